@@ -1,0 +1,1 @@
+int ardsimPlaceholder() { return 0; }

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+TEST(Skeleton, BuildsFor32BitX86) { EXPECT_EQ(sizeof(void*), 4u); }

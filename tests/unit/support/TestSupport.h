@@ -1,0 +1,47 @@
+// Helpers shared by the unit tests.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace testsupport {
+
+// Creates a fresh directory and makes it the working directory for the life of the object, so tests
+// that write the fixed-name logs ("./Karvo.log", "./KrDbg.log", "QuelSAS.log") never collide.
+class ScopedTempDir {
+public:
+    ScopedTempDir() {
+        char tmpl[] = "/tmp/arco-test-XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        path_ = made ? made : "/tmp";
+        char cwd[4096];
+        old_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        if (chdir(path_.c_str()) != 0) {
+            path_.clear();
+        }
+    }
+    ~ScopedTempDir() {
+        if (chdir(old_.c_str()) == 0 && !path_.empty() && !std::getenv("KEEP_TEST_DIRS")) {
+            std::string cmd = "rm -rf '" + path_ + "'";
+            (void)std::system(cmd.c_str());
+        }
+    }
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+    std::string old_;
+};
+
+// The build folder, where arcocli and libardlib.so are.
+inline std::string buildDir() {
+    const char* d = std::getenv("ARCO_BUILD_DIR");
+    return d ? d : ARCO_BUILD_DIR;
+}
+
+} // namespace testsupport
