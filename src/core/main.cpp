@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "core/KarvoManager.h"
+
+int main(int argc, char** argv) {
+    return arcoMain(argc, argv);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "core/Types.h"
+
+// An open file of the file service.
+class FileHandle {
+public:
+    virtual ~FileHandle() {}
+};
+
+// The file service through which the program's own files go.
+class FileIO {
+public:
+    enum { SEEK_FROM_START = -2, SEEK_FROM_END = -1 };
+
+    static FileIO* getInstance();
+
+    // Null when the file cannot be opened.
+    virtual FileHandle* open(const char* path, const char* mode) = 0;
+    // Closes the stream and deletes the handle.
+    virtual int close(FileHandle* file) = 0;
+    virtual size_t read(void* buffer, size_t size, size_t count, FileHandle* file) = 0;
+    virtual size_t write(const void* buffer, size_t size, size_t count, FileHandle* file) = 0;
+    // Origin -2 is from the start, -1 from the end; other values go to fseek unchanged.
+    virtual int seek(FileHandle* file, i32 offset, int origin) = 0;
+    virtual long tell(FileHandle* file) = 0;
+    __attribute__((format(printf, 3, 4))) virtual int printf(FileHandle* file, const char* format, ...) = 0;
+    virtual char* gets(char* buffer, int size, FileHandle* file) = 0;
+    virtual int error(FileHandle* file) = 0;
+    __attribute__((format(scanf, 3, 4))) virtual int scanf(FileHandle* file, const char* format, ...) = 0;
+    virtual int eof(FileHandle* file) = 0;
+    virtual int remove(const char* path) = 0;
+    virtual int rename(const char* oldPath, const char* newPath) = 0;
+    virtual ~FileIO() {}
+};
+
+class FileHandleLibStdC : public FileHandle {
+public:
+    explicit FileHandleLibStdC(FILE* s) : stream(s) {}
+    FILE* stream;
+};
+
+class FileIOLibStdC : public FileIO {
+public:
+    FileHandle* open(const char* path, const char* mode) override;
+    int close(FileHandle* file) override;
+    size_t read(void* buffer, size_t size, size_t count, FileHandle* file) override;
+    size_t write(const void* buffer, size_t size, size_t count, FileHandle* file) override;
+    int seek(FileHandle* file, i32 offset, int origin) override;
+    long tell(FileHandle* file) override;
+    __attribute__((format(printf, 3, 4))) int printf(FileHandle* file, const char* format, ...) override;
+    char* gets(char* buffer, int size, FileHandle* file) override;
+    int error(FileHandle* file) override;
+    __attribute__((format(scanf, 3, 4))) int scanf(FileHandle* file, const char* format, ...) override;
+    int eof(FileHandle* file) override;
+    int remove(const char* path) override;
+    int rename(const char* oldPath, const char* newPath) override;
+};

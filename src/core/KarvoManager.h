@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "core/List.h"
+#include "core/Types.h"
+
+class CmdObject;
+class Token;
+
+// Set by main before normalising when the line asks for help (and not for the legacy help).
+extern u8 maskObjectNumbers;
+// 1 when the adapter of the last command executed uses the "drive" wording (OEM mode 2).
+extern u8 driveWording;
+
+// The command manager: normalises one command line and runs it.
+class KarvoManager {
+public:
+    static KarvoManager* getInstance();
+    virtual ~KarvoManager();
+
+    // Appends the normalised line to out; returns 0.
+    int normalizeCommandLine(const char* line, std::string& out);
+    // Runs one normalised line: 0, -1, or the controller loop's result. A null command object
+    // makes the manager create a default one.
+    int execute(const std::string& line, CmdObject* command);
+    // Applies the global switches of a legacy line and marks their tokens processed.
+    void applyGlobalSwitches(List<Token*>* tokens);
+    // Writes the "Command Status" block of a controller that is not run; returns 0.
+    int reportControllerStatus(bool failed, const std::string& description, u8 controller);
+    u8 objectSyntaxRan() const { return objectSyntaxRanFlag; }
+
+private:
+    KarvoManager() : objectSyntaxRanFlag(0) {}
+    KarvoManager(const KarvoManager&) = delete;
+    KarvoManager& operator=(const KarvoManager&) = delete;
+
+    u8 objectSyntaxRanFlag;
+};
+
+// Releases the controller layer when main returns.
+class KarvoCleaner {
+public:
+    KarvoCleaner() {}
+    virtual ~KarvoCleaner();
+};
+
+// The entry logic of main, apart from the process entry itself.
+int arcoMain(int argc, char** argv);
+// Joins the arguments after the program name, each followed by one blank, into a zeroed buffer
+// from malloc (the caller frees it); null when it cannot be allocated.
+char* joinArguments(int argc, char** argv);
+// 1 when argument 2 onwards asks for help and none asks for the legacy help, 0 when not,
+// -1 when an upper-case copy cannot be allocated.
+int asksForObjectHelp(int argc, char** argv);
+// Replaces "-HELP", "-h" and "-?" (any case) by "h".
+void rewriteHelpWords(int argc, char** argv);
+// Turns the manager's result into the exit code, printing the exit-code lines.
+int exitCodeFor(int result, bool objectSyntax);

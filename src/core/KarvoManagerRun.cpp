@@ -1,0 +1,107 @@
+#include "core/KarvoManager.h"
+
+#include <cstdio>
+
+#include "CpMgmt/CpControllerMgmt.h"
+#include "cmdline/ParsedObject.h"
+#include "cmdline/Parser.h"
+#include "cmdline/ParserFactory.h"
+#include "cmdline/Token.h"
+#include "cmdline/TokenCodes.h"
+#include "cmdline/Tokenizer.h"
+#include "core/Messages.h"
+#include "core/json/Output.h"
+
+namespace {
+
+const int kLastController = 250;
+const int kAllControllers = 252;
+
+int runList(ArrayList<ParsedObject*>* list) {
+    CpControllerMgmt* loop = CpControllerMgmt::getInstance();
+    return loop ? loop->execute(list) : -1;
+}
+
+bool isValidController(int number) {
+    return (number >= 0 && number <= kLastController) || number == kAllControllers;
+}
+
+} // namespace
+
+int KarvoManager::execute(const std::string& line, CmdObject* command) {
+    disableFileCopy();
+    objectSyntaxRanFlag = 0;
+    if (!command) {
+        command = new CmdObject();
+        if (!command) {
+            return -1;
+        }
+    }
+    Tokenizer* tokenizer = new Tokenizer();
+    if (!tokenizer) {
+        return -1;
+    }
+    ArrayList<Token*>* tokens = tokenizer->tokenize(line, command);
+    if (!tokens) {
+        delete tokenizer;
+        return -1;
+    }
+
+    if (!command->isObjectSyntax()) {
+        Token* first = tokens->get(0);
+        ParserFactory* factory = ParserFactory::getInstance();
+        Parser* parser = (first && factory) ? factory->createParser(first->getId()) : nullptr;
+        if (!parser) {
+            delete tokenizer;
+            return -1;
+        }
+        enableFileCopy();
+        applyGlobalSwitches(tokens);
+        ArrayList<ParsedObject*>* objects = parser->parse(tokens);
+        if (!objects) {
+            printMessage(MSG_PARSE_FAILED);
+            delete parser;
+            delete tokenizer;
+            return -1;
+        }
+        delete parser;
+        delete tokenizer;
+        return runList(objects);
+    }
+
+    objectSyntaxRanFlag = 1;
+    bool fellBack = tokenizer->fellBackToHelp() != 0;
+    delete tokenizer;
+    setOutputMode(command->getOutputMode());
+    setObjectPageLength(command->getPageLength());
+
+    ArrayList<ParsedObject*>* list = new ArrayList<ParsedObject*>(4);
+    if (!list) {
+        return -1;
+    }
+    ObjectListView view(command->getObjectList());
+    u32 controllers = view.countObjects(TOKEN_OBJ_CONTROLLER);
+    if (controllers > 0 && !fellBack) {
+        bool all = getObjectNumber(view.findOfType(TOKEN_OBJ_CONTROLLER, 0)) == TOKEN_OBJ_ALL;
+        for (u32 i = 0; i < controllers; ++i) {
+            KeyValue* entry = view.findOfType(TOKEN_OBJ_CONTROLLER, i);
+            int number = all ? kAllControllers : getObjectNumber(entry);
+            if (isValidController(number)) {
+                CmdObject* copy = new CmdObject(command, static_cast<u8>(number));
+                if (copy) {
+                    list->add(copy);
+                }
+            } else {
+                u8 shown = getObjectNumberByte(entry);
+                char description[64];
+                snprintf(description, sizeof(description), "Invalid Controller %d ", shown);
+                reportControllerStatus(true, description, shown);
+            }
+        }
+    } else {
+        list->add(command);
+    }
+    int result = runList(list);
+    closeJsonFrame();
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+
+// Console printer of legacy output: console, paging and the output copy file.
+class KrPrint {
+public:
+    enum : u8 { MODE_CONSOLE = 1, MODE_FILE_COPY = 2 };
+
+    static KrPrint* getInstance();
+
+    virtual void print(const std::string& text) = 0;
+    virtual u8 getMode() const { return mode; }
+    virtual u8 setMode(u8 value) { return mode = value; }
+    virtual u8 getPageLines() const { return pageLines; }
+    virtual u8 setPageLines(u8 value) { return pageLines = value; }
+    virtual std::string getFileName() const { return fileName; }
+    virtual void setFileName(const std::string& name) { fileName = name; }
+    virtual u16 getLineCount() const { return lineCount; }
+    virtual void setLineCount(u16 value) { lineCount = value; }
+    virtual ~KrPrint() {}
+
+protected:
+    KrPrint() : mode(3), pageLines(0), lineCount(0), fileName("QuelSAS.log") {}
+
+    u8 mode;
+    u8 pageLines;
+    u16 lineCount;
+    std::string fileName;
+};
+
+class OsKrPrint : public KrPrint {
+public:
+    OsKrPrint() {}
+    void print(const std::string& text) override;
+};

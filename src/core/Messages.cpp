@@ -1,0 +1,84 @@
+#include "core/Messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/FileIO.h"
+#include "core/KrPrint.h"
+
+namespace {
+
+struct MessageRow {
+    u32 id;
+    const char* format;
+};
+
+const MessageRow messageTable[] = {
+#include "core/MessageTable.def"
+};
+
+const u32 kMessageRows = sizeof(messageTable) / sizeof(messageTable[0]);
+static_assert(kMessageRows == 753, "message table rows");
+
+const size_t kPrintBufferSize = 2048;
+const size_t kFileBufferSize = 1024;
+
+// Formats into a bounded buffer; a longer message is cut at the buffer's end.
+void formatInto(char* buffer, size_t size, const char* format, va_list args) {
+    memset(buffer, 0, size);
+    vsnprintf(buffer, size, format, args);
+}
+
+} // namespace
+
+const char* findMessageFormat(u32 id) {
+    for (u32 i = 0; i < kMessageRows; ++i) {
+        if (messageTable[i].id == id) {
+            return messageTable[i].format;
+        }
+    }
+    return nullptr;
+}
+
+u32 messageTableSize() {
+    return kMessageRows;
+}
+
+KrMessage::KrMessage(u32 messageId) : id(messageId) {}
+
+KrMessage::~KrMessage() {}
+
+const std::string& KrMessage::getText() {
+    const char* format = findMessageFormat(id);
+    text = format ? format : "";
+    return text;
+}
+
+void printMessage(u32 id, ...) {
+    KrMessage message(id);
+    std::string format = message.getText();
+    if (format.empty()) {
+        return;
+    }
+    char buffer[kPrintBufferSize];
+    va_list args;
+    va_start(args, id);
+    formatInto(buffer, sizeof(buffer), format.c_str(), args);
+    va_end(args);
+    KrPrint::getInstance()->print(buffer);
+}
+
+int fprintfMessage(FileHandle* file, u32 id, ...) {
+    KrMessage message(id);
+    std::string format = message.getText();
+    if (format.empty()) {
+        return 0;
+    }
+    char buffer[kFileBufferSize];
+    va_list args;
+    va_start(args, id);
+    formatInto(buffer, sizeof(buffer), format.c_str(), args);
+    va_end(args);
+    return FileIO::getInstance()->printf(file, "%s", buffer) == -1 ? -1 : 0;
+}

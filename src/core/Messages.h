@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+
+class FileHandle;
+
+// Message ids used by the core itself.
+enum : u32 {
+    MSG_TEXT = 0x1,             // "%s"
+    MSG_PARSE_FAILED = 0x80001, // "Failed to parse command. Use -h option for usage.\n"
+    MSG_EXIT_CODE = 0x80002,    // "\nExit Code: 0x%.2x\n"
+};
+
+// One message being printed: the id and its format from the message table.
+class KrMessage {
+public:
+    explicit KrMessage(u32 id);
+    virtual ~KrMessage();
+    // The row's format, or empty when the table has no row for the id.
+    const std::string& getText();
+    u32 getId() const { return id; }
+
+private:
+    u32 id;
+    std::string text;
+};
+
+// Format of the first row with the id, or null.
+const char* findMessageFormat(u32 id);
+// Number of rows in the message table (the closing 0xFFFFFFFF row included).
+u32 messageTableSize();
+
+// Prints a numbered message through the console printer; an id without a row prints nothing.
+void printMessage(u32 id, ...);
+// Writes a numbered message into an open file; 0, or -1 when the write failed.
+int fprintfMessage(FileHandle* file, u32 id, ...);

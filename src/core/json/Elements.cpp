@@ -1,0 +1,183 @@
+#include "core/json/Elements.h"
+
+#include <cstdio>
+
+namespace json {
+
+class UnknownElement::Imp {
+public:
+    virtual ~Imp() {}
+    virtual Imp* Clone() const = 0;
+    virtual bool Compare(const Imp& other) const = 0;
+    virtual void Accept(ConstVisitor& visitor) const = 0;
+    virtual void Accept(Visitor& visitor) = 0;
+};
+
+namespace {
+
+// Objects equal objects and arrays equal arrays whatever they hold.
+template <typename T> bool sameValue(const T& a, const T& b) {
+    return a == b;
+}
+bool sameValue(const Object&, const Object&) {
+    return true;
+}
+bool sameValue(const Array&, const Array&) {
+    return true;
+}
+
+template <typename T> class Imp_T : public UnknownElement::Imp {
+public:
+    explicit Imp_T(const T& v) : value(v) {}
+    Imp* Clone() const override { return new Imp_T<T>(value); }
+    bool Compare(const Imp& other) const override {
+        UnknownElement::ConstCastVisitor_T<T> cast;
+        other.Accept(cast);
+        return cast.element && sameValue(value, *cast.element);
+    }
+    void Accept(ConstVisitor& visitor) const override { visitor.Visit(value); }
+    void Accept(Visitor& visitor) override { visitor.Visit(value); }
+
+private:
+    T value;
+};
+
+} // namespace
+
+UnknownElement::UnknownElement() : imp(new Imp_T<Null>(Null())) {}
+// imp is null only when memory ran out (the allocator returns null); such an element reads as nothing.
+UnknownElement::UnknownElement(const UnknownElement& other) : imp(other.imp ? other.imp->Clone() : nullptr) {}
+UnknownElement::UnknownElement(UnknownElement&& other) noexcept : imp(other.imp) {
+    other.imp = new Imp_T<Null>(Null());
+}
+UnknownElement::UnknownElement(int value) : imp(new Imp_T<Integer>(Integer(value))) {}
+UnknownElement::UnknownElement(unsigned int value) : imp(new Imp_T<Integer>(Integer(long(value)))) {}
+UnknownElement::UnknownElement(long value) : imp(new Imp_T<Integer>(Integer(value))) {}
+UnknownElement::UnknownElement(unsigned long value) : imp(new Imp_T<Integer>(Integer(long(value)))) {}
+UnknownElement::UnknownElement(double value) : imp(new Imp_T<Number>(Number(value))) {}
+UnknownElement::UnknownElement(const char* value)
+    : imp(new Imp_T<String>(String(value ? std::string(value) : std::string()))) {}
+UnknownElement::UnknownElement(const std::string& value) : imp(new Imp_T<String>(String(value))) {}
+UnknownElement::UnknownElement(const Integer& value) : imp(new Imp_T<Integer>(value)) {}
+UnknownElement::UnknownElement(const Number& value) : imp(new Imp_T<Number>(value)) {}
+UnknownElement::UnknownElement(const String& value) : imp(new Imp_T<String>(value)) {}
+UnknownElement::UnknownElement(const Object& value) : imp(new Imp_T<Object>(value)) {}
+UnknownElement::UnknownElement(const Array& value) : imp(new Imp_T<Array>(value)) {}
+UnknownElement::UnknownElement(const Null& value) : imp(new Imp_T<Null>(value)) {}
+
+UnknownElement::~UnknownElement() {
+    delete imp;
+}
+
+UnknownElement& UnknownElement::operator=(const UnknownElement& other) {
+    if (this != &other) {
+        Imp* copy = other.imp ? other.imp->Clone() : nullptr;
+        delete imp;
+        imp = copy;
+    }
+    return *this;
+}
+
+UnknownElement& UnknownElement::operator=(UnknownElement&& other) noexcept {
+    if (this != &other) {
+        Imp* mine = imp;
+        imp = other.imp;
+        other.imp = mine;
+    }
+    return *this;
+}
+
+template <typename T> T& UnknownElement::convertTo() {
+    CastVisitor_T<T> cast;
+    Accept(cast);
+    if (!cast.element) {
+        *this = UnknownElement(T());
+        Accept(cast);
+    }
+    if (!cast.element) {
+        static T none;
+        none = T();
+        return none;
+    }
+    return *cast.element;
+}
+
+UnknownElement::operator Object&() {
+    return convertTo<Object>();
+}
+UnknownElement::operator String&() {
+    return convertTo<String>();
+}
+
+void UnknownElement::Accept(ConstVisitor& visitor) const {
+    if (imp) {
+        imp->Accept(visitor);
+    }
+}
+void UnknownElement::Accept(Visitor& visitor) {
+    if (imp) {
+        imp->Accept(visitor);
+    }
+}
+
+bool UnknownElement::operator==(const UnknownElement& other) const {
+    return imp && other.imp ? imp->Compare(*other.imp) : imp == other.imp;
+}
+
+Object& Object::operator=(const Object& other) {
+    if (this != &other) {
+        members = other.members;
+    }
+    return *this;
+}
+
+Object::iterator Object::Find(const std::string& name) const {
+    iterator it = Begin();
+    for (; it != End(); ++it) {
+        if (it->name == name) {
+            break;
+        }
+    }
+    return it;
+}
+
+Object::iterator Object::last() const {
+    iterator found = Begin();
+    for (iterator it = Begin(); it != End(); ++it) {
+        found = it;
+    }
+    return found;
+}
+
+Object::iterator Object::Insert(const Member& member, iterator position) {
+    if (member.name != LEGACY_MESSAGE) {
+        iterator existing = Find(member.name);
+        if (existing != End()) {
+            fputs("\nObject member already exists\n", stdout);
+            return existing;
+        }
+    }
+    if (position == End()) {
+        members.push_back(member);
+        return last();
+    }
+    members.insert(position, member);
+    return ++position;
+}
+
+UnknownElement& Object::operator[](const std::string& name) {
+    iterator it = name == LEGACY_MESSAGE ? End() : Find(name);
+    if (it == End()) {
+        it = Insert(Member(name), End());
+    }
+    return it->element;
+}
+
+Array& Array::operator=(const Array& other) {
+    if (this != &other) {
+        elements = other.elements;
+    }
+    return *this;
+}
+
+} // namespace json

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <string>
+
+#include "core/List.h"
+#include "core/Types.h"
+#include "core/json/SpecialNames.h"
+#include "core/json/Visitor.h"
+
+namespace json {
+
+// A scalar: integer (flag: hexadecimal in text), number (flag unused) or string (flag: wrap at 48
+// characters in text). Equality compares the value only.
+template <typename T> class TrivialType_T {
+public:
+    TrivialType_T() : value(), flag(0) {}
+    TrivialType_T(const T& v) : value(v), flag(0) {}
+    TrivialType_T(const T& v, bool f) : value(v), flag(f ? 1 : 0) {}
+
+    T& Value() { return value; }
+    const T& Value() const { return value; }
+    u32 Flag() const { return flag; }
+
+    bool operator==(const TrivialType_T& other) const { return value == other.value; }
+
+private:
+    T value;
+    u32 flag;
+};
+
+class Null {
+public:
+    bool operator==(const Null&) const { return true; }
+};
+
+// A value of one of the kinds above, an object or an array, held by an owned clone.
+class UnknownElement {
+public:
+    UnknownElement();
+    UnknownElement(const UnknownElement& other);
+    UnknownElement(UnknownElement&& other) noexcept;
+    UnknownElement(int value);
+    UnknownElement(unsigned int value);
+    UnknownElement(long value);
+    UnknownElement(unsigned long value);
+    UnknownElement(double value);
+    UnknownElement(const char* value);
+    UnknownElement(const std::string& value);
+    UnknownElement(const Integer& value);
+    UnknownElement(const Number& value);
+    UnknownElement(const String& value);
+    UnknownElement(const Object& value);
+    UnknownElement(const Array& value);
+    UnknownElement(const Null& value);
+    // The model has no boolean kind; this keeps a bool from turning into an integer by accident.
+    UnknownElement(bool value) = delete;
+    ~UnknownElement();
+
+    UnknownElement& operator=(const UnknownElement& other);
+    UnknownElement& operator=(UnknownElement&& other) noexcept;
+
+    // Replace a value of another kind by an empty one, then give access to it.
+    operator Object&();
+    operator String&();
+
+    void Accept(ConstVisitor& visitor) const;
+    void Accept(Visitor& visitor);
+
+    // Same kind and equal value; any two objects (or arrays) are equal.
+    bool operator==(const UnknownElement& other) const;
+
+    template <typename T> class CastVisitor_T;
+    template <typename T> class ConstCastVisitor_T;
+    class const_toStringVisitor;
+    class Imp;
+
+private:
+    template <typename T> T& convertTo();
+
+    Imp* imp;
+};
+
+// Visitors that find an element of kind T: `element` is null unless the visited element is a T.
+template <typename T> class UnknownElement::CastVisitor_T : public Visitor {
+public:
+    CastVisitor_T() : element(nullptr) {}
+    void Visit(Array& v) override { take(v); }
+    void Visit(Object& v) override { take(v); }
+    void Visit(Integer& v) override { take(v); }
+    void Visit(Number& v) override { take(v); }
+    void Visit(String& v) override { take(v); }
+    void Visit(bool& v) override { take(v); }
+    void Visit(Null& v) override { take(v); }
+
+    T* element;
+
+private:
+    void take(T& v) { element = &v; }
+    template <typename U> void take(U&) {}
+};
+
+template <typename T> class UnknownElement::ConstCastVisitor_T : public ConstVisitor {
+public:
+    ConstCastVisitor_T() : element(nullptr) {}
+    void Visit(const Array& v) override { take(v); }
+    void Visit(const Object& v) override { take(v); }
+    void Visit(const Integer& v) override { take(v); }
+    void Visit(const Number& v) override { take(v); }
+    void Visit(const String& v) override { take(v); }
+    void Visit(const bool& v) override { take(v); }
+    void Visit(const Null& v) override { take(v); }
+
+    const T* element;
+
+private:
+    void take(const T& v) { element = &v; }
+    template <typename U> void take(const U&) {}
+};
+
+// Members in insertion order. A name appears once, except "Legacy Message", which repeats.
+class Object {
+public:
+    struct Member {
+        Member(const std::string& memberName = std::string(), const UnknownElement& value = UnknownElement())
+            : name(memberName), element(value) {}
+        bool operator==(const Member& other) const { return name == other.name && element == other.element; }
+
+        std::string name;
+        UnknownElement element;
+    };
+    typedef LinkedList<Member>::Iterator iterator;
+    typedef LinkedList<Member>::Iterator const_iterator;
+
+    Object() {}
+    Object(const Object& other) : members(other.members) {}
+    Object& operator=(const Object& other);
+    ~Object() {}
+
+    bool Empty() const { return members.empty(); }
+    iterator Begin() const { return members.begin(); }
+    iterator End() const { return members.end(); }
+    iterator Find(const std::string& name) const;
+    // Adds a copy of the member; a repeated name (other than "Legacy Message") is refused with a line
+    // on standard output and the position of the existing member is returned.
+    iterator Insert(const Member& member, iterator position);
+    // The member's element, created as null at the end when missing ("Legacy Message": always new).
+    UnknownElement& operator[](const std::string& name);
+    void Clear() { members.clear(); }
+
+private:
+    iterator last() const;
+
+    LinkedList<Member> members;
+};
+
+class Array {
+public:
+    typedef LinkedList<UnknownElement>::Iterator iterator;
+    typedef LinkedList<UnknownElement>::Iterator const_iterator;
+
+    Array() {}
+    Array(const Array& other) : elements(other.elements) {}
+    Array& operator=(const Array& other);
+    ~Array() {}
+
+    bool Empty() const { return elements.empty(); }
+    u32 Size() const { return elements.size(); }
+    iterator Begin() const { return elements.begin(); }
+    iterator End() const { return elements.end(); }
+    void Insert(const UnknownElement& element) { elements.push_back(element); }
+    // Grows with null elements up to the index when needed.
+    UnknownElement& operator[](u32 index) { return elements[index]; }
+    void Clear() { elements.clear(); }
+
+private:
+    LinkedList<UnknownElement> elements;
+};
+
+} // namespace json

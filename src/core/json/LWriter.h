@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "core/json/Writer.h"
+
+namespace json {
+
+// Renders a document as the aligned text layout: "name = value" lines, underlined sections for nested
+// objects and arrays, a dashed table per array of objects, a one-row table for the members between
+// "Begin Table" and "End Table", and "Legacy Message" texts as they are.
+class LWriter : public VisitingWriter {
+public:
+    LWriter() : inArray(0), columnGap(1) {}
+    ~LWriter() override {}
+
+    using VisitingWriter::Write;
+    void Write(const Object& object) override;
+    void Write(const Array& array) override;
+    void Write(const String& string) override;
+    void Write(const Integer& integer) override;
+    void Write(const Number& number) override;
+    void Write(const bool& boolean) override;
+    void Write(const Null& null) override;
+
+private:
+    void writeMember(const Object::Member& member);
+    void writeOneRowTable(LinkedList<std::string>& cells);
+    void writeArrayTable(const Array& array);
+    void setColumnsFrom(const Object& first);
+    void widenColumnsFor(const Object& row);
+    void writeDashedLine();
+    void writeHeadingLine();
+    void writeCell(const std::string& text, u32 column, bool blankOut);
+
+    u8 inArray;
+    LinkedList<unsigned int> columnWidths;
+    LinkedList<std::string> columnTexts;
+    LinkedList<unsigned int> columnCounters;
+    LinkedList<unsigned int> columnKinds;
+    u32 columnGap;
+};
+
+} // namespace json

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+#include "core/json/Elements.h"
+
+namespace json {
+
+// Text of an integer as every writer shows it: a negative value v as 1000 - v; "0x%X" when hex.
+std::string integerText(long value, bool hex);
+// Text of a number: two decimals.
+std::string numberText(double value);
+
+// The short text of one value and whether it reads as text (1) or as a number (2).
+class UnknownElement::const_toStringVisitor : public ConstVisitor {
+public:
+    enum : u32 { KIND_NONE = 0, KIND_TEXT = 1, KIND_NUMBER = 2 };
+
+    const_toStringVisitor() : kind(KIND_NONE) {}
+    void Visit(const Array&) override;
+    void Visit(const Object&) override;
+    void Visit(const Integer& integer) override;
+    void Visit(const Number& number) override;
+    void Visit(const String& string) override;
+    void Visit(const bool& boolean) override;
+    void Visit(const Null&) override;
+
+    std::string text;
+    u32 kind;
+
+private:
+    void set(const std::string& value, u32 valueKind);
+};
+
+} // namespace json

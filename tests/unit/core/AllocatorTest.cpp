@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+namespace {
+
+// Under AddressSanitizer the runtime's own operator new serves the test binary.
+bool failingAllocationsAllowed() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+TEST(Allocator, OutOfMemoryGivesNullAndOneLine) {
+    if (!failingAllocationsAllowed()) {
+        GTEST_SKIP() << "the sanitizer runtime replaces the allocator";
+    }
+    volatile size_t huge = SIZE_MAX - 4096;
+    testing::internal::CaptureStdout();
+    void* single = ::operator new(huge);
+    void* array = ::operator new[](huge);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(single, nullptr);
+    EXPECT_EQ(array, nullptr);
+    EXPECT_EQ(out, "!!! SYSTEM IS OUT OF MEMORY !!!\n!!! SYSTEM IS OUT OF MEMORY !!!\n");
+    ::operator delete(single);
+    ::operator delete[](array);
+}
+
+TEST(Allocator, NewAndDeleteRoundTrip) {
+    int* values = new int[4];
+    ASSERT_NE(values, nullptr);
+    values[3] = 7;
+    EXPECT_EQ(values[3], 7);
+    delete[] values;
+}

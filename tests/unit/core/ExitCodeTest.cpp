@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/FwErrors.h"
+#include "core/KarvoManager.h"
+#include "core/KrPrint.h"
+#include "core/LumError.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct ExitCase {
+    const char* name;
+    int result;
+    u32 statusWord;
+    u8 wording;
+    bool objectSyntax;
+    int expectedCode;
+    std::string expectedOutput;
+};
+
+const ExitCase kCases[] = {
+    {"success", 0, 0, 0, false, 0, "\nExit Code: 0x00\n"},
+    {"generic failure", -1, 0, 0, false, 1, "\nExit Code: 0x01\n"},
+    {"failure with status word", -1, 0x0201001A, 0, false, 1, "\nExit Code: 0x01\n"},
+    {"plain status", 5, 0, 0, false, 5, "\nExit Code: 0x05\n"},
+    {"negative status", -7, 0, 0, false, -7, "\nExit Code: 0xfffffff9\n"},
+    {"status word ignored without its marker", 5, 0x0200001A, 0, false, 5, "\nExit Code: 0x05\n"},
+    {"drive wording", 0x1A, 0x0201001A, 1, false, 26,
+     "\nFW error description: \n  Requested command cannot be completed as maximum supported virtual drives "
+     "are already configured.  \n\nExit Code: 0x1a\n"},
+    {"disk wording", 0x1A, 0x0201001A, 0, false, 26,
+     "\nFW error description: \n Requested command cannot be completed as maximum supported virtual disks "
+     "are already configured.  \n\nExit Code: 0x1a\n"},
+    // The description comes from the result, the exit code from the word.
+    {"code from the word", 0x46, 0x02010003, 0, false, 3,
+     "\nFW error description: \n The specified passphrase is not valid.  \n\nExit Code: 0x03\n"},
+    {"unknown status", 0x5A, 0x0201005A, 0, false, 90,
+     "\nFW error description: \n  Unknown error \n\nExit Code: 0x5a\n"},
+    {"object syntax", -1, 0x0201001A, 0, true, -1, ""},
+    {"object syntax success", 0, 0, 0, true, 0, ""},
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExitCodeTest : public ::testing::TestWithParam<ExitCase> {
+protected:
+    void SetUp() override { KrPrint::getInstance()->setMode(KrPrint::MODE_CONSOLE); }
+    void TearDown() override {
+        KrPrint::getInstance()->setMode(3);
+        driveWording = 0;
+        LumError::takeLastError();
+    }
+    testsupport::ScopedTempDir dir;
+};
+
+} // namespace
+
+TEST_P(ExitCodeTest, Rule) {
+    const ExitCase& c = GetParam();
+    LumError::setLastError(c.statusWord);
+    driveWording = c.wording;
+    testing::internal::CaptureStdout();
+    int code = exitCodeFor(c.result, c.objectSyntax);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, c.expectedCode) << c.name;
+    EXPECT_EQ(out, c.expectedOutput) << c.name;
+    if (!c.objectSyntax) {
+        EXPECT_EQ(LumError::takeLastError(), c.result == 0 ? c.statusWord : 0u) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ExitCodeTest, ::testing::ValuesIn(kCases));
+
+TEST(FwErrors, TablesAndWordings) {
+    EXPECT_EQ(getFwStatusTableSize(), 800u);
+    ASSERT_NE(fwErrorText(0x46, true), nullptr);
+    EXPECT_STREQ(fwErrorText(0x46, true), "\n  The specified security key is not valid.  \n");
+    EXPECT_STREQ(fwErrorText(0x29, false), "\n   \n");
+    EXPECT_STREQ(fwErrorText(0x53, true), "\n   \n");
+    EXPECT_STREQ(fwErrorText(0x4E, false),
+                 "\n The physical disk\x92"
+                 "s security properties are not valid for the requested operation.  \n");
+    EXPECT_STREQ(fwErrorText(0x60, false), "\n  IO metrics are not being collected. \n ");
+    EXPECT_STREQ(fwErrorText(0xFF, false), "\n Invalid error status.  \n");
+    for (u32 missing : {0x00u, 0x5Au, 0x5Eu, 0x69u, 0x100u}) {
+        EXPECT_EQ(fwErrorText(missing, false), nullptr) << missing;
+        EXPECT_EQ(fwErrorText(missing, true), nullptr) << missing;
+    }
+}
+
+TEST(LumError, TakeClears) {
+    LumError::setLastError(0x02010005);
+    EXPECT_EQ(LumError::takeLastError(), 0x02010005u);
+    EXPECT_EQ(LumError::takeLastError(), 0u);
+}

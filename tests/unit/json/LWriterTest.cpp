@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "core/json/LWriter.h"
+#include "json/JsonTestSupport.h"
+
+using namespace json;
+using jsontest::arrayOf;
+using jsontest::objectOf;
+
+namespace {
+
+std::string asText(const Object& document) {
+    LWriter writer;
+    return jsontest::render(writer, document);
+}
+
+} // namespace
+
+TEST(LWriter, ScalarMembersAreNameEqualsValueLines) {
+    EXPECT_EQ(asText(objectOf({{"Status", "Success"}, {"Controller", 0}})),
+              "Status = Success\nController = 0\n");
+    EXPECT_EQ(asText(objectOf({{"Name&", "v"}, {"Rate", 2.5}, {"None", Null()}})),
+              "Name = v\nRate = 2.50\nNone = null\n");
+    EXPECT_EQ(asText(Object()), "");
+}
+
+TEST(LWriter, IntegersNegativeAndHexadecimal) {
+    EXPECT_EQ(asText(objectOf({{"a", Integer(4096, true)}, {"b", -2}, {"c", Integer(-5, true)}})),
+              "a = 0x1000\nb = 1002\nc = 0x3ED\n");
+}
+
+TEST(LWriter, SectionsWithoutHeadingAndLegacyMessages) {
+    Object document;
+    document["Command Status"] =
+        objectOf({{"Controller", 0}, {"Status", "Success"}, {"Description", "None"}});
+    EXPECT_EQ(asText(document), "Controller = 0\nStatus = Success\nDescription = None\n\n");
+
+    EXPECT_EQ(asText(objectOf({{"Legacy Message", "Line one"},
+                               {"Object Information", objectOf({{"x", 1}})},
+                               {"Legacy Message", "Line two"}})),
+              "Line one\nLine two\n");
+
+    EXPECT_EQ(asText(objectOf({{"Basics", objectOf({{"Model", "X"}})}})),
+              "\nBasics :\n======\nModel = X\n\n");
+}
+
+TEST(LWriter, ArrayOfObjectsIsATableWithSizeRightAligned) {
+    Object document;
+    document["VD LIST"] = arrayOf({objectOf({{"DG/VD", "0/0"}, {"Size", "1.0 GB"}}),
+                                   objectOf({{"DG/VD", "1/1"}, {"Size", "200.5 GB"}})});
+    EXPECT_EQ(asText(document), "\n"
+                                "VD LIST :\n"
+                                "=======\n"
+                                "\n"
+                                "---------------\n"
+                                "DG/VD     Size \n"
+                                "---------------\n"
+                                "0/0     1.0 GB \n"
+                                "1/1   200.5 GB \n"
+                                "---------------\n"
+                                "\n");
+}
+
+TEST(LWriter, NumbersRightAlignedAndAmpersandHeadingsBlank) {
+    Object document;
+    document["T"] = arrayOf({objectOf({{"ID", 1}, {"Flag&", "yes"}, {"Legacy Message", "skipped"}})});
+    EXPECT_EQ(asText(document), "\nT :\n=\n\n"
+                                "---------\n"
+                                "ID       \n"
+                                "---------\n"
+                                " 1 yes   \n"
+                                "---------\n"
+                                "\n");
+}
+
+TEST(LWriter, ArrayOfScalarsIsNotWrittenAndLaterTablesStillAre) {
+    Object document;
+    document["Drives"] = arrayOf({"a", "b"});
+    document["T"] = arrayOf({objectOf({{"A", "x"}})});
+    EXPECT_EQ(asText(document), "\nDrives :\n======\n\n\n"
+                                "\nT :\n=\n\n--\nA \n--\nx \n--\n\n");
+}
+
+TEST(LWriter, NestedValuesOfRowsFollowTheTable) {
+    Object document;
+    document["List"] = arrayOf({objectOf({{"ID", 0}, {"Name", arrayOf({objectOf({{"S", 1}})})}})});
+    EXPECT_EQ(asText(document), "\nList :\n====\n\n"
+                                "--------------\n"
+                                "ID Name       \n"
+                                "--------------\n"
+                                " 0 <Name 0>   \n"
+                                "--------------\n"
+                                "\n<Name 0>:\n========\n"
+                                "\n--\nS \n--\n1 \n--\n"
+                                "\n");
+}
+
+TEST(LWriter, NestedTitlesCountRowsPerColumn) {
+    Object document;
+    document["L"] =
+        arrayOf({objectOf({{"N", objectOf({{"a", 1}})}}), objectOf({{"N", objectOf({{"a", 2}})}})});
+    EXPECT_EQ(asText(document), "\nL :\n=\n\n"
+                                "--------\n"
+                                "N       \n"
+                                "--------\n"
+                                "<N 0>   \n"
+                                "<N 1>   \n"
+                                "--------\n"
+                                "\n<N 0>:\n=====\na = 1\n"
+                                "\n<N 1>:\n=====\na = 2\n"
+                                "\n");
+}
+
+TEST(LWriter, ShorterRowsLeaveTheirLastCellsEmptyAndLongerRowsAreCut) {
+    Object document;
+    document["L"] = arrayOf({objectOf({{"A", "aa"}, {"B", "bb"}}), objectOf({{"A", "c"}}),
+                             objectOf({{"A", "d"}, {"B", "e"}, {"C", "ffff"}})});
+    EXPECT_EQ(asText(document), "\nL :\n=\n\n"
+                                "------\n"
+                                "A  B  \n"
+                                "------\n"
+                                "aa bb \n"
+                                "c     \n"
+                                "d  e  \n"
+                                "------\n"
+                                "\n");
+}
+
+TEST(LWriter, OneRowTableBetweenBeginAndEndTable) {
+    Object document = objectOf({{"Begin Table", ""},
+                                {"Ctrl", 0},
+                                {"Product Name", "X1"},
+                                {"Object Information", "hidden"},
+                                {"End Table", ""},
+                                {"Status", "Ok"},
+                                {"Sub", objectOf({{"Begin Table", ""}, {"A&", "b"}, {"End Table", ""}})}});
+    EXPECT_EQ(asText(document), "Ctrl Product Name \n"
+                                "------------------\n"
+                                "   0 X1           \n"
+                                "Status = Ok\n"
+                                "\nSub :\n===\n"
+                                "   \n"
+                                "---\n"
+                                "b  \n"
+                                "\n");
+}
+
+TEST(LWriter, WrappedStringsBreakEvery48Characters) {
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) {
+        hundred += char('a' + i % 26);
+    }
+    std::string expected = "Info = \n" + hundred.substr(0, 48) + "\n" + hundred.substr(48, 48) + "\n" +
+                           hundred.substr(96) + "\n";
+    EXPECT_EQ(asText(objectOf({{"Info", String(hundred, true)}})), expected);
+    EXPECT_EQ(asText(objectOf({{"Info", String("tab\there")}})), "Info = tab\there\n");
+}
