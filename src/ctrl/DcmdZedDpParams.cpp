@@ -1,0 +1,68 @@
+#include "ctrl/DcmdZedDpParams.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ctrl/FwCmdTable.h"
+#include "ctrl/wire/FwFrames.h"
+#include "ctrl/wire/FwPackets.h"
+
+DcmdZedDpParams::DcmdZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
+                                 u32 requestedLength, u16 timeout, u32 commandWord)
+    : ZedDpParams(wire::kFrameCmdDcmd, buffer), opcode(opcode), mbox{mbox0, mbox1, mbox2},
+      requestedLength(requestedLength), timeout(timeout), commandWord(commandWord) {
+    buildFrame();
+}
+
+void writeDcmdFrame(ZedFrame* f, u32 opcode, const u32 mbox[3], u16 flags, u32 length, const void* buffer,
+                    u8 sgeCount) {
+    if (!f) {
+        return;
+    }
+    typedef wire::DcmdFrame F;
+    f->clear();
+    f->setU8(offsetof(F, command), wire::kFrameCmdDcmd);
+    f->setU8(offsetof(F, status), wire::kFrameStatusPending);
+    f->setU8(offsetof(F, sgeCount), sgeCount);
+    f->setU32(offsetof(F, frameAddress), u32(reinterpret_cast<uintptr_t>(f->getAddress())));
+    f->setU16(offsetof(F, flags), flags);
+    f->setU16(offsetof(F, timeout), 0);
+    f->setU32(offsetof(F, dataLength), length);
+    f->setU32(offsetof(F, opcode), opcode);
+    for (u32 i = 0; i < 3; ++i) {
+        f->setU32(u32(offsetof(F, mbox) + 4 * i), mbox[i]);
+    }
+    f->setU32(offsetof(F, sgeAddress), u32(reinterpret_cast<uintptr_t>(buffer)));
+    f->setU32(offsetof(F, sgeLength), length);
+}
+
+void DcmdZedDpParams::buildFrame() {
+    writeDcmdFrame(getFrame(), opcode, mbox, getFlags(), getDataLength(), getBuffer(), 1);
+}
+
+u32 DcmdZedDpParams::getDataLength() const {
+    return fwCmdDataLength(findFwCmdRow(FwCmdTable::Dcmd, opcode), requestedLength);
+}
+
+u16 DcmdZedDpParams::getFlags() const {
+    return fwCmdFlags(findFwCmdRow(FwCmdTable::Dcmd, opcode), wire::kDirFromDevice);
+}
+
+DcmdZedDpPrvParams::DcmdZedDpPrvParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
+                                       u32 requestedLength, u16 timeout, u32 commandWord)
+    : DcmdZedDpParams(opcode, mbox0, mbox1, mbox2, buffer, requestedLength, timeout, commandWord) {
+    ZedFrame* f = getFrame();
+    if (f) {
+        u32 length = getDataLength();
+        f->setU32(offsetof(wire::DcmdFrame, dataLength), length);
+        f->setU32(offsetof(wire::DcmdFrame, sgeLength), length);
+    }
+}
+
+u32 DcmdZedDpPrvParams::getDataLength() const {
+    return fwCmdDataLength(findFwCmdRow(FwCmdTable::DcmdPrivate, getOpcode()), getRequestedLength());
+}
+
+u16 DcmdZedDpPrvParams::getFlags() const {
+    return fwCmdFlags(findFwCmdRow(FwCmdTable::DcmdPrivate, getOpcode()), wire::kDirFromDevice);
+}

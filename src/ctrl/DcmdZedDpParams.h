@@ -1,0 +1,45 @@
+// Parameters of a controller command (DCMD); length and direction come from the opcode tables.
+#pragma once
+
+#include "ctrl/DpParams.h"
+
+// Writes the DCMD frame layout (also used by driver commands, which have no scatter-gather count).
+void writeDcmdFrame(ZedFrame* frame, u32 opcode, const u32 mbox[3], u16 flags, u32 length, const void* buffer,
+                    u8 sgeCount);
+
+class DcmdZedDpParams : public ZedDpParams {
+public:
+    DcmdZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer, u32 requestedLength,
+                    u16 timeout = 0, u32 commandWord = 0);
+
+    int kind() const override { return DP_KIND_DCMD; }
+    void buildFrame() override;
+    u32 getDataLength() const override;
+    u16 getFlags() const override;
+    u32 getCommandWord() const override { return commandWord; }
+    u16 getTimeout() const override { return timeout; }
+
+    u32 getOpcode() const { return opcode; }
+    u32 getMbox0() const { return mbox[0]; }
+    u32 getMbox1() const { return mbox[1]; }
+    u32 getMbox2() const { return mbox[2]; }
+    u32 getRequestedLength() const { return requestedLength; }
+    u16 getFrameTimeout() const { return 0; }
+
+private:
+    u32 opcode;
+    u32 mbox[3];
+    u32 requestedLength;
+    u16 timeout;
+    u32 commandWord;
+};
+
+// The private opcodes, with their own length and direction table.
+class DcmdZedDpPrvParams : public DcmdZedDpParams {
+public:
+    DcmdZedDpPrvParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer, u32 requestedLength,
+                       u16 timeout = 0, u32 commandWord = 0);
+
+    u32 getDataLength() const override;
+    u16 getFlags() const override;
+};

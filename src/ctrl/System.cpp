@@ -1,0 +1,199 @@
+#include "ctrl/System.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/utsname.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include "core/FileIO.h"
+
+namespace {
+
+const char kDriverNode[] = "/dev/vuzazidu_dar_ioctl";
+const char kDriverName[] = "vuzazidu_dar";
+// Read direction, type 'M', number 7, 96-byte reply.
+const unsigned long kDriverVersionRequest = 0x80604D07UL;
+const size_t kDriverReplySize = 96;
+const size_t kDriverVersionOffset = 32;
+const size_t kDriverVersionRoom = 64;
+
+} // namespace
+
+System* System::getInstance() {
+    static SystemVmware instance;
+    return &instance;
+}
+
+std::string executableDirectory() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return "";
+    }
+    path[n] = '\0';
+    char* slash = strrchr(path, '/');
+    if (!slash) {
+        return "";
+    }
+    *slash = '\0';
+    return path;
+}
+
+// The search path first; then the directory of the running program, never the working directory,
+// so a library dropped in the current directory is not loaded.
+void* SystemVmware::loadLibrary(const std::string& name) {
+    char file[128];
+    snprintf(file, sizeof file, "lib%s.so", name.c_str());
+    void* handle = dlopen(file, RTLD_LAZY);
+    if (handle) {
+        return handle;
+    }
+    std::string dir = executableDirectory();
+    if (!dir.empty()) {
+        std::string beside = dir + "/" + file;
+        handle = dlopen(beside.c_str(), RTLD_LAZY);
+        if (handle) {
+            return handle;
+        }
+    }
+    const char* error = dlerror();
+    printf("%s\n", error ? error : "");
+    return nullptr;
+}
+
+int SystemVmware::unloadLibrary(void* handle) {
+    return dlclose(handle);
+}
+
+void* SystemVmware::getSymbol(void* handle, const std::string& name) {
+    if (!handle) {
+        return nullptr;
+    }
+    return dlsym(handle, name.c_str());
+}
+
+void SystemVmware::logSystemEvent(u32 level, u32, const char* text) {
+    int priority;
+    switch (level) {
+    case 0:
+        priority = LOG_INFO;
+        break;
+    case 2:
+        priority = LOG_CRIT;
+        break;
+    case 3:
+    case 4:
+        priority = LOG_EMERG;
+        break;
+    default:
+        priority = LOG_WARNING;
+        break;
+    }
+    openlog("QR_MONITOR", LOG_PID, LOG_USER);
+    syslog(priority, "%s", text ? text : "");
+    closelog();
+}
+
+u32 SystemVmware::sleepSeconds(u32 seconds) {
+    return sleep(seconds);
+}
+
+std::string SystemVmware::getBinDirectory() {
+    return "/usr/bin";
+}
+
+int SystemVmware::getIpAddress(u32* address) {
+    struct ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return -1;
+    }
+    u32 found = htonl(INADDR_LOOPBACK);
+    for (struct ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) {
+            continue;
+        }
+        if (i->ifa_name && strcmp(i->ifa_name, "lo") == 0) {
+            continue;
+        }
+        found = reinterpret_cast<struct sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr;
+        break;
+    }
+    freeifaddrs(list);
+    if (address) {
+        *address = found;
+    }
+    return 0;
+}
+
+std::string SystemVmware::getEnv(const std::string& name) {
+    const char* value = getenv(name.c_str());
+    return value ? value : "";
+}
+
+int SystemVmware::getHostName(char* out) {
+    struct utsname u;
+    int rc = uname(&u);
+    if (rc == 0 && out) {
+        strcpy(out, u.nodename);
+    }
+    return rc;
+}
+
+int SystemVmware::getOsName(char* out) {
+    struct utsname u;
+    int rc = uname(&u);
+    if (rc == 0 && out) {
+        strcpy(out, u.sysname);
+        strcat(out, u.release);
+    }
+    return rc;
+}
+
+int SystemVmware::getDriverVersion(char* out) {
+    int fd = open(kDriverNode, O_RDONLY);
+    if (fd < 0) {
+        return 0;
+    }
+    unsigned char reply[kDriverReplySize];
+    memset(reply, 0, sizeof reply);
+    if (ioctl(fd, kDriverVersionRequest, reply) == 0 && out) {
+        const char* text = reinterpret_cast<const char*>(reply + kDriverVersionOffset);
+        size_t n = strnlen(text, kDriverVersionRoom - 1);
+        memcpy(out, text, n);
+        out[n] = '\0';
+    }
+    close(fd);
+    return 0;
+}
+
+int SystemVmware::getDriverName(char* out) {
+    if (out) {
+        memcpy(out, kDriverName, sizeof kDriverName);
+    }
+    return 0;
+}
+
+void writeLibraryLog(const char* text) {
+    FileIO* io = FileIO::getInstance();
+    FileHandle* file = io ? io->open("Ardlib.txt", "a") : nullptr;
+    if (!file) {
+        return;
+    }
+    time_t now = time(nullptr);
+    struct tm t;
+    localtime_r(&now, &t);
+    char stamp[64];
+    snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %2.2d:%2.2d:%2.2d ", t.tm_mon + 1, t.tm_mday,
+             t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    io->printf(file, "%s : %s\n", stamp, text ? text : "");
+    io->close(file);
+}

@@ -1,0 +1,50 @@
+#include "ctrl/ZedFrame.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "ctrl/wire/FwFrames.h"
+
+namespace {
+
+const u32 kBlockSize = 0x10400;
+
+template <typename T> void store(u8* frame, u32 offset, T value) {
+    if (!frame || offset >= wire::kFrameSize || offset % sizeof(T) != 0) {
+        return;
+    }
+    memcpy(frame + offset, &value, sizeof value);
+}
+
+} // namespace
+
+ZedFrame::ZedFrame() : block(new u8[kBlockSize]), frame(nullptr) {
+    if (block) {
+        uintptr_t start = reinterpret_cast<uintptr_t>(block);
+        frame = reinterpret_cast<u8*>((start + 0xFFFF) & ~uintptr_t(0xFFFF));
+        clear();
+    }
+}
+
+ZedFrame::~ZedFrame() {
+    delete[] block;
+}
+
+void ZedFrame::setU8(u32 offset, u8 value) {
+    store(frame, offset, value);
+}
+void ZedFrame::setU16(u32 offset, u16 value) {
+    store(frame, offset, value);
+}
+void ZedFrame::setU32(u32 offset, u32 value) {
+    store(frame, offset, value);
+}
+void ZedFrame::setU64(u32 offset, u64 value) {
+    store(frame, offset, value);
+}
+
+void ZedFrame::clear() {
+    if (frame) {
+        memset(frame, 0, wire::kFrameSize);
+    }
+}

@@ -1,0 +1,117 @@
+// Operating-system services.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include "ctrl/System.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in.good() && out.good();
+}
+
+TEST(System, LoadsTheLibraryThroughTheSearchPath) {
+    System* sys = System::getInstance();
+    testing::internal::CaptureStdout();
+    void* handle = sys->loadLibrary("ardlib");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(sys->getSymbol(handle, "ProcessLibCommand"), nullptr);
+    EXPECT_EQ(sys->getSymbol(handle, "NoSuchEntry"), nullptr);
+    EXPECT_EQ(sys->unloadLibrary(handle), 0);
+}
+
+TEST(System, MissingLibraryPrintsOneLine) {
+    testing::internal::CaptureStdout();
+    void* handle = System::getInstance()->loadLibrary("ctrl_no_such_library");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_NE(out.find("libctrl_no_such_library.so"), std::string::npos) << out;
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.find('\n'), out.size() - 1);
+}
+
+// A library lying in the working directory is never loaded; one beside the program is.
+TEST(System, FallBackIsTheProgramDirectoryNotTheWorkingDirectory) {
+    testsupport::ScopedTempDir dir;
+    const std::string lib = testsupport::buildDir() + "/libardlib.so";
+    std::string name = "ctrlfallback" + std::to_string(getpid());
+    ASSERT_TRUE(copyFile(lib, dir.file("lib" + name + ".so")));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(System::getInstance()->loadLibrary(name), nullptr);
+    testing::internal::GetCapturedStdout();
+
+    std::string beside = executableDirectory() + "/lib" + name + ".so";
+    ASSERT_TRUE(copyFile(lib, beside));
+    testing::internal::CaptureStdout();
+    void* handle = System::getInstance()->loadLibrary(name);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    unlink(beside.c_str());
+    ASSERT_NE(handle, nullptr);
+    System::getInstance()->unloadLibrary(handle);
+}
+
+TEST(System, EnvironmentAndFixedTexts) {
+    System* sys = System::getInstance();
+    unsetenv("CTRL_TEST_UNSET_VARIABLE");
+    EXPECT_EQ(sys->getEnv("CTRL_TEST_UNSET_VARIABLE"), "");
+    setenv("CTRL_TEST_SET_VARIABLE", "abc", 1);
+    EXPECT_EQ(sys->getEnv("CTRL_TEST_SET_VARIABLE"), "abc");
+    EXPECT_EQ(sys->getBinDirectory(), "/usr/bin");
+    char name[32];
+    memset(name, 'x', sizeof name);
+    EXPECT_EQ(sys->getDriverName(name), 0);
+    EXPECT_EQ(memcmp(name, "vuzazidu_dar", 13), 0);
+    EXPECT_EQ(name[13], 'x');
+}
+
+TEST(System, DriverVersionWithoutNodeLeavesTheBuffer) {
+    char version[64] = "";
+    EXPECT_EQ(System::getInstance()->getDriverVersion(version), 0);
+    EXPECT_STREQ(version, "");
+}
+
+TEST(System, HostAndOsNames) {
+    struct utsname u;
+    ASSERT_EQ(uname(&u), 0);
+    char host[65], os[130];
+    EXPECT_EQ(System::getInstance()->getHostName(host), 0);
+    EXPECT_STREQ(host, u.nodename);
+    EXPECT_EQ(System::getInstance()->getOsName(os), 0);
+    EXPECT_EQ(std::string(os), std::string(u.sysname) + u.release);
+}
+
+TEST(System, IpAddressIsSomeIpv4Address) {
+    u32 address = 0;
+    EXPECT_EQ(System::getInstance()->getIpAddress(&address), 0);
+    EXPECT_NE(address, 0u);
+}
+
+TEST(System, LibraryLogLine) {
+    testsupport::ScopedTempDir dir;
+    writeLibraryLog("hello");
+    writeLibraryLog("again");
+    std::ifstream in(dir.file("Ardlib.txt"));
+    std::string first, second;
+    ASSERT_TRUE(std::getline(in, first));
+    ASSERT_TRUE(std::getline(in, second));
+    // "MM/DD/YYYY hh:mm:ss " then " : " and the text.
+    ASSERT_EQ(first.size(), 28u) << first;
+    for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        EXPECT_TRUE(isdigit(static_cast<unsigned char>(first[i]))) << first;
+    }
+    EXPECT_EQ(first.substr(19), "  : hello");
+    EXPECT_EQ(second.substr(19), "  : again");
+}
+
+} // namespace
