@@ -1,0 +1,31 @@
+#pragma once
+
+// The rule actions of the generated scanner. Each returns the code the scanner hands to the grammar
+// (0 from onPunctuation/onSeparator: skip and scan on) and may ask for a new scanner state.
+
+#include <vector>
+
+#include "cmdline/TokenCodes.h"
+#include "core/Types.h"
+
+// Per-handle data: the heap texts handed out as values, freed with the handle.
+struct ScanExtra {
+    std::vector<char*> texts;
+    ~ScanExtra();
+};
+
+enum ScanState { SCAN_INITIAL = 0, SCAN_NORMAL = 1, SCAN_VALUE = 2 };
+
+char* keepText(ScanExtra* extra, const char* text);
+
+int onFirstWord(ScanExtra* extra, const char* text, char** value, int* state);
+int onWord(ScanExtra* extra, const char* text, char** value, int* state);
+int onPunctuation(ScanExtra* extra, const char* text, char** value);
+void onNewline();
+int onPlain(ScanExtra* extra, const char* text, char** value, u16 code);
+int onNumber(ScanExtra* extra, const char* text, char** value);
+int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, int* state);
+int onBracketed(ScanExtra* extra, const char* text, char** value, u16 code);
+int onQuoted(ScanExtra* extra, const char* text, char** value);
+int onSeparator(ScanExtra* extra, const char* text, char** value, u16 code);
+int onValue(ScanExtra* extra, const char* text, char** value, int* state);

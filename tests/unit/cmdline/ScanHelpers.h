@@ -1,0 +1,85 @@
+// Helpers of the command-line language tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cmdline/ParsedObject.h"
+#include "cmdline/Scanner.h"
+#include "cmdline/Token.h"
+#include "cmdline/Tokenizer.h"
+
+namespace cmdtest {
+
+struct Scanned {
+    int code;
+    std::string text;
+};
+
+struct ListedToken {
+    int code;
+    std::string text;
+    bool isInt;
+};
+
+// Fresh process-wide scanner state in the given mode.
+inline void resetMode(bool objectMode) {
+    resetScannerState();
+    objectSyntaxMode = objectMode ? 1 : 0;
+}
+
+inline std::vector<ListedToken> listed(ArrayList<Token*>* list) {
+    std::vector<ListedToken> out;
+    for (u32 i = 0; list && i < list->size(); ++i) {
+        Token* t = list->get(i);
+        bool isInt = dynamic_cast<TokenValueInt*>(t->getValue()) != nullptr;
+        out.push_back({t->getId(), t->getValue()->toString(), isInt});
+    }
+    return out;
+}
+
+// Scans the whole text: the codes and texts the grammar would see, and the token list.
+inline std::vector<Scanned> scanAll(const std::string& text, bool objectMode,
+                                    std::vector<ListedToken>* tokens = nullptr, bool fresh = true) {
+    if (fresh)
+        resetMode(objectMode);
+    startScanInput(text.c_str());
+    void* scanner = nullptr;
+    createScanner(&scanner);
+    std::vector<Scanned> out;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        char* value = nullptr;
+        int code = scanNextToken(&value, scanner);
+        out.push_back({code, value ? value : ""});
+        if (code == 0)
+            break;
+    }
+    destroyScanner(scanner);
+    if (tokens)
+        *tokens = listed(currentTokenList());
+    deleteTokenList(currentTokenList());
+    setCurrentTokenList(nullptr);
+    return out;
+}
+
+// Entries belong to nobody in the program (they live for the run); tests free them.
+inline void deleteEntries(CmdObject& command) {
+    for (KeyValue* entry : *command.getObjectList())
+        delete entry;
+    command.getObjectList()->clear();
+}
+
+// The legacy grammar's answer for the text, from a fresh state.
+inline int legacyParse(const std::string& text) {
+    resetMode(false);
+    startScanInput(text.c_str());
+    void* scanner = nullptr;
+    createScanner(&scanner);
+    int r = parseLegacySyntax(scanner);
+    destroyScanner(scanner);
+    deleteTokenList(currentTokenList());
+    setCurrentTokenList(nullptr);
+    return r;
+}
+
+} // namespace cmdtest

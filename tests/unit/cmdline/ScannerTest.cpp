@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "ScanHelpers.h"
+#include "cmdline/TokenCodes.h"
+
+using cmdtest::ListedToken;
+using cmdtest::scanAll;
+using cmdtest::Scanned;
+
+namespace {
+
+std::string show(const std::vector<Scanned>& v) {
+    std::string s;
+    for (const Scanned& x : v)
+        s += std::to_string(x.code) + "'" + x.text + "' ";
+    return s;
+}
+
+std::string show(const std::vector<ListedToken>& v) {
+    std::string s;
+    for (const ListedToken& x : v)
+        s += std::to_string(x.code) + (x.isInt ? "#" : "'") + x.text + "' ";
+    return s;
+}
+
+struct DumpCase {
+    const char* line;
+    bool objectMode;
+    const char* codes;  // what the grammar sees: code'text' ...
+    const char* tokens; // the token list: code'text' (string) or code#text' (integer)
+};
+
+const DumpCase dumpCases[] = {
+    {"-AdpAllInfo -aALL ", false, "2'AdpAllInfo' 329'aALL' 0'' ", "2'AdpAllInfo' 329'aALL' "},
+    {"-LDInfo -L0,1 -a0 ", false, "23'LDInfo' 309'L' 330'0' 330'1' 328'a' 330'0' 0'' ",
+     "23'LDInfo' 309'L' 330#0' 330#1' 328'a' 330#0' "},
+    {"-PDInfo -PhysDrv[252:1,252:2] -aALL ", false, "33'PDInfo' 247'PhysDrv' 331'252:1,252:2' 329'aALL' 0'' ",
+     "33'PDInfo' 247'PhysDrv' 331'252:1,252:2' 329'aALL' "},
+    {"-PDInfo [?:3] [ 1 , 2 ] ", false, "33'PDInfo' 331'?:3' 388'1 , 2' 0'' ",
+     "33'PDInfo' 331'?:3' 388'1 , 2' "},
+    {"-PDInfo 1.2345 -5 1-2-3 10-20 ", false,
+     "33'PDInfo' 332'1.234' 330'5' 650'-5' 534'1-2' 650'-3' 534'10-20' 0'' ",
+     "33'PDInfo' 332'1.234' 330#5' 650'-5' 534'1-2' 650'-3' 534'10-20' "},
+    // Only the first word may hold digits.
+    {"-PDInfo abc123 ", false, "33'PDInfo' 473'abc' 330'123' 0'' ", "33'PDInfo' 330#123' "},
+    {"/ c 0/ v 2 show ", true, "651'/' 474'c' 330'0' 651'/' 545'v' 330'2' 131'show' 0'' ",
+     "651'/' 474'c' 330#0' 651'/' 545'v' 330#2' 131'show' "},
+    {"nosuchword -aALL ", false, "473'nosuchword' 329'aALL' 0'' ", "329'aALL' "},
+    {"-AdpAllInfo -page ", false, "2'AdpAllInfo' 320'page' 0'' ", "2'AdpAllInfo' 320'page' "},
+    {"/ c 0 show page ", true, "651'/' 474'c' 330'0' 131'show' 306'page' 0'' ",
+     "651'/' 474'c' 330#0' 131'show' 306'page' "},
+    // After the key word the value is looked up: object-only words and command words become 319,
+    // a help word stays a keyword.
+    {"-CreateSecurityKey -SecurityKey ctrl -a0 ", false,
+     "85'CreateSecurityKey' 375'SecurityKey' 319'ctrl' 328'a' 330'0' 0'' ",
+     "85'CreateSecurityKey' 375'SecurityKey' 319'ctrl' 328'a' 330#0' "},
+    {"-CreateSecurityKey -SecurityKey Sec#12 -a0 ", false,
+     "85'CreateSecurityKey' 375'SecurityKey' 319'Sec#12' 328'a' 330'0' 0'' ",
+     "85'CreateSecurityKey' 375'SecurityKey' 319'Sec#12' 328'a' 330#0' "},
+    {"-CreateSecurityKey -SecurityKey -h -a0 ", false,
+     "85'CreateSecurityKey' 375'SecurityKey' 149'-h' 328'a' 330'0' 0'' ",
+     "85'CreateSecurityKey' 375'SecurityKey' 149'-h' 328'a' 330#0' "},
+    // A word after LEGACY arrives as a value, even an adapter option.
+    {"help legacy -aALL ", false, "134'help' 168'legacy' 319'-aALL' 0'' ",
+     "134'help' 168'legacy' 319'-aALL' "},
+    {"? legacy pdinfo -a0 ", false, "254'?' 168'legacy' 319'pdinfo' 328'a' 330'0' 0'' ",
+     "254'?' 168'legacy' 319'pdinfo' 328'a' 330#0' "},
+    {"-AdpCfgSave -f my file.cfg -a0 ", false,
+     "48'AdpCfgSave' 256'f' 319'my' 473'file' 473'cfg' 328'a' 330'0' 0'' ", ""},
+    {"-AdpAllInfo -aALL -LogFile x.log -NoLog ", false,
+     "2'AdpAllInfo' 329'aALL' 323'LogFile' 319'x.log' 325'NoLog' 0'' ",
+     "2'AdpAllInfo' 329'aALL' 323'LogFile' 319'x.log' 325'NoLog' "},
+    {"-LDSetProp -Name \"my vd\" -L0 -a0 ", false,
+     "30'LDSetProp' 344'Name' 319'\"my' 473'vd' 309'L' 330'0' 328'a' 330'0' 0'' ", ""},
+    {"-LDSetProp -Name abc -L0 -a0 ", false,
+     "30'LDSetProp' 344'Name' 319'abc' 309'L' 330'0' 328'a' 330'0' 0'' ", ""},
+    {"-AdpAllInfo \"a b\" \"\" -aALL ", false, "2'AdpAllInfo' 319'a b' 329'aALL' 0'' ",
+     "2'AdpAllInfo' 319'a b' 329'aALL' "},
+    // file=, name= and src= take the whole value.
+    {"/ c 0 set file=/x/y.bin ", true, "651'/' 474'c' 330'0' 142'set' 565'file' 472'=' 319'/x/y.bin' 0'' ",
+     ""},
+    {"/ c 0/ v 1 set name=a,b ", true,
+     "651'/' 474'c' 330'0' 651'/' 545'v' 330'1' 142'set' 344'name' 472'=' 319'a,b' 0'' ", ""},
+    {"/ c 0 download src=/a/b ", true, "651'/' 474'c' 330'0' 148'download' 660'src' 472'=' 319'/a/b' 0'' ",
+     ""},
+    {"", false, "0'' ", ""},
+    {"V ", true, "1'V' 0'' ", "1'V' "},
+    {"/ V ", true, "651'/' 545'V' 0'' ", "651'/' 545'V' "},
+};
+
+TEST(ScannerDump, Examples) {
+    for (const DumpCase& c : dumpCases) {
+        std::vector<ListedToken> tokens;
+        std::vector<Scanned> codes = scanAll(c.line, c.objectMode, &tokens);
+        EXPECT_EQ(c.codes, show(codes)) << c.line;
+        if (c.tokens[0] || codes.size() == 1) {
+            EXPECT_EQ(c.tokens, show(tokens)) << c.line;
+        }
+    }
+    cmdtest::resetMode(false);
+}
+
+TEST(ScannerDump, ObjectModePunctuationAndSeparators) {
+    std::vector<ListedToken> tokens;
+    std::vector<Scanned> codes = scanAll("/ c 0 , ;; show ", true, &tokens);
+    EXPECT_EQ("651'/' 474'c' 330'0' 481',' 473';;' 131'show' 0'' ", show(codes));
+    EXPECT_EQ("651'/' 474'c' 330#0' 481',' 650';;' 131'show' ", show(tokens));
+    cmdtest::resetMode(false);
+}
+
+TEST(ScannerDump, LegacyFirstSlashIsUnknown) {
+    std::vector<Scanned> codes = scanAll("/ c 0 show ", false);
+    EXPECT_EQ(TOKEN_UNKNOWN, codes[0].code);
+    EXPECT_EQ(-1, cmdtest::legacyParse("/ c 0 show "));
+    codes = scanAll("-AdpAllInfo / \\\\ -aALL ", false);
+    EXPECT_EQ("2'AdpAllInfo' 329'aALL' 0'' ", show(codes));
+    cmdtest::resetMode(false);
+}
+
+// The lookup context and the value flags carry over from one attempt to the next.
+TEST(ScannerDump, StateSurvivesAttempts) {
+    scanAll("-AdpAllInfo ", false);
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo -aALL ", false, nullptr, false);
+    EXPECT_EQ("473'AdpAllInfo' 329'aALL' 0'' ", show(codes));
+    objectSyntaxMode = 1;
+    codes = scanAll("pleh ? ", true, nullptr, false);
+    EXPECT_EQ("617'pleh' 254'?' 0'' ", show(codes));
+
+    scanAll("-LDSetProp ", false); // leaves the keyword check pending
+    codes = scanAll("-CfgSave -f -h -a0 ", false, nullptr, false);
+    EXPECT_EQ(TOKEN_HELP_SHT, codes[2].code);
+    codes = scanAll("-CfgSave -f -h -a0 ", false);
+    EXPECT_EQ(TOKEN_ALPHANUM_CONSTANT, codes[2].code);
+    cmdtest::resetMode(false);
+}
+
+TEST(ScannerDump, PipeIsEchoedAndIgnored) {
+    testing::internal::CaptureStdout();
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo |-aALL ", false);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("|", out);
+    EXPECT_EQ("2'AdpAllInfo' 329'aALL' 0'' ", show(codes));
+    cmdtest::resetMode(false);
+}
+
+TEST(ScannerDump, KeywordTextKeepsDashInObjectMode) {
+    std::vector<ListedToken> tokens;
+    scanAll("/ c 0 show -J ", true, &tokens);
+    // "-J" is no row of the object table, so nothing is appended for it.
+    EXPECT_EQ("651'/' 474'c' 330#0' 131'show' ", show(tokens));
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo -aALL ", false, &tokens);
+    EXPECT_EQ("aALL", tokens[1].text);
+    cmdtest::resetMode(false);
+}
+
+TEST(ScannerDump, HostileInputNeverOverruns) {
+    std::string big;
+    for (int i = 0; i < 5000; ++i)
+        big += "-a" + std::to_string(i) + " [1:2] \"x\" = : ";
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo " + big, false);
+    EXPECT_EQ(0, codes.back().code);
+    std::string junk;
+    for (int c = 1; c < 256; ++c)
+        junk += (char)c;
+    testing::internal::CaptureStdout();
+    codes = scanAll(junk + junk, true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, codes.back().code);
+    cmdtest::resetMode(false);
+}
+
+} // namespace
