@@ -1,0 +1,53 @@
+// The library's own packets: initialisation, the controller list and the PCI location of a controller.
+#include "ctrl/wire/LibPacket.h"
+#include "sim_registry.h"
+#include "sim_state.h"
+
+namespace sim {
+
+// Initialisation: the block is not looked at and not written.
+SIM_PACKET(wire::kPktTypeLibrary, wire::kPktCmdInit, wire::kInitBlockSize, false) {
+    call.rec.dir = 'N';
+    return runHandler(call.rec, nullptr, 0, nullptr, [] { return int(kStatusOk); });
+}
+
+// The controller list: the count is the full count, the ids that fit follow in state order.
+SIM_PACKET(wire::kPktTypeLibrary, wire::kPktCmdListControllers, sizeof(wire::CtrlListBlock), false) {
+    call.rec.dir = 'F';
+    return runHandler(call.rec, call.data, call.length, nullptr, [&]() -> int {
+        Json& doc = State::get().doc();
+        const Json& lib = list(doc, "library");
+        if (uint64_t st = num(lib, "listStatus", 0)) {
+            return int(st);
+        }
+        wire::CtrlListBlock b{};
+        const Json& ctrls = list(doc, "controllers");
+        if (!flag(lib, "noControllers", false) && ctrls.is_array()) {
+            b.count = uint16_t(ctrls.size());
+            for (size_t i = 0; i < ctrls.size() && i < wire::kMaxListedControllers; ++i) {
+                b.ids[i] = State::libraryIdOf(ctrls[i], i);
+            }
+        }
+        copyReply(call.data, call.length, &b, sizeof b);
+        return kStatusOk;
+    });
+}
+
+SIM_PACKET(wire::kPktTypeController, wire::kPktCmdPciInfo, sizeof(wire::PciLocationBlock), true) {
+    call.rec.dir = 'F';
+    const Json& ctrl = *call.ctrl;
+    return runHandler(call.rec, call.data, call.length, nullptr, [&]() -> int {
+        if (uint64_t st = num(ctrl, "pciStatus", 0)) {
+            return int(st);
+        }
+        const Json& pci = list(ctrl, "pci");
+        wire::PciLocationBlock b{};
+        b.bus = uint32_t(num(pci, "bus", 2));
+        b.device = uint8_t(num(pci, "device", 0));
+        b.function = uint8_t(num(pci, "function", 0));
+        copyReply(call.data, call.length, &b, sizeof b);
+        return kStatusOk;
+    });
+}
+
+} // namespace sim

@@ -1,0 +1,26 @@
+// Which optional controller hardware the state fits: the alarm (ctrl["alarm"]) and the battery
+// (ctrl["battery"]). A part is fitted when its member is an object whose "present" is not false.
+#pragma once
+
+#include "sim_api.h"
+
+namespace sim {
+
+inline const Json& hwPart(const Json& ctrl, const char* name) {
+    static const Json kNone;
+    return ctrl.is_object() && ctrl.contains(name) ? ctrl[name] : kNone;
+}
+
+inline bool hwPresent(const Json& ctrl, const char* name) {
+    const Json& part = hwPart(ctrl, name);
+    return part.is_object() && flag(part, "present", true);
+}
+
+inline bool alarmPresent(const Json& ctrl) {
+    return hwPresent(ctrl, "alarm");
+}
+inline bool batteryPresent(const Json& ctrl) {
+    return hwPresent(ctrl, "battery");
+}
+
+} // namespace sim

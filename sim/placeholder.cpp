@@ -1,1 +1,0 @@
-int ardsimPlaceholder() { return 0; }

@@ -1,0 +1,173 @@
+// What a firmware area of the simulator uses: the state of its controller, the calls its handlers
+// receive and the registration macros. An area file registers its handlers with static objects:
+//
+//     SIM_DCMD(0x010E8481, sim::Dir::FromFw, sim::fixedLength(24)) {
+//         OemRecord rec{};
+//         rec.mode = uint8_t(sim::num(call.ctrl["oem"], "mode", 0));
+//         return call.reply(&rec, sizeof rec);
+//     }
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+using Json = nlohmann::ordered_json;
+
+// Firmware statuses the framework itself answers.
+enum : int {
+    kStatusOk = 0,
+    kStatusNotSupported = 1, // opcode or CDB without a handler
+    kStatusInvalidArgs = 3,  // frame refused by the frame check
+    kStatusNoDevice = 0x0C,  // device or target that does not exist
+    kStatusNoHardware = 0x22,
+};
+
+// Data direction as the descriptor carries it.
+enum class Dir : uint8_t { None = 0, ToFw = 1, FromFw = 2, Both = 3 };
+
+// The length a handler accepts: exactly n bytes, any length, or at least n bytes.
+struct LenRule {
+    enum Kind : uint8_t { Fixed, Any, AtLeast } kind;
+    uint32_t n;
+};
+inline constexpr LenRule fixedLength(uint32_t n) {
+    return {LenRule::Fixed, n};
+}
+inline constexpr LenRule anyLength() {
+    return {LenRule::Any, 0};
+}
+inline constexpr LenRule atLeast(uint32_t n) {
+    return {LenRule::AtLeast, n};
+}
+
+// Reading the state leniently: a missing member, or one of the wrong kind, gives the default.
+// Numbers may be written as JSON numbers or as text ("0x1000", "42").
+uint64_t num(const Json& obj, const char* key, uint64_t def);
+bool flag(const Json& obj, const char* key, bool def);
+std::string text(const Json& obj, const char* key, const std::string& def);
+// A member that is an array (or an object), or a shared empty one.
+const Json& list(const Json& obj, const char* key);
+// The member of that name, created as an object (or array) when missing, for writing.
+Json& member(Json& obj, const char* key);
+Json& arrayMember(Json& obj, const char* key);
+// The state changed: it is written back after the packet.
+void markDirty();
+
+// Firmware state code of a drive ("state": a name of sim_drive_states.def or a code; default 0x00),
+// and writing a code back (as its name when it has one).
+uint8_t driveState(const Json& drive);
+void setDriveState(Json& drive, uint8_t code);
+
+// Interface (2 SAS, 3 SATA; "SAS"/"SATA" accepted) and media (0 hard disk, other solid state;
+// "HDD"/"SSD" accepted) of a drive.
+enum : uint8_t { kInterfaceSas = 2, kInterfaceSata = 3 };
+uint8_t driveInterface(const Json& drive);
+bool isSolidState(const Json& drive);
+
+// The drive or enclosure device of the controller with this device id, or null.
+Json* findDevice(Json& ctrl, uint16_t deviceId);
+
+// Copies min(size, room) bytes of a block into a reply; returns the count copied.
+uint32_t copyReply(uint8_t* out, uint32_t room, const void* block, size_t size);
+
+// One DCMD or driver command.
+struct DcmdCall {
+    Json& machine; // the whole state
+    Json& ctrl;    // this controller's object
+    uint32_t opcode;
+    uint32_t commandWord;
+    uint8_t mbox[12]; // little-endian mailbox bytes
+    Dir dir;
+    uint32_t length;   // descriptor data length
+    const uint8_t* in; // caller's data when it goes to the firmware, else null
+    uint8_t* out;      // caller's buffer when data come back, else null; never write past length
+
+    uint8_t mboxByte(unsigned n) const { return n < 12 ? mbox[n] : 0; }
+    uint16_t mboxU16(unsigned n) const { return uint16_t(mboxByte(n) | mboxByte(n + 1) << 8); }
+    uint32_t mboxWord(unsigned w) const {
+        return w < 3 ? uint32_t(mboxU16(4 * w) | mboxU16(4 * w + 2) << 16) : 0;
+    }
+    // Writes the block cut to the data length; returns 0.
+    int reply(const void* block, size_t size) const;
+    // Copies the caller's data into a block (zero-filled past the data); returns 0 or 3 when the
+    // data are shorter than need.
+    int request(void* block, size_t size, size_t need) const;
+};
+
+// One SCSI pass-through command to a drive (or an enclosure device).
+struct ScsiCall {
+    Json& machine;
+    Json& ctrl;
+    Json& drive; // the drive (or enclosure) object whose device id is the target
+    uint16_t targetId;
+    uint8_t lun;
+    const uint8_t* cdb;
+    uint8_t cdbLength;
+    Dir dir;
+    uint32_t length;
+    uint8_t* data;      // the data area of the pass-through block (length bytes)
+    uint8_t scsiStatus; // 0 good; the handler sets it
+
+    int reply(const void* block, size_t size) const { return copyReply(data, length, block, size), 0; }
+};
+
+// One SATA pass-through command (the ATA command of the FIS).
+struct SataCall {
+    Json& machine;
+    Json& ctrl;
+    Json& drive;
+    uint8_t targetId;
+    uint8_t command;      // FIS byte 2
+    const uint8_t* fis;   // the 20-byte command FIS
+    uint8_t* responseFis; // responseFisLength bytes, filled by the framework unless the handler does
+    uint32_t responseFisLength;
+    uint8_t* data; // after the response FIS
+    uint32_t length;
+
+    int reply(const void* block, size_t size) const { return copyReply(data, length, block, size), 0; }
+};
+
+using DcmdHandler = int (*)(DcmdCall& call);
+using ScsiHandler = int (*)(ScsiCall& call);
+using SataHandler = int (*)(SataCall& call);
+
+struct DcmdRegistrar {
+    DcmdRegistrar(uint32_t opcode, Dir dir, LenRule len, DcmdHandler fn, const char* file);
+};
+struct ScsiRegistrar {
+    ScsiRegistrar(uint8_t cdbOpcode, ScsiHandler fn, const char* file);
+};
+struct SataRegistrar {
+    SataRegistrar(uint8_t ataCommand, SataHandler fn, const char* file);
+};
+
+} // namespace sim
+
+#define SIM_CAT2(a, b) a##b
+#define SIM_CAT(a, b) SIM_CAT2(a, b)
+
+// A DCMD (or driver command) handler; the body sees `sim::DcmdCall& call` and returns a status.
+#define SIM_DCMD(opcode, dir, len)                                                                           \
+    static int SIM_CAT(simDcmd_, __LINE__)(sim::DcmdCall & call);                                            \
+    static const sim::DcmdRegistrar SIM_CAT(simDcmdReg_, __LINE__)(opcode, dir, len,                         \
+                                                                   &SIM_CAT(simDcmd_, __LINE__), __FILE__);  \
+    static int SIM_CAT(simDcmd_, __LINE__)([[maybe_unused]] sim::DcmdCall & call)
+
+// A SCSI pass-through handler for one CDB operation code; the body sees `sim::ScsiCall& call`.
+#define SIM_SCSI(cdbOpcode)                                                                                  \
+    static int SIM_CAT(simScsi_, __LINE__)(sim::ScsiCall & call);                                            \
+    static const sim::ScsiRegistrar SIM_CAT(simScsiReg_, __LINE__)(cdbOpcode, &SIM_CAT(simScsi_, __LINE__),  \
+                                                                   __FILE__);                                \
+    static int SIM_CAT(simScsi_, __LINE__)([[maybe_unused]] sim::ScsiCall & call)
+
+// A SATA pass-through handler for one ATA command; the body sees `sim::SataCall& call`.
+#define SIM_SATA(ataCommand)                                                                                 \
+    static int SIM_CAT(simSata_, __LINE__)(sim::SataCall & call);                                            \
+    static const sim::SataRegistrar SIM_CAT(simSataReg_, __LINE__)(ataCommand, &SIM_CAT(simSata_, __LINE__), \
+                                                                   __FILE__);                                \
+    static int SIM_CAT(simSata_, __LINE__)([[maybe_unused]] sim::SataCall & call)

@@ -1,0 +1,114 @@
+// Pass-through answers every device gives from its inquiry data: SCSI INQUIRY and TEST UNIT READY,
+// and ATA IDENTIFY DEVICE of SATA drives.
+#include "sim_api.h"
+
+#include <cstring>
+#include <string>
+
+namespace sim {
+
+namespace {
+
+enum : uint8_t {
+    kScsiGood = 0x00,
+    kScsiCheckCondition = 0x02,
+};
+
+bool isEnclosure(const Json& dev) {
+    return dev.contains("slots") || text(dev, "kind", "") == "enclosure";
+}
+bool isSata(const Json& dev) {
+    return driveInterface(dev) == kInterfaceSata;
+}
+
+void putPadded(uint8_t* at, size_t width, const std::string& s) {
+    std::memset(at, ' ', width);
+    std::memcpy(at, s.data(), s.size() < width ? s.size() : width);
+}
+
+std::string inquiryText(const Json& dev, const char* key, const char* def) {
+    return text(list(dev, "inquiry"), key, def);
+}
+
+// ATA strings hold two characters per word, the first in the high byte.
+void putAtaString(uint8_t* at, size_t width, const std::string& s) {
+    putPadded(at, width, s);
+    for (size_t i = 0; i + 1 < width; i += 2) {
+        std::swap(at[i], at[i + 1]);
+    }
+}
+
+void putWord(uint8_t* id, unsigned word, uint16_t v) {
+    id[2 * word] = uint8_t(v);
+    id[2 * word + 1] = uint8_t(v >> 8);
+}
+
+} // namespace
+
+SIM_SCSI(0x00) { // TEST UNIT READY
+    call.scsiStatus = kScsiGood;
+    return kStatusOk;
+}
+
+SIM_SCSI(0x12) { // INQUIRY
+    const Json& dev = call.drive;
+    uint16_t alloc = uint16_t(call.cdbLength >= 5 ? (call.cdb[3] << 8 | call.cdb[4]) : 0);
+    uint8_t buf[96] = {};
+    size_t size = 0;
+    buf[0] = isEnclosure(dev) ? 0x0D : 0x00;
+    if (call.cdbLength >= 2 && (call.cdb[1] & 1)) {
+        uint8_t page = call.cdbLength >= 3 ? call.cdb[2] : 0;
+        std::string serial = inquiryText(dev, "serial", "");
+        if (page == 0x00) {
+            const uint8_t pages[] = {0x00, 0x80};
+            buf[1] = 0x00;
+            buf[3] = sizeof pages;
+            std::memcpy(buf + 4, pages, sizeof pages);
+            size = 4 + sizeof pages;
+        } else if (page == 0x80) {
+            size_t n = serial.size() < 60 ? serial.size() : 60;
+            buf[1] = 0x80;
+            buf[3] = uint8_t(n);
+            std::memcpy(buf + 4, serial.data(), n);
+            size = 4 + n;
+        } else {
+            call.scsiStatus = kScsiCheckCondition;
+            return kStatusOk;
+        }
+    } else {
+        buf[2] = 0x06;
+        buf[3] = 0x12;
+        buf[4] = sizeof buf - 5;
+        putPadded(buf + 8, 8, inquiryText(dev, "vendor", isSata(dev) ? "ATA" : "VOR"));
+        putPadded(buf + 16, 16, inquiryText(dev, "product", ""));
+        putPadded(buf + 32, 4, inquiryText(dev, "revision", ""));
+        size = sizeof buf;
+    }
+    call.scsiStatus = kScsiGood;
+    return call.reply(buf, size < alloc ? size : alloc);
+}
+
+SIM_SATA(0xEC) { // IDENTIFY DEVICE
+    const Json& dev = call.drive;
+    if (isEnclosure(dev) || !isSata(dev)) {
+        return 0x26; // the device has not the attributes the command needs
+    }
+    uint8_t id[512] = {};
+    uint64_t blocks = num(dev, "rawSize", num(dev, "coercedSize", 0));
+    putWord(id, 0, 0x0040);
+    putAtaString(id + 20, 20, inquiryText(dev, "serial", ""));
+    putAtaString(id + 46, 8, inquiryText(dev, "revision", ""));
+    putAtaString(id + 54, 40, inquiryText(dev, "product", ""));
+    putWord(id, 49, 0x0300); // LBA and DMA
+    uint32_t lba28 = blocks > 0x0FFFFFFF ? 0x0FFFFFFF : uint32_t(blocks);
+    putWord(id, 60, uint16_t(lba28));
+    putWord(id, 61, uint16_t(lba28 >> 16));
+    putWord(id, 83, 0x0400); // 48-bit addressing
+    for (unsigned w = 0; w < 4; ++w) {
+        putWord(id, 100 + w, uint16_t(blocks >> (16 * w)));
+    }
+    putWord(id, 217, isSolidState(dev) ? 1 : uint16_t(num(dev, "rpm", 7200)));
+    return call.reply(id, sizeof id);
+}
+
+} // namespace sim

@@ -1,0 +1,248 @@
+// Lenient readers and writers of the state document, shared by every firmware area.
+#include "sim_api.h"
+#include "sim_state.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+const Json& emptyJson(bool array) {
+    static const Json emptyArray = Json::array();
+    static const Json emptyObject = Json::object();
+    return array ? emptyArray : emptyObject;
+}
+
+const Json* find(const Json& obj, const char* key) {
+    if (!obj.is_object()) {
+        return nullptr;
+    }
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+int hexNibble(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+} // namespace
+
+void applyPatches(const Json& patches, uint8_t* reply, uint32_t length) {
+    if (!reply) {
+        return;
+    }
+    for (const Json& p : patches) {
+        uint64_t off = num(p, "offset", 0);
+        std::string bytes;
+        if (p.contains("bytes")) {
+            std::string hex = text(p, "bytes", "");
+            int hi = -1;
+            for (char c : hex) {
+                int v = hexNibble(c);
+                if (v < 0) {
+                    continue;
+                }
+                if (hi < 0) {
+                    hi = v;
+                } else {
+                    bytes += char(hi << 4 | v);
+                    hi = -1;
+                }
+            }
+        } else {
+            uint64_t value = num(p, "value", 0);
+            uint64_t width = num(p, "width", 1);
+            for (uint64_t i = 0; i < width && i < 8; ++i) {
+                bytes += char(value >> (8 * i));
+            }
+        }
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (off + i < length) {
+                reply[off + i] = uint8_t(bytes[i]);
+            }
+        }
+    }
+}
+
+bool numberOf(const Json& v, uint64_t* out) {
+    if (v.is_number_unsigned()) {
+        *out = v.get<uint64_t>();
+        return true;
+    }
+    if (v.is_number_integer()) {
+        *out = uint64_t(v.get<int64_t>());
+        return true;
+    }
+    if (v.is_number_float()) {
+        *out = uint64_t(int64_t(v.get<double>()));
+        return true;
+    }
+    if (v.is_boolean()) {
+        *out = v.get<bool>() ? 1 : 0;
+        return true;
+    }
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s.empty()) {
+            return false;
+        }
+        char* end = nullptr;
+        unsigned long long n = std::strtoull(s.c_str(), &end, 0);
+        if (end && *end == '\0') {
+            *out = n;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint64_t num(const Json& obj, const char* key, uint64_t def) {
+    const Json* v = find(obj, key);
+    uint64_t n = def;
+    return v && numberOf(*v, &n) ? n : def;
+}
+
+bool flag(const Json& obj, const char* key, bool def) {
+    const Json* v = find(obj, key);
+    if (!v) {
+        return def;
+    }
+    if (v->is_boolean()) {
+        return v->get<bool>();
+    }
+    uint64_t n = 0;
+    return numberOf(*v, &n) ? n != 0 : def;
+}
+
+std::string text(const Json& obj, const char* key, const std::string& def) {
+    const Json* v = find(obj, key);
+    return v && v->is_string() ? v->get<std::string>() : def;
+}
+
+const Json& list(const Json& obj, const char* key) {
+    const Json* v = find(obj, key);
+    if (v && (v->is_array() || v->is_object())) {
+        return *v;
+    }
+    return emptyJson(true);
+}
+
+Json& member(Json& obj, const char* key) {
+    if (!obj.is_object()) {
+        obj = Json::object();
+    }
+    Json& m = obj[key];
+    if (!m.is_object()) {
+        m = Json::object();
+    }
+    return m;
+}
+
+Json& arrayMember(Json& obj, const char* key) {
+    if (!obj.is_object()) {
+        obj = Json::object();
+    }
+    Json& m = obj[key];
+    if (!m.is_array()) {
+        m = Json::array();
+    }
+    return m;
+}
+
+void markDirty() {
+    State::get().markDirty();
+}
+
+namespace {
+struct DriveStateName {
+    const char* name;
+    uint8_t code;
+};
+const DriveStateName kDriveStates[] = {
+#define SIM_DRIVE_STATE(name, code) {name, code},
+#include "sim_drive_states.def"
+#undef SIM_DRIVE_STATE
+};
+} // namespace
+
+uint8_t driveState(const Json& drive) {
+    std::string name = text(drive, "state", "");
+    for (const DriveStateName& s : kDriveStates) {
+        if (name == s.name) {
+            return s.code;
+        }
+    }
+    return uint8_t(num(drive, "state", 0x00));
+}
+
+void setDriveState(Json& drive, uint8_t code) {
+    for (const DriveStateName& s : kDriveStates) {
+        if (s.code == code) {
+            drive["state"] = s.name;
+            return;
+        }
+    }
+    drive["state"] = code;
+}
+
+uint8_t driveInterface(const Json& drive) {
+    std::string name = text(drive, "interface", "");
+    if (name == "SAS" || name == "SATA") {
+        return name == "SAS" ? kInterfaceSas : kInterfaceSata;
+    }
+    return uint8_t(num(drive, "interface", kInterfaceSas));
+}
+
+bool isSolidState(const Json& drive) {
+    std::string name = text(drive, "media", "");
+    if (name == "HDD" || name == "SSD") {
+        return name == "SSD";
+    }
+    return num(drive, "media", 0) != 0;
+}
+
+Json* findDevice(Json& ctrl, uint16_t deviceId) {
+    for (const char* kind : {"drives", "enclosures"}) {
+        if (!ctrl.is_object() || !ctrl.contains(kind) || !ctrl[kind].is_array()) {
+            continue;
+        }
+        for (Json& d : ctrl[kind]) {
+            if (d.is_object() && num(d, "deviceId", 0xFFFF) == deviceId) {
+                return &d;
+            }
+        }
+    }
+    return nullptr;
+}
+
+uint32_t copyReply(uint8_t* out, uint32_t room, const void* block, size_t size) {
+    if (!out || !block) {
+        return 0;
+    }
+    uint32_t n = size < room ? uint32_t(size) : room;
+    std::memcpy(out, block, n);
+    return n;
+}
+
+int DcmdCall::reply(const void* block, size_t size) const {
+    copyReply(out, length, block, size);
+    return kStatusOk;
+}
+
+int DcmdCall::request(void* block, size_t size, size_t need) const {
+    std::memset(block, 0, size);
+    if (length < need || (need && !in)) {
+        return kStatusInvalidArgs;
+    }
+    if (in) {
+        std::memcpy(block, in, length < size ? length : size);
+    }
+    return kStatusOk;
+}
+
+} // namespace sim

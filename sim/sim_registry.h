@@ -1,0 +1,73 @@
+// Handler tables of the simulator: library packets by type and command, DCMDs by opcode, SCSI
+// pass-through by CDB operation code, SATA pass-through by ATA command.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "sim_api.h"
+#include "sim_trace.h"
+
+namespace sim {
+
+// Library statuses of the simulator besides 0 and 0x800A.
+enum : int {
+    kLibStatusInvalidCtrl = 0x800A,
+    kLibStatusStateUnreadable = 0x8001, // the state file exists but is no state
+    kLibStatusInternal = 0x8002,        // a handler failed inside the simulator
+};
+
+struct PacketCall {
+    uint8_t type;
+    uint8_t command;
+    uint32_t controllerId;
+    uint16_t targetId;
+    uint32_t length;
+    uint8_t* data;
+    Json* ctrl; // the addressed controller for packet types 1 and 6
+    TraceRecord& rec;
+};
+using PacketHandler = int (*)(PacketCall& call);
+
+struct PacketRegistrar {
+    // length: the block length the packet must carry (0: the handler checks it); addressesController:
+    // the packet names a controller, which must exist.
+    PacketRegistrar(uint8_t type, uint8_t command, uint32_t length, bool addressesController,
+                    PacketHandler fn);
+};
+
+struct PacketEntry {
+    uint32_t length;
+    bool addressesController;
+    PacketHandler fn;
+};
+template <class Fn> struct Entry {
+    Dir dir;
+    LenRule len;
+    Fn fn;
+    const char* file;
+    bool duplicate;
+};
+const PacketEntry* findPacket(uint8_t type, uint8_t command);
+const Entry<DcmdHandler>* findDcmd(uint32_t opcode);
+const Entry<ScsiHandler>* findScsi(uint8_t cdbOpcode);
+const Entry<SataHandler>* findSata(uint8_t ataCommand);
+
+// Refuses a packet or frame: status 3 and a REFUSED mark in the trace.
+int refuse(TraceRecord& rec, const std::string& why);
+// The frame check of a handler's declared direction and length.
+bool frameMatches(Dir want, LenRule len, uint8_t dir, uint32_t length, std::string* why);
+
+// Runs a handler under the fault injections of the state: a matching fault may answer a status or a
+// SCSI status instead, or patch the reply the handler wrote. An empty handler answers 1.
+int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus,
+               const std::function<int()>& handler);
+
+} // namespace sim
+
+#define SIM_PACKET(type, command, length, addressesController)                                               \
+    static int SIM_CAT(simPkt_, __LINE__)(sim::PacketCall & call);                                           \
+    static const sim::PacketRegistrar SIM_CAT(simPktReg_, __LINE__)(                                         \
+        type, command, length, addressesController, &SIM_CAT(simPkt_, __LINE__));                            \
+    static int SIM_CAT(simPkt_, __LINE__)([[maybe_unused]] sim::PacketCall & call)

@@ -1,0 +1,68 @@
+// Trace line format (one line per packet, fields separated by one blank, always in this order):
+//   pkt=T/C ctrl=0xXXXXXXXX op=0xXXXXXXXX|- cw=0xXXXXXXXX|- mbox=HEX24|- cdb=HEX|- tgt=N len=N dir=N|T|F|B|-
+//   status=0xX scsi=0xXX|- [FAULT=i] [REFUSED=reason] [STATE=...]
+#include "sim_trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+char dirLetter(uint8_t dir) {
+    static const char letters[] = {'N', 'T', 'F', 'B'};
+    return letters[dir & 3];
+}
+
+void TraceRecord::mark(const std::string& name, const std::string& value) {
+    std::string v = value;
+    for (char& c : v) {
+        if (c == ' ' || c == '\n' || c == '\t') {
+            c = '_';
+        }
+    }
+    marks += " " + name + "=" + v;
+}
+
+std::string TraceRecord::line() const {
+    char buf[256];
+    std::string s;
+    std::snprintf(buf, sizeof buf, "pkt=%u/%u ctrl=0x%08X", type, command, controllerId);
+    s += buf;
+    if (hasOpcode) {
+        std::snprintf(buf, sizeof buf, " op=0x%08X cw=0x%08X mbox=", opcode, commandWord);
+        s += buf;
+        for (uint8_t b : mbox) {
+            std::snprintf(buf, sizeof buf, "%02X", b);
+            s += buf;
+        }
+    } else {
+        s += " op=- cw=- mbox=-";
+    }
+    s += " cdb=" + (cdb.empty() ? std::string("-") : cdb);
+    std::snprintf(buf, sizeof buf, " tgt=%u len=%u dir=%c status=0x%X", target, length, dir,
+                  unsigned(status));
+    s += buf;
+    if (scsiStatus >= 0) {
+        std::snprintf(buf, sizeof buf, " scsi=0x%02X", unsigned(scsiStatus));
+        s += buf;
+    } else {
+        s += " scsi=-";
+    }
+    return s + marks;
+}
+
+void appendTrace(const TraceRecord& rec) {
+    const char* path = std::getenv("ARDSIM_TRACE");
+    if (!path || !*path) {
+        return;
+    }
+    FILE* f = std::fopen(path, "a");
+    if (!f) {
+        return;
+    }
+    std::string l = rec.line() + "\n";
+    std::fwrite(l.data(), 1, l.size(), f);
+    std::fclose(f);
+}
+
+} // namespace sim

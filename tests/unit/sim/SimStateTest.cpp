@@ -1,0 +1,209 @@
+// The state file: the default machine, defaults of missing members, write-back, unreadable files.
+#include "SimHarness.h"
+
+#include "fwdata/blocks/CtrlInfoBlock.h"
+
+#include <set>
+#include <sys/stat.h>
+
+namespace simtest {
+namespace {
+
+class SimState : public SimTest {};
+
+TEST_F(SimState, MissingFileBecomesTheDefaultMachine) {
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(list.count, 1);
+    Json doc = readState();
+    ASSERT_EQ(doc["controllers"].size(), 1u);
+    const Json& c = doc["controllers"][0];
+    EXPECT_EQ(c["drives"].size(), 12u);
+    EXPECT_EQ(c["enclosures"].size(), 1u);
+    EXPECT_EQ(c["vds"].size(), 2u);
+    EXPECT_EQ(c["vds"][0]["targetId"], 0);
+    EXPECT_EQ(c["vds"][0]["raidLevel"], 1);
+    EXPECT_EQ(c["vds"][1]["targetId"], 1);
+    EXPECT_EQ(c["vds"][1]["raidLevel"], 5);
+    EXPECT_EQ(c["spares"].size(), 1u);
+    std::set<int> kinds;
+    for (const Json& d : c["drives"]) {
+        kinds.insert(d["interface"].get<int>() * 10 + d["media"].get<int>());
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "SAS and SATA, hard disks and solid-state";
+}
+
+TEST_F(SimState, UnsetPathUsesTheWorkingDirectory) {
+    unsetenv("ARDSIM_STATE");
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    struct stat st;
+    EXPECT_EQ(stat(dir.file("ardsim-state.json").c_str(), &st), 0);
+}
+
+TEST_F(SimState, MissingMembersTakeDefaults) {
+    writeState(machineWith({7}));
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.ids[0], 7u);
+    std::vector<uint8_t> buf(2048, 0xAA);
+    ASSERT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 7, buf.data(), 2048), 0);
+    CtrlInfoBlock b;
+    std::memcpy(&b, buf.data(), sizeof b);
+    EXPECT_EQ(b.vendorId, 0x1000);
+    EXPECT_EQ(b.deviceId, 0x005D);
+    EXPECT_STREQ(b.productName, "VOR SAS3 RAID 8P");
+    EXPECT_EQ(b.fwForwardCompat, 0);
+    EXPECT_EQ(b.fwBackwardCompat, 0);
+    EXPECT_EQ(b.imageComponentCount, 5u);
+    EXPECT_EQ(std::string(b.imageComponents[0].name, 3), "APP");
+    EXPECT_EQ(b.pdPresentCount, 0);
+    EXPECT_EQ(b.hwPresent[0] & 3, 0) << "no battery or alarm member, none fitted";
+}
+
+TEST_F(SimState, LibraryIdDefaultsToThePlaceInTheList) {
+    writeState(Json::parse(R"({"controllers": [{}, {}]})"));
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.ids[0], 0u);
+    EXPECT_EQ(list.ids[1], 1u);
+}
+
+TEST_F(SimState, InformationFieldsComeFromTheState) {
+    Json doc = machineWith({3});
+    doc["controllers"][0]["pci"] = {{"vendorId", "0x1234"}, {"subDeviceId", 0x77}};
+    doc["controllers"][0]["info"] = {{"productName", "Test Ctrl"},
+                                     {"fwForwardCompat", 3},
+                                     {"adapterOps", "0x04000000"},
+                                     {"raidDriveLimits", Json::parse("[[1, 16], 5]")},
+                                     {"images", Json::parse(R"([{"name": "BIOS", "version": "1.2"}])")},
+                                     {"raw", Json::parse(R"([{"offset": 2000, "bytes": "c0ffee"}])")}};
+    doc["controllers"][0]["clock"] = {{"time", 12345}};
+    doc["controllers"][0]["battery"] = {{"present", true}};
+    doc["controllers"][0]["alarm"] = {{"present", false}};
+    doc["controllers"][0]["drives"] = Json::parse(R"([{"deviceId": 1}, {"deviceId": 2}])");
+    doc["controllers"][0]["vds"] = Json::parse(R"([{"targetId": 0}])");
+    writeState(doc);
+    std::vector<uint8_t> buf(2048);
+    ASSERT_EQ(dcmd(3, 0x01010000, wire::kDirFromDevice, buf.data(), 2048), 0);
+    CtrlInfoBlock b;
+    std::memcpy(&b, buf.data(), sizeof b);
+    EXPECT_EQ(b.vendorId, 0x1234);
+    EXPECT_EQ(b.subDeviceId, 0x77);
+    EXPECT_STREQ(b.productName, "Test Ctrl");
+    EXPECT_EQ(b.fwForwardCompat, 3);
+    EXPECT_EQ(b.adapterOps[3], 0x04);
+    EXPECT_EQ(b.raidDriveLimits[0], (16 << 4) | 1);
+    EXPECT_EQ(b.raidDriveLimits[1], 5);
+    EXPECT_EQ(b.raidDriveLimits[2], 0);
+    EXPECT_EQ(b.imageComponentCount, 1u);
+    EXPECT_STREQ(b.imageComponents[0].version, "1.2");
+    EXPECT_EQ(b.currentTime, 12345u);
+    EXPECT_EQ(b.hwPresent[0] & 3, 1) << "battery fitted, alarm not";
+    EXPECT_EQ(b.pdPresentCount, 2);
+    EXPECT_EQ(b.vdPresentCount, 1);
+    EXPECT_EQ(buf[2000], 0xC0);
+    EXPECT_EQ(buf[2002], 0xEE);
+}
+
+TEST_F(SimState, WriteBackKeepsEveryMember) {
+    // A fault that is seen but never fires makes the packet write the state back.
+    Json doc = Json::parse(R"({
+      "future": {"member": [1, "two", {"three": 3}]},
+      "library": {"listStatus": 0, "later": "kept"},
+      "controllers": [{"libraryId": "0x10", "unknownArea": {"x": 1}, "drives": [{"deviceId": 4, "odd": null}]}],
+      "faults": [{"type": 0, "command": 3, "nth": 99, "status": 45}]
+    })");
+    writeState(doc);
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    Json after = readState();
+    EXPECT_EQ(after["faults"][0]["seen"], 1);
+    after["faults"][0].erase("seen");
+    after["faults"][0].erase("fired");
+    EXPECT_EQ(after, doc);
+    EXPECT_EQ(after.dump(), doc.dump()) << "member order is kept";
+}
+
+TEST_F(SimState, WriteBackIsAtomic) {
+    writeState(Json::parse(R"({"controllers": [{}], "faults": [{"type": 0, "command": 3, "nth": 99}]})"));
+    struct stat before, after;
+    ASSERT_EQ(stat(statePath.c_str(), &before), 0);
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    ASSERT_EQ(stat(statePath.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "replaced by rename, not rewritten in place";
+    EXPECT_EQ(readFile(statePath + ".tmp." + std::to_string(getpid())), "");
+}
+
+TEST_F(SimState, UnreadableStateFailsTheControllerList) {
+    for (const char* text : {"{ not json", "[1, 2]", ""}) {
+        writeText(text);
+        wire::CtrlListBlock list;
+        int st = listControllers(&list);
+        EXPECT_NE(st, 0) << text;
+        EXPECT_EQ(list.count, 0);
+        EXPECT_NE(lastTrace().find("STATE=unreadable"), std::string::npos) << lastTrace();
+        std::vector<uint8_t> buf(2048);
+        EXPECT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 0, buf.data(), 2048), 0x800A);
+        EXPECT_EQ(readFile(statePath), text) << "an unreadable state is never overwritten";
+    }
+}
+
+TEST_F(SimState, ChangedFileIsReadAgain) {
+    writeState(machineWith({1}));
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(list.count, 1);
+    writeState(machineWith({1, 2, 3}));
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(list.count, 3);
+    // Same size, same file, at once: still seen.
+    writeState(machineWith({1, 2, 4}));
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(list.ids[2], 4u);
+}
+
+struct FixtureCase {
+    const char* file;
+    int status;
+    int count;
+    std::vector<int> identity; // status of the identity read of each listed controller
+};
+
+// The fixtures of the end-to-end tests, as the library reports them.
+TEST_F(SimState, EndToEndFixtures) {
+    const FixtureCase cases[] = {
+        {"default-machine.json", 0, 1, {0}},
+        {"three-controllers.json", 0, 3, {0, 0, 0}},
+        {"three-controllers-second-invalid.json", 0, 3, {0, 0x800A, 0}},
+        {"three-controllers-second-identity-fails.json", 0, 3, {0, 0x2D, 0}},
+        {"no-controllers.json", 0, 0, {}},
+        {"controller-list-fails.json", 0x8005, 0, {}},
+        {"unreadable-state.json", 0x8001, 0, {}},
+    };
+    for (const FixtureCase& c : cases) {
+        writeText(readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/" + c.file));
+        wire::CtrlListBlock list;
+        EXPECT_EQ(listControllers(&list), c.status) << c.file;
+        ASSERT_EQ(list.count, c.count) << c.file;
+        for (int i = 0; i < c.count; ++i) {
+            std::vector<uint8_t> buf(2048);
+            EXPECT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, list.ids[i], buf.data(), 2048),
+                      c.identity[i])
+                << c.file << " controller " << i;
+        }
+    }
+}
+
+TEST_F(SimState, DefaultMachineIsTheFixture) {
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(readState(), Json::parse(readFile(std::string(ARCO_SOURCE_DIR) +
+                                                "/tests/e2e/fixtures/default-machine.json")));
+}
+
+} // namespace
+} // namespace simtest
