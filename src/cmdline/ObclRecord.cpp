@@ -1,0 +1,324 @@
+#include "cmdline/ObclRecord.h"
+
+#include "cmdline/ObclParse.h"
+#include "cmdline/ParsedObject.h"
+#include "cmdline/Scanner.h"
+#include "cmdline/TextUtil.h"
+#include "cmdline/TokenCodes.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace obcl {
+namespace {
+
+constexpr int kNoEnclosure = 65535;
+const char* const kRangeMessages[] = {"Invalid object range or count", "Invalid object range or count "};
+
+CmdObject* g_command = nullptr;
+LinkedList<KeyValue*>* g_list = nullptr;
+void* g_scanner = nullptr;
+// Drive lists: the enclosure a slot without one takes, and the drives since the list began.
+int g_currentEnclosure = kNoEnclosure;
+u32 g_driveCount = 0;
+// Texts made for nonterminal values; they live until the next line starts.
+std::vector<std::unique_ptr<char[]>> g_values;
+
+char* keep(const char* text) {
+    static char empty[1] = "";
+    size_t n = std::strlen(text) + 1;
+    std::unique_ptr<char[]> copy(new (std::nothrow) char[n]);
+    if (!copy) {
+        return empty;
+    }
+    std::memcpy(copy.get(), text, n);
+    g_values.push_back(std::move(copy));
+    return g_values.back().get();
+}
+
+u32 countOf(u16 key) {
+    return g_list ? ObjectListView(g_list).countObjects(key) : 0;
+}
+
+int refuse(RangeMessage message) {
+    syntaxError(g_scanner, kRangeMessages[message]);
+    return -1;
+}
+
+// Digits read like atoi, but saturating instead of overflowing.
+long long readNumber(const char*& p) {
+    while (*p == ' ' || *p == '\t') {
+        ++p;
+    }
+    long long value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+        }
+        ++p;
+    }
+    return value;
+}
+
+} // namespace
+
+void setCommandObject(CmdObject* object) {
+    g_command = object;
+}
+
+void resetState() {
+    g_currentEnclosure = kNoEnclosure;
+    g_driveCount = 0;
+    g_values.clear();
+}
+
+int nextToken(char** value, void* scanner) {
+    g_scanner = scanner;
+    return scanNextToken(value, scanner);
+}
+
+void syntaxError(void* scanner, const char* message) {
+    objectSyntaxError(scanner, message);
+}
+
+void beginLine() {
+    g_values.clear();
+    g_list = g_command ? g_command->getObjectList() : nullptr;
+    markObjectSyntax();
+}
+
+void markObjectSyntax() {
+    if (g_command) {
+        g_command->setObjectSyntax(1);
+    }
+}
+
+void markControllerPath() {
+    markObjectSyntax();
+    setObjectKind(1);
+}
+
+void setObjectKind(u32 kind) {
+    if (g_command) {
+        g_command->setObjectKind(kind);
+    }
+}
+
+void setCommand(u16 command) {
+    if (g_command) {
+        g_command->setCommandId(command);
+    }
+}
+
+void setSub(u16 sub) {
+    if (g_command) {
+        g_command->setSubCommandId(sub);
+    }
+}
+
+void setVerb(u16 command, u16 sub) {
+    setCommand(command);
+    setSub(sub);
+}
+
+void setOutputMode(u32 mode) {
+    if (g_command) {
+        g_command->setOutputMode(mode);
+    }
+}
+
+void setPageLength(u32 lines) {
+    if (g_command) {
+        g_command->setPageLength(lines);
+    }
+}
+
+void setPageLengthText(const char* number) {
+    setPageLength(static_cast<u32>(std::strtol(number, nullptr, 10)));
+}
+
+void add(u16 key, const char* text) {
+    KeyValue* entry = g_list ? new (std::nothrow) KeyValue(key, text ? text : "") : nullptr;
+    if (entry) {
+        g_list->add(entry);
+    }
+}
+
+void addCode(u16 key, u16 code) {
+    add(key, intToText(code));
+}
+
+void addAll(u16 key) {
+    addCode(key, TOKEN_OBJ_ALL);
+}
+
+void addNoEnclosure() {
+    add(TOKEN_OBJ_ENCLOSURE, intToText(kNoEnclosure));
+}
+
+void addHelpTag(u16 tag) {
+    addCode(TOKEN_HELP_TAG, tag);
+}
+
+void finishHelp(u16 sub, u16 kindTag) {
+    setVerb(TOKEN_HELP_OBCLI, sub);
+    addHelpTag(kindTag);
+}
+
+void addNames(const char* text) {
+    std::string all = text ? text : "";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(',', start);
+        if (end == std::string::npos) {
+            end = all.size();
+        }
+        if (end > start) {
+            add(TOKEN_NAME, all.substr(start, end - start).c_str());
+        }
+        start = end + 1;
+    }
+}
+
+void addCopybackTarget(const char* enclosure, const char* slot) {
+    add(TOKEN_COPYBACK, "");
+    if (enclosure) {
+        add(TOKEN_ENCDEVID, enclosure);
+    } else {
+        add(TOKEN_ENCDEVID, intToText(kNoEnclosure));
+    }
+    add(TOKEN_PD, slot);
+}
+
+void addForeignKey(const char* key) {
+    add(TOKEN_KEY, key);
+}
+
+int addObject(u16 key, const char* text, LimitCheck check, RangeMessage message) {
+    if (check == LIMIT_COUNT_APPEND && countOf(key) > kObjectLimit) {
+        return refuse(message);
+    }
+    add(key, text);
+    if (check == LIMIT_APPEND_COUNT && countOf(key) > kObjectLimit) {
+        return refuse(message);
+    }
+    return 0;
+}
+
+void splitRange(const char* range, long long* low, long long* high) {
+    const char* p = range ? range : "";
+    long long first = readNumber(p);
+    const char* dash = std::strchr(p, '-');
+    long long second = 0;
+    if (dash) {
+        p = dash + 1;
+        second = readNumber(p);
+    }
+    if (first > second) {
+        std::swap(first, second);
+    }
+    *low = first;
+    *high = second;
+}
+
+int addRange(u16 key, const char* range, LimitCheck check, RangeMessage message) {
+    long long low = 0;
+    long long high = 0;
+    splitRange(range, &low, &high);
+    // Every member is checked against the limit, so the loop ends within 257 members.
+    for (long long n = low; n <= high; ++n) {
+        if (addObject(key, intToText(static_cast<int>(n)), check, message) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void resetDriveCount() {
+    g_driveCount = 0;
+}
+
+void beginDriveList() {
+    g_currentEnclosure = kNoEnclosure;
+    g_driveCount = 0;
+}
+
+void setCurrentEnclosure(const char* enclosure) {
+    const char* p = enclosure ? enclosure : "";
+    g_currentEnclosure = static_cast<int>(readNumber(p));
+}
+
+int addDrive(const char* slot, const char* enclosure) {
+    std::string slotText = slot ? slot : "";
+    std::string enclosureText = enclosure ? enclosure : intToText(g_currentEnclosure);
+    add(TOKEN_OBJ_PD, slotText.c_str());
+    add(TOKEN_OBJ_ENCLOSURE, enclosureText.c_str());
+    ++g_driveCount;
+    if (countOf(TOKEN_OBJ_PD) > kObjectLimit || countOf(TOKEN_OBJ_ENCLOSURE) > kObjectLimit) {
+        return refuse(MSG_RANGE_BLANK);
+    }
+    return 0;
+}
+
+int addDriveRange(const char* range, const char* enclosure) {
+    long long low = 0;
+    long long high = 0;
+    splitRange(range, &low, &high);
+    std::string enclosureText = enclosure ? enclosure : "";
+    for (long long n = low; n <= high; ++n) {
+        std::string slot = intToText(static_cast<int>(n));
+        if (addDrive(slot.c_str(), enclosure ? enclosureText.c_str() : nullptr) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void addDriveCount(u16 key) {
+    add(key, intToText(static_cast<int>(g_driveCount)));
+}
+
+char* codeText(u16 code) {
+    return keep(intToText(code));
+}
+
+char* noEnclosureText() {
+    return keep(intToText(kNoEnclosure));
+}
+
+char* remainingText() {
+    return keep("REMAINING");
+}
+
+char* sizeText(const char* number, u16 unit) {
+    return keep(sizeToBlockText(number, unit));
+}
+
+} // namespace obcl
+
+std::ptrdiff_t obclTokenName(char* result, const char* name) {
+    std::string text = name ? name : "";
+    if (text == "\"invalid token\"") {
+        text = "$undefined";
+    } else if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        text = text.substr(1, text.size() - 2);
+    }
+    if (result) {
+        std::memcpy(result, text.c_str(), text.size() + 1);
+    }
+    return static_cast<std::ptrdiff_t>(text.size());
+}
+
+void setObclCommandObject(CmdObject* object) {
+    obcl::setCommandObject(object);
+}
+
+void resetObclParserState() {
+    obcl::resetState();
+}
