@@ -1,0 +1,40 @@
+// Connector modes: read with 0x07020100, written with 0x07020200. State: ctrl["connectorModes"], the
+// mode of each connector (1 internal, 2 external, 3 automatic, 0 cannot be set); at most four.
+#include "sim_api.h"
+
+#include "fwdata/blocks/ConnectorModeBlock.h"
+
+namespace {
+
+const size_t kRoom = sizeof(ConnectorModeBlock::mode);
+
+} // namespace
+
+SIM_DCMD(0x07020100, sim::Dir::FromFw, sim::fixedLength(5)) {
+    const sim::Json& modes = sim::list(call.ctrl, "connectorModes");
+    ConnectorModeBlock b{};
+    for (size_t i = 0; i < modes.size() && i < kRoom; ++i) {
+        b.mode[i] = modes[i].is_number_unsigned() ? modes[i].get<uint8_t>() : 0;
+        b.count = uint8_t(i + 1);
+    }
+    return call.reply(&b, sizeof b);
+}
+
+SIM_DCMD(0x07020200, sim::Dir::ToFw, sim::fixedLength(5)) {
+    ConnectorModeBlock b{};
+    if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    sim::Json& modes = sim::arrayMember(call.ctrl, "connectorModes");
+    for (size_t i = 0; i < modes.size() && i < kRoom; ++i) {
+        // A connector that cannot be set keeps its 0, and no connector can be made unsettable.
+        if (b.mode[i] > 3 || (modes[i] == 0) != (b.mode[i] == 0)) {
+            return sim::kStatusInvalidArgs;
+        }
+    }
+    for (size_t i = 0; i < modes.size() && i < kRoom; ++i) {
+        modes[i] = b.mode[i];
+    }
+    sim::markDirty();
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The adapter data interface: one pure operation per row of raid/AdapterOps.def, in slot order.
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+#include "raid/RaidElement.h"
+
+class Controller;
+
+class AdapterData : public RaidElementData {
+public:
+    AdapterData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
+    ~AdapterData() override {}
+
+    std::string toString() override = 0;
+
+#define ADAPTER_OP(R, name, params, args) virtual R name params = 0;
+#include "raid/AdapterOps.def"
+};

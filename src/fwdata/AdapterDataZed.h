@@ -1,0 +1,124 @@
+// The firmware-backed adapter data. Each cached block (AdapterBlocks.def) is read the first time an
+// operation needs it and served from memory afterwards; changes to the properties, BIOS data and connector
+// modes are made in memory and written once by the matching end operation.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/Types.h"
+#include "fwdata/AdapterData.h"
+#include "fwdata/blocks/BbuBlocks.h"
+#include "fwdata/blocks/BiosDataBlock.h"
+#include "fwdata/blocks/ConnectorModeBlock.h"
+#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+
+class Controller;
+
+class AdapterDataZed : public AdapterData {
+public:
+    AdapterDataZed(Controller* controller, RaidElementId* id = nullptr);
+    ~AdapterDataZed() override;
+    AdapterDataZed(const AdapterDataZed&) = delete;
+    AdapterDataZed& operator=(const AdapterDataZed&) = delete;
+
+    std::string toString() override;
+
+#define ADAPTER_OP(R, name, params, args) R name params override;
+#include "raid/AdapterOps.def"
+
+private:
+    enum BlockIndex {
+#define ADAPTER_BLOCK(name, type, opcode, keepOnFail) BLOCK_##name,
+#include "fwdata/AdapterBlocks.def"
+        BLOCK_COUNT
+    };
+
+    struct BlockDesc {
+        u32 opcode;
+        u32 size;
+        bool keepOnFail;
+    };
+    static const BlockDesc blockDescs[BLOCK_COUNT];
+
+    int loadBlock(BlockIndex which);
+    // Writes a changed block whole and clears its change mark; 0 when unchanged, -1 when not loaded.
+    int writeBack(u8& dirty, BlockIndex which, u32 writeOpcode);
+    void releaseBlock(BlockIndex which);
+    bool isLoaded(BlockIndex which) const {
+        return blocks[which] != nullptr;
+    }
+
+    // load<Name>() reads a block unless it is cached; cached<Name>() is the block, null when not loaded.
+#define ADAPTER_BLOCK(name, type, opcode, keepOnFail)                                                        \
+    int load##name() {                                                                                       \
+        return loadBlock(BLOCK_##name);                                                                      \
+    }                                                                                                        \
+    type* cached##name() {                                                                                   \
+        return reinterpret_cast<type*>(blocks[BLOCK_##name]);                                                \
+    }
+#include "fwdata/AdapterBlocks.def"
+
+    // One DCMD through the controller; length 0 lets the opcode's own length apply.
+    int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0);
+
+    // A field of a cached block, which is loaded first; the out value is written only on success.
+    template <class B, class F, class O> int getBlockField(BlockIndex which, F B::*field, O* out);
+    // Bit `bit` of the byte at an offset of a cached block, as 0 or 1, in the same way.
+    template <class O> int getBlockBit(BlockIndex which, size_t byte, u8 bit, O* out);
+
+    // Properties fields and switch bits (AdapterDataZedProps.cpp).
+    template <class F, class V> int setProp(F CtlrPropsBlock::*field, V value);
+    template <class F, class V> int setProp(F CtlrPropsBlock::*field, const V* value);
+    int setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, u32 value);
+    template <class V> int setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, const V* value);
+    int markPropsChanged();
+
+    // Controller information fields (AdapterDataZedInfo.cpp).
+    int findImageVersion(const char* name, size_t nameLength, std::string* out);
+
+    template <class F> int getInfoFieldOr(F CtrlInfoBlock::*field, F zeroMeans, F* out);
+    int getTemperature(u8 sensorBit, u8 CtrlInfoBlock::*degrees, u8* sensorPresent, u8* celsius);
+
+    // Battery (AdapterDataZedBbu.cpp).
+    int loadBbuStatusAndInfo(); // the status of the first of the two loads that fails
+    int readBbuStatus(BbuStatusBlock* out);
+    bool isBbuFitted(); // battery-present bit of the loaded controller information
+    // Bit n of the battery status word.
+    template <class O> int getBbuStatusBit(u8 n, O* out);
+
+    // BIOS data (AdapterDataZedBios.cpp).
+    int getBiosFlag(u8 BiosDataBlock::*field, bool setMeansOn, u8* out);
+    int setBiosFlag(u8 BiosDataBlock::*field, u8 onValue, u8 offValue, u8 on);
+
+    u8* blocks[BLOCK_COUNT];
+    u8 propsDirty;
+    u8 connectorModesDirty;
+    u8 biosDataDirty;
+    // The design block's device name with a terminator, handed out by getBbuDeviceName.
+    char bbuDeviceName[sizeof(BbuDesignBlock::deviceName) + 1];
+};
+
+template <class B, class F, class O>
+int AdapterDataZed::getBlockField(BlockIndex which, F B::*field, O* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadBlock(which);
+    if (status == 0) {
+        *out = static_cast<O>(reinterpret_cast<const B*>(blocks[which])->*field);
+    }
+    return status;
+}
+
+template <class O> int AdapterDataZed::getBlockBit(BlockIndex which, size_t byte, u8 bit, O* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadBlock(which);
+    if (status == 0) {
+        *out = static_cast<O>((blocks[which][byte] >> bit) & 1u);
+    }
+    return status;
+}

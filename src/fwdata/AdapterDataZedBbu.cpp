@@ -1,0 +1,307 @@
+// Battery data and the summaries derived from the battery status word.
+#include "fwdata/AdapterDataZed.h"
+
+#include <cstring>
+
+namespace {
+
+const u32 kOpBbuStatusRead = 0x05010000;
+const u32 kOpBbuPropertiesWrite = 0x05050200;
+const int kStatusNoHardware = 34;
+
+bool bit(u32 word, u8 n) {
+    return ((word >> n) & 1u) != 0;
+}
+
+// Per battery type: the status bits that count as a problem, and those that make it failed.
+struct BbuTypeRule {
+    u8 type;
+    u32 problemMask;
+    u32 failedMask;
+};
+
+const BbuTypeRule kBbuTypeRules[] = {
+    {kBbuKelvo, 0x00000C73, 0x00000C02},        {kBbuMarrit, 0x00000C73, 0x00000C02},
+    {kBbuSorvel, 0x00000C03, 0x00000C02},       {kBbuLegacyZcr, 0x00000C01, 0x00000C00},
+    {kBbuCacheOffload, 0x00034A43, 0x00004A02},
+};
+
+// The rule of a battery type; null for types without one (nothing counts as a problem).
+const BbuTypeRule* bbuTypeRule(u8 type) {
+    for (const BbuTypeRule& rule : kBbuTypeRules) {
+        if (rule.type == type) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int AdapterDataZed::readBbuStatus(BbuStatusBlock* out) {
+    std::memset(out, 0, sizeof *out);
+    return sendDcmd(kOpBbuStatusRead, out, sizeof *out);
+}
+
+bool AdapterDataZed::isBbuFitted() {
+    return (cachedCtrlInfo()->hwPresent[0] & 0x01) != 0;
+}
+
+template <class O> int AdapterDataZed::getBbuStatusBit(u8 n, O* out) {
+    return getBlockBit(BLOCK_BbuStatus, offsetof(BbuStatusBlock, fwStatus) + n / 8, n % 8, out);
+}
+
+int AdapterDataZed::getBbuHealth(u32* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int s = loadBbuStatus();
+    int i = loadCtrlInfo();
+    if (i != 0) {
+        return i;
+    }
+    if (!isBbuFitted()) {
+        *out = 0;
+        return 0;
+    }
+    if (s != 0) {
+        *out = 0;
+        return s;
+    }
+    const BbuStatusBlock* bbu = cachedBbuStatus();
+    u32 w = bbu->fwStatus;
+    u8 type = bbu->type;
+    if (bit(w, kBbuPackMissing) || type == kBbuNone) {
+        *out = 0;
+        return s;
+    }
+    const BbuTypeRule* rule = bbuTypeRule(type);
+    if (rule == nullptr || (w & rule->problemMask) == 0) {
+        *out = 1;
+        return s;
+    }
+    if (!(bit(w, kBbuLearnRequested) && bit(w, kBbuReplacePack))) {
+        if ((w & rule->failedMask) != 0) {
+            *out = 2;
+        }
+        return s;
+    }
+    if (bit(w, kBbuLearnActive)) {
+        *out = 3;
+        return s;
+    }
+    // Later matches override earlier ones.
+    *out = 4;
+    if (bit(w, 16)) {
+        *out = 5;
+    }
+    if (bit(w, 17)) {
+        *out = 6;
+    }
+    if (bit(w, 15)) {
+        *out = 7;
+    }
+    return s;
+}
+
+int AdapterDataZed::getBbuState(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadBbuStatusAndInfo();
+    if (status != 0) {
+        return status;
+    }
+    const BbuStatusBlock* bbu = cachedBbuStatus();
+    u32 w = bbu->fwStatus;
+    if (!isBbuFitted() || bbu->type == kBbuNone) {
+        *out = 0;
+    } else if (bit(w, 10)) {
+        *out = 1;
+    } else if (bit(w, 11)) {
+        *out = 2;
+    } else if (bbu->type != kBbuLegacyZcr && (bit(w, 5) || bit(w, 6) || bit(w, 4) || bit(w, 1))) {
+        *out = 3;
+    } else if (bit(w, 16)) {
+        *out = 4;
+    } else if (bit(w, 14)) {
+        *out = 5;
+    } else if (bit(w, 17)) {
+        *out = 6;
+    } else if (bit(w, 9)) {
+        *out = 7;
+    }
+    return 0;
+}
+
+int AdapterDataZed::getBbuSummaryState(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadCtrlInfo();
+    if (status != 0) {
+        return status;
+    }
+    if (!isBbuFitted()) {
+        *out = 1;
+        return 0;
+    }
+    BbuStatusBlock fresh;
+    status = readBbuStatus(&fresh);
+    if (status != 0) {
+        return status;
+    }
+    u32 w = fresh.fwStatus;
+    if (bit(w, kBbuPackMissing) || fresh.type == kBbuNone) {
+        *out = 1;
+        return 0;
+    }
+    if (const BbuTypeRule* rule = bbuTypeRule(fresh.type)) {
+        if ((w & rule->problemMask) == 0) {
+            *out = 0;
+        }
+        return 0;
+    }
+    if (bit(w, 10) || bit(w, 5)) {
+        if (bit(w, 16) || bit(w, 17) || bit(w, 15)) {
+            *out = 4;
+        }
+    } else {
+        *out = bit(w, 6) ? 3 : 5;
+    }
+    return 0;
+}
+
+int AdapterDataZed::isBbuPresent(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    BbuStatusBlock fresh;
+    int r = readBbuStatus(&fresh);
+    int i = loadCtrlInfo();
+    if (i != 0) {
+        return i;
+    }
+    if (r == 0) {
+        *out = 1;
+    } else if (r == kStatusNoHardware || !isBbuFitted()) {
+        *out = 0;
+    }
+    return r;
+}
+
+int AdapterDataZed::getBbuFwStatus(u32* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    BbuStatusBlock fresh;
+    int status = readBbuStatus(&fresh);
+    if (status == 0) {
+        *out = fresh.fwStatus;
+    }
+    return status;
+}
+
+int AdapterDataZed::getBbuType(u8* out) {
+    return getBlockField(BLOCK_BbuStatus, &BbuStatusBlock::type, out);
+}
+
+int AdapterDataZed::getBbuSubType(u8* out) {
+    return getBlockField(BLOCK_BbuStatus, &BbuStatusBlock::subType, out);
+}
+
+int AdapterDataZed::loadBbuStatusAndInfo() {
+    int status = loadBbuStatus();
+    return status != 0 ? status : loadCtrlInfo();
+}
+
+int AdapterDataZed::getBbuTemperature(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadBbuStatusAndInfo();
+    if (status == 0 && isBbuFitted()) {
+        *out = static_cast<u8>(cachedBbuStatus()->temperature & 0xFF);
+    }
+    return status;
+}
+
+int AdapterDataZed::isBbuTemperatureHigh(u32* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadBbuStatusAndInfo();
+    if (status == 0 && isBbuFitted()) {
+        *out = bit(cachedBbuStatus()->fwStatus, kBbuTemperatureHigh) ? 1 : 0;
+    }
+    return status;
+}
+
+int AdapterDataZed::isBbuI2cErrorDetected(u8* out) {
+    return getBbuStatusBit(kBbuI2cErrors, out);
+}
+
+int AdapterDataZed::isBbuTransparentLearn(u8* out) {
+    return getBbuStatusBit(kBbuTransparentLearn, out);
+}
+
+int AdapterDataZed::getBbuRelativeStateOfCharge(u16* out) {
+    return getBlockField(BLOCK_BbuCapacity, &BbuCapacityBlock::relativeStateOfCharge, out);
+}
+
+int AdapterDataZed::getBbuRemainingCapacity(u16* out) {
+    return getBlockField(BLOCK_BbuCapacity, &BbuCapacityBlock::remainingCapacity, out);
+}
+
+int AdapterDataZed::getBbuFullChargeCapacity(u16* out) {
+    return getBlockField(BLOCK_BbuCapacity, &BbuCapacityBlock::fullChargeCapacity, out);
+}
+
+int AdapterDataZed::getBbuAverageTimeToEmpty(u16* out) {
+    return getBlockField(BLOCK_BbuCapacity, &BbuCapacityBlock::averageTimeToEmpty, out);
+}
+
+int AdapterDataZed::getBbuDeviceName(char** out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    int status = loadBbuDesignInfo();
+    if (status != 0) {
+        return status;
+    }
+    // The name field need not hold a terminator: hand out a terminated copy.
+    const char* name = cachedBbuDesignInfo()->deviceName;
+    size_t room = sizeof cachedBbuDesignInfo()->deviceName;
+    size_t n = 0;
+    while (n < room && name[n] != '\0') {
+        ++n;
+    }
+    std::memcpy(bbuDeviceName, name, n);
+    bbuDeviceName[n] = '\0';
+    *out = bbuDeviceName;
+    return 0;
+}
+
+int AdapterDataZed::getAutoLearnPeriod(u32* out) {
+    return getBlockField(BLOCK_BbuProperties, &BbuPropertiesBlock::autoLearnPeriod, out);
+}
+
+int AdapterDataZed::getNextLearnTime(u32* out) {
+    return getBlockField(BLOCK_BbuProperties, &BbuPropertiesBlock::nextLearnTime, out);
+}
+
+int AdapterDataZed::getAutoLearnMode(u8* out) {
+    return getBlockField(BLOCK_BbuProperties, &BbuPropertiesBlock::autoLearnMode, out);
+}
+
+int AdapterDataZed::setAutoLearnMode(const u8* value) {
+    if (value == nullptr) {
+        return -1;
+    }
+    int status = loadBbuProperties();
+    if (status != 0) {
+        return status;
+    }
+    cachedBbuProperties()->autoLearnMode = *value;
+    return sendDcmd(kOpBbuPropertiesWrite, cachedBbuProperties(), sizeof(BbuPropertiesBlock));
+}

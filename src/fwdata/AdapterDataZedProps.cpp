@@ -1,0 +1,196 @@
+// Controller properties: getters and setters over the cached block, the alarm by command.
+#include "fwdata/AdapterDataZed.h"
+
+namespace {
+
+const u32 kOpAlarmRead = 0x01030100;
+const u32 kOpAlarmEnable = 0x01030200;
+const u32 kOpAlarmDisable = 0x01030300;
+const u32 kOpAlarmSilence = 0x01030400;
+const int kStatusNoHardware = 34;
+const u8 kAlarmAbsent = 3;
+const u8 kPerfModeCount = 8; // tuning pairs in the block
+
+u8 withBit(u8 byte, u8 bit, bool on) {
+    return on ? static_cast<u8>(byte | (1u << bit)) : static_cast<u8>(byte & ~(1u << bit));
+}
+
+} // namespace
+
+template <class F, class V> int AdapterDataZed::setProp(F CtlrPropsBlock::*field, V value) {
+    int status = loadCtlrProps();
+    if (status != 0) {
+        return status;
+    }
+    cachedCtlrProps()->*field = static_cast<F>(value);
+    propsDirty = 1;
+    return 0;
+}
+
+template <class F, class V> int AdapterDataZed::setProp(F CtlrPropsBlock::*field, const V* value) {
+    if (value == nullptr) {
+        return -1;
+    }
+    return setProp(field, *value);
+}
+
+int AdapterDataZed::setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, u32 value) {
+    int status = loadCtlrProps();
+    if (status != 0) {
+        return status;
+    }
+    u8& b = cachedCtlrProps()->*byte;
+    b = withBit(b, bit, (value & 1u) != 0);
+    propsDirty = 1;
+    return 0;
+}
+
+template <class V> int AdapterDataZed::setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, const V* value) {
+    if (value == nullptr) {
+        return -1;
+    }
+    return setPropBit(byte, bit, static_cast<u32>(*value));
+}
+
+int AdapterDataZed::markPropsChanged() {
+    // Marked whatever the load gives, so that an end of update writes the block unchanged.
+    int status = loadCtlrProps();
+    propsDirty = 1;
+    return status;
+}
+
+#define CTLR_PROP(getter, OutT, setter, ParamT, field)                                                       \
+    int AdapterDataZed::getter(OutT* out) {                                                                  \
+        return getBlockField(BLOCK_CtlrProps, &CtlrPropsBlock::field, out);                                  \
+    }                                                                                                        \
+    int AdapterDataZed::setter(ParamT value) {                                                               \
+        return setProp(&CtlrPropsBlock::field, value);                                                       \
+    }
+#define CTLR_PROP_BIT(getter, OutT, setter, ParamT, byte, bit)                                               \
+    int AdapterDataZed::getter(OutT* out) {                                                                  \
+        return getBlockBit(BLOCK_CtlrProps, offsetof(CtlrPropsBlock, byte), bit, out);                       \
+    }                                                                                                        \
+    int AdapterDataZed::setter(ParamT value) {                                                               \
+        return setPropBit(&CtlrPropsBlock::byte, bit, value);                                                \
+    }
+#include "fwdata/AdapterProps.def"
+
+int AdapterDataZed::getclusterState(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    u8 raw = 0;
+    int status = getBlockField(BLOCK_CtlrProps, &CtlrPropsBlock::clusterEnable, &raw);
+    if (status == 0) {
+        *out = raw != 0 ? 1 : 0;
+    }
+    return status;
+}
+
+int AdapterDataZed::setclusterState(u8 value) {
+    return setProp(&CtlrPropsBlock::clusterEnable, value);
+}
+
+int AdapterDataZed::setCopyBackState(const u32* on) {
+    if (on == nullptr) {
+        return -1;
+    }
+    int status = loadCtlrProps();
+    if (status != 0) {
+        return status;
+    }
+    // One switch for copyback as a whole: enabling it also enables it on SMART errors.
+    bool enable = *on != 0;
+    u8& b = cachedCtlrProps()->switchesA;
+    b = withBit(b, kCopyBackDisabled, !enable);
+    b = withBit(b, kSmartCopyBackHdd, enable);
+    b = withBit(b, kSmartCopyBackSsd, enable);
+    propsDirty = 1;
+    return 0;
+}
+
+int AdapterDataZed::setPerfMode(u8 mode) {
+    int status = loadCtlrProps();
+    if (status != 0) {
+        return status;
+    }
+    u8& b = cachedCtlrProps()->perfMode;
+    b = static_cast<u8>((b & ~3u) | (mode & 3u));
+    propsDirty = 1;
+    return 0;
+}
+
+int AdapterDataZed::setPerfTunerValue(u8 mode, u8 first, u8 second) {
+    if (mode >= kPerfModeCount) {
+        return -1;
+    }
+    int status = loadCtlrProps();
+    if (status != 0) {
+        return status;
+    }
+    cachedCtlrProps()->perfTuner[mode][0] = first;
+    cachedCtlrProps()->perfTuner[mode][1] = second;
+    propsDirty = 1;
+    return 0;
+}
+
+int AdapterDataZed::getCtlrPropStub1(void*) {
+    return loadCtlrProps();
+}
+
+int AdapterDataZed::getCtlrPropStub2(void*) {
+    return loadCtlrProps();
+}
+
+int AdapterDataZed::setCtlrPropStub1(const void*) {
+    return loadCtlrProps();
+}
+
+int AdapterDataZed::setCtlrPropStub2(const void*) {
+    return loadCtlrProps();
+}
+
+int AdapterDataZed::getCtlrPropStub3(void*) {
+    return loadCtlrProps();
+}
+
+int AdapterDataZed::setCtlrPropStub3(u8) {
+    return markPropsChanged();
+}
+
+int AdapterDataZed::getCtlrPropStub4(void*) {
+    return loadCtlrProps();
+}
+
+int AdapterDataZed::setCtlrPropStub4(u8) {
+    return markPropsChanged();
+}
+
+int AdapterDataZed::getalarmState(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    u8 reply = 0;
+    int status = sendDcmd(kOpAlarmRead, &reply, sizeof reply);
+    if (status == kStatusNoHardware) {
+        *out = kAlarmAbsent;
+        return 0;
+    }
+    if (status == 0 && reply <= 2) {
+        *out = reply;
+    }
+    return status;
+}
+
+int AdapterDataZed::setalarmState(u8 value) {
+    static const u32 opcodes[] = {kOpAlarmDisable, kOpAlarmEnable, kOpAlarmSilence};
+    if (value >= sizeof opcodes / sizeof opcodes[0]) {
+        return -1;
+    }
+    int status = sendDcmd(opcodes[value], nullptr, 0);
+    // The firmware changed its copy itself; keep the cached block in step without marking it.
+    if (status == 0 && value <= 1 && isLoaded(BLOCK_CtlrProps)) {
+        cachedCtlrProps()->alarmEnable = value;
+    }
+    return status;
+}

@@ -1,0 +1,113 @@
+// Battery blocks: status (DCMD 0x05010000), capacity (0x05020000), design (0x05030000) and properties
+// (read 0x05050100, written 0x05050200).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Battery type codes (BbuStatusBlock::type).
+enum BbuType : uint8_t {
+    kBbuNone = 0,
+    kBbuKelvo = 1,
+    kBbuLegacyZcr = 2,
+    kBbuMarrit = 4,
+    kBbuSorvel = 5,
+    kBbuCacheOffload = 6,
+};
+
+// Bits of BbuStatusBlock::fwStatus.
+enum BbuStatusBit : uint8_t {
+    kBbuPackMissing = 0,
+    kBbuVoltageLow = 1,
+    kBbuTemperatureHigh = 2,
+    kBbuCharging = 3,
+    kBbuDischarging = 4,
+    kBbuLearnRequested = 5,
+    kBbuLearnActive = 6,
+    kBbuLearnFailed = 7,
+    kBbuLearnTimeout = 8,
+    kBbuI2cErrors = 9,
+    kBbuReplacePack = 10,
+    kBbuCapacityLow = 11,
+    kBbuPeriodicLearnRequired = 12,
+    kBbuTransparentLearn = 13,
+    kBbuNoCacheOffloadSpace = 14,
+    kBbuPackAboutToFail = 15,
+    kBbuBit16 = 16,
+    kBbuMicrocodeUpdateRequired = 17,
+};
+
+struct BbuStatusBlock {
+    uint8_t type;
+    uint8_t subType;      // with type 5: the model name comes from the design block when not 0
+    uint16_t voltage;     // mV
+    int16_t current;      // mA
+    uint16_t temperature; // degrees Celsius
+    uint32_t fwStatus;    // BbuStatusBit
+    uint8_t reserved12[20];
+    uint8_t gasGauge[14]; // flags at 32 and 33, then values laid out by battery type
+    uint8_t backupTime;   // hours
+    uint8_t reserved47[17];
+};
+
+static_assert(sizeof(BbuStatusBlock) == 64, "battery status block is 64 bytes");
+static_assert(offsetof(BbuStatusBlock, temperature) == 6, "temperature at 6");
+static_assert(offsetof(BbuStatusBlock, fwStatus) == 8, "status word at 8");
+static_assert(offsetof(BbuStatusBlock, gasGauge) == 32, "gas gauge at 32");
+static_assert(offsetof(BbuStatusBlock, backupTime) == 46, "backup time at 46");
+
+struct BbuCapacityBlock {
+    uint16_t relativeStateOfCharge; // percent
+    uint16_t absoluteStateOfCharge; // percent
+    uint16_t remainingCapacity;     // mAh
+    uint16_t fullChargeCapacity;    // mAh
+    uint16_t runTimeToEmpty;        // minutes, 0xFFFF not charging
+    uint16_t averageTimeToEmpty;
+    uint16_t averageTimeToFull;
+    uint16_t cycleCount;
+    uint16_t maxError; // percent
+    uint16_t remainingCapacityAlarm;
+    uint16_t remainingTimeAlarm;
+    uint8_t reserved22[26];
+};
+
+static_assert(sizeof(BbuCapacityBlock) == 48, "battery capacity block is 48 bytes");
+static_assert(offsetof(BbuCapacityBlock, fullChargeCapacity) == 6, "full charge capacity at 6");
+static_assert(offsetof(BbuCapacityBlock, averageTimeToEmpty) == 10, "average time to empty at 10");
+
+struct BbuDesignBlock {
+    uint32_t manufactureDate; // day bits 0-4, month bits 5-8, year bits 9-24
+    uint16_t designCapacity;  // mAh
+    uint16_t designVoltage;   // mV
+    uint16_t specInfo;
+    uint16_t serialNumber;
+    uint16_t packStatConfig;
+    char manufacturerName[12];
+    char deviceName[8];
+    char deviceChemistry[13];
+    uint8_t batteryMode;
+    uint8_t transparentLearn;
+    char moduleVersion[8];
+    uint8_t appData;
+    uint8_t reserved58[6];
+};
+
+static_assert(sizeof(BbuDesignBlock) == 64, "battery design block is 64 bytes");
+static_assert(offsetof(BbuDesignBlock, manufacturerName) == 14, "manufacturer at 14");
+static_assert(offsetof(BbuDesignBlock, deviceName) == 26, "device name at 26");
+static_assert(offsetof(BbuDesignBlock, deviceChemistry) == 34, "chemistry at 34");
+static_assert(offsetof(BbuDesignBlock, batteryMode) == 47, "battery mode at 47");
+static_assert(offsetof(BbuDesignBlock, moduleVersion) == 49, "module version at 49");
+static_assert(offsetof(BbuDesignBlock, appData) == 57, "application data at 57");
+
+struct BbuPropertiesBlock {
+    uint32_t autoLearnPeriod;   // seconds
+    uint32_t nextLearnTime;     // firmware time
+    uint8_t learnDelayInterval; // hours
+    uint8_t autoLearnMode;      // 0 enabled, 1 disabled, 2 warn via event
+    uint8_t batteryMode;
+    uint8_t reserved11[21];
+};
+
+static_assert(sizeof(BbuPropertiesBlock) == 32, "battery properties block is 32 bytes");
+static_assert(offsetof(BbuPropertiesBlock, autoLearnMode) == 9, "auto-learn mode at 9");

@@ -1,0 +1,231 @@
+// Alarm commands, BIOS data with the boot device, and connector-mode updates against the simulator.
+#include <memory>
+
+#include "SimAdapter.h"
+#include "fwdata/AdapterDataZed.h"
+#include "fwdata/blocks/BiosDataBlock.h"
+#include "raid/Adapter.h"
+
+using adaptertest::SimController;
+
+namespace {
+
+const u32 kAlarmRead = 0x01030100;
+const u32 kAlarmEnable = 0x01030200;
+const u32 kAlarmDisable = 0x01030300;
+const u32 kAlarmSilence = 0x01030400;
+const u32 kPropsRead = 0x01020100;
+const u32 kPropsWrite = 0x01020200;
+const u32 kBiosRead = 0x010C0100;
+const u32 kBiosWrite = 0x010C0200;
+const u32 kConnRead = 0x07020100;
+const u32 kConnWrite = 0x07020200;
+
+TEST(AdapterAlarm, StatesIncludingAbsent) {
+    struct Case {
+        const char* members;
+        int status;
+        u8 state;
+    } cases[] = {
+        {"\"alarm\": {\"state\": 0}", 0, 0},
+        {"\"alarm\": {\"state\": 1}", 0, 1},
+        {"\"alarm\": {\"state\": 2}", 0, 2},
+        {"\"alarm\": {\"state\": 7}", 0, 99}, // an unknown reply leaves the value alone
+        {"", 0, 3},                           // no alarm: status 34 becomes "absent"
+        {"\"alarm\": {\"present\": false}", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SimController sim(c.members);
+        AdapterDataZed data(sim.controller());
+        u8 state = 99;
+        EXPECT_EQ(data.getalarmState(&state), c.status) << c.members;
+        EXPECT_EQ(state, c.state) << c.members;
+        EXPECT_EQ(sim.count(kAlarmRead), 1);
+        // The alarm is read by command every time.
+        data.getalarmState(&state);
+        EXPECT_EQ(sim.count(kAlarmRead), 2);
+    }
+}
+
+TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
+    SimController sim("\"alarm\": {\"state\": 1}");
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.setalarmState(3), -1);
+    EXPECT_EQ(sim.packets(), 0);
+
+    ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
+    ASSERT_EQ(data.setalarmState(2), 0);
+    EXPECT_EQ(sim.count(kAlarmSilence), 1);
+    u8 state = 0;
+    ASSERT_EQ(data.getalarmState(&state), 0);
+    EXPECT_EQ(state, 2);
+
+    ASSERT_EQ(data.setalarmState(0), 0);
+    EXPECT_EQ(sim.count(kAlarmDisable), 1);
+    ASSERT_EQ(data.getalarmState(&state), 0);
+    EXPECT_EQ(state, 0);
+    // The cached block follows without being marked changed: nothing to write.
+    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
+    EXPECT_EQ(sim.count(kPropsWrite), 0);
+    // A later write of the block keeps the new switch value (0), so the alarm stays off.
+    u8 rate = 40;
+    ASSERT_EQ(data.setRebuildRate(&rate), 0);
+    ASSERT_EQ(data.endCtlrPropUpdate(), 0);
+    ASSERT_EQ(data.getalarmState(&state), 0);
+    EXPECT_EQ(state, 0);
+
+    ASSERT_EQ(data.setalarmState(1), 0);
+    EXPECT_EQ(sim.count(kAlarmEnable), 1);
+    EXPECT_EQ(sim.count(kPropsRead), 1);
+}
+
+TEST(AdapterAlarm, SetWithoutAlarmPassesTheStatusOn) {
+    SimController sim;
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.setalarmState(1), 34);
+}
+
+TEST(AdapterBios, ChecksumMakesTheBlockAddUpToZero) {
+    BiosDataBlock b{};
+    EXPECT_EQ(biosDataChecksum(b), 0);
+    b.biosDisabled = 0x20;
+    b.bootIsPd = 0x0A; // bytes 0 to 62 add up to 0x2A
+    EXPECT_EQ(biosDataChecksum(b), 0xD6);
+    b.checksum = 0x55; // the old checksum byte does not count
+    EXPECT_EQ(biosDataChecksum(b), 0xD6);
+}
+
+TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
+    SimController sim("\"bios\": {\"biosDisabled\": 1, \"continueOnError\": 0, \"autoSelectBootVd\": 0, "
+                      "\"bootDevice\": 515, \"keyMgmtAgentFlags\": 17}");
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.endBiosDataUpdate(), 0) << "nothing loaded, nothing changed";
+    ASSERT_EQ(data.beginBiosDataUpdate(), 0);
+    u8 v = 9;
+    ASSERT_EQ(data.getbiosStatus(&v), 0);
+    EXPECT_EQ(v, 0);
+    ASSERT_EQ(data.getbiosSOEStatus(&v), 0);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(data.setbiosStatus(1), 0);
+    ASSERT_EQ(data.setbiosSOEStatus(0), 0);
+    ASSERT_EQ(data.setbiosABS(1), 0);
+    ASSERT_EQ(data.getbiosStatus(&v), 0);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(data.getbiosABS(&v), 0);
+    EXPECT_EQ(v, 1);
+    // The simulator refuses a block whose bytes do not add up to 0, so success proves the checksum.
+    ASSERT_EQ(data.endBiosDataUpdate(), 0);
+    EXPECT_EQ(sim.count(kBiosRead), 1);
+    EXPECT_EQ(sim.count(kBiosWrite), 1);
+    EXPECT_EQ(data.endBiosDataUpdate(), 0);
+    EXPECT_EQ(sim.count(kBiosWrite), 1);
+
+    AdapterDataZed fresh(sim.controller());
+    ASSERT_EQ(fresh.getbiosStatus(&v), 0);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(fresh.getbiosSOEStatus(&v), 0);
+    EXPECT_EQ(v, 0);
+    ASSERT_EQ(fresh.getbiosABS(&v), 0);
+    EXPECT_EQ(v, 1);
+    std::string state = sim.state();
+    EXPECT_NE(state.find("\"bootDevice\": 515"), std::string::npos) << "other bytes written back as read";
+    EXPECT_NE(state.find("\"keyMgmtAgentFlags\": 17"), std::string::npos);
+    // biosDisabled 0, continueOnError 1, flags 17, boot 0x0203, auto-select 1: 0 + 1 + 17 + 3 + 2 + 1 = 24.
+    EXPECT_NE(state.find("\"checksum\": 232"), std::string::npos) << state;
+}
+
+TEST(AdapterConnector, UpdateProtocol) {
+    SimController sim("\"connectorModes\": [1, 0, 3]");
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.endConnectorModeUpdate(), -1) << "no block loaded";
+    EXPECT_EQ(data.setConnectorMode(2, 0), -1) << "begin first";
+    EXPECT_EQ(sim.packets(), 0);
+    ASSERT_EQ(data.beginConnectorModeUpdate(), 0);
+    EXPECT_EQ(data.endConnectorModeUpdate(), 0);
+    u8 count = 0, mode = 0;
+    ASSERT_EQ(data.getConnectorCount(&count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(data.setConnectorMode(2, 1), -1) << "connector that cannot be set";
+    EXPECT_EQ(data.setConnectorMode(0, 2), -1) << "mode 0";
+    EXPECT_EQ(data.setConnectorMode(2, 3), -1) << "past the count";
+    EXPECT_EQ(data.getConnectorMode(&mode, 3), -1);
+    ASSERT_EQ(data.setConnectorMode(2, 2), 0);
+    ASSERT_EQ(data.getConnectorMode(&mode, 2), 0);
+    EXPECT_EQ(mode, 2);
+    ASSERT_EQ(data.endConnectorModeUpdate(), 0);
+    EXPECT_EQ(sim.count(kConnRead), 1);
+    EXPECT_EQ(sim.count(kConnWrite), 1);
+    AdapterDataZed fresh(sim.controller());
+    ASSERT_EQ(fresh.getConnectorMode(&mode, 2), 0);
+    EXPECT_EQ(mode, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterBios, BootDeviceQueries) {
+    struct Case {
+        const char* bios;
+        bool vd;
+        u16 ldRef;
+        u16 pd;
+    } cases[] = {
+        {"\"bootDevice\": 255, \"bootIsPd\": 0", false, 0, 255}, // none
+        {"\"bootDevice\": 255, \"bootIsPd\": 1", false, 0, 255}, // none
+        {"\"bootDevice\": 9, \"bootIsPd\": 1", false, 0, 9},
+        {"\"bootDevice\": 258, \"bootIsPd\": 0", true, 258, 255},
+        {"\"bootDevice\": 65535, \"bootIsPd\": 0", true, 65535, 255}, // after an unset: an id nothing matches
+    };
+    for (const Case& c : cases) {
+        SimController sim(std::string("\"bios\": {") + c.bios + "}");
+        AdapterDataZed data(sim.controller());
+        VdId* vd = nullptr;
+        ASSERT_EQ(data.getBootVirtualDrive(&vd), 0) << c.bios;
+        EXPECT_EQ(vd != nullptr, c.vd) << c.bios;
+        if (vd != nullptr) {
+            VdIdZed* zed = dynamic_cast<VdIdZed*>(vd);
+            ASSERT_NE(zed, nullptr);
+            EXPECT_EQ(zed->getLdRef(), c.ldRef);
+            EXPECT_EQ(zed->getTargetId(), c.ldRef & 0xFF);
+            EXPECT_EQ(zed->getSeqNum(), 0xFFFF);
+            delete vd;
+        }
+        u16 pd = 255;
+        ASSERT_EQ(data.getBootPhysicalDrive(&pd), 0) << c.bios;
+        EXPECT_EQ(pd, c.pd) << c.bios;
+        EXPECT_EQ(sim.count(kBiosRead), 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterFacade, BootDeviceOfTheOtherKindLeavesOutAlone) {
+    SimController sim("\"bios\": {\"bootDevice\": 3, \"bootIsPd\": 0}");
+    RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
+    std::unique_ptr<Adapter> adapter(static_cast<Adapter*>(e));
+    PhysicalDevice* pd = reinterpret_cast<PhysicalDevice*>(0x1);
+    EXPECT_EQ(adapter->getBootPd(&pd), 0);
+    EXPECT_EQ(pd, reinterpret_cast<PhysicalDevice*>(0x1));
+    EXPECT_EQ(adapter->getBootPd(nullptr), -1);
+
+    SimController none("\"bios\": {\"bootDevice\": 255}");
+    e = Adapter::create(new AdapterDataZed(none.controller()), none.controller());
+    std::unique_ptr<Adapter> noBoot(static_cast<Adapter*>(e));
+    VirtualDisk* vd = reinterpret_cast<VirtualDisk*>(0x1);
+    EXPECT_EQ(noBoot->getBootVd(&vd), 0);
+    EXPECT_EQ(vd, reinterpret_cast<VirtualDisk*>(0x1));
+}
+
+TEST(AdapterFacade, BiosReadFailureIsPassedOn) {
+    SimController sim("", adaptertest::statusFault(kBiosRead, 0x2D));
+    RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
+    std::unique_ptr<Adapter> adapter(static_cast<Adapter*>(e));
+    PhysicalDevice* pd = nullptr;
+    EXPECT_EQ(adapter->getBootPd(&pd), 0x2D);
+    EXPECT_EQ(pd, nullptr);
+}
+
+} // namespace
