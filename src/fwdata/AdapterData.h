@@ -7,6 +7,9 @@
 #include "raid/RaidElement.h"
 
 class Controller;
+namespace json {
+class Object;
+}
 
 class AdapterData : public RaidElementData {
 public:

@@ -10,9 +10,11 @@
 #include "fwdata/AdapterData.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/BiosDataBlock.h"
+#include "fwdata/blocks/CcScheduleBlock.h"
 #include "fwdata/blocks/ConnectorModeBlock.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/MfcDefaultsBlock.h"
 
 class Controller;
 

@@ -1,0 +1,296 @@
+// Deriving the configuration blocks from the state. Members of the state (all optional):
+//   drives[]: deviceId, enclDeviceId (0xFFFF), slot, seq (1), state (derived), see drives.cpp for the rest
+//   arrays[]: ref (position), size (smallest coercedSize of its drives), drives [device ids; null or 65535
+//             for a missing row]
+//   vds[]: targetId (position), seq (1), name, raidLevel (0, 1, 5, 6, 17), qualifier (3 for 5 and 6),
+//          secondaryLevel (0), stripe (7), numDrives (drives of the first span's array), state (3),
+//          consistent (true), defaultCache / currentCache (0x0D), access (0), diskCache (0), noBgi,
+//          propFlags, powerSaving, currentPowerSaving, encryption, preservedCache, badBlocks,
+//          snapshot, ssdCache, powerFlags, pi, accessReason, currentAccess,
+//          spans [{array, start (0), blocks (array size)}]
+//   spares[]: deviceId, seq (the drive's), arrays [refs: dedicated when not empty], revertible, affinity
+#include "config_model.h"
+
+#include <cstring>
+#include <string>
+
+namespace sim {
+
+namespace {
+
+constexpr uint16_t kStateOnline = 0x18;
+constexpr uint16_t kStateHotSpare = 0x02;
+constexpr uint16_t kStateUnconfiguredGood = 0x00;
+
+uint16_t memberDeviceId(const Json& entry) {
+    uint64_t id = kNoDeviceId;
+    if (entry.is_number() || entry.is_string()) {
+        Json wrap = {{"id", entry}};
+        id = num(wrap, "id", kNoDeviceId);
+    }
+    return uint16_t(id);
+}
+
+const Json* findDrive(const Json& ctrl, uint16_t deviceId) {
+    for (const Json& d : list(ctrl, "drives")) {
+        if (d.is_object() && num(d, "deviceId", kNoDeviceId) == deviceId) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+uint16_t driveSeq(const Json& drive) {
+    return uint16_t(num(drive, "seq", 1));
+}
+
+bool isArrayMember(const Json& ctrl, uint16_t deviceId) {
+    for (const Json& a : list(ctrl, "arrays")) {
+        for (const Json& d : list(a, "drives")) {
+            if (memberDeviceId(d) == deviceId) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int spareKind(const Json& ctrl, uint16_t deviceId) {
+    for (const Json& s : list(ctrl, "spares")) {
+        if (s.is_object() && num(s, "deviceId", kNoDeviceId) == deviceId) {
+            return list(s, "arrays").empty() ? 1 : 2;
+        }
+    }
+    return 0;
+}
+
+uint16_t effectiveDriveState(const Json& ctrl, const Json& drive) {
+    if (drive.contains("state")) {
+        return driveState(drive);
+    }
+    uint16_t id = uint16_t(num(drive, "deviceId", kNoDeviceId));
+    if (isArrayMember(ctrl, id)) {
+        return kStateOnline;
+    }
+    return spareKind(ctrl, id) ? kStateHotSpare : kStateUnconfiguredGood;
+}
+
+uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId) {
+    size_t position = 0;
+    for (const Json& e : list(ctrl, "enclosures")) {
+        if (e.is_object() && num(e, "deviceId", kNoDeviceId) == enclDeviceId) {
+            return uint8_t(num(e, "index", position));
+        }
+        ++position;
+    }
+    return 0xFF;
+}
+
+uint16_t arrayRef(const Json& array, size_t position) {
+    return uint16_t(num(array, "ref", position));
+}
+
+const Json* findArray(const Json& ctrl, uint16_t ref) {
+    size_t position = 0;
+    for (const Json& a : list(ctrl, "arrays")) {
+        if (a.is_object() && arrayRef(a, position) == ref) {
+            return &a;
+        }
+        ++position;
+    }
+    return nullptr;
+}
+
+uint8_t vdTargetId(const Json& vd, size_t position) {
+    return uint8_t(num(vd, "targetId", position));
+}
+
+const Json* findVd(const Json& ctrl, uint8_t targetId) {
+    size_t position = 0;
+    for (const Json& v : list(ctrl, "vds")) {
+        if (v.is_object() && vdTargetId(v, position) == targetId) {
+            return &v;
+        }
+        ++position;
+    }
+    return nullptr;
+}
+
+namespace {
+
+uint64_t arraySize(const Json& ctrl, const Json& array) {
+    if (array.contains("size")) {
+        return num(array, "size", 0);
+    }
+    uint64_t smallest = 0;
+    for (const Json& d : list(array, "drives")) {
+        const Json* drive = findDrive(ctrl, memberDeviceId(d));
+        uint64_t size = drive ? num(*drive, "coercedSize", 0) : 0;
+        if (drive && (smallest == 0 || size < smallest)) {
+            smallest = size;
+        }
+    }
+    return smallest;
+}
+
+void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec) {
+    std::memset(rec, 0, sizeof *rec);
+    rec->size = arraySize(ctrl, array);
+    rec->arrayRef = arrayRef(array, position);
+    uint8_t row = 0;
+    for (const Json& d : list(array, "drives")) {
+        if (row >= kMaxArrayDrives) {
+            break;
+        }
+        ZedArrayDrive& entry = rec->drives[row++];
+        entry.deviceId = memberDeviceId(d);
+        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ctrl, entry.deviceId);
+        entry.seqNum = drive ? driveSeq(*drive) : 0;
+        entry.state = drive ? effectiveDriveState(ctrl, *drive) : 0;
+    }
+    rec->numDrives = row;
+}
+
+void buildSpareRecord(const Json& ctrl, const Json& spare, ZedSpareRecord* rec) {
+    std::memset(rec, 0, sizeof *rec);
+    rec->deviceId = uint16_t(num(spare, "deviceId", kNoDeviceId));
+    const Json* drive = findDrive(ctrl, rec->deviceId);
+    rec->seqNum = uint16_t(num(spare, "seq", drive ? driveSeq(*drive) : 0));
+    const Json& arrays = list(spare, "arrays");
+    rec->spareType = uint8_t((arrays.empty() ? 0 : SPARE_DEDICATED) |
+                             (flag(spare, "revertible", false) ? SPARE_REVERTIBLE : 0) |
+                             (flag(spare, "affinity", false) ? SPARE_ENCL_AFFINITY : 0));
+    uint8_t n = 0;
+    for (const Json& a : arrays) {
+        if (n >= kMaxSpareArrays) {
+            break;
+        }
+        Json wrap = {{"ref", a}};
+        rec->arrayRefs[n++] = uint16_t(num(wrap, "ref", 0));
+    }
+    rec->arrayCount = n;
+}
+
+} // namespace
+
+void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec) {
+    std::memset(rec, 0, sizeof *rec);
+    ZedLdProperties& p = rec->properties;
+    ZedLdParameters& q = rec->parameters;
+    p.ldRef.targetId = vdTargetId(vd, position);
+    p.ldRef.seqNum = uint16_t(num(vd, "seq", 1));
+    std::string name = text(vd, "name", "");
+    std::memcpy(p.name, name.data(), name.size() < sizeof p.name ? name.size() : sizeof p.name);
+    p.defaultCachePolicy = uint8_t(num(vd, "defaultCache", 0x0D));
+    p.accessPolicy = uint8_t(num(vd, "access", 0));
+    p.diskCachePolicy = uint8_t(num(vd, "diskCache", 0));
+    p.currentCachePolicy = uint8_t(num(vd, "currentCache", p.defaultCachePolicy));
+    p.noBgi = uint8_t(num(vd, "noBgi", 0));
+    p.propFlags = uint8_t(num(vd, "propFlags", 0));
+    p.powerSavingPolicy = uint8_t(num(vd, "powerSaving", 0));
+    p.currentPowerSavingPolicy = uint8_t(num(vd, "currentPowerSaving", p.powerSavingPolicy));
+    q.primaryRaidLevel = uint8_t(num(vd, "raidLevel", 0));
+    bool parity = q.primaryRaidLevel == 5 || q.primaryRaidLevel == 6;
+    q.raidLevelQualifier = uint8_t(num(vd, "qualifier", parity ? 3 : 0));
+    q.secondaryRaidLevel = uint8_t(num(vd, "secondaryLevel", 0));
+    q.stripeSize = uint8_t(num(vd, "stripe", 7));
+    q.state = uint8_t(num(vd, "state", 3));
+    q.isConsistent = flag(vd, "consistent", true) ? 1 : 0;
+    q.encryptionType = uint8_t(num(vd, "encryption", 0));
+    q.preservedCache = flag(vd, "preservedCache", false) ? 1 : 0;
+    q.badBlocks = flag(vd, "badBlocks", false) ? 1 : 0;
+    q.snapshotEnabled = flag(vd, "snapshot", false) ? 1 : 0;
+    q.isSsdCache = flag(vd, "ssdCache", false) ? 1 : 0;
+    q.powerFlags = uint8_t(num(vd, "powerFlags", 0));
+    q.piSetting = uint8_t(num(vd, "pi", 0));
+    q.accessReason = uint8_t(num(vd, "accessReason", 0));
+    q.currentAccessPolicy = uint8_t(num(vd, "currentAccess", p.accessPolicy));
+    uint8_t depth = 0;
+    uint8_t firstArrayDrives = 0;
+    for (const Json& s : list(vd, "spans")) {
+        if (depth >= kMaxSpans) {
+            break;
+        }
+        ZedSpan& span = rec->spans[depth];
+        span.arrayRef = uint16_t(num(s, "array", 0));
+        span.startBlock = num(s, "start", 0);
+        const Json* array = findArray(ctrl, span.arrayRef);
+        span.numBlocks = num(s, "blocks", array ? arraySize(ctrl, *array) : 0);
+        if (depth == 0 && array) {
+            firstArrayDrives = uint8_t(list(*array, "drives").size());
+        }
+        ++depth;
+    }
+    q.spanDepth = uint8_t(num(vd, "spanDepth", depth));
+    q.numDrives = uint8_t(num(vd, "numDrives", firstArrayDrives));
+}
+
+uint64_t vdDataBlocks(const ZedLdRecord& rec) {
+    const ZedLdParameters& q = rec.parameters;
+    uint64_t size = 0;
+    for (uint8_t i = 0; i < q.spanDepth && i < kMaxSpans; ++i) {
+        uint64_t b = rec.spans[i].numBlocks;
+        switch (q.primaryRaidLevel) {
+        case 0:
+            size += q.numDrives * b;
+            break;
+        case 1:
+        case 17:
+            size += q.numDrives * b / 2;
+            break;
+        case 5:
+            size += q.numDrives > 1 ? (q.numDrives - 1) * b : 0;
+            break;
+        case 6:
+            size += q.numDrives > 2 ? (q.numDrives - 2) * b : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return size;
+}
+
+std::vector<uint8_t> buildConfigData(const Json& ctrl) {
+    const Json& arrays = list(ctrl, "arrays");
+    const Json& vds = list(ctrl, "vds");
+    const Json& spares = list(ctrl, "spares");
+    size_t length = kConfigHeaderSize + arrays.size() * kArrayRecordSize + vds.size() * kLdRecordSize +
+                    spares.size() * kSpareRecordSize;
+    std::vector<uint8_t> data(length, 0);
+    ZedConfigHeader h{};
+    h.size = uint32_t(length);
+    h.arrayCount = uint16_t(arrays.size());
+    h.arraySize = kArrayRecordSize;
+    h.ldCount = uint16_t(vds.size());
+    h.ldSize = kLdRecordSize;
+    h.spareCount = uint16_t(spares.size());
+    h.spareSize = kSpareRecordSize;
+    std::memcpy(data.data(), &h, sizeof h);
+    size_t at = kConfigHeaderSize;
+    size_t position = 0;
+    for (const Json& a : arrays) {
+        ZedArrayRecord rec;
+        buildArrayRecord(ctrl, a, position++, &rec);
+        std::memcpy(data.data() + at, &rec, sizeof rec);
+        at += kArrayRecordSize;
+    }
+    position = 0;
+    for (const Json& v : vds) {
+        ZedLdRecord rec;
+        buildLdRecord(ctrl, v, position++, &rec);
+        std::memcpy(data.data() + at, &rec, sizeof rec);
+        at += kLdRecordSize;
+    }
+    for (const Json& s : spares) {
+        ZedSpareRecord rec;
+        buildSpareRecord(ctrl, s, &rec);
+        std::memcpy(data.data() + at, &rec, sizeof rec);
+        at += kSpareRecordSize;
+    }
+    return data;
+}
+
+} // namespace sim

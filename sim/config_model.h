@@ -1,0 +1,42 @@
+// The configuration of a controller as the firmware sees it, derived from the state: every block that
+// names a drive, array or virtual drive (drive list, drive information, configuration data, virtual-drive
+// list, LD information) is built from these functions so they all agree.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fwdata/blocks/ConfigData.h"
+#include "sim_api.h"
+
+namespace sim {
+
+constexpr uint16_t kNoDeviceId = 0xFFFF;
+
+// The drive's sequence number ("seq", default 1).
+uint16_t driveSeq(const Json& drive);
+// The firmware state: "state" when given, else derived from the configuration (array member online,
+// spare hot spare, else unconfigured good).
+uint16_t effectiveDriveState(const Json& ctrl, const Json& drive);
+// Whether a drive is a member of an array, and which kind of spare it is (0 none, 1 global, 2 dedicated).
+bool isArrayMember(const Json& ctrl, uint16_t deviceId);
+int spareKind(const Json& ctrl, uint16_t deviceId);
+
+// Enclosure index of an enclosure device id (0xFF when unknown).
+uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId);
+
+// Arrays, virtual drives and spares in state order.
+uint16_t arrayRef(const Json& array, size_t position);
+const Json* findArray(const Json& ctrl, uint16_t ref);
+uint8_t vdTargetId(const Json& vd, size_t position);
+const Json* findVd(const Json& ctrl, uint8_t targetId);
+
+// The LD record of a virtual drive (properties, parameters, spans).
+void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec);
+// Data blocks of a virtual drive from its level, drives per span and spans.
+uint64_t vdDataBlocks(const ZedLdRecord& rec);
+
+// The whole configuration data record.
+std::vector<uint8_t> buildConfigData(const Json& ctrl);
+
+} // namespace sim

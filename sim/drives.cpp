@@ -1,0 +1,186 @@
+// Drives: the drive list (DCMD 0x02010000) with the enclosure devices, the drive query list (0x02010100),
+// the drive information record (0x02020000) and the allowed-operations word (0x020A0000).
+//
+// The drive query list answers mailbox byte 0 = 5 with every disk of the controller (no enclosure
+// devices), in the drive list's format; other query codes are refused with status 3.
+//
+// Drive members beyond those of config_model.cpp (all optional): enclIndex (the enclosure's index),
+// scsiType (0), rawSize, nonCoercedSize (coercedSize), coercedSize, interface (2), media (0),
+// sasAddress, inquiry {vendor, product, revision}, foreign, notSupported, notCertified,
+// security (bits of the record's security flags), sectorSize (512), emulationShift (0), piFlags (0),
+// temperature (30), powerState (0), linkSpeed (3), deviceSpeed (3), mediaErrors, otherErrors,
+// predictiveFailures, recordOps (the record's operation bits, 0), allowedOps (0xFFFFFFFF),
+// copybackPartner (0xFFFF), enclPosition (1), disabledForRemoval, sataBridge, spareFlags.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config_model.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "fwdata/blocks/PdInfo.h"
+#include "sim_api.h"
+
+namespace {
+
+constexpr uint8_t kScsiTypeEnclosure = 0x0D;
+
+void fillEntry(const sim::Json& ctrl, const sim::Json& drive, size_t position, ZedPdListEntry* e) {
+    std::memset(e, 0, sizeof *e);
+    e->deviceId = uint16_t(sim::num(drive, "deviceId", sim::kNoDeviceId));
+    e->enclDeviceId = uint16_t(sim::num(drive, "enclDeviceId", sim::kNoDeviceId));
+    e->enclIndex = uint8_t(sim::num(drive, "enclIndex", sim::enclosureIndex(ctrl, e->enclDeviceId)));
+    e->slotNumber = uint8_t(sim::num(drive, "slot", position));
+    e->scsiDeviceType = uint8_t(sim::num(drive, "scsiType", 0));
+}
+
+void fillEnclosureEntry(const sim::Json& e, size_t position, ZedPdListEntry* entry) {
+    std::memset(entry, 0, sizeof *entry);
+    entry->deviceId = uint16_t(sim::num(e, "deviceId", sim::kNoDeviceId));
+    entry->enclDeviceId = entry->deviceId;
+    entry->enclIndex = uint8_t(sim::num(e, "index", position));
+    entry->slotNumber = 0xFF;
+    entry->scsiDeviceType = kScsiTypeEnclosure;
+}
+
+int replyList(sim::DcmdCall& call, bool withEnclosures) {
+    std::vector<ZedPdListEntry> entries;
+    size_t position = 0;
+    for (const sim::Json& d : sim::list(call.ctrl, "drives")) {
+        if (d.is_object()) {
+            ZedPdListEntry e;
+            fillEntry(call.ctrl, d, position, &e);
+            entries.push_back(e);
+        }
+        ++position;
+    }
+    position = 0;
+    for (const sim::Json& d : sim::list(call.ctrl, "enclosures")) {
+        if (withEnclosures && d.is_object()) {
+            ZedPdListEntry e;
+            fillEnclosureEntry(d, position, &e);
+            entries.push_back(e);
+        }
+        ++position;
+    }
+    std::vector<uint8_t> block(kPdListHeaderSize + entries.size() * sizeof(ZedPdListEntry), 0);
+    ZedPdListHeader h{uint32_t(block.size()), uint32_t(entries.size())};
+    std::memcpy(block.data(), &h, sizeof h);
+    if (!entries.empty()) {
+        std::memcpy(block.data() + kPdListHeaderSize, entries.data(),
+                    entries.size() * sizeof(ZedPdListEntry));
+    }
+    return call.reply(block.data(), block.size());
+}
+
+void putText(uint8_t* at, size_t width, const std::string& s) {
+    std::memset(at, ' ', width);
+    std::memcpy(at, s.data(), s.size() < width ? s.size() : width);
+}
+
+bool isEnclosureDevice(const sim::Json& ctrl, uint16_t deviceId) {
+    for (const sim::Json& e : sim::list(ctrl, "enclosures")) {
+        if (e.is_object() && sim::num(e, "deviceId", sim::kNoDeviceId) == deviceId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPdInfo* r) {
+    std::memset(r, 0, sizeof *r);
+    r->deviceId = uint16_t(sim::num(dev, "deviceId", sim::kNoDeviceId));
+    r->seqNum = sim::driveSeq(dev);
+    r->scsiDeviceType = enclosure ? kScsiTypeEnclosure : uint8_t(sim::num(dev, "scsiType", 0));
+    const sim::Json& inq = sim::list(dev, "inquiry");
+    uint8_t interfaceType = enclosure ? uint8_t(sim::kInterfaceSas) : sim::driveInterface(dev);
+    r->inquiryData[0] = r->scsiDeviceType;
+    r->inquiryData[2] = 6;
+    r->inquiryData[4] = 91;
+    putText(r->inquiryData + 8, 8,
+            sim::text(inq, "vendor", interfaceType == sim::kInterfaceSata ? "ATA" : "VOR"));
+    putText(r->inquiryData + 16, 16, sim::text(inq, "product", enclosure ? "EXPANDER" : "DISK"));
+    putText(r->inquiryData + 32, 4, sim::text(inq, "revision", "0001"));
+    uint64_t sas = sim::num(dev, "sasAddress", 0x5000000000000000ull | r->deviceId);
+    // One NAA designator carrying the SAS address.
+    r->vpdPage83[1] = 0x83;
+    r->vpdPage83[3] = 12;
+    r->vpdPage83[4] = 0x01;
+    r->vpdPage83[5] = 0x03;
+    r->vpdPage83[7] = 8;
+    for (int i = 0; i < 8; ++i) {
+        r->vpdPage83[8 + i] = uint8_t(sas >> (56 - 8 * i));
+    }
+    r->notSupported = sim::flag(dev, "notSupported", false) ? 1 : 0;
+    r->connectedPorts = 0x01;
+    r->deviceSpeed = uint8_t(sim::num(dev, "deviceSpeed", 3));
+    r->linkSpeed = uint8_t(sim::num(dev, "linkSpeed", 3));
+    r->mediaErrorCount = uint32_t(sim::num(dev, "mediaErrors", 0));
+    r->otherErrorCount = uint32_t(sim::num(dev, "otherErrors", 0));
+    r->predFailCount = uint32_t(sim::num(dev, "predictiveFailures", 0));
+    r->firmwareState = enclosure ? 0 : sim::effectiveDriveState(ctrl, dev);
+    r->disabledForRemoval = sim::flag(dev, "disabledForRemoval", false) ? 1 : 0;
+    int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
+    bool member = !enclosure && sim::isArrayMember(ctrl, r->deviceId);
+    r->ddfType = uint16_t((member || spare ? PD_DDF_CONFIGURED : 0) | (spare == 1 ? PD_DDF_GLOBAL_SPARE : 0) |
+                          (spare == 2 ? PD_DDF_DEDICATED_SPARE : 0) |
+                          (sim::flag(dev, "foreign", false) ? PD_DDF_FOREIGN : 0) |
+                          (interfaceType << kPdDdfInterfaceShift));
+    r->pathCount = 1;
+    r->connectorIndex[0] = 0;
+    r->connectorIndex[1] = 0xFF;
+    r->sasAddress[0] = sas;
+    r->coercedSize = sim::num(dev, "coercedSize", 0);
+    r->nonCoercedSize = sim::num(dev, "nonCoercedSize", r->coercedSize);
+    r->rawSize = sim::num(dev, "rawSize", r->nonCoercedSize);
+    r->enclDeviceId = enclosure ? r->deviceId : uint16_t(sim::num(dev, "enclDeviceId", sim::kNoDeviceId));
+    r->enclIndex = uint8_t(sim::num(dev, "enclIndex", sim::enclosureIndex(ctrl, r->enclDeviceId)));
+    r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", 0));
+    r->powerState = uint8_t(sim::num(dev, "powerState", 0));
+    r->enclPosition = uint8_t(sim::num(dev, "enclPosition", 1));
+    r->allowedOperations = uint32_t(sim::num(dev, "recordOps", 0));
+    r->copybackPartnerId = uint16_t(sim::num(dev, "copybackPartner", 0xFFFF));
+    r->enclPartnerDeviceId = uint16_t(sim::num(dev, "enclPartner", 0xFFFF));
+    r->securityFlags = uint16_t(sim::num(dev, "security", 0));
+    r->mediaType = !enclosure && sim::isSolidState(dev) ? 1 : 0;
+    r->notCertified = sim::flag(dev, "notCertified", false) ? 1 : 0;
+    r->sataBridge = sim::flag(dev, "sataBridge", false) ? 1 : 0;
+    r->interfaceType = interfaceType;
+    r->temperature = uint8_t(sim::num(dev, "temperature", 30));
+    r->emulationShift = uint8_t(sim::num(dev, "emulationShift", 0));
+    r->userDataBlockSize = uint16_t(sim::num(dev, "sectorSize", 512));
+    r->piFlags = uint8_t(sim::num(dev, "piFlags", 0));
+    r->spareFlags = uint8_t(sim::num(dev, "spareFlags", 0));
+}
+
+} // namespace
+
+SIM_DCMD(0x02010000, sim::Dir::FromFw, sim::anyLength()) {
+    return replyList(call, true);
+}
+
+SIM_DCMD(0x02010100, sim::Dir::FromFw, sim::anyLength()) {
+    if (call.mboxByte(0) != kPdQueryAll) {
+        return sim::kStatusInvalidArgs;
+    }
+    return replyList(call, false);
+}
+
+SIM_DCMD(0x02020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
+    uint16_t deviceId = call.mboxU16(0);
+    sim::Json* dev = sim::findDevice(call.ctrl, deviceId);
+    if (dev == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    ZedPdInfo info;
+    fillInfo(call.ctrl, *dev, isEnclosureDevice(call.ctrl, deviceId), &info);
+    return call.reply(&info, sizeof info);
+}
+
+SIM_DCMD(0x020A0000, sim::Dir::FromFw, sim::fixedLength(4)) {
+    sim::Json* dev = sim::findDevice(call.ctrl, call.mboxU16(0));
+    if (dev == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    uint32_t word = uint32_t(sim::num(*dev, "allowedOps", 0xFFFFFFFFu));
+    return call.reply(&word, sizeof word);
+}

@@ -1,0 +1,23 @@
+// The enclosure list (DCMD 0x09010000). State: enclosures[] {deviceId, index (position), fault (false)}.
+#include <cstring>
+
+#include "config_model.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "sim_api.h"
+
+SIM_DCMD(0x09010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
+    ZedEnclList list;
+    std::memset(&list, 0, sizeof list);
+    size_t position = 0;
+    for (const sim::Json& e : sim::list(call.ctrl, "enclosures")) {
+        if (!e.is_object() || list.count >= kMaxEnclosures) {
+            continue;
+        }
+        ZedEnclEntry& entry = list.entries[list.count++];
+        entry.enclDeviceId = uint16_t(sim::num(e, "deviceId", sim::kNoDeviceId));
+        entry.enclIndex = uint8_t(sim::num(e, "index", position));
+        entry.fault = sim::flag(e, "fault", false) ? 1 : 0;
+        ++position;
+    }
+    return call.reply(&list, sizeof list);
+}

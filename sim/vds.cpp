@@ -1,0 +1,146 @@
+// Virtual drives: the virtual-drive list (DCMD 0x03010000), the target-id lists (0x03010100; mailbox
+// byte 0 = 1 snapshot views, 2 reserved ids), the LD information record (0x03020000), the progress
+// record (0x03080000), the allowed-operations word (0x030B0000) and the associated-drive list (0x03100200).
+//
+// Members beyond those of config_model.cpp (all optional): vds[].size (data blocks of the spans),
+// progress {active, cc, ccElapsed, bgi, bgiElapsed, init, initElapsed, recon, reconElapsed, paused},
+// recovery (false), created (seconds since 2000-01-01, 0 none), allowedOps (0x00FFFFFF),
+// associations [target ids]; controller members snapshotTargets [ids], reservedTargets [ids].
+#include <cstring>
+#include <vector>
+
+#include "config_model.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "fwdata/blocks/LdInfo.h"
+#include "sim_api.h"
+
+namespace {
+
+void fillProgress(const sim::Json& vd, ZedLdProgress* p) {
+    std::memset(p, 0, sizeof *p);
+    const sim::Json& g = sim::list(vd, "progress");
+    p->active = uint32_t(sim::num(g, "active", 0));
+    p->ccProgress = uint16_t(sim::num(g, "cc", 0));
+    p->ccElapsed = uint16_t(sim::num(g, "ccElapsed", 0));
+    p->bgiProgress = uint16_t(sim::num(g, "bgi", 0));
+    p->bgiElapsed = uint16_t(sim::num(g, "bgiElapsed", 0));
+    p->initProgress = uint16_t(sim::num(g, "init", 0));
+    p->initElapsed = uint16_t(sim::num(g, "initElapsed", 0));
+    p->reconProgress = uint16_t(sim::num(g, "recon", 0));
+    p->reconElapsed = uint16_t(sim::num(g, "reconElapsed", 0));
+    p->paused[0] = uint8_t(sim::num(g, "paused", 0));
+}
+
+// A target-id list: u32 bytes in use, u32 count, 3 reserved bytes, then one byte per id.
+int replyIdList(sim::DcmdCall& call, const sim::Json& ids) {
+    std::vector<uint8_t> block(kTargetIdListHeaderSize, 0);
+    uint32_t count = 0;
+    for (const sim::Json& id : ids) {
+        sim::Json wrap = {{"id", id}};
+        uint8_t value = uint8_t(sim::num(wrap, "id", 0));
+        if (count < kTargetIdListHeaderSize - kTargetIdListIdsOffset) {
+            block[kTargetIdListIdsOffset + count] = value;
+        } else {
+            block.push_back(value);
+        }
+        ++count;
+    }
+    uint32_t used = uint32_t(kTargetIdListIdsOffset + count);
+    std::memcpy(block.data(), &used, 4);
+    std::memcpy(block.data() + 4, &count, 4);
+    return call.reply(block.data(), block.size());
+}
+
+const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position) {
+    uint8_t targetId = call.mboxByte(0);
+    size_t at = 0;
+    for (const sim::Json& v : sim::list(call.ctrl, "vds")) {
+        if (v.is_object() && sim::vdTargetId(v, at) == targetId) {
+            *position = at;
+            return &v;
+        }
+        ++at;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SIM_DCMD(0x03010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
+    ZedVdList list;
+    std::memset(&list, 0, sizeof list);
+    size_t position = 0;
+    for (const sim::Json& v : sim::list(call.ctrl, "vds")) {
+        if (v.is_object() && list.count < kMaxVds) {
+            ZedVdListEntry& e = list.entries[list.count++];
+            e.targetId = sim::vdTargetId(v, position);
+            e.seqNum = uint16_t(sim::num(v, "seq", 1));
+            e.state = uint8_t(sim::num(v, "state", 3));
+        }
+        ++position;
+    }
+    return call.reply(&list, sizeof list);
+}
+
+SIM_DCMD(0x03010100, sim::Dir::FromFw, sim::anyLength()) {
+    switch (call.mboxByte(0)) {
+    case kLdIdQuerySnapshot:
+        return replyIdList(call, sim::list(call.ctrl, "snapshotTargets"));
+    case kLdIdQueryReserved:
+        return replyIdList(call, sim::list(call.ctrl, "reservedTargets"));
+    default:
+        return sim::kStatusInvalidArgs;
+    }
+}
+
+SIM_DCMD(0x03020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
+    size_t position = 0;
+    const sim::Json* vd = vdOfMailbox(call, &position);
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    ZedLdRecord rec;
+    sim::buildLdRecord(call.ctrl, *vd, position, &rec);
+    ZedLdInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.properties = rec.properties;
+    info.parameters = rec.parameters;
+    info.size = sim::num(*vd, "size", sim::vdDataBlocks(rec));
+    fillProgress(*vd, &info.progress);
+    info.recoveryFlags = sim::flag(*vd, "recovery", false) ? 1 : 0;
+    uint32_t created = uint32_t(sim::num(*vd, "created", 0));
+    for (int i = 0; i < 4; ++i) {
+        info.creationTime[i] = uint8_t(created >> (24 - 8 * i));
+    }
+    return call.reply(&info, sizeof info);
+}
+
+SIM_DCMD(0x03080000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) {
+    size_t position = 0;
+    const sim::Json* vd = vdOfMailbox(call, &position);
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    ZedLdProgress progress;
+    fillProgress(*vd, &progress);
+    return call.reply(&progress, sizeof progress);
+}
+
+SIM_DCMD(0x030B0000, sim::Dir::FromFw, sim::fixedLength(4)) {
+    size_t position = 0;
+    const sim::Json* vd = vdOfMailbox(call, &position);
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    uint32_t word = uint32_t(sim::num(*vd, "allowedOps", 0x00FFFFFFu));
+    return call.reply(&word, sizeof word);
+}
+
+SIM_DCMD(0x03100200, sim::Dir::FromFw, sim::anyLength()) {
+    size_t position = 0;
+    const sim::Json* vd = vdOfMailbox(call, &position);
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    return replyIdList(call, sim::list(*vd, "associations"));
+}

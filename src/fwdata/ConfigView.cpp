@@ -1,0 +1,94 @@
+#include "fwdata/ConfigView.h"
+
+#include <cstring>
+
+#include "fwdata/FwRead.h"
+#include "fwdata/blocks/DeviceLists.h"
+
+namespace {
+
+u32 ldRegion(const ZedConfigHeader& h) {
+    return kConfigHeaderSize + u32(h.arrayCount) * h.arraySize;
+}
+
+u32 spareRegion(const ZedConfigHeader& h) {
+    return ldRegion(h) + u32(h.ldCount) * h.ldSize;
+}
+
+ZedConfigHeader headerOf(const u8* buffer) {
+    ZedConfigHeader h;
+    std::memcpy(&h, buffer, sizeof h);
+    return h;
+}
+
+} // namespace
+
+ZedArrayRecord* ConfigView::array(u32 i) const {
+    return reinterpret_cast<ZedArrayRecord*>(buffer + kConfigHeaderSize + i * kArrayRecordSize);
+}
+
+ZedLdRecord* ConfigView::ld(u32 i) const {
+    return reinterpret_cast<ZedLdRecord*>(buffer + ldRegion(*header()) + i * kLdRecordSize);
+}
+
+ZedSpareRecord* ConfigView::spare(u32 i) const {
+    return reinterpret_cast<ZedSpareRecord*>(buffer + spareRegion(*header()) + i * kSpareRecordSize);
+}
+
+ZedArrayRecord* ConfigView::findArray(u16 arrayRef) const {
+    for (u32 i = 0; i < arrayCount(); ++i) {
+        if (array(i)->arrayRef == arrayRef) {
+            return array(i);
+        }
+    }
+    return nullptr;
+}
+
+u32 ConfigView::fullLength(const u8* first, u32 firstLength) {
+    if (firstLength < kConfigHeaderSize) {
+        return kRefuseBlock;
+    }
+    ZedConfigHeader h = headerOf(first);
+    if (h.arraySize != kArrayRecordSize || h.ldSize != kLdRecordSize || h.spareSize != kSpareRecordSize ||
+        h.ldCount > kMaxVds) {
+        return kRefuseBlock;
+    }
+    u32 layout = spareRegion(h) + u32(h.spareCount) * kSpareRecordSize;
+    if (h.ldCount != 0) {
+        return layout;
+    }
+    if (h.spareCount <= 1) {
+        return layout <= firstLength ? 0 : kRefuseBlock;
+    }
+    // Room for one array record and one LD record before the spares.
+    u32 length = u32(h.spareCount) * kSpareRecordSize + 576;
+    return layout <= length ? length : kRefuseBlock;
+}
+
+bool ConfigView::isSound(const u8* buffer, u32 length) {
+    if (buffer == nullptr || length < kConfigHeaderSize) {
+        return false;
+    }
+    ZedConfigHeader h = headerOf(buffer);
+    if (h.arraySize != kArrayRecordSize || h.ldSize != kLdRecordSize || h.spareSize != kSpareRecordSize ||
+        h.ldCount > kMaxVds || spareRegion(h) + u32(h.spareCount) * kSpareRecordSize > length) {
+        return false;
+    }
+    ConfigView view(const_cast<u8*>(buffer));
+    for (u32 i = 0; i < h.arrayCount; ++i) {
+        if (view.array(i)->numDrives > kMaxArrayDrives) {
+            return false;
+        }
+    }
+    for (u32 i = 0; i < h.ldCount; ++i) {
+        if (view.ld(i)->parameters.spanDepth > kMaxSpans) {
+            return false;
+        }
+    }
+    for (u32 i = 0; i < h.spareCount; ++i) {
+        if (view.spare(i)->arrayCount > kMaxSpareArrays) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+// Walks a configuration data buffer: the header and the three record regions, located with the header's
+// record sizes and stepped with the fixed record lengths.
+#pragma once
+
+#include "core/Types.h"
+#include "fwdata/blocks/ConfigData.h"
+
+class ConfigView {
+public:
+    explicit ConfigView(u8* buffer) : buffer(buffer) {}
+
+    ZedConfigHeader* header() const { return reinterpret_cast<ZedConfigHeader*>(buffer); }
+    u16 arrayCount() const { return header()->arrayCount; }
+    u16 ldCount() const { return header()->ldCount; }
+    u16 spareCount() const { return header()->spareCount; }
+    ZedArrayRecord* array(u32 i) const;
+    ZedLdRecord* ld(u32 i) const;
+    ZedSpareRecord* spare(u32 i) const;
+    // The array record with that reference, or null.
+    ZedArrayRecord* findArray(u16 arrayRef) const;
+
+    // Length of the record the first 616-byte read announces: 0 when those bytes hold all of it,
+    // kRefuseBlock when the header cannot describe a sound record.
+    static u32 fullLength(const u8* first, u32 firstLength);
+    // Every count and region of a record of that length lies inside it.
+    static bool isSound(const u8* buffer, u32 length);
+
+private:
+    u8* buffer;
+};

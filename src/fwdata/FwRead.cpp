@@ -1,0 +1,63 @@
+#include "fwdata/FwRead.h"
+
+#include <cstring>
+
+#include "ctrl/Controller.h"
+#include "ctrl/DcmdZedDpParams.h"
+
+int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length) {
+    if (controller == nullptr || buffer == nullptr) {
+        return -1;
+    }
+    std::memset(buffer, 0, length);
+    DcmdZedDpParams params(opcode, mbox0, 0, 0, buffer, length);
+    return controller->sendCommand(&params);
+}
+
+u32 readU32(const u8* bytes, u32 offset) {
+    return u32(bytes[offset]) | u32(bytes[offset + 1]) << 8 | u32(bytes[offset + 2]) << 16 |
+           u32(bytes[offset + 3]) << 24;
+}
+
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                u8** out, u32* outLength) {
+    u8* first = new u8[firstLength];
+    if (first == nullptr) {
+        return -1;
+    }
+    int status = dcmdRead(controller, opcode, mbox0, first, firstLength);
+    if (status != 0) {
+        delete[] first;
+        return status;
+    }
+    u32 length = fullLength(first, firstLength);
+    if (length == kRefuseBlock) {
+        delete[] first;
+        return -1;
+    }
+    if (length == 0) {
+        *out = first;
+        *outLength = firstLength;
+        return 0;
+    }
+    delete[] first;
+    u8* full = new u8[length];
+    if (full == nullptr) {
+        return -1;
+    }
+    status = dcmdRead(controller, opcode, mbox0, full, length);
+    if (status == 0) {
+        u32 again = fullLength(full, length);
+        // A block whose counts changed between the reads cannot be walked safely.
+        if (again != length && !(again == 0 && length <= firstLength)) {
+            status = -1;
+        }
+    }
+    if (status != 0) {
+        delete[] full;
+        return status;
+    }
+    *out = full;
+    *outLength = length;
+    return 0;
+}

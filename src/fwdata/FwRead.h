@@ -1,0 +1,23 @@
+// Reads of firmware blocks from the controller: one DCMD into a buffer, or the two-step read of a
+// variable-length block (a short read for the counts, then one read of exactly the computed length).
+#pragma once
+
+#include "core/Types.h"
+
+class Controller;
+
+// Zeroes the buffer and reads length bytes with the opcode; mailbox byte 0 (word 0) as given.
+int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length);
+
+// Length of the whole block from its first read: 0 when the first read already holds all of it,
+// kRefuseBlock when the counts cannot be right.
+constexpr u32 kRefuseBlock = 0xFFFFFFFFu;
+typedef u32 (*FullLengthFn)(const u8* first, u32 firstLength);
+
+// The whole block in a new buffer that the caller owns (released with delete[]). The second read must
+// give the same length as the first, else the block is refused with -1. Failed reads keep nothing.
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                u8** out, u32* outLength);
+
+// Little-endian u32 at an offset of a byte block.
+u32 readU32(const u8* bytes, u32 offset);

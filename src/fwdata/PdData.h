@@ -1,0 +1,26 @@
+// The drive data interface: one pure operation per row of raid/PdOps.def, in slot order.
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+#include "raid/RaidElement.h"
+
+class PhysicalDevice;
+namespace json {
+class Object;
+}
+
+class PdData : public RaidElementData {
+public:
+    PdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
+    ~PdData() override {}
+
+    // Legacy texts; the facade adds the line end.
+    virtual std::string toPdListString() = 0;
+    virtual std::string toSecurityString() = 0;
+
+#define PD_OP(R, name, params, args) virtual R name params = 0;
+#include "raid/PdOps.def"
+#undef PD_OP
+};

@@ -1,0 +1,55 @@
+// Drive data over the 524-byte drive information record (read once per object) and the allowed-operations
+// word (read on every query).
+#pragma once
+
+#include "core/List.h"
+#include "fwdata/DataBases.h"
+#include "fwdata/PdData.h"
+#include "fwdata/blocks/PdInfo.h"
+
+class PdDataZed : public PdData {
+public:
+    PdDataZed(Controller* controller, PdIdZed* id);
+    ~PdDataZed() override;
+
+    std::string toString() override;
+    std::string toPdListString() override;
+    std::string toSecurityString() override;
+
+#define PD_OP(R, name, params, args) R name params override;
+#include "raid/PdOps.def"
+#undef PD_OP
+
+    // Reads the record when it is not present yet.
+    int loadInfo();
+    // Where the drive sits: drive group, span and row; 255 when in no drive group.
+    int getDrivePosition(u8* driveGroup, u8* span, u8* arm);
+    int getWwnText(char* out);
+    int getDedicatedSpareDgList(ArrayList<unsigned char>* out);
+    int getAtaIdentityText(u8* out, u8* length);
+    int getVendorPartNumber(u8* found, u8* out);
+    int getTemperatureLogPage(u8* buffer);
+    int getSataBridgeLogPage(u8* buffer, u16 deviceId);
+
+private:
+    // Copies one value of the record to out on success.
+    template <typename T, typename F> int field(T* out, F get) {
+        int status = loadInfo();
+        if (status == 0) {
+            *out = static_cast<T>(get(*info));
+        }
+        return status;
+    }
+    // The allowed-operations word, read afresh: 0 with *supported 0 when the controller reports none.
+    int readAllowedOps(u8* supported);
+    int wordBit(u8 bit, u8* out);
+    bool wordBitOrUnsupported(u8 bit);
+    int recordOpBit(u8 bit, u8* out);
+    bool recordFlag(u16 ddfBits);
+
+    PdIdZed* pdId;   // owned by the base
+    ZedPdInfo* info; // owned
+    u32 allowedOps;
+    u16 cfgState;
+    u8 cfgMissing;
+};

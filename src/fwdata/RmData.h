@@ -1,0 +1,75 @@
+// The configuration data of one controller: the firmware side of its configuration manager. Operations
+// are added in slot order by the issues that build them.
+#pragma once
+
+#include "core/List.h"
+#include "core/Types.h"
+
+class Adapter;
+class Controller;
+class ControllerId;
+class EnclSlotId;
+class PhysicalDevice;
+class RmCfg;
+class VdId;
+class VirtualDisk;
+
+class RmData {
+public:
+    explicit RmData(Controller* controller);
+    virtual ~RmData() = 0;
+    RmData(const RmData&) = delete;
+    RmData& operator=(const RmData&) = delete;
+
+    Controller* getController() const { return controller; }
+
+    virtual PhysicalDevice* findPd(EnclSlotId* position) = 0;
+    virtual PhysicalDevice* getPd(u16 deviceId) = 0;
+    virtual int getPdCount(u16* out) = 0;
+    virtual int getLockedForeignPdCount(u16* out) = 0;
+    virtual int getEkmLockedPdCount(u16* out) = 0;
+    virtual int getVd(VdId* id, VirtualDisk** out) = 0;
+    virtual int fillVdSeqNum(VdId* id, VirtualDisk* vd, u8 enable) = 0;
+    virtual int getVdCount(u8* out) = 0;
+    virtual int refresh() = 0;
+    virtual int getAdapter(Adapter** out) = 0;
+    virtual int getPdList(List<PhysicalDevice*>** out) = 0;
+    virtual int getUnusedPdList(List<PhysicalDevice*>** out) = 0;
+    virtual int getEnclCount(u32* out) = 0;
+    virtual int getEnclDeviceId(u32 index, u16* out) = 0;
+    virtual int getEnclIndex(u16 enclDeviceId, u8* out) = 0;
+    virtual int getConfig(RmCfg** out) = 0;
+    virtual int createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache,
+                                 u8 defaultCache, u8 encryption) = 0;
+    // Number of foreign configurations, -1 when the scan fails.
+    virtual int getForeignCfgCount() = 0;
+    virtual int getForeignCfg(RmCfg** out, u8 index, u8 combined) = 0;
+    virtual int getJbodPdList(List<PhysicalDevice*>** out) = 0;
+    virtual int snapshotCmd(u32 mbox0, void* buffer, u32 length) = 0;
+    virtual int readSnapshotInfo(u8 targetId, void** out) = 0;
+    virtual int readSnapshotRecord(u8 targetId, void* buffer) = 0;
+    virtual int readSnapshotList(void** out) = 0;
+    virtual int readReservedLdIds(void** out) = 0;
+    virtual u8 isTargetIdUsed(u8 targetId, u8 refresh) = 0;
+    virtual int sortVdList(List<VirtualDisk*>* list) = 0;
+    // Builds the object model of a raw configuration (not foreign).
+    virtual int buildConfig(void* configData, RmCfg** out) = 0;
+    virtual int getVdPdList(List<PhysicalDevice*>* out, u8 targetId) = 0;
+    virtual int readPdInfo(u16 deviceId, void* buffer) = 0;
+    virtual int readEnclListInto(void* buffer) = 0;
+    virtual u8 needsAttention() = 0;
+    virtual int getSsdCacheVdCount(u8* out) = 0;
+    virtual int getSsdCacheMode(u8* out) = 0;
+    virtual int readLdAssocList(void** out, u8 targetId) = 0;
+    virtual int isLdAssociated(u8 targetId, u8* out) = 0;
+    virtual int areAllVdsOptimal(u8* out) = 0;
+    virtual int areAllPdsHealthy(u8* out) = 0;
+    virtual int isAnyEnclFaulty(u8* out) = 0;
+    virtual int getNonOptimalVdCount(u16* out) = 0;
+    virtual u8 isRowMissing(u16 arrayRef, u8 row) = 0;
+    virtual int readConfig(void** out) = 0;
+
+protected:
+    Controller* controller;     // not owned
+    ControllerId* controllerId; // not owned
+};

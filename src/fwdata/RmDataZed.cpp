@@ -1,0 +1,803 @@
+#include "fwdata/RmDataZed.h"
+
+#include <cstring>
+
+#include "ctrl/Controller.h"
+#include "ctrl/DcmdZedDpParams.h"
+#include "fwdata/AdapterDataZed.h"
+#include "fwdata/AllowedOps.h"
+#include "fwdata/ConfigView.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/PdDataZed.h"
+#include "fwdata/VdDataZed.h"
+#include "fwdata/ZedData.h"
+#include "fwdata/blocks/LdInfo.h"
+#include "raid/Adapter.h"
+#include "raid/EnclSlotId.h"
+#include "raid/ListUtil.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidElementFactory.h"
+#include "raid/RaidManager.h"
+#include "raid/RmCfg.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+constexpr u32 kOpPdInfo = 0x02020000;
+constexpr u32 kOpLdInfo = 0x03020000;
+constexpr u32 kOpEnclList = 0x09010000;
+constexpr u32 kOpSnapshotCmd = 0x030F0300;
+constexpr u32 kOpSnapshotInfo = 0x030F0800;
+constexpr u32 kOpSnapshotRecord = 0x030F0900;
+constexpr u32 kOpSnapshotList = 0x030F0A00;
+constexpr u32 kOpLdIdList = 0x03010100;
+constexpr u32 kOpLdAssocList = 0x03100200;
+constexpr int kStatusInvalidArgs = 3;
+constexpr u32 kSnapshotRecordSize = 144;
+constexpr u32 kMaxListEntries = 4096; // beyond this a count is taken for corrupt
+
+u32 snapshotInfoLength(const u8* first, u32) {
+    return u32(first[32]) * 88 + u32(first[33]) * 144 + 288;
+}
+
+u32 snapshotListLength(const u8* first, u32) {
+    u32 count = readU32(first, 4);
+    return count > kMaxListEntries ? kRefuseBlock : count * 152 + 152;
+}
+
+bool isScsiDisk(u8 type) {
+    return type == 0 || type == 1;
+}
+
+int compareTargetIds(const void* a, const void* b) {
+    VirtualDisk* first = *static_cast<VirtualDisk* const*>(a);
+    VirtualDisk* second = *static_cast<VirtualDisk* const*>(b);
+    VdId* id1 = first ? dynamic_cast<VdId*>(first->getId()) : nullptr;
+    VdId* id2 = second ? dynamic_cast<VdId*>(second->getId()) : nullptr;
+    u8 t1 = id1 ? id1->getTargetId() : 255;
+    u8 t2 = id2 ? id2->getTargetId() : 255;
+    return t1 < t2 ? -1 : (t1 > t2 ? 1 : 0);
+}
+
+// Calls visit(entry) for each entry of the virtual-drive list until it answers false; the read's status.
+template <typename F> int forEachVd(ZedData* zedData, F visit) {
+    ZedVdList* list = nullptr;
+    int status = zedData->readVdList(&list);
+    for (u32 i = 0; status == 0 && i < list->count && i < kMaxVds; ++i) {
+        if (!visit(list->entries[i])) {
+            break;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+RmData::RmData(Controller* controller)
+    : controller(controller), controllerId(controller ? controller->getControllerId() : nullptr) {}
+
+RmData::~RmData() {}
+
+RmDataZed::RmDataZed(Controller* controller)
+    : RmData(controller), zedData(ZedData::getInstance(controller)), pdList(nullptr), enclList(nullptr) {}
+
+RmDataZed::~RmDataZed() {
+    ZedData::release(controller);
+    deleteWithEntries<PhysicalDevice>(pdList);
+    delete[] enclList;
+}
+
+RmData* RmDataZed::create(Controller* controller) {
+    if (controller == nullptr) {
+        return nullptr;
+    }
+    RmDataZed* data = new RmDataZed(controller);
+    if (data != nullptr && data->zedData == nullptr) {
+        delete data; // no room for the controller's firmware records
+        return nullptr;
+    }
+    return data;
+}
+
+PhysicalDevice* RmDataZed::makePd(u8 enclIndex, u8 slot, u16 deviceId, u16 enclDeviceId) {
+    PdIdZed* id = new PdIdZed(enclIndex, slot, deviceId, enclDeviceId);
+    if (id == nullptr) {
+        return nullptr;
+    }
+    PdDataZed* data = new PdDataZed(controller, id);
+    if (data == nullptr) {
+        delete id;
+    }
+    return makeElement<PhysicalDevice>(ELEMENT_PD, data, controller);
+}
+
+PhysicalDevice* RmDataZed::getPd(u16 deviceId) {
+    if (pdList == nullptr) {
+        List<PhysicalDevice*>* fresh = nullptr;
+        pdList = getPdList(&fresh) == 0 ? static_cast<ArrayList<PhysicalDevice*>*>(fresh)
+                                        : new ArrayList<PhysicalDevice*>(4);
+        if (pdList == nullptr) {
+            return nullptr;
+        }
+    }
+    for (u32 i = 0; i < pdList->size(); ++i) {
+        u16 id = 0;
+        PhysicalDevice* pd = pdList->get(i);
+        if (pd == nullptr || pd->getDeviceId(&id) != 0) {
+            break;
+        }
+        if (id == deviceId) {
+            return pd;
+        }
+    }
+    PhysicalDevice* pd = makePd(0xFF, 0xFF, deviceId, 0xFFFF);
+    if (pd != nullptr) {
+        pdList->add(pd);
+    }
+    return pd;
+}
+
+PhysicalDevice* RmDataZed::findPd(EnclSlotId* position) {
+    if (position == nullptr) {
+        return nullptr;
+    }
+    for (u32 i = 0; pdList && i < pdList->size(); ++i) {
+        PhysicalDevice* pd = pdList->get(i);
+        u8 type = 0xFF;
+        u16 encl = 0;
+        u8 slot = 0;
+        if (pd && pd->getScsiDeviceType(&type) == 0 && type == 0 && pd->getEnclDeviceId(&encl) == 0 &&
+            pd->getSlotNumber(&slot) == 0 && encl == position->getEnclId() && slot == position->getSlot()) {
+            return pd;
+        }
+    }
+    u8* list = nullptr;
+    if (zedData->readPdList(&list) != 0) {
+        return nullptr;
+    }
+    for (u32 i = 0; i < pdListCount(list); ++i) {
+        const ZedPdListEntry* e = pdListEntry(list, i);
+        if (e->enclDeviceId != position->getEnclId() || e->slotNumber != position->getSlot() ||
+            e->scsiDeviceType != 0) {
+            continue;
+        }
+        if (pdList == nullptr) {
+            pdList = new ArrayList<PhysicalDevice*>(4);
+            if (pdList == nullptr) {
+                return nullptr;
+            }
+        }
+        PhysicalDevice* pd = makePd(e->enclIndex, e->slotNumber, e->deviceId, e->enclDeviceId);
+        if (pd != nullptr) {
+            pdList->add(pd);
+        }
+        return pd;
+    }
+    return nullptr;
+}
+
+int RmDataZed::getPdCount(u16* out) {
+    u8* list = nullptr;
+    int status = zedData->readPdList(&list);
+    if (status != 0) {
+        return status;
+    }
+    u16 count = 0;
+    for (u32 i = 0; i < pdListCount(list); ++i) {
+        count += isScsiDisk(pdListEntry(list, i)->scsiDeviceType) ? 1 : 0;
+    }
+    *out = count;
+    return 0;
+}
+
+int RmDataZed::countLockedPds(bool ekmOnly, u16* out) {
+    List<PhysicalDevice*>* list = nullptr;
+    int status = getPdList(&list);
+    if (status != 0) {
+        return status;
+    }
+    u16 count = 0;
+    for (u32 i = 0; i < list->size(); ++i) {
+        PhysicalDevice* pd = list->get(i);
+        u8 foreign = 0;
+        u8 locked = 0;
+        u8 ekm = 0;
+        if (pd == nullptr || pd->isForeignSecured(&foreign) != 0 || !foreign || pd->isLocked(&locked) != 0 ||
+            !locked) {
+            continue;
+        }
+        if (ekmOnly && (pd->needsEkmAttention(&ekm) != 0 || !ekm)) {
+            continue;
+        }
+        ++count;
+    }
+    deleteWithEntries(list);
+    *out = count;
+    return 0;
+}
+
+int RmDataZed::getLockedForeignPdCount(u16* out) {
+    return countLockedPds(false, out);
+}
+
+int RmDataZed::getEkmLockedPdCount(u16* out) {
+    return countLockedPds(true, out);
+}
+
+int RmDataZed::getVd(VdId* id, VirtualDisk** out) {
+    VdIdZed* wanted = dynamic_cast<VdIdZed*>(id);
+    if (wanted == nullptr || wanted->getTargetId() == 255) {
+        return -1;
+    }
+    const ZedVdListEntry* entry = nullptr;
+    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        entry = e.targetId == wanted->getTargetId() ? &e : nullptr;
+        return entry == nullptr;
+    });
+    if (status != 0) {
+        return status;
+    }
+    if (entry == nullptr) {
+        return -1;
+    }
+    if (wanted->getSeqNum() == 0xFFFF) {
+        wanted->setSeqNum(entry->seqNum);
+    }
+    if ((wanted->getLdRef() & 0xFF) == 255) {
+        wanted->setLdRef(entry->targetId);
+    }
+    VdIdZed* own = new VdIdZed(0, wanted->getLdRef(), wanted->getSeqNum());
+    VdDataZed* data = own ? new VdDataZed(controller, own) : nullptr;
+    if (data == nullptr) {
+        delete own;
+    }
+    VirtualDisk* vd = makeElement<VirtualDisk>(ELEMENT_VD, data, controller);
+    if (vd == nullptr) {
+        return -1;
+    }
+    *out = vd;
+    return 0;
+}
+
+int RmDataZed::fillVdSeqNum(VdId* id, VirtualDisk*, u8 enable) {
+    VdIdZed* wanted = dynamic_cast<VdIdZed*>(id);
+    if (enable == 0 || wanted == nullptr || wanted->getTargetId() == 255) {
+        return -1;
+    }
+    return forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        if (wanted->getSeqNum() != 0xFFFF) {
+            return false;
+        }
+        if (e.targetId == wanted->getTargetId()) {
+            wanted->setSeqNum(e.seqNum);
+        }
+        return true;
+    });
+}
+
+int RmDataZed::getVdCount(u8* out) {
+    ZedVdList* list = nullptr;
+    int status = zedData->readVdList(&list);
+    if (status == 0) {
+        *out = static_cast<u8>(list->count & 0xFF);
+    }
+    return status;
+}
+
+int RmDataZed::refresh() {
+    zedData->dropCache();
+    deleteWithEntries<PhysicalDevice>(pdList);
+    pdList = nullptr;
+    List<PhysicalDevice*>* fresh = nullptr;
+    if (getPdList(&fresh) == 0) {
+        pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
+    }
+    return 0;
+}
+
+int RmDataZed::getAdapter(Adapter** out) {
+    Adapter* adapter =
+        makeElement<Adapter>(ELEMENT_ADAPTER, new AdapterDataZed(controller, nullptr), controller);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    *out = adapter;
+    return 0;
+}
+
+int RmDataZed::getPdList(List<PhysicalDevice*>** out) {
+    u8* list = nullptr;
+    int status = zedData->readPdList(&list);
+    if (status != 0) {
+        return status;
+    }
+    u32 count = pdListCount(list);
+    ArrayList<PhysicalDevice*>* result = new ArrayList<PhysicalDevice*>(count & 0xFF);
+    if (result == nullptr) {
+        return -1;
+    }
+    for (u32 i = 0; i < count; ++i) {
+        const ZedPdListEntry* e = pdListEntry(list, i);
+        PhysicalDevice* pd = makePd(e->enclIndex, e->slotNumber, e->deviceId, e->enclDeviceId);
+        if (pd == nullptr) {
+            deleteWithEntries<PhysicalDevice>(result);
+            return -1;
+        }
+        result->add(pd);
+    }
+    *out = result;
+    return 0;
+}
+
+int RmDataZed::getUnusedPdList(List<PhysicalDevice*>** out) {
+    u8* list = nullptr;
+    u8* config = nullptr;
+    int status = zedData->readPdList(&list);
+    if (status == 0) {
+        status = zedData->readConfig(&config, 0);
+    }
+    if (status != 0) {
+        return status;
+    }
+    ConfigView view(config);
+    ArrayList<PhysicalDevice*>* result = new ArrayList<PhysicalDevice*>(4);
+    if (result == nullptr) {
+        return -1;
+    }
+    for (u32 i = 0; i < pdListCount(list); ++i) {
+        const ZedPdListEntry* e = pdListEntry(list, i);
+        if (!isScsiDisk(e->scsiDeviceType)) {
+            continue;
+        }
+        bool used = false;
+        for (u32 a = 0; a < view.arrayCount() && !used; ++a) {
+            const ZedArrayRecord* rec = view.array(a);
+            for (u32 k = 0; k < rec->numDrives && !used; ++k) {
+                used = rec->drives[k].deviceId == e->deviceId;
+            }
+        }
+        if (used) {
+            continue;
+        }
+        PhysicalDevice* pd = getPd(e->deviceId);
+        if (pd == nullptr) {
+            delete result;
+            return kStatusInvalidArgs;
+        }
+        u16 state = 0;
+        if (pd->getFirmwareState(&state) == 0 &&
+            (state == PD_STATE_SYSTEM || state == PD_STATE_UNCONFIGURED_SHIELDED ||
+             state == PD_STATE_HOT_SPARE_SHIELDED || state == PD_STATE_CONFIGURED_SHIELDED)) {
+            continue;
+        }
+        result->add(pd);
+    }
+    *out = result;
+    return 0;
+}
+
+int RmDataZed::getJbodPdList(List<PhysicalDevice*>** out) {
+    u8* list = nullptr;
+    int status = zedData->readPdQueryList(&list);
+    if (status != 0) {
+        return status;
+    }
+    ArrayList<PhysicalDevice*>* result = new ArrayList<PhysicalDevice*>(4);
+    if (result == nullptr) {
+        return -1;
+    }
+    for (u32 i = 0; i < pdListCount(list); ++i) {
+        PhysicalDevice* pd = getPd(pdListEntry(list, i)->deviceId);
+        if (pd == nullptr) {
+            delete result;
+            return kStatusInvalidArgs;
+        }
+        u16 state = 0;
+        if (pd->getFirmwareState(&state) == 0 && state == PD_STATE_SYSTEM) {
+            result->add(pd);
+        }
+    }
+    *out = result;
+    return 0;
+}
+
+int RmDataZed::keptEnclList(u8** out) {
+    if (enclList == nullptr) {
+        u8* buffer = nullptr;
+        int status = zedData->readEnclList(&buffer);
+        if (status != 0) {
+            delete[] buffer;
+            return status;
+        }
+        enclList = buffer;
+    }
+    *out = enclList;
+    return 0;
+}
+
+int RmDataZed::getEnclCount(u32* out) {
+    u8* list = nullptr;
+    int status = keptEnclList(&list);
+    if (status == 0) {
+        *out = reinterpret_cast<ZedEnclList*>(list)->count;
+    }
+    return status;
+}
+
+int RmDataZed::getEnclDeviceId(u32 index, u16* out) {
+    u8* list = nullptr;
+    int status = keptEnclList(&list);
+    if (status != 0) {
+        return status;
+    }
+    const ZedEnclList* encl = reinterpret_cast<ZedEnclList*>(list);
+    if (index >= encl->count || index >= kMaxEnclosures) {
+        return -1;
+    }
+    *out = encl->entries[index].enclDeviceId;
+    return 0;
+}
+
+int RmDataZed::getEnclIndex(u16 enclDeviceId, u8* out) {
+    u8* list = nullptr;
+    int status = keptEnclList(&list);
+    if (status != 0) {
+        return status;
+    }
+    const ZedEnclList* encl = reinterpret_cast<ZedEnclList*>(list);
+    for (u32 i = 0; i < encl->count && i < kMaxEnclosures; ++i) {
+        if (encl->entries[i].enclDeviceId == enclDeviceId) {
+            *out = encl->entries[i].enclIndex;
+            break;
+        }
+    }
+    return 0;
+}
+
+int RmDataZed::isAnyEnclFaulty(u8* out) {
+    u8* list = nullptr;
+    int status = keptEnclList(&list);
+    if (status != 0) {
+        return status;
+    }
+    const ZedEnclList* encl = reinterpret_cast<ZedEnclList*>(list);
+    *out = 0;
+    for (u32 i = 0; i < encl->count && i < kMaxEnclosures; ++i) {
+        if (encl->entries[i].fault) {
+            *out = 1;
+            break;
+        }
+    }
+    return 0;
+}
+
+int RmDataZed::getConfig(RmCfg** out) {
+    u8* config = nullptr;
+    int status = zedData->readConfig(&config, 0);
+    return status != 0 ? status : buildConfigFrom(config, out, 0);
+}
+
+int RmDataZed::buildConfig(void* configData, RmCfg** out) {
+    return buildConfigFrom(static_cast<u8*>(configData), out, 0);
+}
+
+int RmDataZed::createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache,
+                                u8 defaultCache, u8 encryption) {
+    VdIdZed* id = new VdIdZed(255, 255, 0xFFFF);
+    VdDataZed* data =
+        id ? new VdDataZed(controller, id, raidLevel, stripSize, currentCache, defaultCache, encryption, 0)
+           : nullptr;
+    if (data == nullptr) {
+        delete id;
+    }
+    VirtualDisk* vd = makeElement<VirtualDisk>(ELEMENT_VD, data, controller);
+    if (vd == nullptr) {
+        return -1;
+    }
+    *out = vd;
+    return 0;
+}
+
+int RmDataZed::snapshotCmd(u32 mbox0, void* buffer, u32 length) {
+    if (controller == nullptr) {
+        return -1;
+    }
+    DcmdZedDpParams params(kOpSnapshotCmd, mbox0, 0, 0, buffer, length);
+    return controller->sendCommand(&params);
+}
+
+int RmDataZed::readSnapshotInfo(u8 targetId, void** out) {
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status =
+        twoStepRead(controller, kOpSnapshotInfo, targetId, 288, &snapshotInfoLength, &buffer, &length);
+    if (status == 0) {
+        *out = buffer;
+    }
+    return status;
+}
+
+int RmDataZed::readSnapshotRecord(u8 targetId, void* buffer) {
+    return dcmdRead(controller, kOpSnapshotRecord, targetId, buffer, kSnapshotRecordSize);
+}
+
+int RmDataZed::readSnapshotList(void** out) {
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status = twoStepRead(controller, kOpSnapshotList, 0, 152, &snapshotListLength, &buffer, &length);
+    if (status == 0) {
+        *out = buffer;
+    }
+    return status;
+}
+
+int RmDataZed::readReservedLdIds(void** out) {
+    u8* buffer = nullptr;
+    int status = zedData->readLdIdList(&buffer, kLdIdQueryReserved);
+    if (status == 0) {
+        *out = buffer;
+    }
+    return status;
+}
+
+u8 RmDataZed::isTargetIdUsed(u8 targetId, u8 refresh) {
+    u8* config = nullptr;
+    if (zedData->readConfig(&config, refresh) != 0) {
+        return 0;
+    }
+    ConfigView view(config);
+    for (u32 i = 0; i < view.ldCount(); ++i) {
+        if (view.ld(i)->properties.ldRef.targetId == targetId) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int RmDataZed::sortVdList(List<VirtualDisk*>* list) {
+    if (list == nullptr) {
+        return -1;
+    }
+    list->sort(&compareTargetIds);
+    return 0;
+}
+
+int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
+    if (out == nullptr) {
+        return -1;
+    }
+    if (pdList == nullptr) {
+        List<PhysicalDevice*>* fresh = nullptr;
+        if (getPdList(&fresh) != 0) {
+            return -1;
+        }
+        pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
+    }
+    u8* config = nullptr;
+    int status = zedData->readConfig(&config, 0);
+    if (status != 0) {
+        return status;
+    }
+    ConfigView view(config);
+    for (u32 i = 0; i < view.ldCount(); ++i) {
+        const ZedLdRecord* ld = view.ld(i);
+        if (ld->properties.ldRef.targetId != targetId) {
+            continue;
+        }
+        for (u32 s = 0; s < ld->parameters.spanDepth; ++s) {
+            for (u32 a = 0; a < view.arrayCount(); ++a) {
+                const ZedArrayRecord* rec = view.array(a);
+                if (rec->arrayRef != ld->spans[s].arrayRef) {
+                    continue;
+                }
+                for (u32 k = 0; k < rec->numDrives; ++k) {
+                    for (u32 p = 0; p < pdList->size(); ++p) {
+                        u16 id = 0;
+                        PhysicalDevice* pd = pdList->get(p);
+                        if (pd && pd->getDeviceId(&id) == 0 && id == rec->drives[k].deviceId) {
+                            out->add(pd);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return status;
+}
+
+int RmDataZed::readPdInfo(u16 deviceId, void* buffer) {
+    return dcmdRead(controller, kOpPdInfo, deviceId, buffer, 524);
+}
+
+int RmDataZed::readEnclListInto(void* buffer) {
+    return dcmdRead(controller, kOpEnclList, 0, buffer, sizeof(ZedEnclList));
+}
+
+u8 RmDataZed::needsAttention() {
+    Adapter* adapter = controllerAdapter(controller);
+    if (adapter != nullptr) {
+        u16 errors = 0;
+        if (adapter->getMemUncorrectableErrorCount(&errors) == 0 && errors != 0) {
+            return 1;
+        }
+        u32 health = 0;
+        if (adapter->getBbuHealth(&health) == 0 && health >= 2) {
+            return 1;
+        }
+    }
+    ZedEnclList* encl = new ZedEnclList;
+    if (encl != nullptr) {
+        bool fault = false;
+        if (readEnclListInto(encl) == 0) {
+            for (u32 i = 0; i < encl->count && i < kMaxEnclosures && !fault; ++i) {
+                fault = encl->entries[i].fault != 0;
+            }
+        }
+        delete encl;
+        if (fault) {
+            return 1;
+        }
+    }
+    for (u32 i = 0; pdList && i < pdList->size(); ++i) {
+        u16 state = 0;
+        PhysicalDevice* pd = pdList->get(i);
+        if (pd && pd->getFirmwareState(&state) == 0 &&
+            (state == PD_STATE_UNCONFIGURED_BAD || state == PD_STATE_OFFLINE || state == PD_STATE_FAILED)) {
+            return 1;
+        }
+    }
+    bool degraded = false;
+    forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        VdDataZed vd(controller, new VdIdZed(0, e.targetId, e.seqNum));
+        u8 state = 3;
+        degraded = vd.getState(&state) == 0 && state != 3;
+        return !degraded;
+    });
+    if (degraded) {
+        return 1;
+    }
+    return 0;
+}
+
+int RmDataZed::readLdInfoByte(u8 targetId, u32 offset, u8* out) {
+    ZedLdInfo* info = new ZedLdInfo;
+    if (info == nullptr) {
+        return -1;
+    }
+    int status = dcmdRead(controller, kOpLdInfo, targetId, info, sizeof *info);
+    if (status == 0) {
+        *out = reinterpret_cast<const u8*>(info)[offset];
+    }
+    delete info;
+    return status;
+}
+
+int RmDataZed::getSsdCacheVdCount(u8* out) {
+    u8 count = 0;
+    int readStatus = 0;
+    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        u8 ssd = 0;
+        readStatus = readLdInfoByte(e.targetId, 47, &ssd);
+        count += ssd ? 1 : 0;
+        return readStatus == 0;
+    });
+    status = status != 0 ? status : readStatus;
+    if (status == 0) {
+        *out = count;
+    }
+    return status;
+}
+
+int RmDataZed::getSsdCacheMode(u8* out) {
+    u8 mode = 0;
+    int readStatus = 0;
+    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        u8 ssd = 0;
+        u8 policy = 0;
+        readStatus = readLdInfoByte(e.targetId, 47, &ssd);
+        if (readStatus == 0 && ssd) {
+            readStatus = readLdInfoByte(e.targetId, 20, &policy);
+        }
+        if (readStatus != 0 || !ssd) {
+            return readStatus == 0;
+        }
+        mode = (policy & 1) ? 2 : 1; // a write-back SSD cache ends the walk
+        return mode != 2;
+    });
+    status = status != 0 ? status : readStatus;
+    if (status == 0) {
+        *out = mode;
+    }
+    return status;
+}
+
+int RmDataZed::readLdAssocList(void** out, u8 targetId) {
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status = twoStepRead(controller, kOpLdAssocList, targetId, kTargetIdListHeaderSize,
+                             &targetIdListLength, &buffer, &length);
+    if (status == 0) {
+        *out = buffer;
+    }
+    return status;
+}
+
+int RmDataZed::isLdAssociated(u8 targetId, u8* out) {
+    void* list = nullptr;
+    *out = 0;
+    int status = readLdAssocList(&list, targetId);
+    if (status != 0) {
+        return status;
+    }
+    const u8* bytes = static_cast<const u8*>(list);
+    u32 count = readU32(bytes, 4);
+    for (u32 i = 0; i < count; ++i) {
+        if (bytes[kTargetIdListIdsOffset + i] == targetId) {
+            *out = 1;
+            break;
+        }
+    }
+    delete[] bytes;
+    return 0;
+}
+
+int RmDataZed::areAllVdsOptimal(u8* out) {
+    return forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        if (e.state != 3) {
+            *out = 0;
+        }
+        return true;
+    });
+}
+
+int RmDataZed::areAllPdsHealthy(u8* out) {
+    for (u32 i = 0; pdList && i < pdList->size(); ++i) {
+        u16 state = 0;
+        PhysicalDevice* pd = pdList->get(i);
+        if (pd && pd->getFirmwareState(&state) == 0 &&
+            (state == PD_STATE_UNCONFIGURED_BAD || state == PD_STATE_OFFLINE || state == PD_STATE_FAILED)) {
+            *out = 0;
+        }
+    }
+    return 0;
+}
+
+int RmDataZed::getNonOptimalVdCount(u16* out) {
+    u16 count = 0;
+    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+        count += e.state != 3 ? 1 : 0;
+        return true;
+    });
+    if (status == 0) {
+        *out = count;
+    }
+    return status;
+}
+
+u8 RmDataZed::isRowMissing(u16 arrayRef, u8 row) {
+    u8* config = nullptr;
+    if (zedData->readConfig(&config, 0) != 0) {
+        return 0;
+    }
+    ConfigView view(config);
+    if (arrayRef >= view.arrayCount() || row >= view.array(arrayRef)->numDrives) {
+        return 0;
+    }
+    for (u32 a = 0; a < view.arrayCount(); ++a) {
+        const ZedArrayRecord* rec = view.array(a);
+        if (rec->arrayRef == arrayRef && row < kMaxArrayDrives && rec->drives[row].deviceId < 0xFFFF) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int RmDataZed::readConfig(void** out) {
+    u8* config = nullptr;
+    int status = zedData->readConfig(&config, 0);
+    if (status == 0) {
+        *out = config;
+    }
+    return status;
+}

@@ -1,0 +1,76 @@
+// The configuration data of a controller over its firmware records: builds drive groups, arrays, virtual
+// drives, spans and spares from the configuration data, and keeps one drive object per drive.
+#pragma once
+
+#include "fwdata/RmData.h"
+
+class ZedData;
+
+class RmDataZed : public RmData {
+public:
+    explicit RmDataZed(Controller* controller);
+    ~RmDataZed() override;
+
+    // Creator registered with the configuration-data factory.
+    static RmData* create(Controller* controller);
+
+    PhysicalDevice* findPd(EnclSlotId* position) override;
+    PhysicalDevice* getPd(u16 deviceId) override;
+    int getPdCount(u16* out) override;
+    int getLockedForeignPdCount(u16* out) override;
+    int getEkmLockedPdCount(u16* out) override;
+    int getVd(VdId* id, VirtualDisk** out) override;
+    int fillVdSeqNum(VdId* id, VirtualDisk* vd, u8 enable) override;
+    int getVdCount(u8* out) override;
+    int refresh() override;
+    int getAdapter(Adapter** out) override;
+    int getPdList(List<PhysicalDevice*>** out) override;
+    int getUnusedPdList(List<PhysicalDevice*>** out) override;
+    int getEnclCount(u32* out) override;
+    int getEnclDeviceId(u32 index, u16* out) override;
+    int getEnclIndex(u16 enclDeviceId, u8* out) override;
+    int getConfig(RmCfg** out) override;
+    int createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache, u8 defaultCache,
+                         u8 encryption) override;
+    int getForeignCfgCount() override;
+    int getForeignCfg(RmCfg** out, u8 index, u8 combined) override;
+    int getJbodPdList(List<PhysicalDevice*>** out) override;
+    int snapshotCmd(u32 mbox0, void* buffer, u32 length) override;
+    int readSnapshotInfo(u8 targetId, void** out) override;
+    int readSnapshotRecord(u8 targetId, void* buffer) override;
+    int readSnapshotList(void** out) override;
+    int readReservedLdIds(void** out) override;
+    u8 isTargetIdUsed(u8 targetId, u8 refresh) override;
+    int sortVdList(List<VirtualDisk*>* list) override;
+    int buildConfig(void* configData, RmCfg** out) override;
+    int getVdPdList(List<PhysicalDevice*>* out, u8 targetId) override;
+    int readPdInfo(u16 deviceId, void* buffer) override;
+    int readEnclListInto(void* buffer) override;
+    u8 needsAttention() override;
+    int getSsdCacheVdCount(u8* out) override;
+    int getSsdCacheMode(u8* out) override;
+    int readLdAssocList(void** out, u8 targetId) override;
+    int isLdAssociated(u8 targetId, u8* out) override;
+    int areAllVdsOptimal(u8* out) override;
+    int areAllPdsHealthy(u8* out) override;
+    int isAnyEnclFaulty(u8* out) override;
+    int getNonOptimalVdCount(u16* out) override;
+    u8 isRowMissing(u16 arrayRef, u8 row) override;
+    int readConfig(void** out) override;
+
+    // The object model of a configuration; a foreign one also records drive states and missing drives.
+    int buildConfigFrom(u8* configData, RmCfg** out, u8 foreign);
+
+private:
+    // A new drive object for a drive-list entry (or a device id alone), not yet in any list.
+    PhysicalDevice* makePd(u8 enclIndex, u8 slot, u16 deviceId, u16 enclDeviceId);
+    void unlinkDrives(RmCfg* cfg);
+    int keptEnclList(u8** out);
+    int countLockedPds(bool ekmOnly, u16* out);
+    // The LD information byte of each virtual drive; stops at the first failing read.
+    int readLdInfoByte(u8 targetId, u32 offset, u8* out);
+
+    ZedData* zedData;
+    ArrayList<PhysicalDevice*>* pdList; // owned with the drive objects
+    u8* enclList;                       // owned
+};

@@ -1,0 +1,87 @@
+#include "fwdata/SmallDataZed.h"
+
+#include <cstdio>
+
+#include "ctrl/Controller.h"
+#include "ctrl/DcmdZedDpParams.h"
+#include "fwdata/AllowedOps.h"
+#include "raid/Adapter.h"
+
+std::string PdIdZed::toString() {
+    char text[40];
+    std::snprintf(text, sizeof text, "%u:%u (%u)", enclDeviceId, slotNumber, deviceId);
+    return text;
+}
+
+int SpareDataZed::typeBit(u8 bit, u8* out) {
+    if (record == nullptr) {
+        return -1;
+    }
+    *out = (record->spareType & bit) ? 1 : 0;
+    return 0;
+}
+
+int SpareDataZed::hasEnclosureAffinity(u8* out) {
+    return typeBit(SPARE_ENCL_AFFINITY, out);
+}
+
+int SpareDataZed::isRevertible(u8* out) {
+    return typeBit(SPARE_REVERTIBLE, out);
+}
+
+int SpanDataZed::getStartBlock(u64* out) {
+    if (record == nullptr) {
+        return -1;
+    }
+    *out = record->startBlock;
+    return 0;
+}
+
+int SpanDataZed::getNumBlocks(u64* out) {
+    if (record == nullptr) {
+        return -1;
+    }
+    *out = record->numBlocks;
+    return 0;
+}
+
+std::string ArrayDataZed::toString() {
+    char text[40];
+    std::snprintf(text, sizeof text, "Span Reference: 0x%.2x\n", arrayId ? arrayId->getArrayRef() : 0);
+    return text;
+}
+
+int ArrayDataZed::getSize(u64* out) {
+    if (record == nullptr) {
+        return -1;
+    }
+    *out = record->size;
+    return 0;
+}
+
+int ArrayDataZed::getArrayRef(u16* out) {
+    if (record == nullptr) {
+        return -1;
+    }
+    *out = record->arrayRef;
+    return 0;
+}
+
+int ArrayDataZed::getMaxVdPerArray(u8* out) {
+    Adapter* adapter = controllerAdapter(controller);
+    return adapter ? adapter->getMaxVdPerArray(out) : -1;
+}
+
+int ArrayDataZed::isMissing(u8* out) {
+    *out = record == nullptr ? 1 : 0;
+    return 0;
+}
+
+int ArrayDataZed::setArraySize(const u64* size) {
+    if (record == nullptr || size == nullptr || controller == nullptr) {
+        return -1;
+    }
+    record->size = *size;
+    DcmdZedDpParams params(0x04060000, 0, 0, 0, record, sizeof(ZedArrayRecord));
+    return controller->sendCommand(&params);
+}

@@ -1,0 +1,86 @@
+// Virtual-drive data over the LD properties and parameters blocks (inside the configuration data, the LD
+// information record, or owned by a template), the LD information record and the allowed-operations word.
+#pragma once
+
+#include "fwdata/VdData.h"
+#include "fwdata/blocks/LdInfo.h"
+
+class VdIdZed;
+
+class VdDataZed : public VdData {
+public:
+    VdDataZed(Controller* controller, VdIdZed* id);
+    // A template for a virtual drive not yet created, with blocks of its own.
+    VdDataZed(Controller* controller, VdIdZed* id, u8 raidLevel, u8 stripExponent, u8 currentCachePolicy,
+              u8 defaultCachePolicy, u8 encryptionType, u8 powerSavingPolicy);
+    ~VdDataZed() override;
+
+    std::string toString() override;
+
+#define VD_OP(R, name, params, args) R name params override;
+#include "raid/VdOps.def"
+#undef VD_OP
+
+    void setProperties(ZedLdProperties* value) {
+        properties = value;
+    }
+    void setParameters(ZedLdParameters* value) {
+        parameters = value;
+    }
+    int readInfo();
+    // Index of the drive group whose arrays hold the virtual drive with that target id.
+    int getDriveGroupIndex(u16 targetId, u8* out);
+    u8 isNew() const {
+        return newVd;
+    }
+    u8 isDirty() const {
+        return dirty;
+    }
+
+private:
+    u8 targetId() const;
+    int props(ZedLdProperties** out);
+    int params(ZedLdParameters** out);
+    int info(ZedLdInfo** out);
+    template <typename T, typename F> int fromProps(T* out, F get) {
+        ZedLdProperties* p = nullptr;
+        int status = props(&p);
+        if (status == 0) {
+            *out = static_cast<T>(get(*p));
+        }
+        return status;
+    }
+    template <typename T, typename F> int fromParams(T* out, F get) {
+        ZedLdParameters* p = nullptr;
+        int status = params(&p);
+        if (status == 0) {
+            *out = static_cast<T>(get(*p));
+        }
+        return status;
+    }
+    template <typename F> int setProp(F set) {
+        dirty = 1;
+        if (properties == nullptr) {
+            return -1;
+        }
+        set(*properties);
+        return 0;
+    }
+    // The allowed-operations word, read afresh; *supported 0 when the controller reports none.
+    int readAllowedOps(u8* supported);
+    int wordBit(u8 bit, u8* out);
+    bool wordBitTest(u8 bit, bool whenUnsupported);
+    int progressBit(u32 bit, u8* out);
+    int walkSizes(u64* dataBlocks, u64* redundancyBlocks);
+    int driveSectorSize(bool emulated, u16* out);
+
+    u8 newVd;
+    u8 dirty;
+    ZedLdProperties* properties;
+    ZedLdParameters* parameters;
+    ZedLdInfo* ldInfo; // owned
+    u32 allowedOps;
+    ArrayList<Span*>* spans; // owned with the spans
+    VdIdZed* vdId;           // owned by the base
+    bool ownBlocks;          // template: properties and parameters owned
+};

@@ -1,0 +1,308 @@
+#include "fwdata/ZedData.h"
+
+#include <cstring>
+
+#include "fwdata/ConfigView.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+
+namespace {
+
+ZedData* table[ZedData::kMaxControllers];
+u8 tableCount;
+
+constexpr u32 kOpReadConfig = 0x04010000;
+constexpr u32 kOpPdList = 0x02010000;
+constexpr u32 kOpPdQuery = 0x02010100;
+constexpr u32 kOpVdList = 0x03010000;
+constexpr u32 kOpEnclList = 0x09010000;
+constexpr u32 kOpLdIdList = 0x03010100;
+constexpr u32 kOpCtrlInfo = 0x01010000;
+// A drive list longer than this is taken for a corrupt count.
+constexpr u32 kMaxPdListEntries = 1024;
+
+u32 pdListLength(const u8* first, u32) {
+    u32 count = readU32(first, 4);
+    return count > kMaxPdListEntries ? kRefuseBlock : count * sizeof(ZedPdListEntry) + kPdListHeaderSize;
+}
+
+// The controller information block, or a status.
+int readCtrlInfo(Controller* controller, CtrlInfoBlock* info) {
+    return dcmdRead(controller, kOpCtrlInfo, 0, info, sizeof *info);
+}
+
+} // namespace
+
+u32 targetIdListLength(const u8* first, u32) {
+    u32 count = readU32(first, 4);
+    if (count == 0) {
+        return 0;
+    }
+    // One byte per target id: more than 256 is a corrupt count.
+    return count > 256 ? kRefuseBlock : count * 12;
+}
+
+u32 pdListCount(const u8* list) {
+    return list ? readU32(list, 4) : 0;
+}
+
+const ZedPdListEntry* pdListEntry(const u8* list, u32 index) {
+    return reinterpret_cast<const ZedPdListEntry*>(list + kPdListHeaderSize + index * sizeof(ZedPdListEntry));
+}
+
+ZedData* ZedData::getInstance(Controller* controller) {
+    for (u32 i = 0; i < tableCount; ++i) {
+        if (table[i] && table[i]->controller == controller) {
+            return table[i];
+        }
+    }
+    for (u32 i = 0; i < tableCount; ++i) {
+        if (table[i] == nullptr) {
+            table[i] = new ZedData(controller);
+            return table[i];
+        }
+    }
+    if (tableCount >= kMaxControllers) {
+        return nullptr;
+    }
+    ZedData* data = new ZedData(controller);
+    if (data != nullptr) {
+        table[tableCount++] = data;
+    }
+    return data;
+}
+
+int ZedData::release(Controller* controller) {
+    for (u32 i = 0; i < tableCount; ++i) {
+        if (table[i] && table[i]->controller == controller) {
+            delete table[i];
+            table[i] = nullptr;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+ZedData::ZedData(Controller* controller)
+    : controller(controller), pdListCopy(nullptr), vdListCopy(nullptr), pdQueryCopy(nullptr),
+      configCopy(nullptr), configLength(0), existingArrayIndex(0), retiredConfigs(4) {}
+
+ZedData::~ZedData() {
+    dropCache();
+}
+
+int ZedData::dropCache() {
+    delete[] pdListCopy;
+    delete vdListCopy;
+    delete[] pdQueryCopy;
+    delete[] configCopy;
+    pdListCopy = nullptr;
+    vdListCopy = nullptr;
+    pdQueryCopy = nullptr;
+    configCopy = nullptr;
+    configLength = 0;
+    while (retiredConfigs.size() > 0) {
+        delete[] retiredConfigs.get(0);
+        retiredConfigs.remove(0);
+    }
+    return 0;
+}
+
+void ZedData::retireConfig() {
+    if (configCopy == nullptr) {
+        return;
+    }
+    u32 before = retiredConfigs.size();
+    retiredConfigs.add(configCopy);
+    if (retiredConfigs.size() == before) {
+        delete[] configCopy; // the list cannot grow; nothing better is left
+    }
+    configCopy = nullptr;
+}
+
+int ZedData::readConfig(u8** out, u8 refresh) {
+    if (configCopy != nullptr && refresh == 0) {
+        *out = configCopy;
+        return 0;
+    }
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status = twoStepRead(controller, kOpReadConfig, 0, kConfigFirstReadSize, &ConfigView::fullLength,
+                             &buffer, &length);
+    if (status != 0) {
+        return status;
+    }
+    if (!ConfigView::isSound(buffer, length)) {
+        delete[] buffer;
+        return -1;
+    }
+    retireConfig();
+    configCopy = buffer;
+    configLength = length;
+    *out = configCopy;
+    return 0;
+}
+
+int ZedData::readPdListKind(u32 opcode, u32 mbox0, u8** copy, u8** out) {
+    if (*copy == nullptr) {
+        u8* buffer = nullptr;
+        u32 length = 0;
+        int status =
+            twoStepRead(controller, opcode, mbox0, kPdListFirstReadSize, &pdListLength, &buffer, &length);
+        if (status != 0) {
+            return status;
+        }
+        if (length < kPdListHeaderSize + pdListCount(buffer) * sizeof(ZedPdListEntry)) {
+            delete[] buffer;
+            return -1;
+        }
+        *copy = buffer;
+    }
+    *out = *copy;
+    return 0;
+}
+
+int ZedData::readPdList(u8** out) {
+    return readPdListKind(kOpPdList, 0, &pdListCopy, out);
+}
+
+int ZedData::readPdQueryList(u8** out) {
+    return readPdListKind(kOpPdQuery, kPdQueryAll, &pdQueryCopy, out);
+}
+
+int ZedData::readVdList(ZedVdList** out) {
+    if (vdListCopy == nullptr) {
+        ZedVdList* list = new ZedVdList;
+        if (list == nullptr) {
+            return -1;
+        }
+        int status = dcmdRead(controller, kOpVdList, 0, list, sizeof *list);
+        if (status == 0 && list->count > kMaxVds) {
+            status = -1;
+        }
+        if (status != 0) {
+            delete list;
+            return status;
+        }
+        vdListCopy = list;
+    }
+    *out = vdListCopy;
+    return 0;
+}
+
+int ZedData::readEnclList(u8** out) {
+    u8* buffer = new u8[sizeof(ZedEnclList)];
+    *out = buffer;
+    if (buffer == nullptr) {
+        return -1;
+    }
+    int status = dcmdRead(controller, kOpEnclList, 0, buffer, sizeof(ZedEnclList));
+    if (status == 0 && reinterpret_cast<ZedEnclList*>(buffer)->count > kMaxEnclosures) {
+        status = -1;
+    }
+    return status;
+}
+
+int ZedData::readLdIdList(u8** out, u8 query) {
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status = twoStepRead(controller, kOpLdIdList, query, kTargetIdListHeaderSize, &targetIdListLength,
+                             &buffer, &length);
+    if (status == 0) {
+        *out = buffer;
+    }
+    return status;
+}
+
+u8 ZedData::isTargetIdListed(u8 targetId) {
+    CtrlInfoBlock* info = new CtrlInfoBlock;
+    if (info == nullptr) {
+        return 0;
+    }
+    u8 snapshots = 0;
+    if (readCtrlInfo(controller, info) == 0) {
+        snapshots = (info->adapterOps[3] >> 6) & 1; // snapshots enabled
+    }
+    delete info;
+    if (!snapshots) {
+        return 0;
+    }
+    u8* list = nullptr;
+    // An unreadable list counts the id as taken, so no new drive lands on a snapshot view.
+    if (readLdIdList(&list, kLdIdQuerySnapshot) != 0) {
+        return 1;
+    }
+    u32 count = readU32(list, 4);
+    u8 found = 0;
+    for (u32 i = 0; i < count && !found; ++i) {
+        found = list[kTargetIdListIdsOffset + i] == targetId;
+    }
+    delete[] list;
+    return found;
+}
+
+u8 ZedData::isTargetIdConfigured(u8 targetId) {
+    if (configCopy == nullptr) {
+        return 0;
+    }
+    ConfigView view(configCopy);
+    for (u32 i = 0; i < view.ldCount(); ++i) {
+        if (view.ld(i)->properties.ldRef.targetId == targetId) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int ZedData::getFreeTargetId(u8* out) {
+    CtrlInfoBlock* info = new CtrlInfoBlock;
+    if (info == nullptr) {
+        return -1;
+    }
+    int status = readCtrlInfo(controller, info);
+    u8 maxVds = info->maxVdCount;
+    delete info;
+    if (status != 0) {
+        return status;
+    }
+    for (u32 t = 0; t < maxVds; ++t) {
+        if (!isTargetIdConfigured(u8(t)) && !isTargetIdListed(u8(t))) {
+            *out = u8(t);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+i32 ZedData::findPdDeviceId(u16 enclDeviceId, u8 slot) {
+    for (u32 i = 0; i < pdListCount(pdListCopy); ++i) {
+        const ZedPdListEntry* e = pdListEntry(pdListCopy, i);
+        if (e->enclDeviceId == enclDeviceId && e->slotNumber == slot && e->scsiDeviceType == 0) {
+            return e->deviceId;
+        }
+    }
+    return -1;
+}
+
+u8 ZedData::findPdArray(u16 enclDeviceId, u8 slot) {
+    i32 deviceId = findPdDeviceId(enclDeviceId, slot);
+    if (deviceId < 0 || configCopy == nullptr) {
+        return 0;
+    }
+    ConfigView view(configCopy);
+    for (u32 a = 0; a < view.arrayCount(); ++a) {
+        const ZedArrayRecord* rec = view.array(a);
+        for (u32 k = 0; k < rec->numDrives; ++k) {
+            if (rec->drives[k].deviceId == deviceId) {
+                existingArrayIndex = u16(a);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int ZedData::getStripAlignMask(u8 exponent, u64* out) {
+    *out = ~u64(0) << (exponent % 64);
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The firmware records of one controller: reads the configuration data and the drive, virtual-drive,
+// enclosure and target-id lists, keeps the last copy of each until dropCache, and answers the look-ups
+// the configuration builders need.
+#pragma once
+
+#include "core/List.h"
+#include "core/Types.h"
+#include "fwdata/blocks/DeviceLists.h"
+
+class Controller;
+
+class ZedData {
+public:
+    // One object per controller; null when the table is full.
+    static ZedData* getInstance(Controller* controller);
+    // Deletes the controller's object; -1 when it has none.
+    static int release(Controller* controller);
+    // Controllers discovery can give.
+    static constexpr u32 kMaxControllers = 16;
+
+    virtual ~ZedData();
+    ZedData(const ZedData&) = delete;
+    ZedData& operator=(const ZedData&) = delete;
+
+    Controller* getController() const { return controller; }
+    int dropCache();
+
+    // Kept copies, owned here (callers never free them).
+    int readConfig(u8** out, u8 refresh);
+    u32 getConfigLength() const { return configLength; }
+    int readPdList(u8** out);
+    int readPdQueryList(u8** out);
+    int readVdList(ZedVdList** out);
+    // New buffers the caller owns (delete[]). The enclosure list is handed out even when its read fails.
+    int readEnclList(u8** out);
+    int readLdIdList(u8** out, u8 query = kLdIdQuerySnapshot);
+
+    u8 isTargetIdListed(u8 targetId);
+    u8 isTargetIdConfigured(u8 targetId);
+    int getFreeTargetId(u8* out);
+    i32 findPdDeviceId(u16 enclDeviceId, u8 slot);
+    u8 findPdArray(u16 enclDeviceId, u8 slot);
+    int getStripAlignMask(u8 exponent, u64* out);
+    u16 getExistingArrayIndex() const { return existingArrayIndex; }
+
+private:
+    explicit ZedData(Controller* controller);
+    int readPdListKind(u32 opcode, u32 mbox0, u8** copy, u8** out);
+    void retireConfig();
+
+    Controller* controller;
+    u8* pdListCopy;
+    ZedVdList* vdListCopy;
+    u8* pdQueryCopy;
+    u8* configCopy;
+    u32 configLength;
+    u16 existingArrayIndex;
+    // Copies replaced by a re-read; the snapshot's data objects may still point into them.
+    ArrayList<u8*> retiredConfigs;
+};
+
+// Length of a target-id list from its 12-byte head: 0 when the head is all of it.
+u32 targetIdListLength(const u8* first, u32 firstLength);
+
+// The drive-list entries of a kept list; count clipped to what the buffer holds.
+u32 pdListCount(const u8* list);
+const ZedPdListEntry* pdListEntry(const u8* list, u32 index);

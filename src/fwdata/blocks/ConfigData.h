@@ -1,0 +1,140 @@
+// The firmware configuration data (DCMD 0x04010000 read, 0x04020000 write): a 32-byte header, then the
+// array records, the LD records and the spare records, each region sized from the header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t kConfigFirstReadSize = 616; // header + one array record + one LD record + one spare
+constexpr uint16_t kArrayRecordSize = 288;
+constexpr uint16_t kLdRecordSize = 256;
+constexpr uint16_t kSpareRecordSize = 40;
+constexpr uint32_t kConfigHeaderSize = 32;
+constexpr uint8_t kMaxArrayDrives = 32;
+constexpr uint8_t kMaxSpans = 8;
+constexpr uint8_t kMaxSpareArrays = 16;
+constexpr uint16_t kNoDevice = 0xFFFF;
+
+struct ZedConfigHeader {
+    uint32_t size; // total length; not trusted by the reader
+    uint16_t arrayCount;
+    uint16_t arraySize;
+    uint16_t ldCount;
+    uint16_t ldSize;
+    uint16_t spareCount;
+    uint16_t spareSize;
+    uint8_t reserved[16];
+};
+static_assert(sizeof(ZedConfigHeader) == 32, "configuration header is 32 bytes");
+static_assert(offsetof(ZedConfigHeader, ldCount) == 8, "LD count");
+static_assert(offsetof(ZedConfigHeader, spareSize) == 14, "spare size");
+
+struct ZedArrayDrive {
+    uint16_t deviceId; // 0xFFFF: the row is missing
+    uint16_t seqNum;   // 0: the drive is missing from this configuration
+    uint16_t state;    // firmware drive state
+    uint16_t reserved;
+};
+static_assert(sizeof(ZedArrayDrive) == 8, "array drive entry is 8 bytes");
+
+struct ZedArrayRecord {
+    uint64_t size; // used blocks on each drive
+    uint8_t numDrives;
+    uint8_t reserved9;
+    uint16_t arrayRef;
+    uint8_t reserved12[20];
+    ZedArrayDrive drives[kMaxArrayDrives];
+};
+static_assert(sizeof(ZedArrayRecord) == kArrayRecordSize, "array record is 288 bytes");
+static_assert(offsetof(ZedArrayRecord, arrayRef) == 10, "array reference");
+static_assert(offsetof(ZedArrayRecord, drives) == 32, "drive entries");
+
+struct ZedLdRef {
+    uint8_t targetId;
+    uint8_t reserved;
+    uint16_t seqNum;
+};
+static_assert(sizeof(ZedLdRef) == 4, "LD reference is 4 bytes");
+
+// Bytes 0-31 of an LD record and of the LD information record.
+struct ZedLdProperties {
+    ZedLdRef ldRef;
+    char name[16]; // NUL-padded, not always terminated
+    uint8_t defaultCachePolicy;
+    uint8_t accessPolicy;
+    uint8_t diskCachePolicy;
+    uint8_t currentCachePolicy;
+    uint8_t noBgi;
+    uint8_t propFlags;
+    uint8_t powerSavingPolicy;
+    uint8_t currentPowerSavingPolicy;
+    uint8_t reserved28[4];
+};
+static_assert(sizeof(ZedLdProperties) == 32, "LD properties block is 32 bytes");
+static_assert(offsetof(ZedLdProperties, name) == 4, "name");
+static_assert(offsetof(ZedLdProperties, defaultCachePolicy) == 20, "default cache policy");
+static_assert(offsetof(ZedLdProperties, currentPowerSavingPolicy) == 27, "current power saving");
+
+// Bytes 32-63 of an LD record and of the LD information record.
+struct ZedLdParameters {
+    uint8_t primaryRaidLevel; // 17: RAID 1 over more than two drives
+    uint8_t raidLevelQualifier;
+    uint8_t secondaryRaidLevel;
+    uint8_t stripeSize; // exponent of 512-byte blocks
+    uint8_t numDrives;  // per span
+    uint8_t spanDepth;
+    uint8_t state; // 0 offline, 1 partially degraded, 2 degraded, 3 optimal
+    uint8_t reserved7;
+    uint8_t isConsistent;
+    uint8_t reserved9;
+    uint8_t encryptionType;
+    uint8_t preservedCache;
+    uint8_t badBlocks;
+    uint8_t snapshotEnabled;
+    uint8_t reserved14;
+    uint8_t isSsdCache;
+    uint8_t powerFlags;
+    uint8_t piSetting;
+    uint8_t accessReason;
+    uint8_t currentAccessPolicy;
+    uint8_t reserved20[12];
+};
+static_assert(sizeof(ZedLdParameters) == 32, "LD parameters block is 32 bytes");
+static_assert(offsetof(ZedLdParameters, state) == 6, "state");
+static_assert(offsetof(ZedLdParameters, isSsdCache) == 15, "SSD cache flag");
+static_assert(offsetof(ZedLdParameters, currentAccessPolicy) == 19, "current access policy");
+
+struct ZedSpan {
+    uint64_t startBlock;
+    uint64_t numBlocks;
+    uint16_t arrayRef;
+    uint8_t reserved[6];
+};
+static_assert(sizeof(ZedSpan) == 24, "span entry is 24 bytes");
+
+struct ZedLdRecord {
+    ZedLdProperties properties;
+    ZedLdParameters parameters;
+    ZedSpan spans[kMaxSpans];
+};
+static_assert(sizeof(ZedLdRecord) == kLdRecordSize, "LD record is 256 bytes");
+static_assert(offsetof(ZedLdRecord, parameters) == 32, "parameters");
+static_assert(offsetof(ZedLdRecord, spans) == 64, "spans");
+
+enum : uint8_t {
+    SPARE_DEDICATED = 0x01,
+    SPARE_REVERTIBLE = 0x02,
+    SPARE_ENCL_AFFINITY = 0x04,
+};
+
+struct ZedSpareRecord {
+    uint16_t deviceId;
+    uint16_t seqNum;
+    uint8_t spareType; // SPARE_* bits
+    uint8_t reserved5[2];
+    uint8_t arrayCount;
+    uint16_t arrayRefs[kMaxSpareArrays];
+};
+static_assert(sizeof(ZedSpareRecord) == kSpareRecordSize, "spare record is 40 bytes");
+static_assert(offsetof(ZedSpareRecord, arrayCount) == 7, "array count");
+static_assert(offsetof(ZedSpareRecord, arrayRefs) == 8, "array references");

@@ -1,0 +1,79 @@
+// The firmware's device lists: drive list (DCMD 0x02010000, query 0x02010100), virtual-drive list
+// (0x03010000), enclosure list (0x09010000) and target-id lists (0x03010100, association 0x03100200).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t kPdListFirstReadSize = 32;
+constexpr uint32_t kPdListHeaderSize = 8;
+constexpr uint8_t kPdQueryAll = 5; // mailbox byte 0 of the drive-list query
+
+struct ZedPdListEntry {
+    uint16_t deviceId;
+    uint16_t enclDeviceId; // 0xFFFF: not in an enclosure
+    uint8_t enclIndex;
+    uint8_t slotNumber;
+    uint8_t scsiDeviceType; // 0 disk
+    uint8_t reserved[17];
+};
+static_assert(sizeof(ZedPdListEntry) == 24, "drive list entry is 24 bytes");
+
+struct ZedPdListHeader {
+    uint32_t size;
+    uint32_t count;
+};
+static_assert(sizeof(ZedPdListHeader) == kPdListHeaderSize, "drive list header is 8 bytes");
+
+constexpr uint32_t kMaxVds = 64;
+
+struct ZedVdListEntry {
+    uint8_t targetId;
+    uint8_t reserved1;
+    uint16_t seqNum;
+    uint8_t state; // 3 optimal
+    uint8_t reserved5[11];
+};
+static_assert(sizeof(ZedVdListEntry) == 16, "VD list entry is 16 bytes");
+
+struct ZedVdList {
+    uint32_t count;
+    uint32_t reserved;
+    ZedVdListEntry entries[kMaxVds];
+};
+static_assert(sizeof(ZedVdList) == 1032, "VD list is 1032 bytes");
+
+constexpr uint32_t kMaxEnclosures = 32;
+
+struct ZedEnclEntry {
+    uint16_t enclDeviceId;
+    uint8_t reserved2[7];
+    uint8_t fault;
+    uint8_t reserved10[3];
+    uint8_t enclIndex;
+    uint8_t reserved14[130];
+};
+static_assert(sizeof(ZedEnclEntry) == 144, "enclosure entry is 144 bytes");
+static_assert(offsetof(ZedEnclEntry, fault) == 9, "fault");
+static_assert(offsetof(ZedEnclEntry, enclIndex) == 13, "enclosure index");
+
+struct ZedEnclList {
+    uint32_t count;
+    uint32_t reserved;
+    ZedEnclEntry entries[kMaxEnclosures];
+};
+static_assert(sizeof(ZedEnclList) == 4616, "enclosure list is 4616 bytes");
+
+constexpr uint8_t kLdIdQuerySnapshot = 1; // mailbox byte 0: target ids used by snapshot views
+constexpr uint8_t kLdIdQueryReserved = 2;
+constexpr uint32_t kTargetIdListHeaderSize = 12;
+constexpr uint32_t kTargetIdListIdsOffset = 11;
+
+struct ZedTargetIdListHeader {
+    uint32_t size; // bytes in use
+    uint32_t count;
+    uint8_t reserved[3];
+    uint8_t firstId; // the ids start at byte 11
+};
+static_assert(sizeof(ZedTargetIdListHeader) == kTargetIdListHeaderSize, "target-id list header is 12 bytes");
+static_assert(offsetof(ZedTargetIdListHeader, firstId) == kTargetIdListIdsOffset, "first id");

@@ -1,0 +1,52 @@
+// The 384-byte LD information record (DCMD 0x03020000) and the 36-byte progress record (0x03080000).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fwdata/blocks/ConfigData.h"
+
+enum : uint32_t {
+    LD_ACTIVE_CC = 0x01,
+    LD_ACTIVE_BGI = 0x02,
+    LD_ACTIVE_INIT = 0x04,
+    LD_ACTIVE_RECON = 0x08,
+};
+
+struct ZedLdProgress {
+    uint32_t active; // LD_ACTIVE_* bits
+    uint16_t ccProgress;
+    uint16_t ccElapsed;
+    uint16_t bgiProgress;
+    uint16_t bgiElapsed;
+    uint16_t initProgress;
+    uint16_t initElapsed;
+    uint16_t reconProgress;
+    uint16_t reconElapsed;
+    uint8_t reserved20[4];
+    uint8_t paused[4];
+    uint8_t reserved28[8];
+};
+static_assert(sizeof(ZedLdProgress) == 36, "progress record is 36 bytes");
+static_assert(offsetof(ZedLdProgress, reconProgress) == 16, "reconstruction progress");
+static_assert(offsetof(ZedLdProgress, paused) == 24, "paused");
+
+#pragma pack(push, 1)
+struct ZedLdInfo {
+    ZedLdProperties properties;
+    ZedLdParameters parameters;
+    uint8_t spanArea[192];
+    uint64_t size;
+    ZedLdProgress progress;
+    uint8_t reserved300[3];
+    uint8_t recoveryFlags;
+    uint8_t reserved304[16];
+    uint8_t creationTime[4]; // seconds since 2000-01-01, most significant byte first
+    uint8_t reserved324[60];
+};
+#pragma pack(pop)
+static_assert(sizeof(ZedLdInfo) == 384, "LD information record is 384 bytes");
+static_assert(offsetof(ZedLdInfo, size) == 256, "size");
+static_assert(offsetof(ZedLdInfo, progress) == 264, "progress");
+static_assert(offsetof(ZedLdInfo, recoveryFlags) == 303, "recovery flags");
+static_assert(offsetof(ZedLdInfo, creationTime) == 320, "creation time");

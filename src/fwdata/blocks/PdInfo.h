@@ -1,0 +1,121 @@
+// The 524-byte drive information record (DCMD 0x02020000) and the drive allowed-operations word
+// (DCMD 0x020A0000).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct ZedPdInfo {
+    uint16_t deviceId;
+    uint16_t seqNum;
+    uint8_t inquiryData[96];
+    uint8_t vpdPage83[64];
+    uint8_t notSupported;
+    uint8_t scsiDeviceType;
+    uint8_t connectedPorts;
+    uint8_t deviceSpeed;
+    uint32_t mediaErrorCount;
+    uint32_t otherErrorCount;
+    uint32_t predFailCount;
+    uint32_t lastPredFailEventSeqNum;
+    uint16_t firmwareState;
+    uint8_t disabledForRemoval;
+    uint8_t linkSpeed;
+    uint16_t ddfType; // PD_DDF_* bits, interface type in bits 12-15
+    uint8_t reserved190[2];
+    uint8_t pathCount;
+    uint8_t pathFlags; // bits 0-3 passive path, bit 7 wide-port capable
+    uint8_t connectorIndex[2];
+    uint8_t reserved196[4];
+    uint64_t sasAddress[2];
+    uint8_t reserved216[16];
+    uint64_t rawSize;
+    uint64_t nonCoercedSize;
+    uint64_t coercedSize;
+    uint16_t enclDeviceId;
+    uint8_t enclIndex;
+    uint8_t slotNumber;
+    uint8_t reserved260[34];
+    uint8_t vpdPage83Ext[64];
+    uint8_t powerState;
+    uint8_t enclPosition;
+    uint32_t allowedOperations;
+    uint16_t copybackPartnerId;
+    uint16_t enclPartnerDeviceId;
+    uint16_t securityFlags; // PD_SEC_* bits
+    uint8_t mediaType;
+    uint8_t notCertified;
+    char bridgeVendor[8];
+    char bridgeProductId[16];
+    char bridgeRevision[4];
+    uint8_t sataBridge;
+    uint8_t interfaceType;
+    uint8_t temperature;
+    uint8_t emulationShift;
+    uint16_t userDataBlockSize;
+    uint8_t reserved406[2];
+    uint8_t piFlags;
+    uint8_t spareFlags;
+    uint8_t reserved410[2];
+    uint8_t diagCompletion[8];
+    uint8_t shieldCounter;
+    uint8_t passiveLinkSpeed;
+    uint8_t reserved422[102];
+};
+#pragma pack(pop)
+static_assert(sizeof(ZedPdInfo) == 524, "drive information record is 524 bytes");
+static_assert(offsetof(ZedPdInfo, notSupported) == 164, "not supported");
+static_assert(offsetof(ZedPdInfo, mediaErrorCount) == 168, "media errors");
+static_assert(offsetof(ZedPdInfo, firmwareState) == 184, "firmware state");
+static_assert(offsetof(ZedPdInfo, ddfType) == 188, "ddf type");
+static_assert(offsetof(ZedPdInfo, pathCount) == 192, "path count");
+static_assert(offsetof(ZedPdInfo, sasAddress) == 200, "SAS address");
+static_assert(offsetof(ZedPdInfo, rawSize) == 232, "raw size");
+static_assert(offsetof(ZedPdInfo, coercedSize) == 248, "coerced size");
+static_assert(offsetof(ZedPdInfo, enclDeviceId) == 256, "enclosure device id");
+static_assert(offsetof(ZedPdInfo, slotNumber) == 259, "slot");
+static_assert(offsetof(ZedPdInfo, vpdPage83Ext) == 294, "second identification area");
+static_assert(offsetof(ZedPdInfo, powerState) == 358, "power state");
+static_assert(offsetof(ZedPdInfo, allowedOperations) == 360, "record allowed operations");
+static_assert(offsetof(ZedPdInfo, securityFlags) == 368, "security flags");
+static_assert(offsetof(ZedPdInfo, mediaType) == 370, "media type");
+static_assert(offsetof(ZedPdInfo, bridgeVendor) == 372, "bridge vendor");
+static_assert(offsetof(ZedPdInfo, sataBridge) == 400, "SATA bridge");
+static_assert(offsetof(ZedPdInfo, userDataBlockSize) == 404, "user data block size");
+static_assert(offsetof(ZedPdInfo, piFlags) == 408, "PI flags");
+static_assert(offsetof(ZedPdInfo, diagCompletion) == 412, "diagnostics completion");
+static_assert(offsetof(ZedPdInfo, passiveLinkSpeed) == 421, "passive link speed");
+
+enum : uint16_t {
+    PD_DDF_CONFIGURED = 0x0002,
+    PD_DDF_GLOBAL_SPARE = 0x0004,
+    PD_DDF_DEDICATED_SPARE = 0x0008,
+    PD_DDF_FOREIGN = 0x0010,
+};
+constexpr unsigned kPdDdfInterfaceShift = 12;
+
+enum : uint16_t {
+    PD_SEC_FDE_CAPABLE = 0x01,
+    PD_SEC_FDE_ENABLED = 0x02,
+    PD_SEC_SECURED = 0x04,
+    PD_SEC_LOCKED = 0x08,
+    PD_SEC_FOREIGN = 0x10,
+    PD_SEC_EKM_ATTENTION = 0x20,
+};
+
+// Firmware drive states.
+enum : uint16_t {
+    PD_STATE_UNCONFIGURED_GOOD = 0x00,
+    PD_STATE_UNCONFIGURED_BAD = 0x01,
+    PD_STATE_HOT_SPARE = 0x02,
+    PD_STATE_OFFLINE = 0x10,
+    PD_STATE_FAILED = 0x11,
+    PD_STATE_REBUILD = 0x14,
+    PD_STATE_ONLINE = 0x18,
+    PD_STATE_COPYBACK = 0x20,
+    PD_STATE_SYSTEM = 0x40,
+    PD_STATE_UNCONFIGURED_SHIELDED = 0x80,
+    PD_STATE_HOT_SPARE_SHIELDED = 0x82,
+    PD_STATE_CONFIGURED_SHIELDED = 0x90,
+};

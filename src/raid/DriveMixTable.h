@@ -1,0 +1,29 @@
+// Which drive classes may share a virtual drive, from three controller permissions fixed by the first
+// controller refreshed in the run.
+#pragma once
+
+#include "core/Types.h"
+
+class PhysicalDevice;
+
+class DriveMixTable {
+public:
+    static DriveMixTable* getInstance();
+
+    int init(u8 ssdHdd, u8 ssdSasSata, u8 hddSasSata);
+    u8 isMixAllowed(i32 class1, i32 class2) const;
+    u8 getSsdHddMix() const { return ssdHddMix; }
+    u8 getSsdSasSataMix() const { return ssdSasSataMix; }
+    u8 getHddSasSataMix() const { return hddSasSataMix; }
+
+    // Class of a drive: 0 SAS hard disk, 1 other hard disk, 2 SAS solid-state, 3 other solid-state.
+    static i32 driveClass(PhysicalDevice* pd);
+
+private:
+    DriveMixTable();
+    u8 ssdHddMix;
+    u8 ssdSasSataMix;
+    u8 hddSasSataMix;
+    u8 matrix[4][4];
+    u8 initialised;
+};

@@ -1,0 +1,20 @@
+// A drive address as an administrator gives it: enclosure device id and slot.
+#pragma once
+
+#include "core/Types.h"
+
+constexpr u16 kNoEnclosure = 0xFFFF;
+constexpr u16 kEnclosureAsked = 0xCCCC; // written as "?"; replaced before any look-up
+
+class EnclSlotId {
+public:
+    EnclSlotId(u16 enclId, u8 slot) : enclId(enclId), slot(slot) {}
+    virtual ~EnclSlotId() {}
+
+    u16 getEnclId() const { return enclId; }
+    u8 getSlot() const { return slot; }
+
+private:
+    u16 enclId;
+    u8 slot;
+};

@@ -1,0 +1,59 @@
+#include "raid/RaidManager.h"
+
+#include "fwdata/RmData.h"
+#include "raid/RaidElementFactory.h"
+#include "raid/SnapShotRaidManager.h"
+
+namespace {
+
+constexpr u32 kMaxManagers = 32;
+RaidManager* managers[kMaxManagers];
+u8 managerCount;
+u8 registered;
+
+} // namespace
+
+RaidManager::RaidManager(RmData* rmData, Controller* controller) : controller(controller), rmData(rmData) {}
+
+RaidManager::~RaidManager() {
+    delete rmData;
+}
+
+RaidManager* RaidManager::getInstance(Controller* controller) {
+    if (!registered) {
+        for (RaidManager*& entry : managers) {
+            entry = nullptr;
+        }
+        RaidElementFactory::registerZedCreators();
+        registered = 1;
+    }
+    for (u32 i = 0; i < managerCount; ++i) {
+        if (managers[i] != nullptr && managers[i]->getController() == controller) {
+            return managers[i];
+        }
+    }
+    // The table is full: refuse rather than store beyond it.
+    if (managerCount >= kMaxManagers) {
+        return nullptr;
+    }
+    RmDataFactory* factory = RmDataFactory::getInstance();
+    RmData* data = factory ? factory->create(controller) : nullptr;
+    if (data == nullptr) {
+        return nullptr;
+    }
+    RaidManager* manager = new SnapShotRaidManager(data, controller);
+    if (manager == nullptr) {
+        delete data;
+        return nullptr;
+    }
+    managers[managerCount++] = manager;
+    return manager;
+}
+
+void RaidManager::releaseAll() {
+    for (u32 i = 0; i < managerCount; ++i) {
+        delete managers[i];
+        managers[i] = nullptr;
+    }
+    managerCount = 0;
+}

@@ -1,0 +1,339 @@
+#include "raid/SnapShotRaidManager.h"
+
+#include "CpMgmt/ExitStatus.h"
+#include "fwdata/RmData.h"
+#include "raid/Adapter.h"
+#include "raid/Array.h"
+#include "raid/DriveMixTable.h"
+#include "raid/EnclSlotId.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RmCfg.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+void appendAll(List<PhysicalDevice*>* to, List<PhysicalDevice*>* from) {
+    for (u32 i = 0; from && i < from->size(); ++i) {
+        to->add(from->get(i));
+    }
+}
+
+} // namespace
+
+SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
+    : RaidManager(rmData, controller), mixTable(nullptr), adapter(nullptr), allPds(nullptr), config(nullptr),
+      unconfiguredPds(nullptr), systemPds(nullptr), foreignCount(-1), replacedConfigs(4) {}
+
+SnapShotRaidManager::~SnapShotRaidManager() {
+    dropSnapshot();
+}
+
+void SnapShotRaidManager::dropSnapshot() {
+    delete allPds;
+    delete unconfiguredPds;
+    delete systemPds;
+    delete config;
+    while (replacedConfigs.size() > 0) {
+        delete replacedConfigs.get(0);
+        replacedConfigs.remove(0);
+    }
+    delete adapter;
+    allPds = nullptr;
+    unconfiguredPds = nullptr;
+    systemPds = nullptr;
+    config = nullptr;
+    adapter = nullptr;
+}
+
+int SnapShotRaidManager::refresh() {
+    dropSnapshot();
+    rmData->refresh();
+    int status = rmData->getAdapter(&adapter);
+    if (status != 0) {
+        return status;
+    }
+    status = rmData->getUnusedPdList(&unconfiguredPds);
+    if (status != 0) {
+        return status;
+    }
+    allPds = new ArrayList<PhysicalDevice*>(4);
+    if (allPds == nullptr) {
+        return -1;
+    }
+    appendAll(allPds, unconfiguredPds);
+    if (rmData->getJbodPdList(&systemPds) == 0) {
+        appendAll(allPds, systemPds);
+    }
+    status = rmData->getConfig(&config);
+    if (status != 0) {
+        return status;
+    }
+    List<Array*>* arrays = config->getArrayList();
+    for (u32 i = 0; arrays && i < arrays->size(); ++i) {
+        ArrayList<PhysicalDevice*>* drives = nullptr;
+        if (arrays->get(i) && arrays->get(i)->getPdList(&drives) == 0) {
+            appendAll(allPds, drives);
+        }
+    }
+    mixTable = DriveMixTable::getInstance();
+    if (adapter != nullptr) {
+        u8 ssdHdd = 0;
+        u8 ssdSasSata = 0;
+        u8 hddSasSata = 0;
+        adapter->isSsdHddMixAllowed(&ssdHdd);
+        adapter->isSsdSasSataMixAllowed(&ssdSasSata);
+        adapter->isHddSasSataMixAllowed(&hddSasSata);
+        mixTable->init(ssdHdd, ssdSasSata, hddSasSata);
+    }
+    return 0;
+}
+
+PhysicalDevice* SnapShotRaidManager::getPdBySlot(EnclSlotId* position) {
+    if (position == nullptr) {
+        return nullptr;
+    }
+    for (u32 i = 0; allPds && i < allPds->size(); ++i) {
+        PhysicalDevice* pd = allPds->get(i);
+        u8 type = 0xFF;
+        if (pd == nullptr || pd->getScsiDeviceType(&type) != 0 || (type != 0 && type != 1)) {
+            continue;
+        }
+        u16 encl = 0;
+        u8 slot = 0;
+        if (pd->getEnclDeviceId(&encl) != 0 || pd->getSlotNumber(&slot) != 0) {
+            break;
+        }
+        if (encl == position->getEnclId() && slot == position->getSlot()) {
+            return pd;
+        }
+    }
+    return rmData->findPd(position);
+}
+
+PhysicalDevice* SnapShotRaidManager::getPd(u16 deviceId) {
+    for (u32 i = 0; allPds && i < allPds->size(); ++i) {
+        u16 id = 0;
+        PhysicalDevice* pd = allPds->get(i);
+        if (pd == nullptr || pd->getDeviceId(&id) != 0) {
+            break;
+        }
+        if (id == deviceId) {
+            return pd;
+        }
+    }
+    return rmData->getPd(deviceId);
+}
+
+int SnapShotRaidManager::getSoleEnclId(u16* out) {
+    u32 count = 0;
+    if (getEnclCount(&count) != 0) {
+        return -1;
+    }
+    if (count == 0) {
+        *out = 0xFFFF;
+        return 0;
+    }
+    if (count > 1) {
+        return 1;
+    }
+    if (config == nullptr) {
+        refresh();
+    }
+    if (allPds != nullptr && allPds->size() > 0) {
+        u16 id = 0xFFFF;
+        for (u32 i = 0; i < allPds->size(); ++i) {
+            u16 encl = 0;
+            if (allPds->get(i) && allPds->get(i)->getEnclDeviceId(&encl) == 0) {
+                if (encl == kNoEnclosure) {
+                    return 2;
+                }
+                id = encl;
+            }
+        }
+        *out = id;
+        return 0;
+    }
+    return getEnclDeviceId(0, out) == 0 ? 0 : -1;
+}
+
+int SnapShotRaidManager::getConfig(RmCfg** out) {
+    if (config == nullptr) {
+        int status = rmData->getConfig(&config);
+        if (status != 0) {
+            return status;
+        }
+    }
+    *out = config;
+    return 0;
+}
+
+int SnapShotRaidManager::getAdapter(Adapter** out) {
+    if (adapter == nullptr) {
+        int status = rmData->getAdapter(&adapter);
+        if (status != 0) {
+            return status;
+        }
+    }
+    *out = adapter;
+    return 0;
+}
+
+int SnapShotRaidManager::getDiskGroupList(List<DiskGroup*>** out) {
+    if (config == nullptr) {
+        refresh();
+    }
+    if (config == nullptr) {
+        return -1;
+    }
+    *out = config->getDiskGroupList();
+    return 0;
+}
+
+int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out) {
+    if (id == nullptr) {
+        return -1;
+    }
+    List<VirtualDisk*>* vds = config ? config->getVdList() : nullptr;
+    for (u32 i = 0; vds && i < vds->size(); ++i) {
+        VdId* own = vds->get(i) ? dynamic_cast<VdId*>(vds->get(i)->getId()) : nullptr;
+        if (own == nullptr) {
+            break;
+        }
+        if (own->getLdRef() == id->getLdRef()) {
+            *out = vds->get(i);
+            return rmData->fillVdSeqNum(id, vds->get(i), 1);
+        }
+    }
+    VirtualDisk* made = nullptr;
+    if (rmData->getVd(id, &made) != 0) {
+        return -1;
+    }
+    *out = made;
+    return 0;
+}
+
+int SnapShotRaidManager::getVdList(List<VirtualDisk*>** out) {
+    if (config == nullptr) {
+        return -1;
+    }
+    *out = config->getVdList();
+    return 0;
+}
+
+int SnapShotRaidManager::getArrayList(List<Array*>** out) {
+    if (config == nullptr) {
+        return -1;
+    }
+    *out = config->getArrayList();
+    return 0;
+}
+
+int SnapShotRaidManager::getSpareList(List<Spare*>** out) {
+    if (config == nullptr) {
+        return -1;
+    }
+    *out = config->getSpareList();
+    return 0;
+}
+
+int SnapShotRaidManager::getPdList(List<PhysicalDevice*>** out) {
+    if (config == nullptr) {
+        return rmData->getPdList(out);
+    }
+    *out = allPds;
+    return 0;
+}
+
+int SnapShotRaidManager::getUnconfiguredPdList(List<PhysicalDevice*>** out) {
+    if (config == nullptr) {
+        return rmData->getUnusedPdList(out);
+    }
+    *out = unconfiguredPds;
+    return 0;
+}
+
+int SnapShotRaidManager::getSystemPdList(List<PhysicalDevice*>** out) {
+    if (config == nullptr) {
+        return rmData->getJbodPdList(out);
+    }
+    *out = systemPds;
+    return 0;
+}
+
+i32 SnapShotRaidManager::getForeignConfigCount() {
+    if (foreignCount == -1) {
+        foreignCount = rmData->getForeignCfgCount();
+    }
+    return foreignCount;
+}
+
+int SnapShotRaidManager::getForeignConfig(RmCfg** out, u8 index, u8 preview) {
+    if (preview == 1) {
+        Adapter* current = nullptr;
+        int status = getAdapter(&current);
+        if (status != 0) {
+            return status;
+        }
+        u8 enhanced = 0;
+        status = current->isEnhancedForeignImportSupported(&enhanced);
+        if (status != 0) {
+            return status;
+        }
+        if (!enhanced && index >= 255) {
+            return -1;
+        }
+    }
+    return rmData->getForeignCfg(out, index, preview);
+}
+
+int SnapShotRaidManager::isUnconfiguredGood(PhysicalDevice* pd, u8* out) {
+    return pd ? pd->isUnconfiguredGood(out) : -1;
+}
+
+u8 SnapShotRaidManager::canMixDrives(PhysicalDevice* first, PhysicalDevice* second) {
+    DriveMixTable* table = mixTable ? mixTable : DriveMixTable::getInstance();
+    return table->isMixAllowed(DriveMixTable::driveClass(first), DriveMixTable::driveClass(second));
+}
+
+u8 SnapShotRaidManager::canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) {
+    for (u32 i = 0; list && i < list->size(); ++i) {
+        PhysicalDevice* other = list->get(i);
+        u8 unavailable = 1;
+        if (other == nullptr || other->isInfoUnavailable(&unavailable) != 0 || unavailable) {
+            continue;
+        }
+        if (!canMixDrives(pd, other)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int SnapShotRaidManager::takeFwErrorCode() {
+    u32 word = getAndClearExitStatus();
+    return isExitStatusSet(word) ? int(word & 0xFF) : 0;
+}
+
+int SnapShotRaidManager::buildConfig(void* configBuffer) {
+    RmCfg* built = nullptr;
+    int status = rmData->buildConfig(configBuffer, &built);
+    if (status != 0) {
+        return status;
+    }
+    if (config != nullptr) {
+        u32 before = replacedConfigs.size();
+        replacedConfigs.add(config);
+        if (replacedConfigs.size() == before) {
+            delete config;
+        }
+    }
+    config = built;
+    return 0;
+}
+
+#define RM_FORWARD(R, name, dataName, params, args)                                                          \
+    R SnapShotRaidManager::name params {                                                                     \
+        return rmData->dataName args;                                                                        \
+    }
+#include "raid/RaidManagerForwards.def"
+#undef RM_FORWARD

@@ -1,0 +1,50 @@
+// The configuration manager that keeps one snapshot of the configuration per refresh and answers the
+// list queries from it.
+#pragma once
+
+#include "raid/RaidManager.h"
+
+class SnapShotRaidManager : public RaidManager {
+public:
+    SnapShotRaidManager(RmData* rmData, Controller* controller);
+    ~SnapShotRaidManager() override;
+
+    PhysicalDevice* getPdBySlot(EnclSlotId* position) override;
+    PhysicalDevice* getPd(u16 deviceId) override;
+    int getSoleEnclId(u16* out) override;
+    int refresh() override;
+    int getConfig(RmCfg** out) override;
+    int getAdapter(Adapter** out) override;
+    int getDiskGroupList(List<DiskGroup*>** out) override;
+    int getVd(VdId* id, VirtualDisk** out) override;
+    int getVdList(List<VirtualDisk*>** out) override;
+    int getArrayList(List<Array*>** out) override;
+    int getSpareList(List<Spare*>** out) override;
+    int getPdList(List<PhysicalDevice*>** out) override;
+    int getUnconfiguredPdList(List<PhysicalDevice*>** out) override;
+    int getSystemPdList(List<PhysicalDevice*>** out) override;
+    i32 getForeignConfigCount() override;
+    int getForeignConfig(RmCfg** out, u8 index, u8 preview) override;
+    int isUnconfiguredGood(PhysicalDevice* pd, u8* out) override;
+    u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) override;
+    u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) override;
+    int takeFwErrorCode() override;
+    int buildConfig(void* configBuffer) override;
+
+#define RM_FORWARD(R, name, dataName, params, args) R name params override;
+#include "raid/RaidManagerForwards.def"
+#undef RM_FORWARD
+
+private:
+    void dropSnapshot();
+
+    DriveMixTable* mixTable;
+    Adapter* adapter;
+    List<PhysicalDevice*>* allPds;
+    RmCfg* config;
+    List<PhysicalDevice*>* unconfiguredPds;
+    List<PhysicalDevice*>* systemPds;
+    i32 foreignCount; // -1 until read
+    // Configurations replaced by buildConfig; their elements stay valid until the next refresh.
+    ArrayList<RmCfg*> replacedConfigs;
+};

@@ -1,0 +1,212 @@
+// The firmware record reader: two-step reads, kept copies and refusal of blocks whose counts are wrong.
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ConfigSim.h"
+#include "fwdata/ZedData.h"
+#include "fwdata/blocks/ConfigData.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RmCfg.h"
+#include "raid/VirtualDisk.h"
+
+using configtest::ConfigSim;
+using configtest::drives;
+using configtest::enclosure;
+
+namespace {
+
+constexpr u32 kOpConfig = 0x04010000;
+
+std::string spares(int first, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += (i ? ", " : "") + std::string("{\"deviceId\": ") + std::to_string(first + i) + "}";
+    }
+    return text;
+}
+
+std::string patch(u32 opcode, unsigned offset, unsigned long long value, unsigned width) {
+    return "{\"opcode\": " + std::to_string(opcode) +
+           ", \"repeat\": -1, \"patch\": [{\"offset\": " + std::to_string(offset) +
+           ", \"value\": " + std::to_string(value) + ", \"width\": " + std::to_string(width) + "}]}";
+}
+
+} // namespace
+
+struct ReadCase {
+    const char* name;
+    int arrays;
+    int lds;
+    int spareCount;
+    std::vector<unsigned> lengths;
+};
+
+inline void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConfigReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ConfigReads, SecondReadHasTheComputedLength) {
+    const ReadCase& c = GetParam();
+    std::string arrays;
+    std::string vds;
+    for (int a = 0; a < c.arrays; ++a) {
+        arrays += (a ? ", " : "") + std::string("{\"ref\": ") + std::to_string(a) + ", \"drives\": [" +
+                  std::to_string(8 + 2 * a) + ", " + std::to_string(9 + 2 * a) + "]}";
+    }
+    for (int v = 0; v < c.lds; ++v) {
+        vds += (v ? ", " : "") + std::string("{\"raidLevel\": 1, \"spans\": [{\"array\": ") +
+               std::to_string(v % (c.arrays ? c.arrays : 1)) + ", \"start\": " + std::to_string(v * 100) +
+               ", \"blocks\": 100}]}";
+    }
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 12) + "], \"arrays\": [" + arrays +
+                  "], \"vds\": [" + vds + "], \"spares\": [" + spares(16, c.spareCount) + "]");
+    ZedData* data = ZedData::getInstance(sim.controller());
+    ASSERT_NE(data, nullptr);
+    u8* config = nullptr;
+    ASSERT_EQ(data->readConfig(&config, 0), 0);
+    EXPECT_EQ(sim.lengths(kOpConfig), c.lengths);
+    ASSERT_EQ(data->readConfig(&config, 0), 0); // served from the copy
+    EXPECT_EQ(sim.lengths(kOpConfig).size(), c.lengths.size());
+    auto* header = reinterpret_cast<ZedConfigHeader*>(config);
+    EXPECT_EQ(header->ldCount, c.lds);
+    EXPECT_EQ(header->spareCount, c.spareCount);
+    ZedData::release(sim.controller());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ConfigReads,
+                         ::testing::Values(ReadCase{"OneSpareNoLd", 0, 0, 1, {616}},
+                                           ReadCase{"ThreeSparesNoLd", 0, 0, 3, {616, 696}},
+                                           ReadCase{"TwoArraysThreeLdsOneSpare", 2, 3, 1, {616, 1416}}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// Corrupt counts injected into replies: the refresh refuses the block instead of walking past it.
+struct CorruptCase {
+    const char* name;
+    u32 opcode;
+    unsigned offset;
+    unsigned long long value;
+    unsigned width;
+};
+
+inline void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CorruptCounts : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(CorruptCounts, RefreshRefusesWithoutReadingOutside) {
+    const CorruptCase& c = GetParam();
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 4) +
+                      "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+                      " \"vds\": [{\"raidLevel\": 1, \"name\": \"ABCDEFGHIJKLMNOP\", \"spans\": [{\"array\": "
+                      "0, \"blocks\": 100}]}],"
+                      " \"spares\": [{\"deviceId\": 10, \"arrays\": [0]}]",
+                  patch(c.opcode, c.offset, c.value, c.width));
+    RaidManager* rm = sim.rm();
+    EXPECT_EQ(rm->refresh(), -1);
+    List<VirtualDisk*>* vds = nullptr;
+    EXPECT_EQ(rm->getVdList(&vds), -1);
+}
+
+// Configuration data: header at 0, array record at 32, LD record at 320, spare record at 576.
+INSTANTIATE_TEST_SUITE_P(Blocks, CorruptCounts,
+                         ::testing::Values(CorruptCase{"ArrayRecordSize", kOpConfig, 6, 300, 2},
+                                           CorruptCase{"LdRecordSize", kOpConfig, 10, 512, 2},
+                                           CorruptCase{"SpareRecordSize", kOpConfig, 14, 8, 2},
+                                           CorruptCase{"TooManyLds", kOpConfig, 8, 65, 2},
+                                           CorruptCase{"ArrayCountBeyondRecord", kOpConfig, 4, 3000, 2},
+                                           CorruptCase{"DrivesPerArray", kOpConfig, 32 + 8, 33, 1},
+                                           CorruptCase{"SpanDepth", kOpConfig, 320 + 37, 9, 1},
+                                           CorruptCase{"SpareArrays", kOpConfig, 576 + 7, 17, 1},
+                                           CorruptCase{"DriveListCount", 0x02010000, 4, 0x10000000, 4}),
+                         [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
+
+TEST(Reader, SecondReadWithOtherCountsIsRefused) {
+    // Only the second read (nth 2) reports another LD count.
+    std::string fault =
+        "{\"opcode\": " + std::to_string(kOpConfig) +
+        ", \"nth\": 2, \"repeat\": 1, \"patch\": [{\"offset\": 8, \"value\": 2, \"width\": 2}]}";
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
+                      "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+                      " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
+                  fault);
+    ZedData* data = ZedData::getInstance(sim.controller());
+    u8* config = nullptr;
+    EXPECT_EQ(data->readConfig(&config, 0), -1);
+    EXPECT_EQ(data->readConfig(&config, 0), 0); // nothing kept: read again, now consistent
+    ZedData::release(sim.controller());
+}
+
+TEST(Reader, VdListAndEnclosureCountsAreChecked) {
+    {
+        ConfigSim sim(enclosure() + ", \"vds\": []", patch(0x03010000, 0, 65, 4));
+        u8 count = 0;
+        EXPECT_EQ(sim.rm()->getVdCount(&count), -1);
+    }
+    {
+        ConfigSim sim(enclosure(), patch(0x09010000, 0, 33, 4));
+        u32 count = 0;
+        EXPECT_EQ(sim.rm()->getEnclCount(&count), -1);
+    }
+}
+
+TEST(Reader, UnterminatedNameStaysInsideItsField) {
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
+                  "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+                  " \"vds\": [{\"raidLevel\": 1, \"name\": \"ABCDEFGHIJKLMNOPQRS\", \"spans\": [{\"array\": "
+                  "0, \"blocks\": 100}]}]");
+    ASSERT_EQ(sim.rm()->refresh(), 0);
+    List<VirtualDisk*>* vds = nullptr;
+    ASSERT_EQ(sim.rm()->getVdList(&vds), 0);
+    char* name = nullptr;
+    ASSERT_EQ(vds->get(0)->getName(&name), 0);
+    EXPECT_EQ(std::string(name, strnlen(name, 16)), "ABCDEFGHIJKLMNOP");
+}
+
+TEST(Reader, TargetIdsAndDriveLookups) {
+    ConfigSim sim(
+        enclosure() + ", \"info\": {\"maxVdCount\": 3}, \"drives\": [" + drives(8, 3) +
+        "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+        " \"vds\": [{\"targetId\": 0, \"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 10}]},"
+        " {\"targetId\": 1, \"raidLevel\": 1, \"spans\": [{\"array\": 0, \"start\": 10, \"blocks\": 10}]}]");
+    ZedData* data = ZedData::getInstance(sim.controller());
+    u8* config = nullptr;
+    u8* pds = nullptr;
+    ASSERT_EQ(data->readConfig(&config, 0), 0);
+    ASSERT_EQ(data->readPdList(&pds), 0);
+    u8 free = 0xEE;
+    ASSERT_EQ(data->getFreeTargetId(&free), 0);
+    EXPECT_EQ(free, 2);
+    EXPECT_EQ(data->findPdDeviceId(252, 1), 9);
+    EXPECT_EQ(data->findPdDeviceId(252, 7), -1);
+    EXPECT_EQ(data->findPdArray(252, 1), 1);
+    EXPECT_EQ(data->findPdArray(252, 2), 0);
+    u64 mask = 0;
+    data->getStripAlignMask(7, &mask);
+    EXPECT_EQ(mask, ~0ull << 7);
+    EXPECT_EQ(sim.rm()->isVdInConfig(1, 1), 1);
+    EXPECT_EQ(sim.rm()->isVdInConfig(2, 0), 0);
+    ZedData::release(sim.controller());
+}
+
+TEST(Reader, ReReadKeepsTheSnapshotValid) {
+    ConfigSim sim(
+        enclosure() + ", \"drives\": [" + drives(8, 2) +
+        "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+        " \"vds\": [{\"raidLevel\": 1, \"name\": \"Keep\", \"spans\": [{\"array\": 0, \"blocks\": 100}]}]");
+    RaidManager* rm = sim.rm();
+    ASSERT_EQ(rm->refresh(), 0);
+    EXPECT_EQ(rm->isVdInConfig(0, 1), 1); // re-reads the configuration
+    List<VirtualDisk*>* vds = nullptr;
+    ASSERT_EQ(rm->getVdList(&vds), 0);
+    char* name = nullptr;
+    ASSERT_EQ(vds->get(0)->getName(&name), 0);
+    EXPECT_EQ(std::string(name, strnlen(name, 16)), "Keep");
+    u64 size = 0;
+    ASSERT_EQ(vds->get(0)->getSize(&size), 0);
+    EXPECT_EQ(size, 100u);
+}
