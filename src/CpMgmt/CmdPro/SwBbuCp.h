@@ -1,0 +1,42 @@
+// /cx/bbu show [all|status|properties]: the battery summary and sections of one controller.
+#pragma once
+
+#include <string>
+
+#include "CpMgmt/ObCliRootCp.h"
+#include "fwdata/BbuSections.h"
+
+class Adapter;
+class CpController;
+
+class SwBbuCp : public ObCliRootCp {
+public:
+    explicit SwBbuCp(unsigned short variant);
+    ~SwBbuCp() override;
+
+    static ArrayList<unsigned short>* getTokens();
+    static CommandProcessor* create(unsigned short variant);
+
+    int process(CpController* unit, ParsedObject* parsed) override;
+    // Adds "BBU_Info" (and "Legacy Message" when the design information was read) to the target: 34
+    // without a battery, the status of an early failure (envelope written), else the properties read's.
+    int showBbuSummary(CpController* unit, json::Object& target);
+
+private:
+    // The manager, its refresh and the adapter; a failure ends the command and is returned.
+    int openAdapter(CpController* unit);
+    int failureEnding(int status, const char* message);
+    void addBbuShowRow(int status, const char* name, const json::UnknownElement& value, const char* message);
+    u32 oemMode();
+
+    Adapter* adapter;
+    BbuReading reading;
+    u8 ctrlNumber;
+    json::Object failureRow;
+    json::Object row;
+    json::Array failureRows;
+    json::Array sectionRows;
+};
+
+// Reads one battery block with a DCMD of its own length into the zeroed buffer; the status.
+int sendBbuDcmd(u32 opcode, void* buffer, u32 size, CpController* unit);

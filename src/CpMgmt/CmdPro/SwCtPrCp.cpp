@@ -1,0 +1,328 @@
+#include "CpMgmt/CmdPro/SwCtPrCp.h"
+
+#include <cstring>
+
+#include "CpMgmt/CmdPro/ForeignCp.h"
+#include "CpMgmt/CmdPro/SwBbuCp.h"
+#include "CpMgmt/CpController.h"
+#include "cmdline/ParsedObject.h"
+#include "cmdline/TokenCodes.h"
+#include "core/SizeText.h"
+#include "ctrl/Controller.h"
+#include "ctrl/ControllerId.h"
+#include "ctrl/DcmdZedDpParams.h"
+#include "fwdata/ZedData.h"
+#include "fwdata/blocks/ConfigData.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "raid/Adapter.h"
+#include "raid/DiskGroup.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+constexpr unsigned short kSubCommandCtrlInfo = 12;
+constexpr u32 kOpCtrlInfo = 0x01010000;
+constexpr int kNoBattery = 34;
+
+// A configuration row whose drive is absent.
+struct _PD_INCFG {
+    u8 arrayIndex;
+    u8 rowIndex;
+    u64 arraySize; // 512-byte blocks
+};
+
+u8 low(int status) {
+    return static_cast<u8>(status & 0xFF);
+}
+
+template <typename T> T readAt(const u8* bytes, size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
+// One row per element (rows left empty are skipped), then the count, the table and the legend of the
+// first element; the status of the last row built.
+template <class T>
+int addTableSection(json::Object& out, List<T*>* list, int (T::*addRow)(json::Object&), const char* countName,
+                    const char* tableName) {
+    int status = 0;
+    json::Array rows;
+    T* first = nullptr;
+    for (u32 i = 0; i < list->size(); ++i) {
+        T* element = list->get(i);
+        if (element == nullptr) {
+            continue;
+        }
+        first = first ? first : element;
+        json::Object row;
+        status = (element->*addRow)(row);
+        if (!row.Empty()) {
+            rows.Insert(row);
+        }
+    }
+    if (!rows.Empty()) {
+        out[countName] = json::UnknownElement(list->size());
+        out[tableName] = rows;
+        out["Legacy Message"] = first->getTableLegend();
+    }
+    return status;
+}
+
+} // namespace
+
+struct SwCtPrCp::SummaryContext {
+    CpController* unit;
+    CmdObject* command;
+    ObjectListView* objects;
+    RaidManager* manager;
+    Adapter* adapter;
+};
+
+const SwCtPrCp::SummaryStep SwCtPrCp::kSummarySteps[] = {
+#include "CpMgmt/CmdPro/SwCtPrCpSteps.def"
+};
+
+int showEnclosureSummary() {
+    return 0;
+}
+
+int comparePdByEnclSlot(const void* a, const void* b) {
+    PhysicalDevice* first = *static_cast<PhysicalDevice* const*>(a);
+    PhysicalDevice* second = *static_cast<PhysicalDevice* const*>(b);
+    u16 enclA = 0;
+    u16 enclB = 0;
+    u8 slotA = 0;
+    u8 slotB = 0;
+    const bool readA = first && first->getEnclDeviceId(&enclA) == 0 && first->getSlotNumber(&slotA) == 0;
+    const bool readB = second && second->getEnclDeviceId(&enclB) == 0 && second->getSlotNumber(&slotB) == 0;
+    if (!readA || !readB) {
+        // A drive whose position cannot be read goes after the others, so the order stays total.
+        return readA == readB ? 0 : readA ? -1 : 1;
+    }
+    if (enclA != enclB) {
+        return enclA < enclB ? -1 : 1;
+    }
+    return int(slotA) - int(slotB);
+}
+
+SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
+
+ArrayList<unsigned short>* SwCtPrCp::getTokens() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids) {
+        ids->add(kSubCommandCtrlInfo);
+    }
+    return ids;
+}
+
+CommandProcessor* SwCtPrCp::create(unsigned short variant) {
+    return new SwCtPrCp(variant);
+}
+
+void SwCtPrCp::fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row) {
+    row["Ctrl"] = json::UnknownElement(unsigned(controller));
+    row["Status"] = status != 0 ? "Failed" : "Success";
+    row["ErrCd"] = json::UnknownElement(status);
+    row["ErrMsg"] = status != 0 ? message : std::string("-");
+}
+
+int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
+    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
+    Controller* controller = unit ? unit->getController() : nullptr;
+    if (command == nullptr || controller == nullptr) {
+        writeResult(static_cast<u32>(-1), std::string());
+        return low(-1);
+    }
+    CtrlInfoBlock* info = new CtrlInfoBlock;
+    if (info == nullptr) {
+        writeResult(low(-1), "CTRL_GET_INFO failed");
+        return low(-1);
+    }
+    std::memset(info, 0, sizeof *info);
+    DcmdZedDpParams* params = new DcmdZedDpParams(kOpCtrlInfo, 0, 0, 0, info, sizeof *info);
+    u8 status = params ? low(controller->sendCommand(params)) : low(-1);
+    delete params;
+    delete info; // the property road reads its feature bits; the summary needs none
+    if (status != 0) {
+        writeResult(status, "CTRL_GET_INFO failed");
+        return status;
+    }
+    RaidManager* manager = RaidManager::getInstance(controller);
+    Adapter* adapter = nullptr;
+    status = manager ? low(manager->getAdapter(&adapter)) : low(-1);
+    if (status == 0 && adapter == nullptr) {
+        status = low(-1);
+    }
+    if (status != 0) {
+        writeResult(status, "getAdapter failed");
+        return status;
+    }
+    ObjectListView objects(command->getObjectList());
+    if (objects.getCount() != objects.countObjects(TOKEN_OBJ_CONTROLLER)) {
+        // Property words after "show" are not served yet.
+        writeResult(static_cast<u32>(-1), "Un-supported command");
+        return low(-1);
+    }
+    SummaryContext context = {unit, command, &objects, manager, adapter};
+    return summaryRoad(context);
+}
+
+int SwCtPrCp::summaryRoad(SummaryContext& context) {
+    bool failed = false;
+    u8 status = 0;
+    for (const SummaryStep& step : kSummarySteps) {
+        status = low((this->*step.run)(context));
+        if (status == 0) {
+            continue;
+        }
+        std::string text = getFwStatusText(status);
+        if (text.empty()) {
+            text = step.fallbackText;
+        }
+        json::Object row;
+        fillCtrlStatusRow(getControllerId(), status, text, row);
+        detailedStatus->Clear();
+        detailedStatus->Insert(row);
+        failed = true;
+    }
+    if (!failed) {
+        json::Object row;
+        fillCtrlStatusRow(getControllerId(), 0, std::string(), row);
+        detailedStatus->Insert(row);
+    }
+    writeResult(failed ? 1 : 0, std::string());
+    return status;
+}
+
+int SwCtPrCp::stepBasics(SummaryContext& context) {
+    return context.adapter->printBasics(responseData);
+}
+
+int SwCtPrCp::stepForeign(SummaryContext& context) {
+    ForeignCp foreign(kSubCommandCtrlInfo);
+    return foreign.showForeignSummary(*context.objects, 1);
+}
+
+int SwCtPrCp::stepTopology(SummaryContext& context) {
+    return showTopology(context.manager);
+}
+
+int SwCtPrCp::stepMissingDrives(SummaryContext& context) {
+    return showMissingDrives(context.manager);
+}
+
+int SwCtPrCp::stepVdList(SummaryContext& context) {
+    return showVdList(context.manager);
+}
+
+int SwCtPrCp::stepPdList(SummaryContext& context) {
+    return showPdList(context.manager);
+}
+
+int SwCtPrCp::stepEnclosures(SummaryContext&) {
+    return showEnclosureSummary();
+}
+
+int SwCtPrCp::stepBattery(SummaryContext& context) {
+    return addBbuSummary(context.unit);
+}
+
+int SwCtPrCp::showTopology(RaidManager* manager) {
+    List<DiskGroup*>* groups = nullptr;
+    int status = manager ? manager->getDiskGroupList(&groups) : -1;
+    if (status != 0 || groups == nullptr || groups->size() == 0) {
+        return status;
+    }
+    json::Array rows;
+    for (u32 i = 0; i < groups->size(); ++i) {
+        if (groups->get(i) != nullptr) {
+            groups->get(i)->printTopology(rows, static_cast<u8>(i), 0, 0);
+        }
+    }
+    (*responseData)["Drive Groups"] = json::UnknownElement(groups->size());
+    (*responseData)["TOPOLOGY"] = rows;
+    (*responseData)["Legacy Message"] = DiskGroup::printLegend();
+    return 0;
+}
+
+int SwCtPrCp::showMissingDrives(RaidManager* manager) {
+    void* buffer = nullptr;
+    int status = manager ? manager->getRawConfig(&buffer) : -1;
+    if (buffer == nullptr) {
+        return status;
+    }
+    const u8* config = static_cast<const u8*>(buffer);
+    ZedData* data = ZedData::getInstance(manager->getController());
+    const u32 length = data ? data->getConfigLength() : kConfigHeaderSize;
+    const u32 room = length > kConfigHeaderSize ? (length - kConfigHeaderSize) / kArrayRecordSize : 0;
+    u32 arrayCount = readAt<u16>(config, 4);
+    if (arrayCount > room) {
+        arrayCount = room;
+    }
+    ArrayList<_PD_INCFG*> missing(4);
+    for (u32 a = 0; a < arrayCount; ++a) {
+        const u8* record = config + kConfigHeaderSize + a * kArrayRecordSize;
+        u32 rowCount = record[8];
+        if (rowCount > kMaxArrayDrives) {
+            rowCount = kMaxArrayDrives; // the count comes from the firmware
+        }
+        for (u32 r = 0; r < rowCount; ++r) {
+            if (readAt<u16>(record, 32 + 8 * r) == kNoDevice) {
+                _PD_INCFG* entry =
+                    new _PD_INCFG{static_cast<u8>(a), static_cast<u8>(r), readAt<u64>(record, 0)};
+                if (entry != nullptr) {
+                    missing.add(entry);
+                }
+            }
+        }
+    }
+    json::Array rows;
+    ArrayListIterator<_PD_INCFG*> it(&missing);
+    for (it.first(); !it.isDone(); it.next()) {
+        _PD_INCFG* entry = it.currentItem();
+        char size[32] = {};
+        formatSize(entry->arraySize >> 1, size);
+        json::Object row;
+        row["Array"] = json::UnknownElement(unsigned(entry->arrayIndex));
+        row["Row"] = json::UnknownElement(unsigned(entry->rowIndex));
+        row["Size"] = size;
+        if (!row.Empty()) {
+            rows.Insert(row);
+        }
+        delete entry;
+    }
+    if (!rows.Empty()) {
+        (*responseData)["Missing Drives Count"] = json::UnknownElement(rows.Size());
+        (*responseData)["Missing Drives"] = rows;
+    }
+    return status;
+}
+
+int SwCtPrCp::showVdList(RaidManager* manager) {
+    List<VirtualDisk*>* vds = nullptr;
+    int status = manager ? manager->getVdList(&vds) : -1;
+    if (status != 0 || vds == nullptr) {
+        return status;
+    }
+    return addTableSection(*responseData, vds, &VirtualDisk::addToVdTable, "Virtual Drives", "VD LIST");
+}
+
+int SwCtPrCp::showPdList(RaidManager* manager) {
+    List<PhysicalDevice*>* pds = nullptr;
+    int status = manager ? manager->getPdList(&pds) : -1;
+    if (status != 0 || pds == nullptr) {
+        return status;
+    }
+    pds->sort(comparePdByEnclSlot);
+    addTableSection(*responseData, pds, &PhysicalDevice::addToDriveTable, "Physical Drives", "PD LIST");
+    return 0; // a drive whose row cannot be built is left out
+}
+
+int SwCtPrCp::addBbuSummary(CpController* unit) {
+    SwBbuCp battery(TOKEN_SHOW);
+    int status = battery.showBbuSummary(unit, *responseData);
+    return status == kNoBattery ? 0 : status;
+}

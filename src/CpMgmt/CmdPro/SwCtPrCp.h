@@ -1,0 +1,54 @@
+// /cx show: the controller summary (basics, foreign configuration, topology, missing drives, virtual
+// drives, drives, battery). Each section works on its own so the show-all report can reuse it.
+#pragma once
+
+#include <string>
+
+#include "CpMgmt/ObCliRootCp.h"
+
+class CpController;
+class ObjectListView;
+class RaidManager;
+
+class SwCtPrCp : public ObCliRootCp {
+public:
+    explicit SwCtPrCp(unsigned short variant);
+    ~SwCtPrCp() override {}
+
+    static ArrayList<unsigned short>* getTokens();
+    static CommandProcessor* create(unsigned short variant);
+
+    // The status of the last summary step, cut to a byte.
+    int process(CpController* unit, ParsedObject* parsed) override;
+
+    int showTopology(RaidManager* manager);
+    int showMissingDrives(RaidManager* manager);
+    int showVdList(RaidManager* manager);
+    int showPdList(RaidManager* manager);
+    int addBbuSummary(CpController* unit);
+    void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
+
+private:
+    struct SummaryContext;
+    int summaryRoad(SummaryContext& context);
+    int stepBasics(SummaryContext& context);
+    int stepForeign(SummaryContext& context);
+    int stepTopology(SummaryContext& context);
+    int stepMissingDrives(SummaryContext& context);
+    int stepVdList(SummaryContext& context);
+    int stepPdList(SummaryContext& context);
+    int stepEnclosures(SummaryContext& context);
+    int stepBattery(SummaryContext& context);
+
+    typedef int (SwCtPrCp::*Step)(SummaryContext&);
+    struct SummaryStep {
+        Step run;
+        const char* fallbackText;
+    };
+    static const SummaryStep kSummarySteps[];
+};
+
+// The enclosure section of the summaries holds nothing; 0.
+int showEnclosureSummary();
+// Drive list order: enclosure device id, then slot; 0 when a drive's position cannot be read.
+int comparePdByEnclSlot(const void* a, const void* b);

@@ -1,0 +1,270 @@
+// The object-syntax drive table row and legend, the drive progress record and the drive's place in the
+// configuration.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/SizeText.h"
+#include "core/json/Elements.h"
+#include "fwdata/ConfigView.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/PdDataZed.h"
+#include "fwdata/ZedData.h"
+#include "fwdata/blocks/PdProgressBlock.h"
+#include "raid/Array.h"
+#include "raid/DiskGroup.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+namespace {
+
+struct CodeText {
+    u16 code;
+    const char* text;
+};
+const CodeText kStateTexts[] = {
+#include "fwdata/PdStateTexts.def"
+};
+const CodeText kInterfaceNames[] = {
+#include "fwdata/PdInterfaceNames.def"
+};
+
+template <size_t N> const char* lookup(const CodeText (&table)[N], u16 code, const char* otherwise) {
+    for (const CodeText& row : table) {
+        if (row.code == code) {
+            return row.text;
+        }
+    }
+    return otherwise;
+}
+
+const char kDriveLegend[] =
+    "EID-Enclosure Device ID|Slt-Slot No.|DID-Device ID|DG-DriveGroup\n"
+    "DHS-Dedicated Hot Spare|UGood-Unconfigured Good|UBad-Unconfigured Bad|Onln-Online\n"
+    "Offln-Offline|Intf-Interface|Med-Media Type|SED-Self Encryptive Drive|PI-Protection Info\n"
+    "SeSz-Sector Size|Sp-Spun|U-Up|D-Down|T-Transition|GHS-Global Hotspare|F-Foreign";
+
+// The longest "DG" text of a dedicated spare.
+constexpr size_t kSpareDgTextMax = 63;
+
+std::string sizeText(u64 kb) {
+    char buffer[32] = {};
+    formatSize(kb, buffer);
+    return buffer;
+}
+
+// Non-printable bytes as blanks.
+std::string printable(const u8* bytes, size_t n) {
+    std::string s(reinterpret_cast<const char*>(bytes), n);
+    for (char& c : s) {
+        if (!isprint(static_cast<unsigned char>(c))) {
+            c = ' ';
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+std::string PdDataZed::getTableLegend() {
+    return kDriveLegend;
+}
+
+int PdDataZed::addToDriveTable(json::Object& row) {
+    int status = loadInfo();
+    if (status != 0) {
+        return status;
+    }
+    const ZedPdInfo& r = *info;
+    if (r.scsiDeviceType == 1) {
+        return 0; // tape drives have a form of their own
+    }
+    char text[64] = {};
+    if (r.enclDeviceId == 0xFFFF) {
+        snprintf(text, sizeof text, " :%d", r.slotNumber);
+    } else {
+        snprintf(text, sizeof text, "%d:%d", r.enclDeviceId, r.slotNumber);
+    }
+    row["EID:Slt"] = text;
+    row["DID"] = json::UnknownElement(unsigned(r.deviceId));
+
+    u16 state = cfgState != 0xFFFF ? cfgState : r.firmwareState;
+    if (state == PD_STATE_HOT_SPARE) {
+        row["State"] = isGlobalSpareType() ? "GHS" : isDedicatedSpareType() ? "DHS" : "-";
+    } else {
+        row["State"] = lookup(kStateTexts, state, "-");
+    }
+
+    u8 dg = 0;
+    u8 span = 0;
+    u8 arm = 0;
+    if (isForeignFlag()) {
+        row["DG"] = "F";
+    } else if (isDedicatedSpareType()) {
+        ArrayList<unsigned char>* groups = new ArrayList<unsigned char>(4);
+        std::string joined;
+        if (groups != nullptr) {
+            getDedicatedSpareDgList(groups);
+            for (u32 i = 0; i < groups->size(); ++i) {
+                std::string part = (i ? "," : "") + std::to_string(groups->get(i));
+                if (joined.size() + part.size() > kSpareDgTextMax) {
+                    break;
+                }
+                joined += part;
+            }
+            delete groups;
+        }
+        row["DG"] = joined;
+    } else if (getDrivePosition(&dg, &span, &arm) == 0) {
+        row["DG"] = json::UnknownElement(unsigned(dg));
+    } else {
+        row["DG"] = "-";
+    }
+
+    u64 kb = (r.userDataBlockSize == 0 || r.userDataBlockSize == 512)
+                 ? r.coercedSize / 2
+                 : r.coercedSize * (r.userDataBlockSize / 1024);
+    row["Size"] = sizeText(kb);
+    const u8 interfaceType = static_cast<u8>(r.ddfType >> kPdDdfInterfaceShift);
+    row["Intf"] = lookup(kInterfaceNames, interfaceType, "Unknown");
+    row["Med"] = r.mediaType != 0 ? "SSD" : "HDD";
+    row["SED"] = (r.securityFlags & PD_SEC_FDE_CAPABLE) ? "Y" : "N";
+    row["PI"] = (r.piFlags & 0x10) ? "Y" : "N";
+    row["SeSz"] = (r.userDataBlockSize == 0 || r.userDataBlockSize == 512)
+                      ? std::string("512B")
+                      : sizeText(r.userDataBlockSize / 1024);
+    if (interfaceType == 2) {
+        row["Model"] = printable(r.inquiryData + 16, 16);
+    } else if (interfaceType == 3) {
+        u8 identity[68] = {};
+        u8 length = 0;
+        if (getAtaIdentityText(identity, &length) == 0) {
+            std::string model = printable(identity + 20, 40);
+            size_t end = model.find_last_not_of(' ');
+            model.resize(end == std::string::npos ? 1 : end + 1);
+            row["Model"] = model;
+        } else {
+            row["Model"] = "-"; // the identify data cannot be read
+        }
+    }
+    row["Sp"] = r.powerState == 0 ? "U" : r.powerState == 1 ? "D" : r.powerState == 255 ? "T" : "-";
+    return 0;
+}
+
+int PdDataZed::getProgress(void* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    std::memset(out, 0, sizeof(PdProgressBlock));
+    u16 deviceId = 0;
+    getDeviceId(&deviceId);
+    PdProgressBlock block;
+    int status = dcmdRead(getController(), 0x02060000, deviceId, &block, sizeof block);
+    if (status == 0) {
+        std::memcpy(out, &block, sizeof block);
+    }
+    return status;
+}
+
+int PdDataZed::getDrivePosition(u8* driveGroup, u8* span, u8* arm) {
+    int status = loadInfo();
+    if (status != 0) {
+        return status & 0xFF;
+    }
+    RaidManager* manager = RaidManager::getInstance(getController());
+    if (manager == nullptr) {
+        return 0xFF;
+    }
+    List<DiskGroup*>* groups = nullptr;
+    status = manager->getDiskGroupList(&groups);
+    if (status != 0 || groups == nullptr) {
+        return status != 0 ? status & 0xFF : 0xFF;
+    }
+    const u16 deviceId = info->deviceId;
+    for (u32 i = 0; i < groups->size(); ++i) {
+        ArrayList<Array*>* arrays = nullptr;
+        DiskGroup* group = groups->get(i);
+        if (group == nullptr || group->getArrayList(&arrays) != 0) {
+            continue;
+        }
+        for (u32 j = 0; j < arrays->size(); ++j) {
+            Array* array = arrays->get(j);
+            if (array == nullptr) {
+                return 0xFF;
+            }
+            ArrayList<PhysicalDevice*>* pds = nullptr;
+            status = array->getPdList(&pds);
+            if (status != 0) {
+                return status & 0xFF;
+            }
+            for (u32 k = 0; pds != nullptr && k < pds->size(); ++k) {
+                u16 id = 0xFFFF;
+                PhysicalDevice* pd = pds->get(k);
+                if (pd != nullptr && pd->getDeviceId(&id) == 0 && id == deviceId) {
+                    *driveGroup = static_cast<u8>(i);
+                    *span = static_cast<u8>(j);
+                    *arm = static_cast<u8>(k);
+                    return 0;
+                }
+            }
+        }
+    }
+    return 0xFF;
+}
+
+int PdDataZed::getDedicatedSpareDgList(ArrayList<unsigned char>* out) {
+    if (out == nullptr) {
+        return 0xFF;
+    }
+    u16 deviceId = 0;
+    getDeviceId(&deviceId);
+    ZedData* data = ZedData::getInstance(getController());
+    RaidManager* manager = RaidManager::getInstance(getController());
+    if (data == nullptr || manager == nullptr) {
+        return 0xFF;
+    }
+    u8* config = nullptr;
+    int status = data->readConfig(&config, 0);
+    if (status != 0 || config == nullptr) {
+        return status != 0 ? status & 0xFF : 0xFF;
+    }
+    List<DiskGroup*>* groups = nullptr;
+    status = manager->getDiskGroupList(&groups);
+    if (status != 0 || groups == nullptr) {
+        return status != 0 ? status & 0xFF : 0xFF;
+    }
+    ConfigView view(config);
+    const ZedSpareRecord* spare = nullptr;
+    for (u32 i = 0; i < view.spareCount() && spare == nullptr; ++i) {
+        const ZedSpareRecord* rec = view.spare(i);
+        if (rec != nullptr && rec->deviceId == deviceId) {
+            spare = rec;
+        }
+    }
+    if (spare == nullptr) {
+        return 0;
+    }
+    const u32 refCount = spare->arrayCount < kMaxSpareArrays ? spare->arrayCount : kMaxSpareArrays;
+    for (u32 i = 0; i < groups->size(); ++i) {
+        ArrayList<Array*>* arrays = nullptr;
+        DiskGroup* group = groups->get(i);
+        if (group == nullptr || group->getArrayList(&arrays) != 0 || arrays->size() == 0) {
+            continue;
+        }
+        bool covered = true;
+        for (u32 j = 0; j < arrays->size() && covered; ++j) {
+            u16 ref = 0;
+            Array* array = arrays->get(j);
+            covered = array != nullptr && array->getArrayRef(&ref) == 0;
+            bool found = false;
+            for (u32 k = 0; covered && k < refCount && !found; ++k) {
+                found = spare->arrayRefs[k] == ref;
+            }
+            covered = covered && found;
+        }
+        if (covered) {
+            out->add(static_cast<unsigned char>(i));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Consistency-check schedule (read with DCMD 0x01140200, written whole with DCMD 0x01140300).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint8_t kCcScheduleMaxExcluded = 74;
+
+struct CcScheduleBlock {
+    uint8_t mode;
+    uint8_t reserved1[2];
+    uint8_t excludedCount;
+    uint16_t excluded[kCcScheduleMaxExcluded]; // target ids
+    uint32_t nextStart;                        // seconds after 2000-01-01 00:00:00 local time
+    uint32_t execDelay;                        // hours; 0xFFFFFFFF none
+    uint8_t reserved160[8];
+};
+
+static_assert(sizeof(CcScheduleBlock) == 168, "consistency-check schedule is 168 bytes");
+static_assert(offsetof(CcScheduleBlock, excluded) == 4, "excluded ids at 4");
+static_assert(offsetof(CcScheduleBlock, nextStart) == 152, "next start at 152");
+static_assert(offsetof(CcScheduleBlock, execDelay) == 156, "delay at 156");
