@@ -1,0 +1,96 @@
+// SCSI pass-through answers the drive reports read: ATA PASS-THROUGH(12) carrying IDENTIFY DEVICE
+// (SATA drives; the same data as the SATA pass-through) and LOG SENSE pages 0x0D (temperature) and
+// 0x35 (SAS-SATA bridge versions).
+//
+// Drive members (all optional): temperature (30; the temperature page reads logTemperature when
+// given), sataBridge, bridge {fwVersion, bootloaderVersion, cfgVersion}.
+#include <cstring>
+#include <string>
+
+#include "sim_api.h"
+#include "sim_registry.h"
+
+namespace {
+
+constexpr int kStatusWrongDevice = 0x26; // the device has not the attributes the command needs
+constexpr uint8_t kAtaIdentifyDevice = 0xEC;
+constexpr uint8_t kPageTemperature = 0x0D;
+constexpr uint8_t kPageSataBridge = 0x35;
+constexpr size_t kBridgePageLength = 158;
+
+void putPadded(uint8_t* at, size_t width, const std::string& s) {
+    std::memset(at, ' ', width);
+    std::memcpy(at, s.data(), s.size() < width ? s.size() : width);
+}
+
+uint16_t allocationLength(const sim::ScsiCall& call) {
+    return call.cdbLength >= 9 ? uint16_t(call.cdb[7] << 8 | call.cdb[8]) : 0;
+}
+
+int replyCut(sim::ScsiCall& call, const uint8_t* block, size_t size) {
+    size_t alloc = allocationLength(call);
+    call.scsiStatus = 0;
+    return call.reply(block, size < alloc ? size : alloc);
+}
+
+// Temperature page: parameter 0 the current temperature (byte 9), parameter 1 the reference.
+int temperaturePage(sim::ScsiCall& call) {
+    uint8_t page[16] = {};
+    page[0] = kPageTemperature;
+    page[3] = sizeof page - 4;
+    page[6] = 0x03;
+    page[7] = 2;
+    page[9] = uint8_t(sim::num(call.drive, "logTemperature", sim::num(call.drive, "temperature", 30)));
+    page[11] = 1;
+    page[12] = 0x03;
+    page[13] = 2;
+    page[15] = 65;
+    return replyCut(call, page, sizeof page);
+}
+
+// Bridge page: firmware version at 126, boot loader version at 138, configuration version at 150.
+int bridgePage(sim::ScsiCall& call) {
+    if (!sim::flag(call.drive, "sataBridge", false)) {
+        return kStatusWrongDevice;
+    }
+    uint8_t page[kBridgePageLength] = {};
+    page[0] = kPageSataBridge;
+    page[2] = uint8_t((sizeof page - 4) >> 8);
+    page[3] = uint8_t(sizeof page - 4);
+    const sim::Json& bridge = sim::list(call.drive, "bridge");
+    putPadded(page + 126, 12, sim::text(bridge, "fwVersion", "1.02"));
+    putPadded(page + 138, 12, sim::text(bridge, "bootloaderVersion", "0.31"));
+    putPadded(page + 150, 8, sim::text(bridge, "cfgVersion", "7"));
+    return replyCut(call, page, sizeof page);
+}
+
+} // namespace
+
+SIM_SCSI(0x4D) { // LOG SENSE(10)
+    uint8_t page = call.cdbLength >= 3 ? (call.cdb[2] & 0x3F) : 0;
+    if (page == kPageTemperature) {
+        return temperaturePage(call);
+    }
+    if (page == kPageSataBridge) {
+        return bridgePage(call);
+    }
+    return kStatusWrongDevice;
+}
+
+SIM_SCSI(0xA1) { // ATA PASS-THROUGH(12)
+    if (call.cdbLength < 12 || call.cdb[9] != kAtaIdentifyDevice) {
+        return kStatusWrongDevice;
+    }
+    // The SATA pass-through's IDENTIFY handler builds the data.
+    const sim::Entry<sim::SataHandler>* identify = sim::findSata(kAtaIdentifyDevice);
+    if (identify == nullptr || identify->duplicate) {
+        return sim::kStatusNotSupported;
+    }
+    uint8_t commandFis[20] = {0x27, 0x80, kAtaIdentifyDevice};
+    uint8_t responseFis[20] = {};
+    sim::SataCall sata{call.machine,       call.ctrl,  call.drive,  uint8_t(call.targetId),
+                       kAtaIdentifyDevice, commandFis, responseFis, sizeof responseFis,
+                       call.data,          call.length};
+    call.scsiStatus = 0;
+    return identify->fn(sata);
+}

@@ -1,0 +1,67 @@
+#include "CpMgmt/CmdPro/PdInfoCp.h"
+
+#include <string>
+
+#include "CpMgmt/CmdPro/ProcessorUtil.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TextUtil.h"
+#include "cmdline/TokenCodes.h"
+#include "core/Messages.h"
+#include "parsers/PdInfoParsedObject.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
+    PdInfoParsedObject* po = dynamic_cast<PdInfoParsedObject*>(parsed);
+    if (po == nullptr) {
+        printMessage(0x11, cpControllerNumber(unit), "PdInfoParsedObject *");
+        return -1;
+    }
+    int adapter = po->getAdapter();
+    RaidManager* manager = RaidManager::getInstance(unit->getController());
+    if (manager == nullptr) {
+        printMessage(0x30021, adapter);
+        return -1;
+    }
+    ArrayList<EnclSlotId*>* drives = po->getPdList();
+    u32 count = drives ? drives->size() : 0;
+    for (u32 i = 0; i < count; ++i) {
+        EnclSlotId* item = drives->get(i);
+        if (item == nullptr) {
+            continue;
+        }
+        u16 enclId = item->getEnclId();
+        u8 slot = item->getSlot();
+        int status = resolveEnclosureId(unit, &enclId);
+        if (status != 0) {
+            return status;
+        }
+        EnclSlotId position(enclId, slot);
+        PhysicalDevice* pd = manager->getPdBySlot(&position);
+        if (pd == nullptr) {
+            printMessage(0x33005, adapter, u16ToText(enclId), static_cast<int>(slot));
+            continue;
+        }
+        std::string text = pd->toString();
+        printMessage(1, text.c_str());
+        text = pd->toPdListString();
+        printMessage(1, text.c_str());
+        text = pd->toSecurityString();
+        printMessage(1, text.c_str());
+    }
+    return 0;
+}
+
+ArrayList<unsigned short>* PdInfoCp::getTokens() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
+    ids->add(TOKEN_PDINFO);
+    return ids;
+}
+
+CommandProcessor* PdInfoCp::create(unsigned short variant) {
+    static ArrayList<unsigned short> variants(2);
+    return isAcceptedVariant(variants, variant) ? new PdInfoCp() : nullptr;
+}
+
+static CpRegistration<PdInfoCp> pdInfoCpRegistration;

@@ -1,0 +1,115 @@
+// SCSI pass-through reads of a drive: the vendor part number (INQUIRY), ATA IDENTIFY DEVICE through
+// ATA PASS-THROUGH(12), and the temperature and SATA-bridge log pages (LOG SENSE).
+#include <cstdint>
+#include <cstring>
+
+#include "ctrl/Controller.h"
+#include "ctrl/DataProvider.h"
+#include "ctrl/DcdbZedDpParams.h"
+#include "fwdata/PdDataZed.h"
+
+namespace {
+
+constexpr u32 kFrameDrive = 4;
+constexpr u8 kFromDevice = 2;
+
+const u8 kInquiryCdb[6] = {0x12, 0x00, 0x00, 0x00, 0xFF, 0x00};
+constexpr u32 kInquiryLength = 256;
+constexpr u32 kPartNumberOffset = 114;
+constexpr u32 kPartNumberLength = 12;
+const char kPartNumberVendor[] = "IBM-ESXS";
+
+const u8 kIdentifyCdb[12] = {0xA1, 0x08, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEC, 0x00, 0x00};
+constexpr u32 kIdentifyLength = 512;
+
+const u8 kBridgeLogCdb[10] = {0x4D, 0x00, 0x75, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9E, 0x00};
+constexpr u32 kBridgeLogLength = 158;
+constexpr u8 kSenseLength = 32;
+
+const u8 kTemperatureLogCdb[10] = {0x4D, 0x00, 0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
+constexpr u32 kTemperatureLogLength = 32;
+
+// Identity text: serial (IDENTIFY bytes 20-39), model (54-93), firmware revision (46-53).
+struct IdentityField {
+    u32 offset;
+    u32 length;
+};
+const IdentityField kIdentityFields[] = {{20, 20}, {54, 40}, {46, 8}};
+constexpr u8 kIdentityTextLength = 68;
+
+int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
+             u8* sense = nullptr) {
+    // The frame's target is one byte: a larger device id would address another drive.
+    if (controller == nullptr || deviceId > 0xFF) {
+        return -1;
+    }
+    u32 senseAddress = sense ? static_cast<u32>(reinterpret_cast<uintptr_t>(sense)) : 0;
+    DcdbZedDpParams params(kFrameDrive, static_cast<u8>(deviceId), 0, cdbLength, cdb, length, buffer,
+                           kFromDevice, sense ? kSenseLength : 0, senseAddress);
+    return controller->sendCommand(&params);
+}
+
+} // namespace
+
+int PdDataZed::getVendorPartNumber(u8* found, u8* out) {
+    *found = 0;
+    if (DataProvider::getInstance(0) == nullptr) {
+        return -1;
+    }
+    u16 deviceId = 0;
+    int status = getDeviceId(&deviceId);
+    if (status != 0) {
+        return status;
+    }
+    u8 inquiry[kInquiryLength] = {};
+    status = sendScsi(controller, deviceId, kInquiryCdb, sizeof kInquiryCdb, inquiry, sizeof inquiry);
+    if (status == 0 && std::memcmp(inquiry + 8, kPartNumberVendor, 8) == 0) {
+        *found = 1;
+        std::memcpy(out, inquiry + kPartNumberOffset, kPartNumberLength);
+    }
+    return status;
+}
+
+int PdDataZed::getAtaIdentifyData(void* buffer) {
+    u16 deviceId = 0;
+    int status = getDeviceId(&deviceId);
+    if (status != 0) {
+        return status;
+    }
+    return sendScsi(controller, deviceId, kIdentifyCdb, sizeof kIdentifyCdb, buffer, kIdentifyLength);
+}
+
+int PdDataZed::getAtaIdentityText(u8* out, u8* length) {
+    u8 identify[kIdentifyLength] = {};
+    int status = getAtaIdentifyData(identify);
+    if (status != 0) {
+        return status;
+    }
+    u8* at = out;
+    for (const IdentityField& f : kIdentityFields) {
+        // ATA strings hold the first character of each pair in the high byte.
+        for (u32 i = 0; i + 1 < f.length; i += 2) {
+            *at++ = identify[f.offset + i + 1];
+            *at++ = identify[f.offset + i];
+        }
+    }
+    *length = kIdentityTextLength;
+    return 0;
+}
+
+int PdDataZed::getSataBridgeLogPage(u8* buffer, u16 deviceId) {
+    u8 sense[kSenseLength] = {};
+    int status =
+        sendScsi(controller, deviceId, kBridgeLogCdb, sizeof kBridgeLogCdb, buffer, kBridgeLogLength, sense);
+    return status & 0xFF;
+}
+
+int PdDataZed::getTemperatureLogPage(u8* buffer) {
+    u16 deviceId = 0;
+    int status = getDeviceId(&deviceId);
+    if (status != 0) {
+        return status;
+    }
+    return sendScsi(controller, deviceId, kTemperatureLogCdb, sizeof kTemperatureLogCdb, buffer,
+                    kTemperatureLogLength);
+}

@@ -1,0 +1,17 @@
+// Text pieces the legacy drive and virtual-drive reports share.
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+
+// Appends the formatted text (any length) to out.
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Each printable byte unchanged, any other byte as a blank.
+std::string printableText(const void* bytes, u32 count);
+// Each byte written with "%c" as it is: a zero byte adds nothing.
+std::string rawChars(const void* bytes, u32 count);
+// A count of blocks of blockSize bytes in KiB: half a KiB per block for 0 and 512.
+u64 blocksToKb(u64 blocks, u32 blockSize);
+// The size text of a KiB count ("1.5 MB", "1000 KB").
+std::string sizeText(u64 kb);

@@ -1,0 +1,52 @@
+// The virtual drives associated with this one (DCMD 0x03100200), as a target-id list.
+#include <cstring>
+
+#include "fwdata/FwRead.h"
+#include "fwdata/VdDataZed.h"
+#include "fwdata/blocks/DeviceLists.h"
+
+namespace {
+
+constexpr u32 kOpLdAssociations = 0x03100200;
+constexpr u32 kEntrySize = 12;
+constexpr u32 kMaxListIds = 256; // target ids are one byte
+
+} // namespace
+
+int VdDataZed::getPdRefList(u32** out) {
+    ZedTargetIdListHeader header;
+    int status = dcmdRead(controller, kOpLdAssociations, targetId(), &header, sizeof header);
+    if (status != 0) {
+        return status;
+    }
+    if (header.count == 0) {
+        u32* copy = new u32[kEntrySize / 4];
+        if (copy == nullptr) {
+            return -1;
+        }
+        std::memcpy(copy, &header, sizeof header);
+        *out = copy;
+        return 0;
+    }
+    // The count comes from the firmware: bound the buffer, then the count by what the buffer holds.
+    u32 wanted = header.count < kMaxListIds ? header.count : kMaxListIds;
+    u32 length = wanted * kEntrySize;
+    u32* list = new u32[length / 4];
+    if (list == nullptr) {
+        return -1;
+    }
+    status = dcmdRead(controller, kOpLdAssociations, targetId(), list, length);
+    if (status != 0) {
+        delete[] list;
+        return status;
+    }
+    u32 room = length - kTargetIdListIdsOffset;
+    if (list[1] > room) {
+        list[1] = room;
+    }
+    if (list[1] > wanted) {
+        list[1] = wanted;
+    }
+    *out = list;
+    return 0;
+}

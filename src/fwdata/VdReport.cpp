@@ -1,0 +1,304 @@
+// The legacy report of one virtual drive (VdDataZed::toString).
+#include <cstring>
+
+#include "fwdata/FwRead.h"
+#include "fwdata/ReportText.h"
+#include "fwdata/VdDataZed.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "raid/Adapter.h"
+#include "raid/RaidElement.h"
+#include "raid/RaidManager.h"
+
+namespace {
+
+constexpr u32 kOpCtrlInfo = 0x01010000;
+constexpr u8 kSscCachesWrites = 0x02; // controller information byte 1529
+
+struct Capabilities {
+    u8 ssc = 0;
+    u8 emulated = 0;
+    u8 ldPowerSavings = 0;
+    u8 powerSaveMaxWithCache = 0;
+    u8 ldBbm = 0;
+    u8 pi = 0;
+};
+
+// A failing query counts as no support.
+u8 flagOf(Adapter* adapter, int (Adapter::*query)(u8*)) {
+    u8 value = 0;
+    return (adapter->*query)(&value) == 0 ? value : 0;
+}
+
+const char* const kStateTexts[] = {"Offline", "Partially Degraded", "Degraded"};
+
+const char* stateText(u8 state) {
+    return state < sizeof kStateTexts / sizeof kStateTexts[0] ? kStateTexts[state] : "Optimal";
+}
+
+const char* const kAccessTexts[] = {"Read/Write", "Read/Write", "Read Only", "Blocked"};
+
+const char* const kDiskCacheTexts[] = {"Disk's Default", "Enabled"};
+
+const char* const kEncryptionTexts[] = {"None", "FDE", "Controller Based"};
+
+struct PowerRow {
+    u8 value;
+    const char* text;
+};
+const PowerRow kPowerTexts[] = {
+    {1, "Automatic"}, {5, "Automatic"}, {2, "Maximum"}, {254, "None"}, {0, "Controller Defined"},
+};
+
+std::string powerText(u8 value, u8 maxWithCache) {
+    if (value == 6) {
+        return maxWithCache ? "Maximum without caching" : "Maximum";
+    }
+    for (const PowerRow& row : kPowerTexts) {
+        if (row.value == value) {
+            return row.text;
+        }
+    }
+    return "";
+}
+
+std::string piText(u8 value) {
+    if (value == 0) {
+        return "No PI\n";
+    }
+    std::string text;
+    if (value <= 7) {
+        appendf(text, "PI with type %d\n", value);
+    } else if (value == 8) {
+        text = " Proprietary type\n";
+    } else {
+        text = "PI Unknown \n";
+    }
+    return text;
+}
+
+std::string cachePolicyLine(const char* label, u8 policy) {
+    std::string line = label;
+    line += (policy & 0x01) ? "WriteBack, " : "WriteThrough, ";
+    u8 read = policy & 0x0C;
+    line += read == 0x0C ? "ReadAdaptive, " : read == 0x04 ? "ReadAhead, " : "ReadAheadNone, ";
+    line += (policy & 0x60) == 0x60 ? "Cached, " : "Direct, ";
+    line += (policy & 0x10) ? "Write Cache OK if Bad BBU" : "No Write Cache if Bad BBU";
+    line += "\n";
+    return line;
+}
+
+struct ProgressRow {
+    u32 bit;
+    const char* format;
+};
+const ProgressRow kProgressRows[] = {
+    {0x01, "  Check Consistency        : Completed %d%%, Taken %d min.\n"},
+    {0x02, "  Background Initialization: Completed %d%%, Taken %d min.\n"},
+    {0x04, "  Foreground Initialization: Completed %d%%, Taken %d min.\n"},
+    {0x08, "  Reconstruction           : Completed %d%%, Taken %d min.\n"},
+};
+
+std::string progressLines(const ZedLdProgress& p) {
+    const u16 pairs[4][2] = {{p.ccProgress, p.ccElapsed},
+                             {p.bgiProgress, p.bgiElapsed},
+                             {p.initProgress, p.initElapsed},
+                             {p.reconProgress, p.reconElapsed}};
+    std::string text;
+    if ((p.active & 0x0F) == 0) {
+        return text;
+    }
+    text = "Ongoing Progresses:\n";
+    for (u32 i = 0; i < 4; ++i) {
+        if (p.active & kProgressRows[i].bit) {
+            appendf(text, kProgressRows[i].format, int(u32(pairs[i][0]) * 100 / 65535),
+                    int(pairs[i][1] / 60));
+        }
+    }
+    return text;
+}
+
+std::string nameText(const ZedLdProperties& props) {
+    return std::string(props.name, strnlen(props.name, sizeof props.name));
+}
+
+const char* yesNo(bool value) {
+    return value ? "Yes" : "No";
+}
+
+// The ids of a target-id list; the count was bounded by the reader to what the buffer holds.
+u32 listCount(const u32* list) {
+    return list ? list[1] : 0;
+}
+u8 listId(const u32* list, u32 index) {
+    return reinterpret_cast<const u8*>(list)[kTargetIdListIdsOffset + index];
+}
+
+} // namespace
+
+std::string VdDataZed::toString() {
+    if (readInfo() != 0 || ldInfo == nullptr) {
+        return std::string();
+    }
+    // A copy: the getters below may read the record again and replace it.
+    const ZedLdInfo record = *ldInfo;
+    const ZedLdProperties& props = record.properties;
+    const ZedLdParameters& prm = record.parameters;
+
+    RaidManager* manager = RaidManager::getInstance(controller);
+    Adapter* adapter = nullptr;
+    if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr) {
+        return std::string();
+    }
+    Capabilities caps;
+    if (adapter->isSscSupported(&caps.ssc) != 0) {
+        return std::string();
+    }
+    u32* refs = nullptr;
+    if (getPdRefList(&refs) != 0) {
+        if (caps.ssc) {
+            return std::string();
+        }
+        refs = nullptr;
+    }
+    std::string text;
+    u16 sector = 0;
+    getSectorSize(&sector);
+
+    if (prm.isSsdCache == 1) {
+        text = "Virtual Drive Type: Velotier \n";
+        appendf(text, "Name:%s\n", nameText(props).c_str());
+        appendf(text, "Size:%s\n", sizeText(blocksToKb(record.size, sector)).c_str());
+        text += "Target Id of the Associated LDs : ";
+        if (listCount(refs) == 0) {
+            text += "None ";
+        }
+        for (u32 i = 0; i < listCount(refs); ++i) {
+            appendf(text, "%d,", listId(refs, i));
+        }
+        text.back() = '\n';
+        text += cachePolicyLine("Default Cache Policy: ", props.defaultCachePolicy);
+        text += cachePolicyLine("Current Cache Policy: ", props.currentCachePolicy);
+        delete[] refs;
+        return text;
+    }
+
+    caps.emulated = flagOf(adapter, &Adapter::isEmulatedDriveSupported);
+    caps.ldPowerSavings = flagOf(adapter, &Adapter::isLdPowerSavingsSupported);
+    caps.powerSaveMaxWithCache = flagOf(adapter, &Adapter::isPowerSaveMaxWithCacheSupported);
+    caps.ldBbm = flagOf(adapter, &Adapter::isLdBbmSupported);
+    caps.pi = flagOf(adapter, &Adapter::isPISupported);
+
+    u8 strip = prm.stripeSize;
+    std::string stripText = "512Bytes";
+    if (strip != 0) {
+        if (sector == 0) {
+            sector = 512;
+        }
+        stripText = strip <= 64 ? sizeText(static_cast<u64>(sector / 512) << (strip - 1)) : sizeText(0);
+    }
+    bool recovery = (record.recoveryFlags & 0x01) != 0;
+    u64 size = 0;
+    u64 redundancy = 0;
+    if (recovery) {
+        size = record.size;
+    } else {
+        getSizes(&size, &redundancy);
+    }
+    u16 shift = 0;
+    getEmulatedSectorSize(&shift);
+    u8 level = 0;
+    getRaidLevel(&level);
+
+    appendf(text, "Name                :%s\n", nameText(props).c_str());
+    appendf(text, "RAID Level          : Primary-%d, ", level);
+    appendf(text, "Secondary-%d, RAID Level Qualifier-%d\n", prm.secondaryRaidLevel, prm.raidLevelQualifier);
+    appendf(text, "Size                : %s\n", sizeText(blocksToKb(size, sector)).c_str());
+    appendf(text, "Physical Sector Size: %d\n", sector);
+    appendf(text, "Logical Sector Size : %d\n", shift < 16 ? sector << shift : 0);
+    if (caps.emulated) {
+        text += shift != 0 ? "Is VD emulated      : Yes\n" : "Is VD emulated      : No\n";
+    }
+    if (!recovery) {
+        std::string second = sizeText(blocksToKb(redundancy, sector));
+        if (level == 0) {
+            text += "Parity Size         : 0\n";
+        } else if (level == 1) {
+            appendf(text, "Mirror Data         : %s\n", second.c_str());
+        } else if (level == 5 || level == 6) {
+            appendf(text, "Parity Size         : %s\n", second.c_str());
+        } else {
+            delete[] refs;
+            return std::string();
+        }
+    }
+    appendf(text, "State               : %s\n", stateText(prm.state));
+    appendf(text, "Strip Size          : %s\n", stripText.c_str());
+    if (prm.spanDepth >= 2) {
+        appendf(text, "Number Of Drives per span:%d\n", prm.numDrives);
+    } else {
+        appendf(text, "Number Of Drives    : %d\n", prm.numDrives);
+    }
+    appendf(text, "Span Depth          : %d\n", prm.spanDepth);
+    char date[32] = {};
+    char time[32] = {};
+    bool created = getCreationDateTime(date, time) == 0;
+    appendf(text, "Creation Date \t: %s\n", created ? date : "N/A");
+    appendf(text, "Creation Time \t: %s\n", created ? time : "N/A");
+    text += cachePolicyLine("Default Cache Policy: ", props.defaultCachePolicy);
+    text += cachePolicyLine("Current Cache Policy: ", props.currentCachePolicy);
+    appendf(text, "Default Access Policy: %s\n",
+            props.accessPolicy <= 3 ? kAccessTexts[props.accessPolicy] : "Read/Write");
+    appendf(text, "Current Access Policy: %s\n",
+            prm.currentAccessPolicy == 0 || prm.currentAccessPolicy == 2 || prm.currentAccessPolicy == 3
+                ? kAccessTexts[prm.currentAccessPolicy]
+                : " ");
+    if (prm.isSsdCache == 0 && prm.currentAccessPolicy == 3 && props.accessPolicy != 3 &&
+        prm.accessReason == 1) {
+        text += "Reason for difference in Access Policy: Associated Velotier - SSD Caching virtual drive is "
+                "offline\n";
+    }
+    appendf(text, "Disk Cache Policy   : %s\n",
+            props.diskCachePolicy <= 1 ? kDiskCacheTexts[props.diskCachePolicy] : "Disabled");
+    if (prm.preservedCache != 0) {
+        text += "Preserved Cache Data: Yes\n";
+    }
+    text += progressLines(record.progress);
+    appendf(text, "Encryption Type     : %s\n",
+            prm.encryptionType <= 2 ? kEncryptionTexts[prm.encryptionType] : "");
+    if (caps.ldPowerSavings) {
+        appendf(text, "Default Power Savings Policy: %s\n",
+                powerText(props.powerSavingPolicy, caps.powerSaveMaxWithCache).c_str());
+        appendf(text, "Current Power Savings Policy: %s\n",
+                powerText(props.currentPowerSavingPolicy, caps.powerSaveMaxWithCache).c_str());
+        appendf(text, "Can spin up in 1 minute: %s\n", yesNo(prm.powerFlags & 0x01));
+        appendf(text, "LD has drives that support T10 power conditions: %s\n", yesNo(prm.powerFlags & 0x02));
+        appendf(text, "LD's IO profile supports MAX power savings with cached writes: %s\n",
+                yesNo(prm.powerFlags & 0x04));
+    }
+    if (caps.ldBbm) {
+        appendf(text, "Bad Blocks Exist: %s\n", yesNo(prm.badBlocks != 0));
+    }
+    if (caps.pi) {
+        appendf(text, "PI type: %s\n", piText(prm.piSetting).c_str());
+    }
+
+    std::string cached = "No";
+    u8 own = targetId();
+    for (u32 i = 0; i < listCount(refs); ++i) {
+        if (listId(refs, i) != own) {
+            continue;
+        }
+        cached = "Yes\n";
+        CtrlInfoBlock* infoBlock = new CtrlInfoBlock;
+        if (infoBlock != nullptr && dcmdRead(controller, kOpCtrlInfo, 0, infoBlock, sizeof *infoBlock) == 0) {
+            cached += (infoBlock->sscStatus & kSscCachesWrites) ? "Velotier Type : Read and Write"
+                                                                : "Velotier Type : Read Only";
+        }
+        delete infoBlock;
+        break;
+    }
+    appendf(text, "Is VD Cached: %s\n", cached.c_str());
+    delete[] refs;
+    return text;
+}

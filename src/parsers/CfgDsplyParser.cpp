@@ -1,0 +1,14 @@
+#include "parsers/CfgDsplyParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+CfgDsplyParser::CfgDsplyParser(u16 commandId)
+    : TwoWordParser<CfgDsplyParsedObject>(commandId, TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY) {
+    addTemplateWord(TOKEN_ADPCFGDISP, "CfgDsply");
+    addTemplateWord(TOKEN_VELOTIERDSPLY, "CfgVelotierDsply");
+    addTemplateWord(TOKEN_ALL_ADAPTER, "aAll");
+    addTemplateWord(TOKEN_ADAPTER, "a");
+    registerCommandWords();
+}
+
+static ParserFactoryRegistration<CfgDsplyParser> registration;

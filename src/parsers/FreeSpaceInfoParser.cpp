@@ -1,0 +1,8 @@
+#include "parsers/FreeSpaceInfoParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+FreeSpaceInfoParser::FreeSpaceInfoParser(u16)
+    : AdapterOnlyParser<FreeSpaceInfoParsedObject>(TOKEN_ADPFREESPACEINFO, "ADPFREESPACEINFO") {}
+
+static ParserFactoryRegistration<FreeSpaceInfoParser> registration;

@@ -1,0 +1,21 @@
+// The base of the parsers that name logical drives: "-L" with numbers and "-LALL".
+#pragma once
+
+#include "parsers/LegacyParser.h"
+
+class LdObjectsParser : public LegacyParser {
+public:
+    enum : u8 { ALL_LOGICAL_DRIVES = 64 };
+
+    ~LdObjectsParser() override {}
+
+    int handleLogicalDrive(List<Token*>* tokens, unsigned char position);
+    int handleAllLogicalDrives(List<Token*>* tokens, unsigned char position);
+    ArrayList<unsigned char>& getLdList() { return ldList; }
+
+protected:
+    explicit LdObjectsParser(u16 commandId);
+
+    // The logical drives named, in the order given; 64 means all.
+    ArrayList<unsigned char> ldList;
+};

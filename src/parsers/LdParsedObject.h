@@ -1,0 +1,25 @@
+// Base of the parsed commands that address logical drives: its own copy of the -L list (64 = all).
+#pragma once
+
+#include "cmdline/ParsedObject.h"
+#include "core/List.h"
+#include "core/Types.h"
+
+constexpr u8 kAllLogicalDrives = 64;
+
+class LdParsedObject : public ParsedObject {
+public:
+    // Copies the entries of ldList; the caller keeps its list.
+    LdParsedObject(u16 commandId, List<unsigned char>* ldList, u8 adapter);
+    ~LdParsedObject() override;
+
+    ParsedObject* clone() override;
+
+    u8 getLdCount() { return static_cast<u8>(ldList.size()); }
+    // 64 past the end of the list.
+    u8 getLd(u8 index) { return index < ldList.size() ? ldList.get(index) : kAllLogicalDrives; }
+    List<unsigned char>* getLdList() { return &ldList; }
+
+private:
+    ArrayList<unsigned char> ldList;
+};

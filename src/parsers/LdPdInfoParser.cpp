@@ -1,0 +1,7 @@
+#include "parsers/LdPdInfoParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+LdPdInfoParser::LdPdInfoParser(u16) : AdapterOnlyParser<LdPdInfoParsedObject>(TOKEN_LDPDINFO, "LDPDINFO") {}
+
+static ParserFactoryRegistration<LdPdInfoParser> registration;

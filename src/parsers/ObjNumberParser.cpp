@@ -1,0 +1,14 @@
+#include "parsers/ObjNumberParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+ObjNumberParser::ObjNumberParser(u16 commandId)
+    : TwoWordParser<ObjNumberParsedObject>(commandId, TOKEN_LDNUMBER, TOKEN_PDNUMBER) {
+    addTemplateWord(TOKEN_LDNUMBER, "LDGetNum");
+    addTemplateWord(TOKEN_PDNUMBER, "PDGetNum");
+    addTemplateWord(TOKEN_ADAPTER, "a");
+    addTemplateWord(TOKEN_ALL_ADAPTER, "aAll");
+    registerCommandWords();
+}
+
+static ParserFactoryRegistration<ObjNumberParser> registration;

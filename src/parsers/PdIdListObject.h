@@ -1,0 +1,26 @@
+// One drive of a drive list held by a parser or a parsed object: enclosure id and slot.
+#pragma once
+
+#include "core/List.h"
+#include "core/Types.h"
+
+class PdIdListObject {
+public:
+    PdIdListObject(u16 enclId, u8 slot, i32 first, i32 second)
+        : enclId(enclId), slot(slot), first(first), second(second) {}
+    virtual ~PdIdListObject() {}
+
+    u16 getEnclId() const { return enclId; }
+    u8 getSlot() const { return slot; }
+
+private:
+    u16 enclId; // 0xFFFF no enclosure, 0xCCCC written as "?"
+    u8 slot;
+    i32 first; // always -1; never read
+    i32 second;
+};
+
+// A new list with a new element (same enclosure and slot, -1, -1) per element of the source; null for null.
+ArrayList<PdIdListObject*>* copyPdIdList(List<PdIdListObject*>* source);
+// Deletes every element, then the list.
+void deletePdIdList(ArrayList<PdIdListObject*>* list);

@@ -1,0 +1,73 @@
+#include "parsers/PdInfoParser.h"
+
+#include "cmdline/ParserFactory.h"
+#include "cmdline/Token.h"
+#include "cmdline/TokenCodes.h"
+#include "parsers/ParserUtil.h"
+#include "parsers/PdInfoParsedObject.h"
+
+namespace {
+
+// Marks the token processed when it has the id: 0, else -1.
+int takeWord(List<Token*>* tokens, unsigned char position, u16 id) {
+    Token* token = tokenAt(tokens, position);
+    if (token == nullptr || token->getId() != id) {
+        return -1;
+    }
+    token->setProcessed(1);
+    return 0;
+}
+
+} // namespace
+
+PdInfoParser::PdInfoParser(u16 commandId) : LegacyParser(commandId), pdList(nullptr), handedOver(false) {
+    registerMember(TOKEN_PDINFO, this, &PdInfoParser::handlePdInfo);
+    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdInfoParser::handleDriveList);
+    registerMember(TOKEN_PHYSDRV, this, &PdInfoParser::handlePhysDrv);
+}
+
+PdInfoParser::~PdInfoParser() {
+    if (!handedOver) {
+        deleteEnclSlotList(pdList);
+    }
+}
+
+int PdInfoParser::handlePdInfo(List<Token*>* tokens, unsigned char position) {
+    return takeWord(tokens, position, TOKEN_PDINFO);
+}
+
+int PdInfoParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
+    return takeWord(tokens, position, TOKEN_PHYSDRV);
+}
+
+int PdInfoParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
+    Token* token = tokenAt(tokens, position);
+    TokenValueStr* value = token ? dynamic_cast<TokenValueStr*>(token->getValue()) : nullptr;
+    if (value == nullptr) {
+        return -1;
+    }
+    deleteEnclSlotList(pdList);
+    pdList = ParserUtil::parsePdList(value->getString().c_str());
+    token->setProcessed(1);
+    return 0;
+}
+
+ArrayList<ParsedObject*>* PdInfoParser::parse(List<Token*>* tokens) {
+    if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || pdList == nullptr) {
+        return nullptr;
+    }
+    ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(adapterList.size());
+    for (u32 i = 0; i < adapterList.size(); ++i) {
+        objects->add(new PdInfoParsedObject(TOKEN_PDINFO, pdList, adapterList.get(i)));
+        handedOver = true;
+    }
+    return objects;
+}
+
+ArrayList<unsigned short>* PdInfoParser::getTokens() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
+    ids->add(TOKEN_PDINFO);
+    return ids;
+}
+
+static ParserFactoryRegistration<PdInfoParser> registration;

@@ -1,0 +1,48 @@
+// The parser shape of the commands served in pairs (-LDGetNum/-PDGetNum, -EncInfo/-EncStatus,
+// -CfgDsply/-CfgVelotierDsply): one command-word handler for both words, then one parsed object per
+// adapter entry carrying the command token.
+#pragma once
+
+#include "cmdline/Token.h"
+#include "cmdline/TokenCodes.h"
+#include "parsers/LegacyParser.h"
+
+template <class PO> class TwoWordParser : public LegacyParser {
+public:
+    ArrayList<ParsedObject*>* parse(List<Token*>* tokens) override {
+        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0) {
+            return nullptr;
+        }
+        return buildPerAdapter<PO>();
+    }
+
+    // Accepts either command word, whichever the parser was created for.
+    int handleCommandWord(List<Token*>* tokens, unsigned char position) {
+        Token* token = tokenAt(tokens, position);
+        if (token == nullptr || (token->getId() != firstWord && token->getId() != secondWord)) {
+            return -1;
+        }
+        token->setProcessed(1);
+        return 0;
+    }
+
+protected:
+    TwoWordParser(u16 commandId, u16 firstWord, u16 secondWord)
+        : LegacyParser(commandId), firstWord(firstWord), secondWord(secondWord) {}
+
+    void registerCommandWords() {
+        registerMember(firstWord, this, &TwoWordParser::handleCommandWord);
+        registerMember(secondWord, this, &TwoWordParser::handleCommandWord);
+    }
+
+    static ArrayList<unsigned short>* wordList(u16 firstWord, u16 secondWord) {
+        ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
+        ids->add(firstWord);
+        ids->add(secondWord);
+        return ids;
+    }
+
+private:
+    u16 firstWord;
+    u16 secondWord;
+};

@@ -1,0 +1,278 @@
+// The legacy virtual-drive and drive reports against simulated controllers: the lines whose presence,
+// layout or value depends on the record, the capabilities or a second firmware read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/ConfigSim.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidElement.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+using configtest::ConfigSim;
+using configtest::enclosure;
+
+namespace {
+
+VirtualDisk* vdOf(RaidManager* rm, u8 targetId) {
+    List<VirtualDisk*>* list = nullptr;
+    if (rm == nullptr || rm->getVdList(&list) != 0 || list == nullptr) {
+        return nullptr;
+    }
+    for (u32 i = 0; i < list->size(); ++i) {
+        VdId* id = dynamic_cast<VdId*>(list->get(i)->getId());
+        if (id && id->getTargetId() == targetId) {
+            return list->get(i);
+        }
+    }
+    return nullptr;
+}
+
+bool has(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// Drives 8..13 in arrays 0 (8, 9), 1 (10, 11) and 2 (12, 13); the virtual drives come from the test.
+std::string machine(const std::string& vds, const std::string& info = "",
+                    const std::string& driveExtra = "") {
+    return enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + configtest::drives(8, 6, driveExtra) +
+           "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}, {\"ref\": 1, \"drives\": [10, 11]},"
+           " {\"ref\": 2, \"drives\": [12, 13]}], \"vds\": [" +
+           vds + "]";
+}
+
+std::string reportOf(ConfigSim& sim, u8 targetId) {
+    EXPECT_EQ(0, sim.rm()->refresh());
+    VirtualDisk* vd = vdOf(sim.rm(), targetId);
+    EXPECT_NE(nullptr, vd);
+    return vd ? vd->toString() : std::string("<no drive>");
+}
+
+struct VdCase {
+    const char* name;
+    std::string vd;
+    std::string info;
+    std::string driveExtra;
+    std::string present;
+    std::string absent;
+};
+
+class VdReportTest : public ::testing::TestWithParam<VdCase> {};
+
+TEST_P(VdReportTest, LinesFollowTheRecord) {
+    const VdCase& c = GetParam();
+    ConfigSim sim(machine(c.vd, c.info, c.driveExtra));
+    std::string text = reportOf(sim, 0);
+    if (!c.present.empty()) {
+        EXPECT_TRUE(has(text, c.present)) << c.name << ":\n" << text;
+    }
+    if (!c.absent.empty()) {
+        EXPECT_FALSE(has(text, c.absent)) << c.name << ":\n" << text;
+    }
+}
+
+const char* const kVd0 = "{\"targetId\": 0, \"name\": \"T\", \"spans\": [{\"array\": 0}], ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, VdReportTest,
+    ::testing::Values(
+        VdCase{"strip exponent 0", std::string(kVd0) + "\"raidLevel\": 0, \"stripe\": 0}", "", "",
+               "Strip Size          : 512Bytes\n", ""},
+        VdCase{"drives without sector size, strip 0", std::string(kVd0) + "\"raidLevel\": 0, \"stripe\": 0}",
+               "", "\"sectorSize\": 0", "Physical Sector Size: 0\n", ""},
+        VdCase{"drives without sector size, strip 7", std::string(kVd0) + "\"raidLevel\": 0, \"stripe\": 7}",
+               "", "\"sectorSize\": 0", "Physical Sector Size: 512\nLogical Sector Size : 512\n", ""},
+        VdCase{"4096-byte sectors", std::string(kVd0) + "\"raidLevel\": 1, \"stripe\": 7}", "",
+               "\"sectorSize\": 4096", "Strip Size          : 512 KB\n", ""},
+        VdCase{"current access policy 1",
+               std::string(kVd0) + "\"raidLevel\": 1, \"access\": 1, \"currentAccess\": 1}", "", "",
+               "Default Access Policy: Read/Write\nCurrent Access Policy:  \n", ""},
+        VdCase{"offline SSD cache",
+               std::string(kVd0) + "\"raidLevel\": 1, \"currentAccess\": 3, \"accessReason\": 1}", "", "",
+               "Reason for difference in Access Policy: Associated Velotier", ""},
+        VdCase{"encryption type 3", std::string(kVd0) + "\"raidLevel\": 1, \"encryption\": 3}", "", "",
+               "Encryption Type     : \n", ""},
+        VdCase{"RAID 0 parity", std::string(kVd0) + "\"raidLevel\": 0}", "", "", "Parity Size         : 0\n",
+               "Mirror Data"},
+        VdCase{"recovery drive", std::string(kVd0) + "\"raidLevel\": 5, \"recovery\": true}", "", "",
+               "State               : ", "Parity Size"},
+        VdCase{"PI unknown type", std::string(kVd0) + "\"raidLevel\": 1, \"pi\": 9}", "\"caps1956\": 1", "",
+               "PI type: PI Unknown \n\n", ""},
+        VdCase{"no PI support", std::string(kVd0) + "\"raidLevel\": 1, \"pi\": 9}", "", "", "", "PI type"},
+        VdCase{"power savings",
+               std::string(kVd0) + "\"raidLevel\": 1, \"powerSaving\": 6, \"currentPowerSaving\": 0,"
+                                   " \"powerFlags\": 5}",
+               "\"moreCaps\": \"0x52\"", "",
+               "Default Power Savings Policy: Maximum\nCurrent Power Savings Policy: Controller Defined\n"
+               "Can spin up in 1 minute: Yes\nLD has drives that support T10 power conditions: No\n"
+               "LD's IO profile supports MAX power savings with cached writes: Yes\n",
+               ""},
+        VdCase{"power savings value 7", std::string(kVd0) + "\"raidLevel\": 1, \"currentPowerSaving\": 7}",
+               "\"moreCaps\": \"0x72\"", "", "Current Power Savings Policy: \n", ""},
+        VdCase{"cached by itself", std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}", "", "",
+               "Is VD Cached: Yes\nVelotier Type : Read Only\n", ""},
+        VdCase{"cached by another", std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [2]}", "", "",
+               "Is VD Cached: No\n", "Velotier"}));
+
+TEST(VdReport, UnknownRaidLevelGivesNoReport) {
+    ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 3}"));
+    EXPECT_EQ("", reportOf(sim, 0));
+}
+
+TEST(VdReport, SsdCacheLayout) {
+    ConfigSim sim(machine(
+        std::string(kVd0) + "\"raidLevel\": 1, \"ssdCache\": true, \"size\": 4096, \"associations\": [0, 3]},"
+                            " {\"targetId\": 1, \"name\": \"Lone\", \"raidLevel\": 0, \"ssdCache\": true,"
+                            " \"spans\": [{\"array\": 1}]}",
+        "\"maxSscSize\": 512"));
+    EXPECT_EQ("Virtual Drive Type: Velotier \nName:T\nSize:2.0 MB\nTarget Id of the Associated LDs : 0,3\n"
+              "Default Cache Policy: WriteBack, ReadAdaptive, Direct, No Write Cache if Bad BBU\n"
+              "Current Cache Policy: WriteBack, ReadAdaptive, Direct, No Write Cache if Bad BBU\n",
+              reportOf(sim, 0));
+    EXPECT_TRUE(has(reportOf(sim, 1), "Target Id of the Associated LDs : None\n"));
+}
+
+TEST(VdReport, AssociationCountIsBoundedByTheReply) {
+    // The second read claims four billion ids: the list walk stays inside the reply.
+    const std::string faults =
+        "{\"type\": 6, \"command\": 3, \"opcode\": \"0x03100200\", \"nth\": 2, \"repeat\": -1,"
+        " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
+    ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5]}"), faults);
+    ASSERT_EQ(0, sim.rm()->refresh());
+    VirtualDisk* vd = vdOf(sim.rm(), 0);
+    ASSERT_NE(nullptr, vd);
+    u32* list = nullptr;
+    ASSERT_EQ(0, vd->getPdRefList(&list));
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(1u, list[1]);
+    EXPECT_EQ(5, reinterpret_cast<u8*>(list)[11]);
+    delete[] list;
+}
+
+TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
+    const std::string faults =
+        "{\"type\": 6, \"command\": 3, \"opcode\": \"0x03100200\", \"nth\": 1, \"repeat\": 1,"
+        " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
+    ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}"), faults);
+    ASSERT_EQ(0, sim.rm()->refresh());
+    VirtualDisk* vd = vdOf(sim.rm(), 0);
+    ASSERT_NE(nullptr, vd);
+    sim.clearTrace();
+    u32* list = nullptr;
+    ASSERT_EQ(0, vd->getPdRefList(&list));
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(1u, list[1]);
+    delete[] list;
+    // 256 ids at most: 256 entries of 12 bytes.
+    EXPECT_EQ(std::vector<unsigned>({12, 3072}), sim.lengths(0x03100200));
+}
+
+std::string driveReport(const std::string& drivesText, const std::string& info = "", u16 deviceId = 8) {
+    ConfigSim sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + drivesText +
+                  "], \"spares\": [{\"deviceId\": 9}]");
+    EXPECT_EQ(0, sim.rm()->refresh());
+    PhysicalDevice* pd = sim.rm()->getPd(deviceId);
+    EXPECT_NE(nullptr, pd);
+    return pd ? pd->toString() + pd->toPdListString() + pd->toSecurityString() : std::string();
+}
+
+struct PdCase {
+    const char* name;
+    std::string drive;
+    std::string info;
+    u16 deviceId;
+    std::string present;
+    std::string absent;
+};
+
+class PdReportTest : public ::testing::TestWithParam<PdCase> {};
+
+TEST_P(PdReportTest, LinesFollowTheRecord) {
+    const PdCase& c = GetParam();
+    std::string text = driveReport(c.drive, c.info, c.deviceId);
+    if (!c.present.empty()) {
+        EXPECT_TRUE(has(text, c.present)) << c.name << ":\n" << text;
+    }
+    if (!c.absent.empty()) {
+        EXPECT_FALSE(has(text, c.absent)) << c.name << ":\n" << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PdReportTest,
+    ::testing::Values(
+        PdCase{"no enclosure", "{\"deviceId\": 8, \"slot\": 3, \"coercedSize\": 1000}", "", 8,
+               "Enclosure Device ID: N/A\nSlot Number: 3\n", ""},
+        PdCase{"spun-down spare",
+               configtest::drive(8, 0) + ", " + configtest::drive(9, 1, "\"powerState\": 1"), "", 9,
+               "Firmware state: Hotspare, Spun down\n", ""},
+        PdCase{"online in transition", configtest::drive(8, 0, "\"state\": \"Online\", \"powerState\": 255"),
+               "", 8, "Firmware state: Online, Transition\n", ""},
+        PdCase{"unknown state", configtest::drive(8, 0, "\"state\": 160"), "", 8, "Firmware state: Unknown\n",
+               ""},
+        PdCase{"4 KiB blocks", configtest::drive(8, 0, "\"sectorSize\": 4096"), "", 8,
+               "Coerced Size: 7.628 GB [0x1e8480 Sectors]\nSector Size:  4096\n", ""},
+        PdCase{"emulated drive", configtest::drive(8, 0, "\"emulationShift\": 3"), "\"caps1958\": 2", 8,
+               "Logical Sector Size: 512 \nPhysical Sector Size:  4096\n", "\nSector Size: "},
+        PdCase{"temperature from the record", configtest::drive(8, 0, "\"temperature\": 37"), "", 8,
+               "Drive Temperature :37C (98.60 F)\n", ""},
+        PdCase{"temperature from the log page",
+               configtest::drive(8, 0, "\"temperature\": 255, \"logTemperature\": 41"), "", 8,
+               "Drive Temperature :41C (105.80 F)\n", ""},
+        PdCase{"spun down without a reading",
+               configtest::drive(8, 0, "\"temperature\": 255, \"powerState\": 1"), "", 8,
+               "Drive Temperature : N/A\n", ""},
+        PdCase{"SATA identity and part number",
+               configtest::drive(8, 0,
+                                 "\"interface\": 3, \"inquiry\": {\"serial\": \"S1\", \"revision\": \"R9\","
+                                 " \"product\": \"ABCDEFGHIJKLMNOPQRSTPN123456XXXXXXXXIBMX\"}"),
+               "", 8,
+               "Inquiry Data: S1                  ABCDEFGHIJKLMNOPQRSTPN123456XXXXXXXXIBMXR9      \n"
+               "IBM FRU/CRU: PN123456    \n",
+               ""},
+        PdCase{"SAS drive with a part number",
+               configtest::drive(8, 0,
+                                 "\"inquiry\": {\"vendor\": \"IBM-ESXS\", \"partNumber\": \"FRU12345AB\"}"),
+               "", 8, "\nIBM FRU/CRU: FRU12345AB  \n", ""},
+        PdCase{"SAS drive without a part number", configtest::drive(8, 0), "", 8, "Inquiry Data: VOR ",
+               "IBM FRU/CRU"},
+        PdCase{"SATA bridge",
+               configtest::drive(8, 0,
+                                 "\"sataBridge\": true, \"bridge\": {\"fwVersion\": \"FW12\","
+                                 " \"bootloaderVersion\": \"BL3\", \"cfgVersion\": \"C7\"}"),
+               "", 8,
+               "\nSasSataBridge FW Version: FW12        \nSasSataBridge BTLDR Ver: BL3         \n"
+               "SasSataBridge CFG Ver: C7      \n\n\n",
+               ""},
+        PdCase{"SMART alert", configtest::drive(8, 0, "\"predictiveFailures\": 2"), "", 8,
+               "Drive has flagged a S.M.A.R.T alert : Yes\n", ""},
+        PdCase{"security and foreign", configtest::drive(8, 0, "\"security\": 21, \"foreign\": true"), "", 8,
+               "FDE Capable: Capable\nFDE Enable: Disable\nSecured: Secured\nLocked: Unlocked\n"
+               "Needs EKM Attention: No\nForeign State: Foreign \n"
+               "Foreign Secure: Drive is secured by a foreign lock key\n",
+               ""}));
+
+TEST(PdReport, DeviceIdAboveAByteIsNotSentToAnotherDrive) {
+    // The pass-through target is one byte: drive 300 must not read the identity of drive 44.
+    std::string text =
+        driveReport(configtest::drive(44, 0, "\"interface\": 3, \"inquiry\": {\"serial\": \"OTHER\"}") +
+                        ", " + configtest::drive(300, 1, "\"interface\": 3"),
+                    "", 300);
+    EXPECT_FALSE(has(text, "OTHER")) << text;
+    EXPECT_TRUE(has(text, "Inquiry Data: ATA     DISK            0001")) << text;
+}
+
+TEST(PdReport, TapeDrive) {
+    ConfigSim sim(enclosure() + ", \"drives\": [" + configtest::drive(8, 0, "\"scsiType\": 1") + "]");
+    ASSERT_EQ(0, sim.rm()->refresh());
+    PhysicalDevice* pd = sim.rm()->getPd(8);
+    ASSERT_NE(nullptr, pd);
+    std::string text = pd->toString();
+    EXPECT_TRUE(has(text, "Device Id: 8\nInquiry Data: VOR     DISK            0001")) << text;
+    EXPECT_TRUE(has(text, "SCSI Device Type : Tape\nInterface Type: SAS\nLink Speed: 6.0Gb/s \n")) << text;
+    EXPECT_EQ("\n", pd->toPdListString());
+    EXPECT_EQ("\n", pd->toSecurityString());
+}
+
+} // namespace
