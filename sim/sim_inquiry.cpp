@@ -9,6 +9,10 @@ namespace sim {
 
 namespace {
 
+const size_t kStandardInquiryLength = 96;
+const size_t kPartNumberOffset = 114;
+const size_t kPartNumberLength = 12;
+
 enum : uint8_t {
     kScsiGood = 0x00,
     kScsiCheckCondition = 0x02,
@@ -53,7 +57,9 @@ SIM_SCSI(0x00) { // TEST UNIT READY
 SIM_SCSI(0x12) { // INQUIRY
     const Json& dev = call.drive;
     uint16_t alloc = uint16_t(call.cdbLength >= 5 ? (call.cdb[3] << 8 | call.cdb[4]) : 0);
-    uint8_t buf[96] = {};
+    // Standard data is 96 bytes; a drive with a vendor part number answers the full 256, the part
+    // number at 114.
+    uint8_t buf[256] = {};
     size_t size = 0;
     buf[0] = isEnclosure(dev) ? 0x0D : 0x00;
     if (call.cdbLength >= 2 && (call.cdb[1] & 1)) {
@@ -76,13 +82,17 @@ SIM_SCSI(0x12) { // INQUIRY
             return kStatusOk;
         }
     } else {
+        const Json& inquiry = list(dev, "inquiry");
+        size = inquiry.is_object() && inquiry.contains("partNumber") ? sizeof buf : kStandardInquiryLength;
         buf[2] = 0x06;
         buf[3] = 0x12;
-        buf[4] = sizeof buf - 5;
+        buf[4] = uint8_t(size - 5);
         putPadded(buf + 8, 8, inquiryText(dev, "vendor", isSata(dev) ? "ATA" : "VOR"));
         putPadded(buf + 16, 16, inquiryText(dev, "product", ""));
         putPadded(buf + 32, 4, inquiryText(dev, "revision", ""));
-        size = sizeof buf;
+        if (size > kStandardInquiryLength) {
+            putPadded(buf + kPartNumberOffset, kPartNumberLength, inquiryText(dev, "partNumber", ""));
+        }
     }
     call.scsiStatus = kScsiGood;
     return call.reply(buf, size < alloc ? size : alloc);

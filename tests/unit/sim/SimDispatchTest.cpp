@@ -175,6 +175,25 @@ TEST_F(SimDispatch, ScsiInquiryIsCutToTheDataLength) {
     EXPECT_EQ(full[0], 0x0D) << "the enclosure device answers as an enclosure";
 }
 
+TEST_F(SimDispatch, ScsiInquiryCarriesAVendorPartNumber) {
+    Json doc = machineWith({0});
+    doc["controllers"][0]["drives"] = Json::array(
+        {{{"deviceId", 8}, {"slot", 0}, {"inquiry", {{"vendor", "PARTCO"}, {"partNumber", "45W1234"}}}},
+         {{"deviceId", 9}, {"slot", 1}, {"inquiry", {{"vendor", "PARTCO"}}}}});
+    writeState(doc);
+    std::vector<uint8_t> data(256);
+    uint8_t scsiStatus = 0xFF;
+    EXPECT_EQ(scsi(0, 8, {0x12, 0, 0, 0, 0xFF, 0}, wire::kDirFromDevice, data, &scsiStatus), 0);
+    EXPECT_EQ(scsiStatus, 0);
+    EXPECT_EQ(data[4], 251) << "the additional length covers the 256 bytes";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[114]), 12), "45W1234     ");
+    EXPECT_EQ(data[126], 0);
+    // Without a part number the standard data stays 96 bytes.
+    EXPECT_EQ(scsi(0, 9, {0x12, 0, 0, 0, 0xFF, 0}, wire::kDirFromDevice, data, &scsiStatus), 0);
+    EXPECT_EQ(data[4], 91);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[114]), 12), std::string(12, '\0'));
+}
+
 TEST_F(SimDispatch, ScsiErrors) {
     std::vector<uint8_t> data(96);
     uint8_t scsiStatus = 0;
