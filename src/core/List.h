@@ -187,7 +187,11 @@ public:
     // Grows with default values up to the index when needed.
     T& operator[](u32 index) {
         while (count <= index) {
+            u32 before = count;
             push_back(T());
+            if (count == before) {
+                return tail->value; // out of memory: the end sentinel's value, never a member
+            }
         }
         Node* n = head;
         for (u32 i = 0; i <= index; ++i) {

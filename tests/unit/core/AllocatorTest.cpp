@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/List.h"
 
 #include <cstdint>
 #include <new>
@@ -39,4 +45,25 @@ TEST(Allocator, NewAndDeleteRoundTrip) {
     values[3] = 7;
     EXPECT_EQ(values[3], 7);
     delete[] values;
+}
+
+// A list that grows to an index stops growing when memory runs out instead of trying forever.
+void growPastTheMemoryLimit() {
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = 256u << 20;
+    setrlimit(RLIMIT_AS, &limit);
+    if (!std::freopen("/dev/null", "w", stdout)) {
+        std::exit(2);
+    }
+    LinkedList<int> list;
+    list[0x7FFFFFFF] = 1;
+    std::exit(list.size() < 0x7FFFFFFF ? 0 : 1);
+}
+
+TEST(Allocator, LinkedListIndexStopsWhenMemoryRunsOut) {
+    if (!failingAllocationsAllowed()) {
+        GTEST_SKIP() << "the sanitizer runtime replaces the allocator";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(growPastTheMemoryLimit(), testing::ExitedWithCode(0), "");
 }

@@ -111,3 +111,22 @@ TEST_F(LogTest, RotatesAt512KiB) {
     EXPECT_NE(fresh.find("fresh"), std::string::npos);
     EXPECT_LT(fresh.size(), 200u);
 }
+
+TEST_F(LogTest, EmptyTextDoesNotRotate) {
+    { std::ofstream("Karvo.log", std::ios::binary) << std::string(524288, 'x'); }
+    appLog("r.cpp", 1, 0, 0, "");
+    EXPECT_FALSE(exists("Karvo.log.1"));
+    EXPECT_EQ(readFile("Karvo.log").size(), 524288u);
+}
+
+// When the older file cannot be removed, the full log is dropped instead of growing on.
+TEST_F(LogTest, RotationFallsBackToRemovingTheLog) {
+    { std::ofstream("Karvo.log", std::ios::binary) << std::string(524288, 'x'); }
+    ASSERT_EQ(mkdir("Karvo.log.1", 0700), 0);
+    { std::ofstream("Karvo.log.1/keep", std::ios::binary) << "k"; }
+    appLog("r.cpp", 3, 0, 0, "after fallback");
+    std::string text = readFile("Karvo.log");
+    EXPECT_NE(text.find("after fallback"), std::string::npos);
+    EXPECT_LT(text.size(), 200u);
+    EXPECT_EQ(readFile("Karvo.log.1/keep"), "k");
+}

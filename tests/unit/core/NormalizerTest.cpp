@@ -16,6 +16,10 @@ const NormalizeCase kCases[] = {
     {"/c0/v12 show help ", true, "/ cx/ vx show help "},
     {"/c0 show help ", true, "/ cx show help "},
     {"/call show ", false, "/ call show "},
+    {"/c0/e252/s3 show rebuild help ", true, "/ cx/ ex/ sx show rebuild help "},
+    {"/call show help ", true, "/ call show help "},
+    // Digits after the object path are never masked.
+    {"/c0/v1 set name=v12 help ", true, "/ cx/ vx set name=v12 help "},
     {"/c0 download file=/tmp/fw.rom ", false, "/ c 0 download file=/tmp/fw.rom "},
     {"pleh ? ", false, "pleh ? "},
     {"h ", false, "h "},

@@ -106,3 +106,18 @@ TEST(JWriter, DepthReturnsToZeroBetweenDocuments) {
     std::string first = jsontest::render(writer, document);
     EXPECT_EQ(jsontest::render(writer, document), first);
 }
+
+TEST(JWriter, ObjectInformationIsWrittenAndArraysNest) {
+    EXPECT_EQ(asJson(objectOf({{"Status", "Failure"}, {"Object Information", objectOf({{"VD", 0}})}})),
+              "{\n\t\"Status\" : \"Failure\",\n\t\"Object Information\" : {\n\t\t\"VD\" : 0\n\t}\n}");
+    EXPECT_EQ(asJson(objectOf({{"A", arrayOf({arrayOf({1, 2}), Array(), Object()})}})), "{\n"
+                                                                                        "\t\"A\" : [\n"
+                                                                                        "\t\t[\n"
+                                                                                        "\t\t\t1,\n"
+                                                                                        "\t\t\t2\n"
+                                                                                        "\t\t],\n"
+                                                                                        "\t\t[],\n"
+                                                                                        "\t\t{}\n"
+                                                                                        "\t]\n"
+                                                                                        "}");
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/json/LWriter.h"
 #include "json/JsonTestSupport.h"
 
@@ -154,4 +156,33 @@ TEST(LWriter, WrappedStringsBreakEvery48Characters) {
                            hundred.substr(96) + "\n";
     EXPECT_EQ(asText(objectOf({{"Info", String(hundred, true)}})), expected);
     EXPECT_EQ(asText(objectOf({{"Info", String("tab\there")}})), "Info = tab\there\n");
+}
+
+TEST(LWriter, SectionHeadingsKeepTheAmpersandAndResponseDataHasNone) {
+    EXPECT_EQ(asText(objectOf({{"Info&", objectOf({{"A", 1}})}})), "\nInfo& :\n=====\nA = 1\n\n");
+    EXPECT_EQ(asText(objectOf({{"Response Data", objectOf({{"A", 1}})}})), "A = 1\n\n");
+}
+
+TEST(LWriter, EveryNameOfTheSizeColumnIsRightAligned) {
+    for (const char* name : {"SIZE", "Size", "size"}) {
+        Object document;
+        document["T"] = arrayOf({objectOf({{name, "1 GB"}}), objectOf({{name, "10 GB"}})});
+        const std::string heading = std::string(5 - strlen(name), ' ') + name + " \n";
+        EXPECT_EQ(asText(document), "\nT :\n=\n\n------\n" + heading + "------\n 1 GB \n10 GB \n------\n\n")
+            << name;
+    }
+}
+
+TEST(LWriter, TableCellsOfOtherKindsAndRowsThatAreNotObjects) {
+    Object document;
+    document["T"] = arrayOf({objectOf({{"N", Null()}, {"H", Integer(255, true)}, {"R", 2.5}}), 7,
+                             objectOf({{"N", "abcdefg"}, {"H", 3}, {"R", Number(10)}})});
+    EXPECT_EQ(asText(document), "\nT :\n=\n\n"
+                                "-------------------\n"
+                                "N          H     R \n"
+                                "-------------------\n"
+                                "<Null>  0xFF  2.50 \n"
+                                "abcdefg    3 10.00 \n"
+                                "-------------------\n"
+                                "\n");
 }

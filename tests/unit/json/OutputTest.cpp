@@ -164,6 +164,15 @@ TEST_F(OutputTest, PagingAtEndOfInputDoesNotWait) {
     EXPECT_EQ(printed(), "a\nPress Enter to continue \n\nb\nPress Enter to continue \n\n");
 }
 
+// Paged output is printed as it is: no newline after a text document, nothing for the silent writer.
+TEST_F(OutputTest, PagingAddsNoNewlineAndSilentPrintsNothing) {
+    setObjectPageLength(10);
+    writeElement(objectOf({{"A", 1}}));
+    setOutputMode(5);
+    writeElement(objectOf({{"A", 1}}));
+    EXPECT_EQ(printed(), "A = 1\n");
+}
+
 TEST_F(OutputTest, AppendOperations) {
     outputText().clear();
     EXPECT_EQ(appendOutput("%d-%s", 42, "x"), 4);
