@@ -1,8 +1,40 @@
-// The configuration data (DCMD 0x04010000): arrays, logical drives and spares of the state, in state order.
+// The configuration data (DCMD 0x04010000): arrays, logical drives and spares of the state, in state order;
+// and the array size write (0x04060000): one 288-byte array record whose size replaces the array's.
+//
+// The size write is refused with status 3 when no array has the record's reference or when a drive entry
+// carries another sequence number than the drive's (the firmware checks the numbers it reported).
+#include <cstring>
+
 #include "config_model.h"
 #include "sim_api.h"
 
 SIM_DCMD(0x04010000, sim::Dir::FromFw, sim::anyLength()) {
     std::vector<uint8_t> data = sim::buildConfigData(call.ctrl);
     return call.reply(data.data(), data.size());
+}
+
+SIM_DCMD(0x04060000, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedArrayRecord))) {
+    ZedArrayRecord rec;
+    int status = call.request(&rec, sizeof rec, sizeof rec);
+    if (status != 0) {
+        return status;
+    }
+    size_t position = 0;
+    for (sim::Json& array : sim::arrayMember(call.ctrl, "arrays")) {
+        if (array.is_object() && sim::arrayRef(array, position) == rec.arrayRef) {
+            ZedArrayRecord current;
+            sim::buildArrayRecord(call.ctrl, array, position, &current);
+            for (uint8_t k = 0; k < current.numDrives && k < kMaxArrayDrives; ++k) {
+                if (current.drives[k].deviceId != sim::kNoDeviceId &&
+                    current.drives[k].seqNum != rec.drives[k].seqNum) {
+                    return sim::kStatusInvalidArgs;
+                }
+            }
+            array["size"] = rec.size;
+            sim::markDirty();
+            return 0;
+        }
+        ++position;
+    }
+    return sim::kStatusInvalidArgs;
 }

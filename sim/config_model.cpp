@@ -2,7 +2,8 @@
 //   drives[]: deviceId, enclDeviceId (0xFFFF), slot, seq (1), state (derived), see drives.cpp for the rest
 //   arrays[]: ref (position), size (smallest coercedSize of its drives), drives [device ids; null or 65535
 //             for a missing row]
-//   vds[]: targetId (position), seq (1), name, raidLevel (0, 1, 5, 6, 17), qualifier (3 for 5 and 6),
+//   vds[]: targetId (position), seq (1), name, raidLevel (0, 1, 5, 6, 17; 1 over more than two drives
+//          is stored as 17), qualifier (3 for 5 and 6),
 //          secondaryLevel (0), stripe (7), numDrives (drives of the first span's array), state (3),
 //          consistent (true), defaultCache / currentCache (0x0D), access (0), diskCache (0), noBgi,
 //          propFlags, powerSaving, currentPowerSaving, encryption, preservedCache, badBlocks,
@@ -135,6 +136,8 @@ uint64_t arraySize(const Json& ctrl, const Json& array) {
     return smallest;
 }
 
+} // namespace
+
 void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->size = arraySize(ctrl, array);
@@ -152,6 +155,8 @@ void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedA
     }
     rec->numDrives = row;
 }
+
+namespace {
 
 void buildSpareRecord(const Json& ctrl, const Json& spare, ZedSpareRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
@@ -225,6 +230,10 @@ void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecor
     }
     q.spanDepth = uint8_t(num(vd, "spanDepth", depth));
     q.numDrives = uint8_t(num(vd, "numDrives", firstArrayDrives));
+    // The firmware stores a mirror over more than two drives as level 17.
+    if (q.primaryRaidLevel == 1 && q.numDrives > 2) {
+        q.primaryRaidLevel = 17;
+    }
 }
 
 uint64_t vdDataBlocks(const ZedLdRecord& rec) {

@@ -31,6 +31,8 @@ const Json* findArray(const Json& ctrl, uint16_t ref);
 uint8_t vdTargetId(const Json& vd, size_t position);
 const Json* findVd(const Json& ctrl, uint8_t targetId);
 
+// The array record of an array (size, reference, drive entries with their numbers and states).
+void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec);
 // The LD record of a virtual drive (properties, parameters, spans).
 void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec);
 // Data blocks of a virtual drive from its level, drives per span and spans.

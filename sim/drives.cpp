@@ -86,6 +86,18 @@ bool isEnclosureDevice(const sim::Json& ctrl, uint16_t deviceId) {
     return false;
 }
 
+// Place of a drive in the state's drive list: its slot when the state names none, as in the drive list.
+size_t drivePosition(const sim::Json& ctrl, const sim::Json& dev) {
+    size_t position = 0;
+    for (const sim::Json& d : sim::list(ctrl, "drives")) {
+        if (&d == &dev) {
+            return position;
+        }
+        ++position;
+    }
+    return 0;
+}
+
 void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPdInfo* r) {
     std::memset(r, 0, sizeof *r);
     r->deviceId = uint16_t(sim::num(dev, "deviceId", sim::kNoDeviceId));
@@ -134,7 +146,7 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     r->rawSize = sim::num(dev, "rawSize", r->nonCoercedSize);
     r->enclDeviceId = enclosure ? r->deviceId : uint16_t(sim::num(dev, "enclDeviceId", sim::kNoDeviceId));
     r->enclIndex = uint8_t(sim::num(dev, "enclIndex", sim::enclosureIndex(ctrl, r->enclDeviceId)));
-    r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", 0));
+    r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", drivePosition(ctrl, dev)));
     r->powerState = uint8_t(sim::num(dev, "powerState", 0));
     r->enclPosition = uint8_t(sim::num(dev, "enclPosition", 1));
     r->allowedOperations = uint32_t(sim::num(dev, "recordOps", 0));

@@ -9,14 +9,14 @@ SIM_DCMD(0x09010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
     ZedEnclList list;
     std::memset(&list, 0, sizeof list);
     size_t position = 0;
+    // Positions count every member, as the drive list and the drive information count them.
     for (const sim::Json& e : sim::list(call.ctrl, "enclosures")) {
-        if (!e.is_object() || list.count >= kMaxEnclosures) {
-            continue;
+        if (e.is_object() && list.count < kMaxEnclosures) {
+            ZedEnclEntry& entry = list.entries[list.count++];
+            entry.enclDeviceId = uint16_t(sim::num(e, "deviceId", sim::kNoDeviceId));
+            entry.enclIndex = uint8_t(sim::num(e, "index", position));
+            entry.fault = sim::flag(e, "fault", false) ? 1 : 0;
         }
-        ZedEnclEntry& entry = list.entries[list.count++];
-        entry.enclDeviceId = uint16_t(sim::num(e, "deviceId", sim::kNoDeviceId));
-        entry.enclIndex = uint8_t(sim::num(e, "index", position));
-        entry.fault = sim::flag(e, "fault", false) ? 1 : 0;
         ++position;
     }
     return call.reply(&list, sizeof list);

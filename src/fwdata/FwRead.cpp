@@ -20,7 +20,7 @@ u32 readU32(const u8* bytes, u32 offset) {
 }
 
 int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                u8** out, u32* outLength) {
+                u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
     u8* first = new u8[firstLength];
     if (first == nullptr) {
         return -1;
@@ -40,9 +40,9 @@ int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, 
         *outLength = firstLength;
         return 0;
     }
-    delete[] first;
     u8* full = new u8[length];
     if (full == nullptr) {
+        delete[] first;
         return -1;
     }
     status = dcmdRead(controller, opcode, mbox0, full, length);
@@ -52,7 +52,12 @@ int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, 
         if (again != length && !(again == 0 && length <= firstLength)) {
             status = -1;
         }
+        if (sameTo > sameFrom && sameTo <= firstLength && sameTo <= length &&
+            std::memcmp(first + sameFrom, full + sameFrom, sameTo - sameFrom) != 0) {
+            status = -1;
+        }
     }
+    delete[] first;
     if (status != 0) {
         delete[] full;
         return status;

@@ -15,9 +15,10 @@ constexpr u32 kRefuseBlock = 0xFFFFFFFFu;
 typedef u32 (*FullLengthFn)(const u8* first, u32 firstLength);
 
 // The whole block in a new buffer that the caller owns (released with delete[]). The second read must
-// give the same length as the first, else the block is refused with -1. Failed reads keep nothing.
+// give the same length as the first, and bytes [sameFrom, sameTo) of its head (the counts) must read as in
+// the first, else the block is refused with -1. Failed reads keep nothing.
 int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                u8** out, u32* outLength);
+                u8** out, u32* outLength, u32 sameFrom = 0, u32 sameTo = 0);
 
 // Little-endian u32 at an offset of a byte block.
 u32 readU32(const u8* bytes, u32 offset);

@@ -509,8 +509,9 @@ int RmDataZed::snapshotCmd(u32 mbox0, void* buffer, u32 length) {
 int RmDataZed::readSnapshotInfo(u8 targetId, void** out) {
     u8* buffer = nullptr;
     u32 length = 0;
-    int status =
-        twoStepRead(controller, kOpSnapshotInfo, targetId, 288, &snapshotInfoLength, &buffer, &length);
+    // The two counts (bytes 32 and 33) give the length together: both must read as in the first read.
+    int status = twoStepRead(controller, kOpSnapshotInfo, targetId, 288, &snapshotInfoLength, &buffer,
+                             &length, 32, 34);
     if (status == 0) {
         *out = buffer;
     }

@@ -1,5 +1,6 @@
 #include "fwdata/ZedData.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "fwdata/ConfigView.h"
@@ -127,8 +128,10 @@ int ZedData::readConfig(u8** out, u8 refresh) {
     }
     u8* buffer = nullptr;
     u32 length = 0;
-    int status = twoStepRead(controller, kOpReadConfig, 0, kConfigFirstReadSize, &ConfigView::fullLength,
-                             &buffer, &length);
+    // The counts and record sizes (header bytes 4-15) must not change between the two reads.
+    int status =
+        twoStepRead(controller, kOpReadConfig, 0, kConfigFirstReadSize, &ConfigView::fullLength, &buffer,
+                    &length, offsetof(ZedConfigHeader, arrayCount), offsetof(ZedConfigHeader, reserved));
     if (status != 0) {
         return status;
     }

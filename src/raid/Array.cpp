@@ -72,6 +72,14 @@ Array::~Array() {
             }
         }
     }
+    // The drives outlive the configuration (a foreign one is dropped while they stay): no link back.
+    for (u32 i = 0; pds && i < pds->size(); ++i) {
+        Array* held = nullptr;
+        PhysicalDevice* pd = pds->get(i);
+        if (pd != nullptr && pd->getArray(&held) == 0 && held == this) {
+            pd->setArray(nullptr);
+        }
+    }
     delete pds;
     delete vds;
     delete spares;

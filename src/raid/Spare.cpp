@@ -5,11 +5,15 @@
 #include "core/json/Elements.h"
 #include "raid/Array.h"
 #include "raid/ListUtil.h"
+#include "raid/PhysicalDevice.h"
 
 Spare::Spare(SpareData* data, Controller* controller)
     : RaidElement(data, controller), spareData(data), drive(nullptr), arrays(nullptr) {}
 
 Spare::~Spare() {
+    if (drive != nullptr && drive->getSpare() == this) {
+        drive->setSpare(nullptr);
+    }
     delete arrays;
 }
 

@@ -70,7 +70,9 @@ TEST(Elements, FacadeDeletesDataAndId) {
 TEST(Factory, KindsAndFallbacks) {
     ensureRegistered();
     RaidElementFactory* factory = RaidElementFactory::getInstance();
-    EXPECT_EQ(factory->create(7, new DgData(nullptr, nullptr), nullptr), nullptr) << "no creator for kind 7";
+    DgData* unused = new DgData(nullptr, nullptr);
+    EXPECT_EQ(factory->create(7, unused, nullptr), nullptr) << "no creator for kind 7";
+    delete unused; // a refused data object stays the caller's
     EXPECT_EQ(factory->create(16, nullptr, nullptr), nullptr);
     EXPECT_EQ(factory->registerCreator(16, &DiskGroup::create), -1);
     EXPECT_EQ(factory->create(ELEMENT_ARRAY, nullptr, nullptr), nullptr);
@@ -97,6 +99,17 @@ TEST(DriveMix, MatrixFollowsPermissions) {
     EXPECT_EQ(t->isMixAllowed(0, 2), t->getSsdHddMix());
     EXPECT_EQ(t->isMixAllowed(1, 3), t->getSsdHddMix());
     EXPECT_EQ(t->isMixAllowed(0, 4), 0);
+    // Every pair of classes (0 SAS HDD, 1 other HDD, 2 SAS SSD, 3 other SSD), both ways round.
+    const u8 hdd = t->getHddSasSataMix();
+    const u8 ssd = t->getSsdSasSataMix();
+    const u8 mixed = t->getSsdHddMix();
+    const u8 expect[4][4] = {
+        {1, hdd, mixed, mixed}, {hdd, 1, mixed, mixed}, {mixed, mixed, 1, ssd}, {mixed, mixed, ssd, 1}};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(t->isMixAllowed(i, j), expect[i][j]) << i << "," << j;
+        }
+    }
     EXPECT_EQ(DriveMixTable::driveClass(nullptr), 3); // nothing readable: other-interface solid state
 }
 

@@ -141,6 +141,26 @@ TEST(Reader, SecondReadWithOtherCountsIsRefused) {
     ZedData::release(sim.controller());
 }
 
+TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
+    // Nine arrays and one LD (2880 bytes); the second read says one array and ten LDs (2880 bytes too).
+    std::string arrays;
+    for (int a = 0; a < 9; ++a) {
+        arrays += (a ? ", " : "") + std::string("{\"ref\": ") + std::to_string(a) + ", \"drives\": [8]}";
+    }
+    std::string fault = "{\"opcode\": " + std::to_string(kOpConfig) +
+                        ", \"nth\": 2, \"repeat\": 1, \"patch\": [{\"offset\": 4, \"value\": 1, "
+                        "\"width\": 2}, {\"offset\": 8, \"value\": 10, \"width\": 2}]}";
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 1) + "], \"arrays\": [" + arrays +
+                      "], \"vds\": [{\"raidLevel\": 0, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
+                  fault);
+    ZedData* data = ZedData::getInstance(sim.controller());
+    u8* config = nullptr;
+    EXPECT_EQ(data->readConfig(&config, 0), -1);
+    EXPECT_EQ(sim.lengths(kOpConfig), (std::vector<unsigned>{616, 2880}));
+    EXPECT_EQ(data->readConfig(&config, 0), 0);
+    ZedData::release(sim.controller());
+}
+
 TEST(Reader, VdListAndEnclosureCountsAreChecked) {
     {
         ConfigSim sim(enclosure() + ", \"vds\": []", patch(0x03010000, 0, 65, 4));

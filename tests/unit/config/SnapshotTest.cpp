@@ -242,6 +242,16 @@ TEST(Snapshot, GroupsFormByFirstSightAndSparesHangWhereTheyBelong) {
     List<PhysicalDevice*>* unconfigured = nullptr;
     ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
     EXPECT_EQ(idsOf(unconfigured), (std::vector<u16>{14, 15, 16}));
+
+    // The drive group of each virtual drive, by target id.
+    VdDataZed* data = dynamic_cast<VdDataZed*>(vds->get(0)->getData());
+    ASSERT_NE(data, nullptr);
+    const u8 expectGroup[3] = {0, 0, 1};
+    for (u8 t = 0; t < 3; ++t) {
+        u8 group = 0xEE;
+        EXPECT_EQ(data->getDriveGroupIndex(t, &group), 0);
+        EXPECT_EQ(group, expectGroup[t]) << int(t);
+    }
 }
 
 TEST(Snapshot, MissingArrayRecordGivesAMissingArray) {
@@ -373,3 +383,46 @@ TEST(Snapshot, ArraySpaceMap) {
     EXPECT_EQ(groups->get(0)->getTotalFreeSpace(), 2u * (500 + 750));
     EXPECT_EQ(refOf(arrays->get(0)), 0);
 }
+
+// Levels whose drive count leaves no data drive: the extent of the virtual drive is 0, not a fault.
+struct FewDrives {
+    const char* name;
+    int level;
+    int numDrives;
+};
+
+inline void PrintTo(const FewDrives& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TooFewDrives : public ::testing::TestWithParam<FewDrives> {};
+
+TEST_P(TooFewDrives, ExtentAndSizeAreZero) {
+    const FewDrives& c = GetParam();
+    ConfigSim sim(
+        enclosure() + ", \"drives\": [" + drives(8, 2) +
+        "], \"arrays\": [{\"ref\": 0, \"size\": 2000, \"drives\": [8, 9]}], \"vds\": [{\"raidLevel\": " +
+        std::to_string(c.level) + ", \"numDrives\": " + std::to_string(c.numDrives) +
+        ", \"spans\": [{\"array\": 0, \"blocks\": 1000}]}]");
+    RaidManager* rm = sim.rm();
+    ASSERT_EQ(rm->refresh(), 0);
+    List<VirtualDisk*>* vds = nullptr;
+    ASSERT_EQ(rm->getVdList(&vds), 0);
+    u64 size = 7;
+    ASSERT_EQ(vds->get(0)->getSize(&size), 0);
+    EXPECT_EQ(size, 0u);
+    List<Array*>* arrays = nullptr;
+    ASSERT_EQ(rm->getArrayList(&arrays), 0);
+    ArrayList<ArraySpaceInfo*>* map = nullptr;
+    ASSERT_EQ(arrays->get(0)->getSpaceList(&map), 0);
+    ASSERT_EQ(map->size(), 2u);
+    EXPECT_EQ(map->get(0)->getSize(), 0u);
+    EXPECT_EQ(map->get(1)->getSize(), 2000u);
+    deleteSpaceList(map);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TooFewDrives,
+                         ::testing::Values(FewDrives{"Raid0NoDrive", 0, 0}, FewDrives{"Raid1NoDrive", 1, 0},
+                                           FewDrives{"Raid5OneDrive", 5, 1},
+                                           FewDrives{"Raid6TwoDrives", 6, 2}),
+                         [](const ::testing::TestParamInfo<FewDrives>& info) { return info.param.name; });

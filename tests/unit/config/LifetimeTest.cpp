@@ -1,0 +1,114 @@
+// Lifetimes and fall-backs of the configuration model: the drive cache when the refresh cannot read the
+// drive list, the drive-mix table before any refresh, the per-controller record table, the links of
+// drives into a configuration that is dropped, and the array size write.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ConfigSim.h"
+#include "fwdata/ZedData.h"
+#include "raid/Array.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RmCfg.h"
+#include "raid/Spare.h"
+
+using configtest::ConfigSim;
+using configtest::drive;
+using configtest::drives;
+using configtest::enclosure;
+
+TEST(Lifetime, DriveCacheIsBuiltWhenTheRefreshCannotReadTheDriveList) {
+    // Only the refresh's own read of the drive list fails; the later reads succeed.
+    std::string fault = "{\"opcode\": " + std::to_string(0x02010000) + ", \"repeat\": 1, \"status\": 45}";
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 3) +
+                      "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+                      " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
+                  fault);
+    RaidManager* rm = sim.rm();
+    ASSERT_EQ(rm->refresh(), 0);
+    List<PhysicalDevice*>* unconfigured = nullptr;
+    ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
+    ASSERT_EQ(unconfigured->size(), 1u);
+    EXPECT_EQ(rm->getPd(10), unconfigured->get(0));
+    List<Array*>* arrays = nullptr;
+    ASSERT_EQ(rm->getArrayList(&arrays), 0);
+    ArrayList<PhysicalDevice*>* members = nullptr;
+    ASSERT_EQ(arrays->get(0)->getPdList(&members), 0);
+    EXPECT_EQ(rm->getPd(9), members->get(1));
+}
+
+TEST(Lifetime, DriveMixBeforeTheFirstRefresh) {
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drive(8, 0, "\"interface\": 2") + ", " +
+                  drive(9, 1, "\"interface\": 2") + "]");
+    RaidManager* rm = sim.rm();
+    PhysicalDevice* a = rm->getPd(8);
+    PhysicalDevice* b = rm->getPd(9);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(rm->canMixDrives(a, b), 1); // same class: always allowed
+    ArrayList<PhysicalDevice*> none(4);
+    EXPECT_EQ(rm->canMixWithAll(a, &none), 1);
+    none.add(rm->getPd(77)); // unknown to the firmware: its information is unavailable and skipped
+    EXPECT_EQ(rm->canMixWithAll(a, &none), 1);
+}
+
+TEST(Lifetime, RecordTableServesEveryControllerDiscoveryGives) {
+    // The objects only keep the controller pointer: stand-ins are enough here.
+    std::vector<ZedData*> made;
+    for (uintptr_t i = 1; i <= ZedData::kMaxControllers + 1; ++i) {
+        made.push_back(ZedData::getInstance(reinterpret_cast<Controller*>(i * 16)));
+    }
+    for (u32 i = 0; i < ZedData::kMaxControllers; ++i) {
+        EXPECT_NE(made[i], nullptr) << i;
+        EXPECT_EQ(ZedData::getInstance(reinterpret_cast<Controller*>((i + 1) * 16)), made[i]);
+    }
+    EXPECT_EQ(made.back(), nullptr);
+    for (uintptr_t i = 1; i <= ZedData::kMaxControllers; ++i) {
+        EXPECT_EQ(ZedData::release(reinterpret_cast<Controller*>(i * 16)), 0);
+    }
+    EXPECT_EQ(ZedData::release(reinterpret_cast<Controller*>(1)), -1);
+}
+
+TEST(Lifetime, DroppedForeignConfigurationLeavesNoLinkInItsDrives) {
+    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 3, "\"foreign\": true") +
+                  "], \"foreign\": {\"configs\": [{\"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+                  " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}],"
+                  " \"spares\": [{\"deviceId\": 10, \"arrays\": [0]}]}]}");
+    RaidManager* rm = sim.rm();
+    ASSERT_EQ(rm->refresh(), 0);
+    EXPECT_EQ(rm->getForeignConfigCount(), 1);
+    EXPECT_EQ(rm->getForeignConfigCount(), 1);
+    EXPECT_EQ(sim.lengths(0x04060100).size(), 1u); // read once per manager
+    RmCfg* foreign = nullptr;
+    ASSERT_EQ(rm->getForeignConfig(&foreign, 0, 0), 0);
+    ASSERT_NE(foreign, nullptr);
+    PhysicalDevice* member = rm->getPd(8);
+    PhysicalDevice* spare = rm->getPd(10);
+    Array* array = nullptr;
+    ASSERT_EQ(member->getArray(&array), 0);
+    EXPECT_EQ(array, foreign->getArrayList()->get(0));
+    EXPECT_NE(spare->getSpare(), nullptr);
+    delete foreign;
+    ASSERT_EQ(member->getArray(&array), 0);
+    EXPECT_EQ(array, nullptr);
+    EXPECT_EQ(spare->getSpare(), nullptr);
+}
+
+TEST(Lifetime, ArraySizeWriteReachesTheFirmware) {
+    ConfigSim sim(
+        enclosure() + ", \"drives\": [" + drive(8, 0) + ", " +
+        "{\"deviceId\": 9, \"enclDeviceId\": 252, \"slot\": 1, \"coercedSize\": 1500000, \"seq\": 3}" +
+        "], \"arrays\": [{\"ref\": 4, \"size\": 1900000, \"drives\": [8, 9]}],"
+        " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 4, \"blocks\": 100}]}]");
+    RaidManager* rm = sim.rm();
+    ASSERT_EQ(rm->refresh(), 0);
+    List<Array*>* arrays = nullptr;
+    ASSERT_EQ(rm->getArrayList(&arrays), 0);
+    ASSERT_EQ(arrays->get(0)->updateArraySize(), 0);
+    ASSERT_EQ(rm->refresh(), 0);
+    ASSERT_EQ(rm->getArrayList(&arrays), 0);
+    u64 size = 0;
+    ASSERT_EQ(arrays->get(0)->getSize(&size), 0);
+    EXPECT_EQ(size, 1500000u); // the smallest drive
+    EXPECT_EQ(sim.lengths(0x04060000), std::vector<unsigned>{288});
+}
