@@ -17,7 +17,7 @@ cp tests/fuzz/corpus/* "$work/corpus/"
 # Findings are written to $work/artifacts and echoed; the run fails on the first one.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$dir/tests/fuzz/fuzz_parse_driver" -max_total_time="$secs" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
+  "$dir/tests/fuzz/fuzz_parse_driver" -max_total_time="$secs" -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=1 -dict=tests/fuzz/cmdline.dict -artifact_prefix="$work/artifacts/" "$work/corpus" || {
   for f in "$work"/artifacts/*; do
     [ -f "$f" ] && { echo "finding: $f"; od -c "$f" | head -20; }

@@ -108,8 +108,9 @@ TEST(KeywordTables, Lookup) {
         lookupKeyword(c.context, c.word, &token, &flag, &next);
         EXPECT_EQ(c.token, token) << c.word;
         EXPECT_EQ(0, flag);
-        if (token == TOKEN_UNKNOWN)
+        if (token == TOKEN_UNKNOWN) {
             EXPECT_EQ(12345u, next) << c.word;
+        }
     }
     objectSyntaxMode = 0;
 }
