@@ -59,6 +59,20 @@ TEST(ObBasics, NoImagesAndFailures) {
         basics(R"("libraryId": 0)", &status, R"({"opcode": "0x01080101", "repeat": -1, "status": 3})");
     EXPECT_EQ(status, 3);
     EXPECT_EQ(names(timeFails).size(), 5u); // rows 1 to 5 stay
+
+    // A failed PCI location request still gives every row, with zero numbers, and its status.
+    json::Object pciFails = basics(R"("libraryId": 0, "pci": {"bus": 7, "device": 3, "function": 1})",
+                                   &status, R"({"type": 1, "command": 11, "repeat": -1, "status": 5})");
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(names(pciFails).size(), 16u);
+    EXPECT_EQ(probe::member(pciFails, "PCI Bus Number"), "0");
+    EXPECT_EQ(probe::member(pciFails, "PCI Device Number"), "0");
+    EXPECT_EQ(probe::member(pciFails, "PCI Function Number"), "0");
+    json::Object pciRead = basics(R"("libraryId": 0, "pci": {"bus": 7, "device": 3, "function": 1})", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(probe::member(pciRead, "PCI Bus Number"), "7");
+    EXPECT_EQ(probe::member(pciRead, "PCI Device Number"), "3");
+    EXPECT_EQ(probe::member(pciRead, "PCI Function Number"), "1");
 }
 
 } // namespace

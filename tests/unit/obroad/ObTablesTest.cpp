@@ -131,3 +131,35 @@ TEST_F(ObTables, VirtualDriveRowAndTopology) {
 }
 
 } // namespace
+
+namespace {
+
+// "BT" follows the first word of the progress records: the first virtual drive's for the group row
+// (and so the first array row), each drive's own for its row.
+TEST(ObTopology, BackgroundTaskColumn) {
+    configtest::ConfigSim sim(R"("libraryId": 0,
+      "enclosures": [{"deviceId": 252, "index": 0, "slots": 12}],
+      "drives": [
+        {"deviceId": 8, "enclDeviceId": 252, "slot": 0, "coercedSize": 1952448512},
+        {"deviceId": 9, "enclDeviceId": 252, "slot": 1, "coercedSize": 1952448512,
+         "progress": {"active": 1, "rebuildProgress": 100}}
+      ],
+      "arrays": [{"ref": 0, "size": 1952448512, "drives": [8, 9]}],
+      "vds": [{"targetId": 0, "name": "Mirror", "raidLevel": 1, "stripe": 7,
+               "progress": {"active": 1, "cc": 1000},
+               "spans": [{"array": 0, "start": 0, "blocks": 419430400}]}])");
+    ASSERT_NE(sim.rm(), nullptr);
+    ASSERT_EQ(sim.rm()->refresh(), 0);
+    List<DiskGroup*>* groups = nullptr;
+    ASSERT_EQ(sim.rm()->getDiskGroupList(&groups), 0);
+    ASSERT_EQ(groups->size(), 1u);
+    json::Array rows;
+    groups->get(0)->printTopology(rows, 0, 0, 0);
+    ASSERT_EQ(rows.Size(), 4u);
+    const char* const expected[] = {"Y", "Y", "N", "Y"}; // group, array, drive 8, drive 9
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_EQ(probe::member(*probe::object(rows[i]), "BT"), expected[i]) << i;
+    }
+}
+
+} // namespace
