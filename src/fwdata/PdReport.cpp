@@ -20,9 +20,20 @@ const char* speedText(u8 code) {
     return code < sizeof kSpeedTexts / sizeof kSpeedTexts[0] ? kSpeedTexts[code] : "Unknown";
 }
 
-const char* const kInterfaceTexts[] = {"Unknown", "Parallel SCSI", "SAS", "SATA", "FC"};
+struct InterfaceRow {
+    u32 code;
+    const char* text;
+};
+const InterfaceRow kInterfaceNames[] = {
+#include "fwdata/PdInterfaceNames.def"
+};
 const char* interfaceText(u32 code) {
-    return code < sizeof kInterfaceTexts / sizeof kInterfaceTexts[0] ? kInterfaceTexts[code] : "Unknown";
+    for (const InterfaceRow& row : kInterfaceNames) {
+        if (row.code == code) {
+            return row.text;
+        }
+    }
+    return "Unknown";
 }
 
 // Firmware state texts; the states with a power variant name the three texts (spun up, transition,

@@ -110,6 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
                ""},
         VdCase{"power savings value 7", std::string(kVd0) + "\"raidLevel\": 1, \"currentPowerSaving\": 7}",
                "\"moreCaps\": \"0x72\"", "", "Current Power Savings Policy: \n", ""},
+        VdCase{"four operations running",
+               std::string(kVd0) + "\"raidLevel\": 1, \"progress\": {\"active\": 15, \"cc\": 65535,"
+                                   " \"ccElapsed\": 59, \"bgi\": 6553, \"bgiElapsed\": 150, \"init\": 32767,"
+                                   " \"initElapsed\": 60, \"recon\": 0, \"reconElapsed\": 3599}}",
+               "", "",
+               "Disk Cache Policy   : Disk's Default\nOngoing Progresses:\n"
+               "  Check Consistency        : Completed 100%, Taken 0 min.\n"
+               "  Background Initialization: Completed 9%, Taken 2 min.\n"
+               "  Foreground Initialization: Completed 49%, Taken 1 min.\n"
+               "  Reconstruction           : Completed 0%, Taken 59 min.\nEncryption Type     : None\n",
+               ""},
+        VdCase{"no operation running",
+               std::string(kVd0) + "\"raidLevel\": 1, \"progress\": {\"active\": 16}}", "", "", "",
+               "Ongoing Progresses"},
+        VdCase{"preserved cache, disk cache disabled",
+               std::string(kVd0) + "\"raidLevel\": 1, \"preservedCache\": true, \"diskCache\": 2}", "", "",
+               "Disk Cache Policy   : Disabled\nPreserved Cache Data: Yes\nEncryption Type     : None\n", ""},
+        VdCase{"bad blocks", std::string(kVd0) + "\"raidLevel\": 1, \"badBlocks\": true}", "", "",
+               "Bad Blocks Exist: Yes\n", ""},
         VdCase{"cached by itself", std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}", "", "",
                "Is VD Cached: Yes\nVelotier Type : Read Only\n", ""},
         VdCase{"cached by another", std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [2]}", "", "",
@@ -245,6 +264,20 @@ INSTANTIATE_TEST_SUITE_P(
                "\nSasSataBridge FW Version: FW12        \nSasSataBridge BTLDR Ver: BL3         \n"
                "SasSataBridge CFG Ver: C7      \n\n\n",
                ""},
+        PdCase{"commissioned emergency spare",
+               configtest::drive(8, 0) + ", " +
+                   configtest::drive(9, 1, "\"piFlags\": 128, \"spareFlags\": 1"),
+               "\"caps1957\": 1", 9,
+               "Firmware state: Hotspare, Spun Up\nCommissioned Spare : Yes\nEmergency Spare : Yes\n"
+               "Device Firmware Level: ",
+               ""},
+        PdCase{"unconfigured drive has no spare lines", configtest::drive(8, 0, "\"piFlags\": 128"),
+               "\"caps1957\": 1", 8, "", "Commissioned Spare"},
+        PdCase{"FC interface", configtest::drive(8, 0, "\"interface\": 4"), "", 8, "PD Type: FC\n", ""},
+        PdCase{"parallel SCSI interface", configtest::drive(8, 0, "\"interface\": 1"), "", 8,
+               "PD Type: Parallel SCSI\n", ""},
+        PdCase{"unknown interface", configtest::drive(8, 0, "\"interface\": 6"), "", 8, "PD Type: Unknown\n",
+               ""},
         PdCase{"SMART alert", configtest::drive(8, 0, "\"predictiveFailures\": 2"), "", 8,
                "Drive has flagged a S.M.A.R.T alert : Yes\n", ""},
         PdCase{"security and foreign", configtest::drive(8, 0, "\"security\": 21, \"foreign\": true"), "", 8,
@@ -252,6 +285,68 @@ INSTANTIATE_TEST_SUITE_P(
                "Needs EKM Attention: No\nForeign State: Foreign \n"
                "Foreign Secure: Drive is secured by a foreign lock key\n",
                ""}));
+
+// Record fields the simulator has no member for (paths, ports, diagnostics), patched into the reply of
+// drive 8's information read.
+std::string patchedDriveReport(const std::string& patches, const std::string& info,
+                               const std::string& extra) {
+    const std::string faults =
+        "{\"type\": 6, \"command\": 3, \"opcode\": \"0x02020000\", \"mbox\": {\"0\": 8},"
+        " \"repeat\": -1, \"patch\": [" +
+        patches + "]}";
+    ConfigSim sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + configtest::drive(8, 0, extra) +
+                      "]",
+                  faults);
+    EXPECT_EQ(0, sim.rm()->refresh());
+    PhysicalDevice* pd = sim.rm()->getPd(8);
+    EXPECT_NE(nullptr, pd);
+    return pd ? pd->toString() + pd->toPdListString() + pd->toSecurityString() : std::string();
+}
+
+struct PatchCase {
+    const char* name;
+    std::string patches;
+    std::string info;
+    std::string extra;
+    std::string present;
+};
+
+class PdRecordPatchTest : public ::testing::TestWithParam<PatchCase> {};
+
+TEST_P(PdRecordPatchTest, LinesFollowTheRecord) {
+    const PatchCase& c = GetParam();
+    std::string text = patchedDriveReport(c.patches, c.info, c.extra);
+    EXPECT_TRUE(has(text, c.present)) << c.name << ":\n" << text;
+}
+
+// Offsets in the drive record: 166 connected ports, 187 link speed, 192 path count, 193 path flags,
+// 200/208 SAS addresses, 412 diagnostics completion, 421 passive link speed.
+const char* const kTwoPaths =
+    "{\"offset\": 192, \"bytes\": \"02\"}, {\"offset\": 208, \"bytes\": \"0200000000a0c250\"},"
+    " {\"offset\": 187, \"bytes\": \"03\"}, {\"offset\": 421, \"bytes\": \"04\"}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PdRecordPatchTest,
+    ::testing::Values(
+        PatchCase{"two active paths", kTwoPaths, "", "", "SAS Address(1): 0x50c2a00000000002\n"},
+        PatchCase{"two active paths: port 1 at the passive speed", kTwoPaths, "", "",
+                  "Port-0 :\nPort status: Active\nPort's Linkspeed: 6.0Gb/s \n"
+                  "Port-1 :\nPort status: Active\nPort's Linkspeed: 12.0Gb/s \n"},
+        PatchCase{"broken path 0", std::string(kTwoPaths) + ", {\"offset\": 193, \"bytes\": \"01\"}", "", "",
+                  "Port-0 :\nPort status: Passive\nPort's Linkspeed: 12.0Gb/s \n"
+                  "Port-1 :\nPort status: Active\nPort's Linkspeed: 6.0Gb/s \n"},
+        PatchCase{"wide port", "{\"offset\": 193, \"bytes\": \"80\"}", "", "",
+                  "S.M.A.R.T alert : No\nWide Port Capable\n\n\n"},
+        PatchCase{"wide port after a bridge", "{\"offset\": 193, \"bytes\": \"80\"}", "",
+                  "\"sataBridge\": true, \"bridge\": {\"cfgVersion\": \"C7\"}",
+                  "SasSataBridge CFG Ver: C7      \nWide Port Capable\n\n\n"},
+        PatchCase{"ports by bit", "{\"offset\": 166, \"bytes\": \"05\"}", "", "",
+                  "Connected Port Number: 0 2 \n"},
+        PatchCase{"ports by path", std::string(kTwoPaths) + ", {\"offset\": 166, \"bytes\": \"54\"}",
+                  "\"raw\": [{\"offset\": 1506, \"bytes\": \"04\"}]", "",
+                  "Connected Port Number: 4(path0) 5(path1) \n"},
+        PatchCase{"diagnostics date", "{\"offset\": 412, \"bytes\": \"e90703070e0509\"}", "", "",
+                  "\nSuccessful diagnostics completion on (MM-DD-YYYY):  3-7-2025  14:5:9\n"}));
 
 TEST(PdReport, DeviceIdAboveAByteIsNotSentToAnotherDrive) {
     // The pass-through target is one byte: drive 300 must not read the identity of drive 44.
