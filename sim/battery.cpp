@@ -32,6 +32,17 @@ uint32_t manufactureDate(const sim::Json& design) {
     return day | month << 5 | year << 9;
 }
 
+// The properties block's fields, read and written by name.
+const sim::NamedField<BbuPropertiesBlock, uint32_t> kPropertyWords[] = {
+    {"autoLearnPeriod", &BbuPropertiesBlock::autoLearnPeriod, 2419200},
+    {"nextLearnTime", &BbuPropertiesBlock::nextLearnTime, 0},
+};
+const sim::NamedField<BbuPropertiesBlock, uint8_t> kPropertyBytes[] = {
+    {"learnDelayInterval", &BbuPropertiesBlock::learnDelayInterval, 0},
+    {"autoLearnMode", &BbuPropertiesBlock::autoLearnMode, 0},
+    {"batteryMode", &BbuPropertiesBlock::batteryMode, 0},
+};
+
 } // namespace
 
 SIM_DCMD(0x05010000, sim::Dir::FromFw, sim::fixedLength(64)) {
@@ -104,11 +115,8 @@ SIM_DCMD(0x05050100, sim::Dir::FromFw, sim::fixedLength(32)) {
     }
     const sim::Json& p = part(sim::hwPart(call.ctrl, "battery"), "properties");
     BbuPropertiesBlock b{};
-    b.autoLearnPeriod = uint32_t(sim::num(p, "autoLearnPeriod", 2419200));
-    b.nextLearnTime = uint32_t(sim::num(p, "nextLearnTime", 0));
-    b.learnDelayInterval = uint8_t(sim::num(p, "learnDelayInterval", 0));
-    b.autoLearnMode = uint8_t(sim::num(p, "autoLearnMode", 0));
-    b.batteryMode = uint8_t(sim::num(p, "batteryMode", 0));
+    sim::readFields(p, kPropertyWords, &b);
+    sim::readFields(p, kPropertyBytes, &b);
     return call.reply(&b, sizeof b);
 }
 
@@ -121,11 +129,8 @@ SIM_DCMD(0x05050200, sim::Dir::ToFw, sim::fixedLength(32)) {
         return st;
     }
     sim::Json& p = sim::member(sim::member(call.ctrl, "battery"), "properties");
-    p["autoLearnPeriod"] = b.autoLearnPeriod;
-    p["nextLearnTime"] = b.nextLearnTime;
-    p["learnDelayInterval"] = b.learnDelayInterval;
-    p["autoLearnMode"] = b.autoLearnMode;
-    p["batteryMode"] = b.batteryMode;
+    sim::storeFields(p, kPropertyWords, b);
+    sim::storeFields(p, kPropertyBytes, b);
     sim::markDirty();
     return 0;
 }

@@ -7,11 +7,7 @@
 
 namespace {
 
-struct BiosByte {
-    const char* name;
-    uint8_t BiosDataBlock::*field;
-    uint8_t def;
-};
+using BiosByte = sim::NamedField<BiosDataBlock, uint8_t>;
 
 const BiosByte kBiosBytes[] = {
     {"biosDisabled", &BiosDataBlock::biosDisabled, 0},
@@ -29,9 +25,7 @@ SIM_DCMD(0x010C0100, sim::Dir::FromFw, sim::fixedLength(64)) {
     const sim::Json& bios = sim::hwPart(call.ctrl, "bios");
     BiosDataBlock b{};
     b.bootDevice = uint16_t(sim::num(bios, "bootDevice", kNoBootDevice));
-    for (const BiosByte& f : kBiosBytes) {
-        b.*f.field = uint8_t(sim::num(bios, f.name, f.def));
-    }
+    sim::readFields(bios, kBiosBytes, &b);
     b.checksum = biosDataChecksum(b);
     return call.reply(&b, sizeof b);
 }
@@ -46,9 +40,7 @@ SIM_DCMD(0x010C0200, sim::Dir::ToFw, sim::fixedLength(64)) {
     }
     sim::Json& bios = sim::member(call.ctrl, "bios");
     bios["bootDevice"] = b.bootDevice;
-    for (const BiosByte& f : kBiosBytes) {
-        bios[f.name] = b.*f.field;
-    }
+    sim::storeFields(bios, kBiosBytes, b);
     bios["checksum"] = b.checksum;
     sim::markDirty();
     return 0;

@@ -93,30 +93,37 @@ uint16_t arrayRef(const Json& array, size_t position) {
     return uint16_t(num(array, "ref", position));
 }
 
-const Json* findArray(const Json& ctrl, uint16_t ref) {
+namespace {
+
+// The first object of ctrl[listName] whose key (keyOf at its position) is the wanted one, and its position.
+template <class K>
+const Json* findByKey(const Json& ctrl, const char* listName, K (*keyOf)(const Json&, size_t), K wanted,
+                      size_t* at) {
     size_t position = 0;
-    for (const Json& a : list(ctrl, "arrays")) {
-        if (a.is_object() && arrayRef(a, position) == ref) {
-            return &a;
+    for (const Json& item : list(ctrl, listName)) {
+        if (item.is_object() && keyOf(item, position) == wanted) {
+            if (at != nullptr) {
+                *at = position;
+            }
+            return &item;
         }
         ++position;
     }
     return nullptr;
+}
+
+} // namespace
+
+const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position) {
+    return findByKey(ctrl, "arrays", &arrayRef, ref, position);
 }
 
 uint8_t vdTargetId(const Json& vd, size_t position) {
     return uint8_t(num(vd, "targetId", position));
 }
 
-const Json* findVd(const Json& ctrl, uint8_t targetId) {
-    size_t position = 0;
-    for (const Json& v : list(ctrl, "vds")) {
-        if (v.is_object() && vdTargetId(v, position) == targetId) {
-            return &v;
-        }
-        ++position;
-    }
-    return nullptr;
+const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position) {
+    return findByKey(ctrl, "vds", &vdTargetId, targetId, position);
 }
 
 namespace {

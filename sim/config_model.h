@@ -27,9 +27,10 @@ uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId);
 
 // Arrays, virtual drives and spares in state order.
 uint16_t arrayRef(const Json& array, size_t position);
-const Json* findArray(const Json& ctrl, uint16_t ref);
+// The finds give the position in the state's list too, when asked.
+const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position = nullptr);
 uint8_t vdTargetId(const Json& vd, size_t position);
-const Json* findVd(const Json& ctrl, uint8_t targetId);
+const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position = nullptr);
 
 // The array record of an array (size, reference, drive entries with their numbers and states).
 void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec);

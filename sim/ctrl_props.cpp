@@ -10,17 +10,8 @@ namespace {
 
 const int kStatusSeqNumMismatch = 0x67;
 
-struct ByteField {
-    const char* name;
-    uint8_t CtlrPropsBlock::*field;
-    uint8_t def;
-};
-
-struct WordField {
-    const char* name;
-    uint16_t CtlrPropsBlock::*field;
-    uint16_t def;
-};
+using ByteField = sim::NamedField<CtlrPropsBlock, uint8_t>;
+using WordField = sim::NamedField<CtlrPropsBlock, uint16_t>;
 
 struct SwitchBit {
     const char* name;
@@ -110,12 +101,8 @@ SIM_DCMD(0x01020100, sim::Dir::FromFw, sim::fixedLength(64)) {
     const sim::Json& p = sim::hwPart(ctrl, "properties");
     CtlrPropsBlock b{};
     b.seqNum = uint16_t(sim::num(p, "seqNum", kDefaultSeqNum));
-    for (const WordField& f : kWordFields) {
-        b.*f.field = uint16_t(sim::num(p, f.name, f.def));
-    }
-    for (const ByteField& f : kByteFields) {
-        b.*f.field = uint8_t(sim::num(p, f.name, f.def));
-    }
+    sim::readFields(p, kWordFields, &b);
+    sim::readFields(p, kByteFields, &b);
     for (const SwitchBit& s : kSwitchBits) {
         if (sim::flag(p, s.name, s.def)) {
             b.*s.byte = uint8_t(b.*s.byte | (1u << s.bit));
@@ -144,12 +131,8 @@ SIM_DCMD(0x01020200, sim::Dir::ToFw, sim::fixedLength(64)) {
         return kStatusSeqNumMismatch;
     }
     p["seqNum"] = uint16_t(current + 1);
-    for (const WordField& f : kWordFields) {
-        p[f.name] = b.*f.field;
-    }
-    for (const ByteField& f : kByteFields) {
-        p[f.name] = b.*f.field;
-    }
+    sim::storeFields(p, kWordFields, b);
+    sim::storeFields(p, kByteFields, b);
     for (const SwitchBit& s : kSwitchBits) {
         p[s.name] = ((b.*s.byte >> s.bit) & 1u) != 0;
     }

@@ -132,26 +132,28 @@ const Json& list(const Json& obj, const char* key) {
     return emptyJson(true);
 }
 
-Json& member(Json& obj, const char* key) {
+namespace {
+
+// The member of that name, made an empty array or object unless it is one already.
+Json& memberOfKind(Json& obj, const char* key, bool array) {
     if (!obj.is_object()) {
         obj = Json::object();
     }
     Json& m = obj[key];
-    if (!m.is_object()) {
-        m = Json::object();
+    if (array ? !m.is_array() : !m.is_object()) {
+        m = array ? Json::array() : Json::object();
     }
     return m;
 }
 
+} // namespace
+
+Json& member(Json& obj, const char* key) {
+    return memberOfKind(obj, key, false);
+}
+
 Json& arrayMember(Json& obj, const char* key) {
-    if (!obj.is_object()) {
-        obj = Json::object();
-    }
-    Json& m = obj[key];
-    if (!m.is_array()) {
-        m = Json::array();
-    }
-    return m;
+    return memberOfKind(obj, key, true);
 }
 
 void markDirty() {

@@ -52,16 +52,7 @@ int replyIdList(sim::DcmdCall& call, const sim::Json& ids) {
 }
 
 const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position) {
-    uint8_t targetId = call.mboxByte(0);
-    size_t at = 0;
-    for (const sim::Json& v : sim::list(call.ctrl, "vds")) {
-        if (v.is_object() && sim::vdTargetId(v, at) == targetId) {
-            *position = at;
-            return &v;
-        }
-        ++at;
-    }
-    return nullptr;
+    return sim::findVd(call.ctrl, call.mboxByte(0), position);
 }
 
 } // namespace

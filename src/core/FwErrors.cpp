@@ -1,6 +1,7 @@
 #include "core/FwErrors.h"
 
 #include "core/LumError.h"
+#include "core/TableLookup.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ u32 getFwStatusTableSize() {
 }
 
 const char* fwErrorText(u32 status, bool drive) {
-    const FwErrorRow* table = drive ? fwErrorTextDrive : fwErrorTextDisk;
-    u32 rows = getFwStatusTableSize() / kFwErrorRowBytes;
-    for (u32 i = 0; i < rows; ++i) {
-        if (table[i].status == status) {
-            return table[i].text;
-        }
-    }
-    return nullptr;
+    const FwErrorRow* row = drive ? findRow(fwErrorTextDrive, &FwErrorRow::status, status)
+                                  : findRow(fwErrorTextDisk, &FwErrorRow::status, status);
+    return row ? row->text : nullptr;
 }

@@ -1,5 +1,7 @@
 #include "core/KrError.h"
 
+#include "core/TableLookup.h"
+
 namespace {
 
 struct StatusText {
@@ -13,12 +15,8 @@ const StatusText STATUS_TEXTS[] = {
 };
 
 const char* statusText(u32 code) {
-    for (const StatusText& row : STATUS_TEXTS) {
-        if (row.code == code) {
-            return row.text;
-        }
-    }
-    return "None";
+    const StatusText* row = findRow(STATUS_TEXTS, &StatusText::code, code);
+    return row ? row->text : "None";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
+#include "core/TableLookup.h"
 
 namespace {
 
@@ -45,12 +46,8 @@ template <size_t N> const char* lookupLogString(const LogString (&table)[N], u16
     if ((code >> 8) >= 8 || (code & 0xFF) >= 32) {
         return "";
     }
-    for (size_t i = 0; i < N; ++i) {
-        if (table[i].code == code) {
-            return table[i].text;
-        }
-    }
-    return "";
+    const LogString* row = findRow(table, &LogString::code, code);
+    return row ? row->text : "";
 }
 
 // Size of the file, or -1 when it cannot be opened or examined.

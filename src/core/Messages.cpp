@@ -6,6 +6,7 @@
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
+#include "core/TableLookup.h"
 
 namespace {
 
@@ -33,12 +34,8 @@ void formatInto(char* buffer, size_t size, const char* format, va_list args) {
 } // namespace
 
 const char* findMessageFormat(u32 id) {
-    for (u32 i = 0; i < kMessageRows; ++i) {
-        if (messageTable[i].id == id) {
-            return messageTable[i].format;
-        }
-    }
-    return nullptr;
+    const MessageRow* row = findRow(messageTable, &MessageRow::id, id);
+    return row ? row->format : nullptr;
 }
 
 u32 messageTableSize() {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/TableLookup.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/DcdbZedDpParams.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/DriverZedDPParams.h"
 #include "ctrl/StpZedDpParams.h"
 #include "ctrl/System.h"
 #include "ctrl/ZedDpErrors.h"
@@ -28,8 +28,9 @@ u32 address(const void* p) {
     return u32(reinterpret_cast<uintptr_t>(p));
 }
 
-template <typename P> bool copyFields(DpParams* params, u32& opcode, u32 mbox[3]) {
-    P* d = dynamic_cast<P*>(params);
+// Opcode and mailbox of the parameters that carry a DCMD-layout frame.
+bool dcmdFields(DpParams* params, u32& opcode, u32 mbox[3]) {
+    MailboxZedDpParams* d = dynamic_cast<MailboxZedDpParams*>(params);
     if (!d) {
         return false;
     }
@@ -38,12 +39,6 @@ template <typename P> bool copyFields(DpParams* params, u32& opcode, u32 mbox[3]
     mbox[1] = d->getMbox1();
     mbox[2] = d->getMbox2();
     return true;
-}
-
-// Opcode and mailbox of the parameters that carry a DCMD-layout frame.
-bool dcmdFields(DpParams* params, u32& opcode, u32 mbox[3]) {
-    return copyFields<DcmdZedDpParams>(params, opcode, mbox) ||
-           copyFields<DriverZedDPParams>(params, opcode, mbox);
 }
 
 // The descriptor of a DCMD or driver command: only copies of the mailbox words go to the library.
@@ -75,10 +70,8 @@ std::string scsiStatusLine(u8 status) {
     if (status == 0) {
         return "";
     }
-    for (const ScsiStatusRow& row : kScsiStatusRows) {
-        if (row.status == status) {
-            return std::string(row.line) + "\n";
-        }
+    if (const ScsiStatusRow* row = findRow(kScsiStatusRows, &ScsiStatusRow::status, status)) {
+        return std::string(row->line) + "\n";
     }
     char text[96];
     snprintf(text, sizeof text, "Returned SCSI status for the command : 0x%X (Not Defined)\n", status);

@@ -1,9 +1,9 @@
 // Parameters of a SCSI command to a drive (command code 4) or a virtual drive (3).
 #pragma once
 
-#include "ctrl/DpParams.h"
+#include "ctrl/DeviceZedDpParams.h"
 
-class DcdbZedDpParams : public ZedDpParams {
+class DcdbZedDpParams : public DeviceZedDpParams {
 public:
     // direction: 0 none, 1 to the device, 2 from it, 3 both. A CDB longer than 16 bytes is cut to 16.
     DcdbZedDpParams(u32 commandCode, u8 targetId, u8 lun, u8 cdbLength, const u8* cdb, u32 dataLength,
@@ -12,25 +12,15 @@ public:
 
     int kind() const override { return DP_KIND_DCDB; }
     void buildFrame() override;
-    u32 getDataLength() const override { return dataLength; }
-    u16 getFlags() const override { return flags; }
-    u32 getCommandWord() const override { return commandWord; }
-    u16 getTimeout() const override { return timeout; }
 
-    u8 getTargetId() const { return targetId; }
     u8 getLun() const { return lun; }
     u8 getCdbLength() const { return cdbLength; }
     const u8* getCdb() const { return cdb; }
 
 private:
-    u8 targetId;
     u8 lun;
     u8 senseLength;
     u32 senseAddress;
-    u32 dataLength;
-    u16 flags;
     u8 cdbLength;
     u8 cdb[16];
-    u16 timeout;
-    u32 commandWord;
 };

@@ -3,14 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ctrl/FrameHeader.h"
 #include "ctrl/FwCmdTable.h"
 #include "ctrl/wire/FwFrames.h"
 #include "ctrl/wire/FwPackets.h"
 
+MailboxZedDpParams::MailboxZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
+                                       u32 requestedLength)
+    : ZedDpParams(wire::kFrameCmdDcmd, buffer), opcode(opcode), mbox{mbox0, mbox1, mbox2},
+      requestedLength(requestedLength) {}
+
 DcmdZedDpParams::DcmdZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
                                  u32 requestedLength, u16 timeout, u32 commandWord)
-    : ZedDpParams(wire::kFrameCmdDcmd, buffer), opcode(opcode), mbox{mbox0, mbox1, mbox2},
-      requestedLength(requestedLength), timeout(timeout), commandWord(commandWord) {
+    : MailboxZedDpParams(opcode, mbox0, mbox1, mbox2, buffer, requestedLength), timeout(timeout),
+      commandWord(commandWord) {
     buildFrame();
 }
 
@@ -20,14 +26,7 @@ void writeDcmdFrame(ZedFrame* f, u32 opcode, const u32 mbox[3], u16 flags, u32 l
         return;
     }
     typedef wire::DcmdFrame F;
-    f->clear();
-    f->setU8(offsetof(F, command), wire::kFrameCmdDcmd);
-    f->setU8(offsetof(F, status), wire::kFrameStatusPending);
-    f->setU8(offsetof(F, sgeCount), sgeCount);
-    f->setU32(offsetof(F, frameAddress), u32(reinterpret_cast<uintptr_t>(f->getAddress())));
-    f->setU16(offsetof(F, flags), flags);
-    f->setU16(offsetof(F, timeout), 0);
-    f->setU32(offsetof(F, dataLength), length);
+    writeFrameHeader<F>(f, wire::kFrameCmdDcmd, sgeCount, flags, 0, length);
     f->setU32(offsetof(F, opcode), opcode);
     for (u32 i = 0; i < 3; ++i) {
         f->setU32(u32(offsetof(F, mbox) + 4 * i), mbox[i]);
@@ -37,15 +36,15 @@ void writeDcmdFrame(ZedFrame* f, u32 opcode, const u32 mbox[3], u16 flags, u32 l
 }
 
 void DcmdZedDpParams::buildFrame() {
-    writeDcmdFrame(getFrame(), opcode, mbox, getFlags(), getDataLength(), getBuffer(), 1);
+    writeFrame(1);
 }
 
 u32 DcmdZedDpParams::getDataLength() const {
-    return fwCmdDataLength(findFwCmdRow(FwCmdTable::Dcmd, opcode), requestedLength);
+    return fwCmdDataLength(findFwCmdRow(FwCmdTable::Dcmd, getOpcode()), getRequestedLength());
 }
 
 u16 DcmdZedDpParams::getFlags() const {
-    return fwCmdFlags(findFwCmdRow(FwCmdTable::Dcmd, opcode), wire::kDirFromDevice);
+    return fwCmdFlags(findFwCmdRow(FwCmdTable::Dcmd, getOpcode()), wire::kDirFromDevice);
 }
 
 DcmdZedDpPrvParams::DcmdZedDpPrvParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,

@@ -7,19 +7,19 @@
 
 DriverZedDPParams::DriverZedDPParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
                                      u32 requestedLength, u16 unused16, u32 unused32)
-    : ZedDpParams(wire::kFrameCmdDcmd, buffer), opcode(opcode), mbox{mbox0, mbox1, mbox2},
-      requestedLength(requestedLength), unused16(unused16), unused32(unused32) {
+    : MailboxZedDpParams(opcode, mbox0, mbox1, mbox2, buffer, requestedLength), unused16(unused16),
+      unused32(unused32) {
     buildFrame();
 }
 
 void DriverZedDPParams::buildFrame() {
-    writeDcmdFrame(getFrame(), opcode, mbox, getFlags(), getDataLength(), getBuffer(), 0);
+    writeFrame(0);
 }
 
 u32 DriverZedDPParams::getDataLength() const {
-    return fwCmdDataLength(findFwCmdRow(FwCmdTable::Driver, opcode), 0);
+    return fwCmdDataLength(findFwCmdRow(FwCmdTable::Driver, getOpcode()), 0);
 }
 
 u16 DriverZedDPParams::getFlags() const {
-    return fwCmdFlags(findFwCmdRow(FwCmdTable::Driver, opcode), wire::kDirNone);
+    return fwCmdFlags(findFwCmdRow(FwCmdTable::Driver, getOpcode()), wire::kDirNone);
 }

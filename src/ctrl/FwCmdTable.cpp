@@ -1,5 +1,6 @@
 #include "ctrl/FwCmdTable.h"
 
+#include "core/TableLookup.h"
 #include "ctrl/wire/FwPackets.h"
 
 namespace {
@@ -30,25 +31,16 @@ const CategoryRow kCategoryRows[] = {
 #include "ctrl/tables/DcmdCategoryTable.def"
 };
 
-template <size_t N> const FwCmdRow* find(const FwCmdRow (&rows)[N], u32 opcode) {
-    for (const FwCmdRow& row : rows) {
-        if (row.opcode == opcode) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const FwCmdRow* findFwCmdRow(FwCmdTable table, u32 opcode) {
     switch (table) {
     case FwCmdTable::Dcmd:
-        return find(kDcmdRows, opcode);
+        return findRow(kDcmdRows, &FwCmdRow::opcode, opcode);
     case FwCmdTable::DcmdPrivate:
-        return find(kDcmdPrvRows, opcode);
+        return findRow(kDcmdPrvRows, &FwCmdRow::opcode, opcode);
     case FwCmdTable::Driver:
-        return find(kDriverRows, opcode);
+        return findRow(kDriverRows, &FwCmdRow::opcode, opcode);
     }
     return nullptr;
 }
@@ -68,10 +60,6 @@ u16 fwCmdFlags(const FwCmdRow* row, u8 directionWithoutRow) {
 }
 
 u8 getDcmdCategory(u32 opcode) {
-    for (const CategoryRow& row : kCategoryRows) {
-        if (row.opcode == opcode) {
-            return row.category;
-        }
-    }
-    return 255;
+    const CategoryRow* row = findRow(kCategoryRows, &CategoryRow::opcode, opcode);
+    return row ? row->category : 255;
 }

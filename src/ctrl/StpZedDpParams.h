@@ -1,9 +1,9 @@
 // Parameters of a SATA pass-through command.
 #pragma once
 
-#include "ctrl/DpParams.h"
+#include "ctrl/DeviceZedDpParams.h"
 
-class StpZedDpParams : public ZedDpParams {
+class StpZedDpParams : public DeviceZedDpParams {
 public:
     // The FIS length is cut to 20. The second id byte, the third byte and the further word are kept only.
     StpZedDpParams(u32 commandCode, u8 targetId, u8 secondId, const u8* fis, u32 fisLength,
@@ -12,26 +12,16 @@ public:
 
     int kind() const override { return DP_KIND_STP; }
     void buildFrame() override;
-    u32 getDataLength() const override { return dataLength; }
-    u16 getFlags() const override { return flags; }
-    u32 getCommandWord() const override { return commandWord; }
-    u16 getTimeout() const override { return timeout; }
 
-    u8 getTargetId() const { return targetId; }
     u32 getFisLength() const { return fisLength; }
     u32 getPassThruWord() const { return passThruWord; }
 
 private:
-    u8 targetId;
     u8 secondId;
     u8 thirdByte;
     u32 furtherWord;
-    u32 dataLength;
-    u16 flags;
     u32 fisLength;
     u32 responseAddress;
     u8 fis[20];
-    u16 timeout;
-    u32 commandWord;
     u32 passThruWord;
 };

@@ -65,7 +65,9 @@ private:
     // One DCMD through the controller; length 0 lets the opcode's own length apply.
     int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0);
 
-    // A field of a cached block, which is loaded first; the out value is written only on success.
+    // compute(bytes of a cached block), which is loaded first, into *out, written only on success.
+    template <class O, class F> int fromBlock(BlockIndex which, O* out, F compute);
+    // A field of a cached block in the same way.
     template <class B, class F, class O> int getBlockField(BlockIndex which, F B::*field, O* out);
     // Bit `bit` of the byte at an offset of a cached block, as 0 or 1, in the same way.
     template <class O> int getBlockBit(BlockIndex which, size_t byte, u8 bit, O* out);
@@ -81,12 +83,20 @@ private:
     int findImageVersion(const char* name, size_t nameLength, std::string* out);
 
     template <class F> int getInfoFieldOr(F CtrlInfoBlock::*field, F zeroMeans, F* out);
+    // compute(information block) into *out, written only on success.
+    template <class O, class F> int fromCtrlInfo(O* out, F compute);
+    // A compatibility level of the firmware against the tool's; an update is needed when the firmware's
+    // is higher (updateWhenHigher) or lower.
+    int getFwCompatibility(u16 CtrlInfoBlock::*fwLevel, bool updateWhenHigher, u8* needsUpdate,
+                           u16* fwVersion, u16* appVersion);
     int getTemperature(u8 sensorBit, u8 CtrlInfoBlock::*degrees, u8* sensorPresent, u8* celsius);
 
     // Battery (AdapterDataZedBbu.cpp).
     int loadBbuStatusAndInfo(); // the status of the first of the two loads that fails
     int readBbuStatus(BbuStatusBlock* out);
     bool isBbuFitted(); // battery-present bit of the loaded controller information
+    // compute(status block) into *out when both loads succeed and a battery is fitted.
+    template <class O, class F> int fromFittedBbu(O* out, F compute);
     // Bit n of the battery status word.
     template <class O> int getBbuStatusBit(u8 n, O* out);
 
@@ -102,25 +112,23 @@ private:
     char bbuDeviceName[sizeof(BbuDesignBlock::deviceName) + 1];
 };
 
-template <class B, class F, class O>
-int AdapterDataZed::getBlockField(BlockIndex which, F B::*field, O* out) {
+template <class O, class F> int AdapterDataZed::fromBlock(BlockIndex which, O* out, F compute) {
     if (out == nullptr) {
         return -1;
     }
     int status = loadBlock(which);
     if (status == 0) {
-        *out = static_cast<O>(reinterpret_cast<const B*>(blocks[which])->*field);
+        *out = static_cast<O>(compute(blocks[which]));
     }
     return status;
 }
 
+template <class B, class F, class O>
+int AdapterDataZed::getBlockField(BlockIndex which, F B::*field, O* out) {
+    return fromBlock(which, out,
+                     [field](const u8* block) { return reinterpret_cast<const B*>(block)->*field; });
+}
+
 template <class O> int AdapterDataZed::getBlockBit(BlockIndex which, size_t byte, u8 bit, O* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadBlock(which);
-    if (status == 0) {
-        *out = static_cast<O>((blocks[which][byte] >> bit) & 1u);
-    }
-    return status;
+    return fromBlock(which, out, [byte, bit](const u8* block) { return (block[byte] >> bit) & 1u; });
 }

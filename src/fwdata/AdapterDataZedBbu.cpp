@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/TableLookup.h"
+
 namespace {
 
 const u32 kOpBbuStatusRead = 0x05010000;
@@ -28,12 +30,7 @@ const BbuTypeRule kBbuTypeRules[] = {
 
 // The rule of a battery type; null for types without one (nothing counts as a problem).
 const BbuTypeRule* bbuTypeRule(u8 type) {
-    for (const BbuTypeRule& rule : kBbuTypeRules) {
-        if (rule.type == type) {
-            return &rule;
-        }
-    }
-    return nullptr;
+    return findRow(kBbuTypeRules, &BbuTypeRule::type, type);
 }
 
 } // namespace
@@ -215,26 +212,24 @@ int AdapterDataZed::loadBbuStatusAndInfo() {
     return status != 0 ? status : loadCtrlInfo();
 }
 
-int AdapterDataZed::getBbuTemperature(u8* out) {
+template <class O, class F> int AdapterDataZed::fromFittedBbu(O* out, F compute) {
     if (out == nullptr) {
         return -1;
     }
     int status = loadBbuStatusAndInfo();
     if (status == 0 && isBbuFitted()) {
-        *out = static_cast<u8>(cachedBbuStatus()->temperature & 0xFF);
+        *out = static_cast<O>(compute(*cachedBbuStatus()));
     }
     return status;
 }
 
+int AdapterDataZed::getBbuTemperature(u8* out) {
+    return fromFittedBbu(out, [](const BbuStatusBlock& bbu) { return bbu.temperature & 0xFF; });
+}
+
 int AdapterDataZed::isBbuTemperatureHigh(u32* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadBbuStatusAndInfo();
-    if (status == 0 && isBbuFitted()) {
-        *out = bit(cachedBbuStatus()->fwStatus, kBbuTemperatureHigh) ? 1 : 0;
-    }
-    return status;
+    return fromFittedBbu(
+        out, [](const BbuStatusBlock& bbu) { return bit(bbu.fwStatus, kBbuTemperatureHigh) ? 1 : 0; });
 }
 
 int AdapterDataZed::isBbuI2cErrorDetected(u8* out) {
@@ -271,11 +266,7 @@ int AdapterDataZed::getBbuDeviceName(char** out) {
     }
     // The name field need not hold a terminator: hand out a terminated copy.
     const char* name = cachedBbuDesignInfo()->deviceName;
-    size_t room = sizeof cachedBbuDesignInfo()->deviceName;
-    size_t n = 0;
-    while (n < room && name[n] != '\0') {
-        ++n;
-    }
+    size_t n = strnlen(name, sizeof cachedBbuDesignInfo()->deviceName);
     std::memcpy(bbuDeviceName, name, n);
     bbuDeviceName[n] = '\0';
     *out = bbuDeviceName;

@@ -8,14 +8,7 @@ const u8 kConnectorRoom = sizeof(ConnectorModeBlock::mode);
 } // namespace
 
 int AdapterDataZed::getConnectorCount(u8* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadConnectorModes();
-    if (status == 0) {
-        *out = cachedConnectorModes()->count;
-    }
-    return status;
+    return getBlockField(BLOCK_ConnectorModes, &ConnectorModeBlock::count, out);
 }
 
 int AdapterDataZed::getConnectorMode(u8* mode, u8 connector) {

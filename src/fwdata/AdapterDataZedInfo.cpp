@@ -13,11 +13,7 @@ const u8 kSecurityRebootRequiredBit = 6;
 
 // A text field of the block: up to its terminator, never past the field's room.
 std::string boundedText(const char* text, size_t room) {
-    size_t n = 0;
-    while (n < room && text[n] != '\0') {
-        ++n;
-    }
-    return std::string(text, n);
+    return std::string(text, strnlen(text, room));
 }
 
 } // namespace
@@ -28,6 +24,27 @@ template <class F> int AdapterDataZed::getInfoFieldOr(F CtrlInfoBlock::*field, F
     int status = out == nullptr ? -1 : getBlockField(BLOCK_CtrlInfo, field, &value);
     if (status == 0) {
         *out = value != 0 ? value : zeroMeans;
+    }
+    return status;
+}
+
+template <class O, class F> int AdapterDataZed::fromCtrlInfo(O* out, F compute) {
+    return fromBlock(BLOCK_CtrlInfo, out, [&compute](const u8* block) {
+        return compute(*reinterpret_cast<const CtrlInfoBlock*>(block));
+    });
+}
+
+int AdapterDataZed::getFwCompatibility(u16 CtrlInfoBlock::*fwLevel, bool updateWhenHigher, u8* needsUpdate,
+                                       u16* fwVersion, u16* appVersion) {
+    if (needsUpdate == nullptr || fwVersion == nullptr || appVersion == nullptr) {
+        return -1;
+    }
+    int status = loadCtrlInfo();
+    if (status == 0) {
+        *fwVersion = cachedCtrlInfo()->*fwLevel;
+        *appVersion = kAppCompatibilityLevel;
+        bool update = updateWhenHigher ? *fwVersion > *appVersion : *fwVersion < *appVersion;
+        *needsUpdate = update ? 1 : 0;
     }
     return status;
 }
@@ -74,27 +91,15 @@ int AdapterDataZed::getBootBlockVersion(std::string* out) {
 }
 
 int AdapterDataZed::getProductName(std::string* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        const CtrlInfoBlock* info = cachedCtrlInfo();
-        *out = boundedText(info->productName, sizeof info->productName);
-    }
-    return status;
+    return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
+        return boundedText(info.productName, sizeof info.productName);
+    });
 }
 
 int AdapterDataZed::getFwPackageBuild(std::string* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        const CtrlInfoBlock* info = cachedCtrlInfo();
-        *out = boundedText(info->packageBuild, sizeof info->packageBuild);
-    }
-    return status;
+    return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
+        return boundedText(info.packageBuild, sizeof info.packageBuild);
+    });
 }
 
 int AdapterDataZed::getBackendPortCount(u8* out) {
@@ -142,15 +147,9 @@ int AdapterDataZed::getMaxVdPerArray(u8* out) {
 }
 
 int AdapterDataZed::getEffectiveMaxVdPerArray(u8* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        const CtrlInfoBlock* info = cachedCtrlInfo();
-        *out = info->altMaxVdPerArray != 0 ? info->altMaxVdPerArray : info->maxVdPerArray;
-    }
-    return status;
+    return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
+        return info.altMaxVdPerArray != 0 ? info.altMaxVdPerArray : info.maxVdPerArray;
+    });
 }
 
 int AdapterDataZed::getCtrlInfoWord1996(u16* out) {
@@ -170,15 +169,8 @@ int AdapterDataZed::isSscSupported(u8* out) {
 }
 
 int AdapterDataZed::isSrl3Supported(u8* out) {
-    if (out == nullptr) {
-        return -1;
-    }
     // The layout is never offered, whatever the controller's bit says.
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        *out = 0;
-    }
-    return status;
+    return fromCtrlInfo(out, [](const CtrlInfoBlock&) { return u8(0); });
 }
 
 int AdapterDataZed::getTemperature(u8 sensorBit, u8 CtrlInfoBlock::*degrees, u8* sensorPresent, u8* celsius) {
@@ -230,29 +222,11 @@ int AdapterDataZed::getPerfTunerValue(u8 mode, u8* first, u8* second) {
 }
 
 int AdapterDataZed::getFwForwardCompatibility(u8* needsUpdate, u16* fwVersion, u16* appVersion) {
-    if (needsUpdate == nullptr || fwVersion == nullptr || appVersion == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        *fwVersion = cachedCtrlInfo()->fwForwardCompat;
-        *appVersion = kAppCompatibilityLevel;
-        *needsUpdate = *fwVersion > *appVersion ? 1 : 0;
-    }
-    return status;
+    return getFwCompatibility(&CtrlInfoBlock::fwForwardCompat, true, needsUpdate, fwVersion, appVersion);
 }
 
 int AdapterDataZed::getFwBackwardCompatibility(u8* needsUpdate, u16* fwVersion, u16* appVersion) {
-    if (needsUpdate == nullptr || fwVersion == nullptr || appVersion == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        *fwVersion = cachedCtrlInfo()->fwBackwardCompat;
-        *appVersion = kAppCompatibilityLevel;
-        *needsUpdate = *fwVersion < *appVersion ? 1 : 0;
-    }
-    return status;
+    return getFwCompatibility(&CtrlInfoBlock::fwBackwardCompat, false, needsUpdate, fwVersion, appVersion);
 }
 
 u8 AdapterDataZed::isRealTimeSchedulerSupported() {
@@ -273,14 +247,9 @@ int AdapterDataZed::isRebootRequiredForSecurity(u8* out) {
 }
 
 int AdapterDataZed::isLockKeyUnavailable(u8* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        u8 security = cachedCtrlInfo()->securityStatus;
+    return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
+        u8 security = info.securityStatus;
         bool assigned = (security >> 1) & 1u;
-        *out = !assigned ? 1 : ((security >> 2) & 1u);
-    }
-    return status;
+        return u8(!assigned ? 1 : ((security >> 2) & 1u));
+    });
 }

@@ -44,6 +44,27 @@ ZedArrayRecord* ConfigView::findArray(u16 arrayRef) const {
     return nullptr;
 }
 
+i32 ConfigView::arrayIndexOfDrive(u16 deviceId) const {
+    for (u32 a = 0; a < arrayCount(); ++a) {
+        const ZedArrayRecord* rec = array(a);
+        for (u32 k = 0; k < rec->numDrives; ++k) {
+            if (rec->drives[k].deviceId == deviceId) {
+                return i32(a);
+            }
+        }
+    }
+    return -1;
+}
+
+bool ConfigView::hasLdTargetId(u8 targetId) const {
+    for (u32 i = 0; i < ldCount(); ++i) {
+        if (ld(i)->properties.ldRef.targetId == targetId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 u32 ConfigView::fullLength(const u8* first, u32 firstLength) {
     if (firstLength < kConfigHeaderSize) {
         return kRefuseBlock;

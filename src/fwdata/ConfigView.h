@@ -18,6 +18,10 @@ public:
     ZedSpareRecord* spare(u32 i) const;
     // The array record with that reference, or null.
     ZedArrayRecord* findArray(u16 arrayRef) const;
+    // Index of the first array record that holds the drive, or -1.
+    i32 arrayIndexOfDrive(u16 deviceId) const;
+    // Whether an LD record has that target id.
+    bool hasLdTargetId(u8 targetId) const;
 
     // Length of the record the first 616-byte read announces: 0 when those bytes hold all of it,
     // kRefuseBlock when the header cannot describe a sound record.

@@ -14,6 +14,7 @@
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
+#include "raid/HandOut.h"
 #include "raid/ListUtil.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElementFactory.h"
@@ -71,6 +72,28 @@ template <typename F> int forEachVd(ZedData* zedData, F visit) {
     return status;
 }
 
+// The element of a new data object over a new id; null (id deleted) when any of them cannot be made.
+template <class Facade, class Data, class Id, class... Args>
+Facade* elementOver(u8 kind, Controller* controller, Id* id, Args... args) {
+    return makeElement<Facade>(kind, makeDataOver<Data>(controller, id, args...), controller);
+}
+
+// A drive the firmware reports as bad, offline or failed.
+bool isFailedPd(PhysicalDevice* pd) {
+    u16 state = 0;
+    return pd && pd->getFirmwareState(&state) == 0 &&
+           (state == PD_STATE_UNCONFIGURED_BAD || state == PD_STATE_OFFLINE || state == PD_STATE_FAILED);
+}
+
+bool anyEnclFaulty(const ZedEnclList* encl) {
+    for (u32 i = 0; i < encl->count && i < kMaxEnclosures; ++i) {
+        if (encl->entries[i].fault) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 RmData::RmData(Controller* controller)
@@ -100,15 +123,8 @@ RmData* RmDataZed::create(Controller* controller) {
 }
 
 PhysicalDevice* RmDataZed::makePd(u8 enclIndex, u8 slot, u16 deviceId, u16 enclDeviceId) {
-    PdIdZed* id = new PdIdZed(enclIndex, slot, deviceId, enclDeviceId);
-    if (id == nullptr) {
-        return nullptr;
-    }
-    PdDataZed* data = new PdDataZed(controller, id);
-    if (data == nullptr) {
-        delete id;
-    }
-    return makeElement<PhysicalDevice>(ELEMENT_PD, data, controller);
+    return elementOver<PhysicalDevice, PdDataZed>(ELEMENT_PD, controller,
+                                                  new PdIdZed(enclIndex, slot, deviceId, enclDeviceId));
 }
 
 PhysicalDevice* RmDataZed::getPd(u16 deviceId) {
@@ -247,16 +263,7 @@ int RmDataZed::getVd(VdId* id, VirtualDisk** out) {
         wanted->setLdRef(entry->targetId);
     }
     VdIdZed* own = new VdIdZed(0, wanted->getLdRef(), wanted->getSeqNum());
-    VdDataZed* data = own ? new VdDataZed(controller, own) : nullptr;
-    if (data == nullptr) {
-        delete own;
-    }
-    VirtualDisk* vd = makeElement<VirtualDisk>(ELEMENT_VD, data, controller);
-    if (vd == nullptr) {
-        return -1;
-    }
-    *out = vd;
-    return 0;
+    return handOut(elementOver<VirtualDisk, VdDataZed>(ELEMENT_VD, controller, own), out);
 }
 
 int RmDataZed::fillVdSeqNum(VdId* id, VirtualDisk*, u8 enable) {
@@ -296,13 +303,8 @@ int RmDataZed::refresh() {
 }
 
 int RmDataZed::getAdapter(Adapter** out) {
-    Adapter* adapter =
-        makeElement<Adapter>(ELEMENT_ADAPTER, new AdapterDataZed(controller, nullptr), controller);
-    if (adapter == nullptr) {
-        return -1;
-    }
-    *out = adapter;
-    return 0;
+    return handOut(makeElement<Adapter>(ELEMENT_ADAPTER, new AdapterDataZed(controller, nullptr), controller),
+                   out);
 }
 
 int RmDataZed::getPdList(List<PhysicalDevice*>** out) {
@@ -349,15 +351,8 @@ int RmDataZed::getUnusedPdList(List<PhysicalDevice*>** out) {
         if (!isScsiDisk(e->scsiDeviceType)) {
             continue;
         }
-        bool used = false;
-        for (u32 a = 0; a < view.arrayCount() && !used; ++a) {
-            const ZedArrayRecord* rec = view.array(a);
-            for (u32 k = 0; k < rec->numDrives && !used; ++k) {
-                used = rec->drives[k].deviceId == e->deviceId;
-            }
-        }
-        if (used) {
-            continue;
+        if (view.arrayIndexOfDrive(e->deviceId) >= 0) {
+            continue; // in an array
         }
         PhysicalDevice* pd = getPd(e->deviceId);
         if (pd == nullptr) {
@@ -460,14 +455,7 @@ int RmDataZed::isAnyEnclFaulty(u8* out) {
     if (status != 0) {
         return status;
     }
-    const ZedEnclList* encl = reinterpret_cast<ZedEnclList*>(list);
-    *out = 0;
-    for (u32 i = 0; i < encl->count && i < kMaxEnclosures; ++i) {
-        if (encl->entries[i].fault) {
-            *out = 1;
-            break;
-        }
-    }
+    *out = anyEnclFaulty(reinterpret_cast<ZedEnclList*>(list)) ? 1 : 0;
     return 0;
 }
 
@@ -484,18 +472,9 @@ int RmDataZed::buildConfig(void* configData, RmCfg** out) {
 int RmDataZed::createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache,
                                 u8 defaultCache, u8 encryption) {
     VdIdZed* id = new VdIdZed(255, 255, 0xFFFF);
-    VdDataZed* data =
-        id ? new VdDataZed(controller, id, raidLevel, stripSize, currentCache, defaultCache, encryption, 0)
-           : nullptr;
-    if (data == nullptr) {
-        delete id;
-    }
-    VirtualDisk* vd = makeElement<VirtualDisk>(ELEMENT_VD, data, controller);
-    if (vd == nullptr) {
-        return -1;
-    }
-    *out = vd;
-    return 0;
+    return handOut(elementOver<VirtualDisk, VdDataZed>(ELEMENT_VD, controller, id, raidLevel, stripSize,
+                                                       currentCache, defaultCache, encryption, u8(0)),
+                   out);
 }
 
 int RmDataZed::snapshotCmd(u32 mbox0, void* buffer, u32 length) {
@@ -546,13 +525,7 @@ u8 RmDataZed::isTargetIdUsed(u8 targetId, u8 refresh) {
     if (zedData->readConfig(&config, refresh) != 0) {
         return 0;
     }
-    ConfigView view(config);
-    for (u32 i = 0; i < view.ldCount(); ++i) {
-        if (view.ld(i)->properties.ldRef.targetId == targetId) {
-            return 1;
-        }
-    }
-    return 0;
+    return ConfigView(config).hasLdTargetId(targetId) ? 1 : 0;
 }
 
 int RmDataZed::sortVdList(List<VirtualDisk*>* list) {
@@ -629,22 +602,14 @@ u8 RmDataZed::needsAttention() {
     }
     ZedEnclList* encl = new ZedEnclList;
     if (encl != nullptr) {
-        bool fault = false;
-        if (readEnclListInto(encl) == 0) {
-            for (u32 i = 0; i < encl->count && i < kMaxEnclosures && !fault; ++i) {
-                fault = encl->entries[i].fault != 0;
-            }
-        }
+        bool fault = readEnclListInto(encl) == 0 && anyEnclFaulty(encl);
         delete encl;
         if (fault) {
             return 1;
         }
     }
     for (u32 i = 0; pdList && i < pdList->size(); ++i) {
-        u16 state = 0;
-        PhysicalDevice* pd = pdList->get(i);
-        if (pd && pd->getFirmwareState(&state) == 0 &&
-            (state == PD_STATE_UNCONFIGURED_BAD || state == PD_STATE_OFFLINE || state == PD_STATE_FAILED)) {
+        if (isFailedPd(pdList->get(i))) {
             return 1;
         }
     }
@@ -732,13 +697,7 @@ int RmDataZed::isLdAssociated(u8 targetId, u8* out) {
         return status;
     }
     const u8* bytes = static_cast<const u8*>(list);
-    u32 count = readU32(bytes, 4);
-    for (u32 i = 0; i < count; ++i) {
-        if (bytes[kTargetIdListIdsOffset + i] == targetId) {
-            *out = 1;
-            break;
-        }
-    }
+    *out = targetIdListHolds(bytes, targetId) ? 1 : 0;
     delete[] bytes;
     return 0;
 }
@@ -753,11 +712,9 @@ int RmDataZed::areAllVdsOptimal(u8* out) {
 }
 
 int RmDataZed::areAllPdsHealthy(u8* out) {
+    // Every drive is read, also after a failed one.
     for (u32 i = 0; pdList && i < pdList->size(); ++i) {
-        u16 state = 0;
-        PhysicalDevice* pd = pdList->get(i);
-        if (pd && pd->getFirmwareState(&state) == 0 &&
-            (state == PD_STATE_UNCONFIGURED_BAD || state == PD_STATE_OFFLINE || state == PD_STATE_FAILED)) {
+        if (isFailedPd(pdList->get(i))) {
             *out = 0;
         }
     }

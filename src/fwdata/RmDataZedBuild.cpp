@@ -88,10 +88,9 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
     for (u32 i = 0; i < view.ldCount() && status == 0; ++i) {
         ZedLdRecord* rec = view.ld(i);
         u16 ldRef = u16(rec->properties.ldRef.targetId | rec->properties.ldRef.reserved << 8);
-        VdIdZed* id = new VdIdZed(u8(i), ldRef, rec->properties.ldRef.seqNum);
-        VdDataZed* data = id ? new VdDataZed(controller, id) : nullptr;
+        VdDataZed* data =
+            makeDataOver<VdDataZed>(controller, new VdIdZed(u8(i), ldRef, rec->properties.ldRef.seqNum));
         if (data == nullptr) {
-            delete id;
             status = -1;
             break;
         }
@@ -109,10 +108,8 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
             Array* array = findArray(arrays, arrayRef);
             if (array == nullptr) {
                 ZedArrayRecord* arrayRec = view.findArray(arrayRef);
-                ArrayIdZed* arrayId = new ArrayIdZed(arrayRef);
-                ArrayDataZed* arrayData = arrayId ? new ArrayDataZed(controller, arrayId) : nullptr;
+                ArrayDataZed* arrayData = makeDataOver<ArrayDataZed>(controller, new ArrayIdZed(arrayRef));
                 if (arrayData == nullptr) {
-                    delete arrayId;
                     status = -1;
                     break;
                 }

@@ -7,6 +7,19 @@
 #include "fwdata/AllowedOps.h"
 #include "raid/Adapter.h"
 
+namespace {
+
+// A field of a record that may be missing (-1).
+template <class R, class F, class O> int recordField(const R* record, F R::*field, O* out) {
+    if (record == nullptr) {
+        return -1;
+    }
+    *out = record->*field;
+    return 0;
+}
+
+} // namespace
+
 std::string PdIdZed::toString() {
     char text[40];
     std::snprintf(text, sizeof text, "%u:%u (%u)", enclDeviceId, slotNumber, deviceId);
@@ -30,19 +43,11 @@ int SpareDataZed::isRevertible(u8* out) {
 }
 
 int SpanDataZed::getStartBlock(u64* out) {
-    if (record == nullptr) {
-        return -1;
-    }
-    *out = record->startBlock;
-    return 0;
+    return recordField(record, &ZedSpan::startBlock, out);
 }
 
 int SpanDataZed::getNumBlocks(u64* out) {
-    if (record == nullptr) {
-        return -1;
-    }
-    *out = record->numBlocks;
-    return 0;
+    return recordField(record, &ZedSpan::numBlocks, out);
 }
 
 std::string ArrayDataZed::toString() {
@@ -52,19 +57,11 @@ std::string ArrayDataZed::toString() {
 }
 
 int ArrayDataZed::getSize(u64* out) {
-    if (record == nullptr) {
-        return -1;
-    }
-    *out = record->size;
-    return 0;
+    return recordField(record, &ZedArrayRecord::size, out);
 }
 
 int ArrayDataZed::getArrayRef(u16* out) {
-    if (record == nullptr) {
-        return -1;
-    }
-    *out = record->arrayRef;
-    return 0;
+    return recordField(record, &ZedArrayRecord::arrayRef, out);
 }
 
 int ArrayDataZed::getMaxVdPerArray(u8* out) {

@@ -9,6 +9,7 @@
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
+#include "raid/HandOut.h"
 #include "raid/ListUtil.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
@@ -110,13 +111,12 @@ int VdDataZed::props(ZedLdProperties** out) {
 
 int VdDataZed::params(ZedLdParameters** out) {
     if (parameters == nullptr) {
-        if (ldInfo == nullptr) {
-            int status = readInfo();
-            if (status != 0) {
-                return status;
-            }
+        ZedLdInfo* record = nullptr;
+        int status = info(&record);
+        if (status != 0) {
+            return status;
         }
-        parameters = &ldInfo->parameters;
+        parameters = &record->parameters;
     }
     *out = parameters;
     return 0;
@@ -376,11 +376,7 @@ int VdDataZed::getSizes(u64* dataBlocks, u64* redundancyBlocks) {
 }
 
 int VdDataZed::getSpanList(ArrayList<Span*>** out) {
-    if (spans == nullptr) {
-        return -1;
-    }
-    *out = spans;
-    return 0;
+    return handOut(spans, out);
 }
 
 int VdDataZed::getStartBlock(u64* out) {

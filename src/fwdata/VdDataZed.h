@@ -42,21 +42,20 @@ private:
     int props(ZedLdProperties** out);
     int params(ZedLdParameters** out);
     int info(ZedLdInfo** out);
-    template <typename T, typename F> int fromProps(T* out, F get) {
-        ZedLdProperties* p = nullptr;
-        int status = props(&p);
+    // get(block) into *out, written only when the block (props, params) is at hand.
+    template <typename B, typename T, typename F> int fromBlock(int (VdDataZed::*block)(B**), T* out, F get) {
+        B* b = nullptr;
+        int status = (this->*block)(&b);
         if (status == 0) {
-            *out = static_cast<T>(get(*p));
+            *out = static_cast<T>(get(*b));
         }
         return status;
     }
+    template <typename T, typename F> int fromProps(T* out, F get) {
+        return fromBlock(&VdDataZed::props, out, get);
+    }
     template <typename T, typename F> int fromParams(T* out, F get) {
-        ZedLdParameters* p = nullptr;
-        int status = params(&p);
-        if (status == 0) {
-            *out = static_cast<T>(get(*p));
-        }
-        return status;
+        return fromBlock(&VdDataZed::params, out, get);
     }
     template <typename F> int setProp(F set) {
         dirty = 1;

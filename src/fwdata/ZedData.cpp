@@ -43,6 +43,16 @@ u32 targetIdListLength(const u8* first, u32) {
     return count > 256 ? kRefuseBlock : count * 12;
 }
 
+bool targetIdListHolds(const u8* list, u8 targetId) {
+    u32 count = readU32(list, 4);
+    for (u32 i = 0; i < count; ++i) {
+        if (list[kTargetIdListIdsOffset + i] == targetId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 u32 pdListCount(const u8* list) {
     return list ? readU32(list, 4) : 0;
 }
@@ -235,11 +245,7 @@ u8 ZedData::isTargetIdListed(u8 targetId) {
     if (readLdIdList(&list, kLdIdQuerySnapshot) != 0) {
         return 1;
     }
-    u32 count = readU32(list, 4);
-    u8 found = 0;
-    for (u32 i = 0; i < count && !found; ++i) {
-        found = list[kTargetIdListIdsOffset + i] == targetId;
-    }
+    u8 found = targetIdListHolds(list, targetId) ? 1 : 0;
     delete[] list;
     return found;
 }
@@ -248,13 +254,7 @@ u8 ZedData::isTargetIdConfigured(u8 targetId) {
     if (configCopy == nullptr) {
         return 0;
     }
-    ConfigView view(configCopy);
-    for (u32 i = 0; i < view.ldCount(); ++i) {
-        if (view.ld(i)->properties.ldRef.targetId == targetId) {
-            return 1;
-        }
-    }
-    return 0;
+    return ConfigView(configCopy).hasLdTargetId(targetId) ? 1 : 0;
 }
 
 int ZedData::getFreeTargetId(u8* out) {
@@ -292,17 +292,12 @@ u8 ZedData::findPdArray(u16 enclDeviceId, u8 slot) {
     if (deviceId < 0 || configCopy == nullptr) {
         return 0;
     }
-    ConfigView view(configCopy);
-    for (u32 a = 0; a < view.arrayCount(); ++a) {
-        const ZedArrayRecord* rec = view.array(a);
-        for (u32 k = 0; k < rec->numDrives; ++k) {
-            if (rec->drives[k].deviceId == deviceId) {
-                existingArrayIndex = u16(a);
-                return 1;
-            }
-        }
+    i32 index = ConfigView(configCopy).arrayIndexOfDrive(u16(deviceId));
+    if (index < 0) {
+        return 0;
     }
-    return 0;
+    existingArrayIndex = u16(index);
+    return 1;
 }
 
 int ZedData::getStripAlignMask(u8 exponent, u64* out) {

@@ -61,6 +61,8 @@ private:
 
 // Length of a target-id list from its 12-byte head: 0 when the head is all of it.
 u32 targetIdListLength(const u8* first, u32 firstLength);
+// Whether a whole target-id list holds the id.
+bool targetIdListHolds(const u8* list, u8 targetId);
 
 // The drive-list entries of a kept list; count clipped to what the buffer holds.
 u32 pdListCount(const u8* list);

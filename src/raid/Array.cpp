@@ -6,6 +6,7 @@
 
 #include "raid/Adapter.h"
 #include "raid/DiskGroup.h"
+#include "raid/HandOut.h"
 #include "raid/ListUtil.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
@@ -45,13 +46,7 @@ template <typename F> int forEachAvailablePd(ArrayList<PhysicalDevice*>* list, F
 } // namespace
 
 void deleteSpaceList(ArrayList<ArraySpaceInfo*>* list) {
-    if (list == nullptr) {
-        return;
-    }
-    for (u32 i = 0; i < list->size(); ++i) {
-        delete list->get(i);
-    }
-    delete list;
+    deleteWithEntries<ArraySpaceInfo>(list);
 }
 
 Array::Array(ArrayData* data, Controller* controller)
@@ -91,19 +86,11 @@ int Array::setDiskGroup(DiskGroup* value) {
 }
 
 int Array::getDiskGroup(DiskGroup** out) {
-    if (diskGroup == nullptr) {
-        return -1;
-    }
-    *out = diskGroup;
-    return 0;
+    return handOut(diskGroup, out);
 }
 
 int Array::getVdList(ArrayList<VirtualDisk*>** out) {
-    if (vds == nullptr) {
-        return -1;
-    }
-    *out = vds;
-    return 0;
+    return handOut(vds, out);
 }
 
 int Array::getSpareList(ArrayList<Spare*>** out) {
@@ -125,11 +112,7 @@ int Array::getPdList(ArrayList<PhysicalDevice*>** out) {
     if (status != 0) {
         return status;
     }
-    if (pds == nullptr) {
-        return -1;
-    }
-    *out = pds;
-    return 0;
+    return handOut(pds, out);
 }
 
 int Array::getSize(u64* out) {

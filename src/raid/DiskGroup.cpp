@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "raid/Array.h"
+#include "raid/HandOut.h"
 #include "raid/ListUtil.h"
 #include "raid/VirtualDisk.h"
 
@@ -22,11 +23,7 @@ int DiskGroup::addArray(Array* array) {
 }
 
 int DiskGroup::getArrayList(ArrayList<Array*>** out) {
-    if (arrays == nullptr) {
-        return -1;
-    }
-    *out = arrays;
-    return 0;
+    return handOut(arrays, out);
 }
 
 int DiskGroup::getArrayCount() {

@@ -5,6 +5,7 @@
 
 #include "ctrl/Controller.h"
 #include "fwdata/DataBases.h"
+#include "raid/HandOut.h"
 
 RaidElementId::~RaidElementId() {}
 
@@ -57,11 +58,7 @@ Span::Span(SpanData* data, Controller* controller)
 Span::~Span() {}
 
 int Span::getArray(Array** out) {
-    if (array == nullptr) {
-        return -1;
-    }
-    *out = array;
-    return 0;
+    return handOut(array, out);
 }
 
 int Span::getStartBlock(u64* out) {

@@ -58,3 +58,13 @@ template <typename Facade> Facade* makeElement(u8 kind, RaidElementData* data, C
     }
     return static_cast<Facade*>(element);
 }
+
+// A new data object over a new id, which it then owns; null, with the id deleted, when either is missing.
+template <typename Data, typename Id, typename... Args>
+Data* makeDataOver(Controller* controller, Id* id, Args... args) {
+    Data* data = id ? new Data(controller, id, args...) : nullptr;
+    if (data == nullptr) {
+        delete id;
+    }
+    return data;
+}

@@ -18,6 +18,15 @@ void appendAll(List<PhysicalDevice*>* to, List<PhysicalDevice*>* from) {
     }
 }
 
+// One of the snapshot's lists; -1 without a snapshot.
+template <class T> int snapshotList(const RmCfg* config, List<T*>* (RmCfg::*get)() const, List<T*>** out) {
+    if (config == nullptr) {
+        return -1;
+    }
+    *out = (config->*get)();
+    return 0;
+}
+
 } // namespace
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
@@ -182,11 +191,7 @@ int SnapShotRaidManager::getDiskGroupList(List<DiskGroup*>** out) {
     if (config == nullptr) {
         refresh();
     }
-    if (config == nullptr) {
-        return -1;
-    }
-    *out = config->getDiskGroupList();
-    return 0;
+    return snapshotList(config, &RmCfg::getDiskGroupList, out);
 }
 
 int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out) {
@@ -213,27 +218,15 @@ int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out) {
 }
 
 int SnapShotRaidManager::getVdList(List<VirtualDisk*>** out) {
-    if (config == nullptr) {
-        return -1;
-    }
-    *out = config->getVdList();
-    return 0;
+    return snapshotList(config, &RmCfg::getVdList, out);
 }
 
 int SnapShotRaidManager::getArrayList(List<Array*>** out) {
-    if (config == nullptr) {
-        return -1;
-    }
-    *out = config->getArrayList();
-    return 0;
+    return snapshotList(config, &RmCfg::getArrayList, out);
 }
 
 int SnapShotRaidManager::getSpareList(List<Spare*>** out) {
-    if (config == nullptr) {
-        return -1;
-    }
-    *out = config->getSpareList();
-    return 0;
+    return snapshotList(config, &RmCfg::getSpareList, out);
 }
 
 int SnapShotRaidManager::getPdList(List<PhysicalDevice*>** out) {

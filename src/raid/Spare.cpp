@@ -4,6 +4,7 @@
 
 #include "core/json/Elements.h"
 #include "raid/Array.h"
+#include "raid/HandOut.h"
 #include "raid/ListUtil.h"
 #include "raid/PhysicalDevice.h"
 
@@ -28,11 +29,7 @@ int Spare::setPhysicalDevice(PhysicalDevice* value) {
 }
 
 int Spare::getPhysicalDevice(PhysicalDevice** out) {
-    if (drive == nullptr) {
-        return -1;
-    }
-    *out = drive;
-    return 0;
+    return handOut(drive, out);
 }
 
 int Spare::addArray(Array* array) {
@@ -40,11 +37,7 @@ int Spare::addArray(Array* array) {
 }
 
 int Spare::getArrayList(ArrayList<Array*>** out) {
-    if (arrays == nullptr) {
-        return -1;
-    }
-    *out = arrays;
-    return 0;
+    return handOut(arrays, out);
 }
 
 std::string Spare::arrayRefText() {

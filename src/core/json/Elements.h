@@ -84,36 +84,36 @@ private:
 template <typename T> class UnknownElement::CastVisitor_T : public Visitor {
 public:
     CastVisitor_T() : element(nullptr) {}
-    void Visit(Array& v) override { take(v); }
-    void Visit(Object& v) override { take(v); }
-    void Visit(Integer& v) override { take(v); }
-    void Visit(Number& v) override { take(v); }
-    void Visit(String& v) override { take(v); }
-    void Visit(bool& v) override { take(v); }
-    void Visit(Null& v) override { take(v); }
+#define JSON_KIND(K)                                                                                         \
+    void Visit(K& v) override {                                                                              \
+        take(v);                                                                                             \
+    }
+#include "core/json/ElementKinds.def"
 
     T* element;
 
 private:
-    void take(T& v) { element = &v; }
+    void take(T& v) {
+        element = &v;
+    }
     template <typename U> void take(U&) {}
 };
 
 template <typename T> class UnknownElement::ConstCastVisitor_T : public ConstVisitor {
 public:
     ConstCastVisitor_T() : element(nullptr) {}
-    void Visit(const Array& v) override { take(v); }
-    void Visit(const Object& v) override { take(v); }
-    void Visit(const Integer& v) override { take(v); }
-    void Visit(const Number& v) override { take(v); }
-    void Visit(const String& v) override { take(v); }
-    void Visit(const bool& v) override { take(v); }
-    void Visit(const Null& v) override { take(v); }
+#define JSON_KIND(K)                                                                                         \
+    void Visit(const K& v) override {                                                                        \
+        take(v);                                                                                             \
+    }
+#include "core/json/ElementKinds.def"
 
     const T* element;
 
 private:
-    void take(const T& v) { element = &v; }
+    void take(const T& v) {
+        element = &v;
+    }
     template <typename U> void take(const U&) {}
 };
 

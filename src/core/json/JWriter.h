@@ -14,13 +14,8 @@ public:
     ~JWriter() override {}
 
     using VisitingWriter::Write;
-    void Write(const Object& object) override;
-    void Write(const Array& array) override;
-    void Write(const String& string) override;
-    void Write(const Integer& integer) override;
-    void Write(const Number& number) override;
-    void Write(const bool& boolean) override;
-    void Write(const Null& null) override;
+#define JSON_KIND(T) void Write(const T&) override;
+#include "core/json/ElementKinds.def"
 
 private:
     void writeQuoted(const std::string& text);

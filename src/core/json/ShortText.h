@@ -18,13 +18,8 @@ public:
     enum : u32 { KIND_NONE = 0, KIND_TEXT = 1, KIND_NUMBER = 2 };
 
     const_toStringVisitor() : kind(KIND_NONE) {}
-    void Visit(const Array&) override;
-    void Visit(const Object&) override;
-    void Visit(const Integer& integer) override;
-    void Visit(const Number& number) override;
-    void Visit(const String& string) override;
-    void Visit(const bool& boolean) override;
-    void Visit(const Null&) override;
+#define JSON_KIND(T) void Visit(const T&) override;
+#include "core/json/ElementKinds.def"
 
     std::string text;
     u32 kind;

@@ -10,13 +10,9 @@ public:
     ~UnknowWriter() override {}
 
     using VisitingWriter::Write;
-    void Write(const Object&) override {}
-    void Write(const Array&) override {}
-    void Write(const String&) override {}
-    void Write(const Integer&) override {}
-    void Write(const Number&) override {}
-    void Write(const bool&) override {}
-    void Write(const Null&) override {}
+#define JSON_KIND(T)                                                                                         \
+    void Write(const T&) override {}
+#include "core/json/ElementKinds.def"
 };
 
 } // namespace json

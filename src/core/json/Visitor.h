@@ -17,25 +17,15 @@ typedef TrivialType_T<std::string> String;
 class Visitor {
 public:
     virtual ~Visitor() {}
-    virtual void Visit(Array& array) = 0;
-    virtual void Visit(Object& object) = 0;
-    virtual void Visit(Integer& integer) = 0;
-    virtual void Visit(Number& number) = 0;
-    virtual void Visit(String& string) = 0;
-    virtual void Visit(bool& boolean) = 0;
-    virtual void Visit(Null& null) = 0;
+#define JSON_KIND(T) virtual void Visit(T&) = 0;
+#include "core/json/ElementKinds.def"
 };
 
 class ConstVisitor {
 public:
     virtual ~ConstVisitor() {}
-    virtual void Visit(const Array& array) = 0;
-    virtual void Visit(const Object& object) = 0;
-    virtual void Visit(const Integer& integer) = 0;
-    virtual void Visit(const Number& number) = 0;
-    virtual void Visit(const String& string) = 0;
-    virtual void Visit(const bool& boolean) = 0;
-    virtual void Visit(const Null& null) = 0;
+#define JSON_KIND(T) virtual void Visit(const T&) = 0;
+#include "core/json/ElementKinds.def"
 };
 
 } // namespace json

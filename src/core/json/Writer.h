@@ -8,13 +8,8 @@ namespace json {
 // through this interface.
 class Writer {
 public:
-    virtual void Write(const Object& object) = 0;
-    virtual void Write(const Array& array) = 0;
-    virtual void Write(const String& string) = 0;
-    virtual void Write(const Integer& integer) = 0;
-    virtual void Write(const Number& number) = 0;
-    virtual void Write(const bool& boolean) = 0;
-    virtual void Write(const Null& null) = 0;
+#define JSON_KIND(T) virtual void Write(const T&) = 0;
+#include "core/json/ElementKinds.def"
     virtual void Write(const UnknownElement& element) = 0;
 
 protected:
@@ -30,13 +25,11 @@ public:
     using Writer::Write;
 
 private:
-    void Visit(const Array& v) override { Write(v); }
-    void Visit(const Object& v) override { Write(v); }
-    void Visit(const Integer& v) override { Write(v); }
-    void Visit(const Number& v) override { Write(v); }
-    void Visit(const String& v) override { Write(v); }
-    void Visit(const bool& v) override { Write(v); }
-    void Visit(const Null& v) override { Write(v); }
+#define JSON_KIND(T)                                                                                         \
+    void Visit(const T& v) override {                                                                        \
+        Write(v);                                                                                            \
+    }
+#include "core/json/ElementKinds.def"
 };
 
 } // namespace json

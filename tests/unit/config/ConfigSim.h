@@ -105,4 +105,11 @@ inline std::string enclosure() {
     return "\"enclosures\": [{\"deviceId\": 252, \"index\": 0, \"slots\": 16}]";
 }
 
+// The enclosure, drives 8 to 10 and a RAID 1 virtual drive over 8 and 9.
+inline std::string mirrorOverTwoOfThree() {
+    return enclosure() + ", \"drives\": [" + drives(8, 3) +
+           "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
+           " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]";
+}
+
 } // namespace configtest

@@ -20,10 +20,7 @@ using configtest::enclosure;
 TEST(Lifetime, DriveCacheIsBuiltWhenTheRefreshCannotReadTheDriveList) {
     // Only the refresh's own read of the drive list fails; the later reads succeed.
     std::string fault = "{\"opcode\": " + std::to_string(0x02010000) + ", \"repeat\": 1, \"status\": 45}";
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 3) +
-                      "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
-                      " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
-                  fault);
+    ConfigSim sim(configtest::mirrorOverTwoOfThree(), fault);
     RaidManager* rm = sim.rm();
     ASSERT_EQ(rm->refresh(), 0);
     List<PhysicalDevice*>* unconfigured = nullptr;

@@ -278,10 +278,7 @@ TEST(Snapshot, MissingArrayRecordGivesAMissingArray) {
 
 TEST(Snapshot, FailedConfigurationReadStopsTheRefresh) {
     std::string fault = "{\"opcode\": " + std::to_string(0x04010000) + ", \"repeat\": -1, \"status\": 45}";
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 3) +
-                      "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
-                      " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
-                  fault);
+    ConfigSim sim(configtest::mirrorOverTwoOfThree(), fault);
     RaidManager* rm = sim.rm();
     EXPECT_EQ(rm->refresh(), 45);
     Adapter* adapter = nullptr;
