@@ -12,11 +12,11 @@ KarvoManager::~KarvoManager() {}
 
 namespace {
 
-const u8 kAllControllers = 252;
+const int kAllControllers = 252;
 
 } // namespace
 
-int KarvoManager::reportControllerStatus(bool failed, const std::string& description, u8 controller) {
+int KarvoManager::reportControllerStatus(bool failed, const std::string& description, int controller) {
     json::Object status;
     if (controller != kAllControllers) {
         status["Controller"] = json::Integer(controller);

@@ -26,8 +26,9 @@ public:
     int execute(const std::string& line, CmdObject* command);
     // Applies the global switches of a legacy line and marks their tokens processed.
     void applyGlobalSwitches(List<Token*>* tokens);
-    // Writes the "Command Status" block of a controller that is not run; returns 0.
-    int reportControllerStatus(bool failed, const std::string& description, u8 controller);
+    // Writes the "Command Status" block of a controller that is not run (the number as written; 252 leaves
+    // the member out); returns 0.
+    int reportControllerStatus(bool failed, const std::string& description, int controller);
     u8 objectSyntaxRan() const { return objectSyntaxRanFlag; }
 
 private:

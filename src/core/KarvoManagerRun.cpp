@@ -92,7 +92,8 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
                     list->add(copy);
                 }
             } else {
-                u8 shown = getObjectNumberByte(entry);
+                // The number as written, not cut to a byte.
+                int shown = getObjectNumber(entry);
                 char description[64];
                 snprintf(description, sizeof(description), "Invalid Controller %d ", shown);
                 reportControllerStatus(true, description, shown);

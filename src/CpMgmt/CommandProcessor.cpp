@@ -1,0 +1,47 @@
+#include "CpMgmt/CommandProcessor.h"
+
+#include "CpMgmt/CpController.h"
+#include "core/Messages.h"
+#include "ctrl/Controller.h"
+#include "ctrl/ControllerId.h"
+#include "raid/EnclSlotId.h"
+#include "raid/RaidManager.h"
+
+int CommandProcessor::resolveEnclosureId(CpController* unit, u16* enclosureId) {
+    Controller* controller = unit ? unit->getController() : nullptr;
+    if (!controller || !enclosureId) {
+        return -1;
+    }
+    ControllerId* id = controller->getControllerId();
+    int number = id ? id->getIndex() : 255;
+    RaidManager* manager = RaidManager::getInstance(controller);
+    if (!manager) {
+        printMessage(0x30021, number);
+        return -1;
+    }
+    if (*enclosureId != kEnclosureAsked) {
+        return 0;
+    }
+    u16 sole = 0;
+    int answer = manager->getSoleEnclId(&sole);
+    if (answer == 0) {
+        *enclosureId = sole;
+    } else if (answer == 1) {
+        printMessage(0x33008);
+    } else if (answer == 2) {
+        printMessage(0x33009);
+    }
+    return answer;
+}
+
+bool isAcceptedVariant(ArrayList<unsigned short>& variants, unsigned short variant) {
+    if (variants.size() == 0) {
+        variants.add(0);
+    }
+    for (u32 i = 0; i < variants.size(); ++i) {
+        if (variants.get(i) == variant) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,50 @@
+// The base of every command processor and the creator functor its registries keep.
+#pragma once
+
+#include "cmdline/CBFunctor.h"
+#include "core/List.h"
+#include "core/Types.h"
+
+class CpController;
+class ParsedObject;
+class CommandProcessor;
+
+typedef CBFunctor1wRet<unsigned short, CommandProcessor*> CpCreator;
+
+class CommandProcessor {
+public:
+    CommandProcessor() {}
+    // Carries out the command for the unit's controller: 0 or a failure status (the number commands
+    // return their count).
+    virtual int process(CpController* unit, ParsedObject* parsed) = 0;
+    // False while the processor needs another pass.
+    virtual bool isDone() { return true; }
+    virtual ~CommandProcessor() {}
+
+    // Turns an enclosure given as "?" (0xCCCC) into the controller's one enclosure. 0, or the answer of
+    // the single-enclosure query (1 several enclosures, 2 a drive outside any enclosure), or -1.
+    static int resolveEnclosureId(CpController* unit, u16* enclosureId);
+
+private:
+    CommandProcessor(const CommandProcessor&) = delete;
+    CommandProcessor& operator=(const CommandProcessor&) = delete;
+};
+
+// Registers T::create with the registry under every id of T::getTokens(), in list order.
+template <class T, class Registry> void registerProcessorIds(Registry* registry) {
+    if (!registry) {
+        return;
+    }
+    CpCreator creator = makeFunctor((CpCreator*)nullptr, &T::create);
+    ArrayList<unsigned short>* ids = T::getTokens();
+    if (!ids) {
+        return;
+    }
+    for (u32 i = 0; i < ids->size(); ++i) {
+        registry->registerCreator(ids->get(i), creator);
+    }
+    delete ids;
+}
+
+// The accepted-variant rule most processor classes share: a list that receives 0 on first use.
+bool isAcceptedVariant(ArrayList<unsigned short>& variants, unsigned short variant);

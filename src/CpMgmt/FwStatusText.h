@@ -1,0 +1,9 @@
+// Short firmware status texts of the object syntax's "ErrMsg" column.
+#pragma once
+
+#include <string>
+
+#include "core/Types.h"
+
+// The text of a code of 1 to 254 that has a row, else "".
+std::string fwStatusShortText(int code);

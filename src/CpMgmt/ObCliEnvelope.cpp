@@ -1,0 +1,101 @@
+#include <cstring>
+
+#include "CpMgmt/FwStatusText.h"
+#include "CpMgmt/ObCliRootCp.h"
+#include "core/json/Output.h"
+
+namespace {
+
+const char* statusWord(u32 status) {
+    return status != 0 ? "Failure" : "Success";
+}
+
+} // namespace
+
+int ObCliRootCp::writeResult(u32 status, std::string description) {
+    if (resultWritten) {
+        return 0;
+    }
+    json::Object block;
+    if (!noController) {
+        block["Controller"] = json::Integer(controllerNumber);
+    }
+    block["Status"] = statusWord(status);
+    if (!description.empty()) {
+        block["Description"] = description;
+    } else if (!operationName.empty()) {
+        block["Description"] = operationName + (status != 0 ? " Failed." : " Succeeded.");
+    } else {
+        block["Description"] = "None";
+    }
+    if (detailedStatus && !detailedStatus->Empty() && (status != 0 || showDetailedAlways)) {
+        block["Detailed Status"] = *detailedStatus;
+    }
+    json::Object top;
+    top["Command Status"] = block;
+    if (responseData && !responseData->Empty()) {
+        top["Response Data"] = *responseData;
+    } else if (responseArray && !responseArray->Empty()) {
+        top["Response Data"] = *responseArray;
+    }
+    writeOutput(top);
+    resultWritten = 1;
+    return 0;
+}
+
+void ObCliRootCp::writeResponse(json::Object* statusBlock, json::Object* data) {
+    json::Object top;
+    top["Command Status"] = statusBlock ? *statusBlock : json::Object();
+    if (data && !data->Empty()) {
+        top["Response Data"] = *data;
+    }
+    writeOutput(top);
+}
+
+void ObCliRootCp::writeOutput(const json::Object& element) {
+    writeElement(element);
+}
+
+void ObCliRootCp::addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode) {
+    json::Object row;
+    row["Drive"] = drive ? drive : "";
+    row["Status"] = statusWord(errorCode);
+    row["ErrCd"] = json::Integer(long(i32(errorCode)));
+    row["ErrMsg"] = errorText ? errorText : "";
+    if (detailedStatus) {
+        detailedStatus->Insert(row);
+    }
+}
+
+void ObCliRootCp::fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode,
+                                  const std::string& errorText, json::Object& row) {
+    row["VD"] = json::Integer(vd);
+    row["Operation"] = operation.empty() ? std::string("-") : operation;
+    row["Status"] = errorCode != 0 ? "Failed" : "Success";
+    row["ErrCd"] = json::Integer(long(i32(errorCode)));
+    row["ErrMsg"] = errorCode != 0 ? errorText : std::string("-");
+}
+
+std::string ObCliRootCp::getFwStatusText(int code) {
+    return fwStatusShortText(code);
+}
+
+void ObCliRootCp::formatFwStatusText(u32 code, char* buffer) {
+    if (!buffer) {
+        return;
+    }
+    if (code == 0 || code >= 255) {
+        strcpy(buffer, "-");
+        return;
+    }
+    std::string text = fwStatusShortText(int(code));
+    if (!text.empty()) {
+        // Callers pass at least 256 bytes; every row is shorter.
+        strcpy(buffer, text.c_str());
+    }
+}
+
+void ObCliRootCp::setStatus(u32 code, const std::string& text) {
+    statusCode = code;
+    statusText = text;
+}

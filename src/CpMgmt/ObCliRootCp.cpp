@@ -1,0 +1,124 @@
+#include "CpMgmt/ObCliRootCp.h"
+
+#include <cstdio>
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpSubFactory.h"
+#include "cmdline/ParsedObject.h"
+#include "cmdline/TokenCodes.h"
+#include "core/KrError.h"
+#include "core/json/Output.h"
+#include "ctrl/Controller.h"
+#include "ctrl/ControllerId.h"
+#include "raid/RaidManager.h"
+
+u8 ObCliRootCp::controllerNumber = 0;
+u8 ObCliRootCp::noController = 0;
+RaidManager* ObCliRootCp::raidManager = nullptr;
+CpController* ObCliRootCp::cpController = nullptr;
+u8 ObCliRootCp::resultWritten = 0;
+u32 ObCliRootCp::statusCode = 0;
+std::string ObCliRootCp::statusText;
+std::string ObCliRootCp::operationName;
+u8 ObCliRootCp::showDetailedAlways = 0;
+
+namespace {
+
+// The object-syntax verbs, in registration order.
+const unsigned short kVerbs[] = {
+    TOKEN_SHOW,   TOKEN_ADD,        TOKEN_SET,      TOKEN_DEL,    TOKEN_DELETE,     TOKEN_START,
+    TOKEN_STOP,   TOKEN_PAUSE,      TOKEN_RESUME,   TOKEN_IMPORT, TOKEN_SUSPEND,    TOKEN_COMPARE,
+    TOKEN_INSERT, TOKEN_HELP_OBCLI, TOKEN_DOWNLOAD, TOKEN_FLUSH,  TOKEN_FLASHERASE,
+};
+
+const size_t kFailureTextSize = 100;
+
+} // namespace
+
+ObCliRootCp::ObCliRootCp()
+    : detailedStatus(sharedDetailedStatus()), responseArray(sharedResponseArray()),
+      responseData(sharedResponseData()) {}
+
+ObCliRootCp::ObCliRootCp(unsigned short) : ObCliRootCp() {}
+
+ArrayList<unsigned short>* ObCliRootCp::getTokens() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (!ids) {
+        return nullptr;
+    }
+    for (unsigned short id : kVerbs) {
+        ids->add(id);
+    }
+    return ids;
+}
+
+CommandProcessor* ObCliRootCp::create(unsigned short variant) {
+    static ArrayList<unsigned short> variants(2);
+    return isAcceptedVariant(variants, variant) ? new ObCliRootCp() : nullptr;
+}
+
+void ObCliRootCp::resetCommandState() {
+    controllerNumber = 0;
+    noController = 0;
+    raidManager = nullptr;
+    cpController = nullptr;
+    resultWritten = 0;
+    statusCode = 0;
+    statusText.clear();
+    showDetailedAlways = 0;
+    if (detailedStatus) {
+        detailedStatus->Clear();
+    }
+    if (responseData) {
+        responseData->Clear();
+    }
+    if (responseArray) {
+        responseArray->Clear();
+    }
+}
+
+void ObCliRootCp::setControllerInfo(CpController* unit) {
+    Controller* controller = unit ? unit->getController() : nullptr;
+    if (!controller) {
+        noController = 1;
+        return;
+    }
+    ControllerId* id = controller->getControllerId();
+    controllerNumber = id ? id->getIndex() : 0;
+}
+
+int ObCliRootCp::process(CpController* unit, ParsedObject* parsed) {
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    u16 id = command ? command->getSubCommandId() : 0;
+    CpSubFactory* factory = CpSubFactory::getInstance();
+    resetCommandState();
+    setControllerInfo(unit);
+    if (!noController && unit && unit->getController()) {
+        raidManager = RaidManager::getInstance(unit->getController());
+        cpController = unit;
+    }
+    CommandProcessor* sub = factory->createCp(id);
+    if (sub) {
+        statusCode = u32(sub->process(unit, parsed));
+        delete sub;
+        writeResult(statusCode, statusText);
+    } else {
+        statusText = "Un-supported command";
+        writeResult(u32(-1), statusText);
+    }
+    return 0;
+}
+
+int ObCliRootCp::reportFailure(unsigned char code, unsigned char controller, const char* text) {
+    char buffer[kFailureTextSize] = {0};
+    if (text) {
+        snprintf(buffer, sizeof buffer, "%s", text);
+    } else {
+        snprintf(buffer, sizeof buffer, "On Controller %d, Operation failed!", controller);
+    }
+    json::Object objectInfo;
+    json::Object status;
+    KrError::getInstance()->writeStatus(code, buffer, objectInfo, status);
+    writeElement(status);
+    return -1;
+}

@@ -1,0 +1,10 @@
+#include "parsers/AdpAllInfoParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+AdpAllInfoParser::AdpAllInfoParser(u16 commandId)
+    : AdapterOnlyParser<AdpAllInfoParsedObject>(commandId, "AdpAllInfo") {
+    registerOwnCommandWord();
+}
+
+static ParserFactoryRegistration<AdpAllInfoParser> registration;

@@ -1,0 +1,10 @@
+#include "parsers/AdpCacheFlushParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+AdpCacheFlushParser::AdpCacheFlushParser(u16 commandId)
+    : AdapterOnlyParser<AdpCacheFlushParsedObject>(commandId, "AdpCacheFlush") {
+    registerOwnCommandWord();
+}
+
+static ParserFactoryRegistration<AdpCacheFlushParser> registration;

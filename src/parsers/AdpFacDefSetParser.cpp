@@ -1,0 +1,8 @@
+#include "parsers/AdpFacDefSetParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+AdpFacDefSetParser::AdpFacDefSetParser(u16 commandId)
+    : AdapterOnlyParser<AdpFacDefSetPo>(commandId, "AdpFacDefSet") {}
+
+static ParserFactoryRegistration<AdpFacDefSetParser> registration;

@@ -1,0 +1,95 @@
+#include "parsers/AppVersionParser.h"
+
+#include "cmdline/ParserFactory.h"
+#include "cmdline/Token.h"
+#include "cmdline/TokenCodes.h"
+
+namespace {
+
+const unsigned short kCommandWords[] = {TOKEN_APPVERSION, TOKEN_HELP, TOKEN_HELP_SHT, TOKEN_Q_MARK};
+
+bool isCommandWord(u16 id) {
+    for (unsigned short word : kCommandWords) {
+        if (word == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+AppVersionParser::AppVersionParser(u16 commandId) : LegacyParser(commandId) {
+    for (unsigned short word : kCommandWords) {
+        registerMember(word, this, &AppVersionParser::handleCommandWord);
+    }
+}
+
+ArrayList<unsigned short>* AppVersionParser::getTokens() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (!ids) {
+        return nullptr;
+    }
+    for (unsigned short word : kCommandWords) {
+        ids->add(word);
+    }
+    ids->add(TOKEN_LEGACY);
+    return ids;
+}
+
+int AppVersionParser::handleCommandWord(List<Token*>* tokens, unsigned char position) {
+    Token* token = tokenAt(tokens, position);
+    if (!token || !isCommandWord(token->getId())) {
+        return -1;
+    }
+    token->setProcessed(1);
+    if (!tokenAt(tokens, u32(position) + 1)) {
+        return -1;
+    }
+    for (u32 i = u32(position) + 1; i < tokens->size(); ++i) {
+        Token* next = tokens->get(i);
+        u16 id = next ? next->getId() : 0;
+        if (id == TOKEN_ADAPTER) {
+            return 0;
+        }
+        if (id == TOKEN_LEGACY) {
+            next->setProcessed(1);
+            continue;
+        }
+        if (id == TOKEN_ALPHANUM_CONSTANT) {
+            helpTopic = next->getValue() ? next->getValue()->toString() : std::string();
+            next->setProcessed(1);
+            return 0;
+        }
+        return -1;
+    }
+    return 0;
+}
+
+ArrayList<ParsedObject*>* AppVersionParser::parse(List<Token*>* tokens) {
+    if (commandId == TOKEN_APPVERSION) {
+        (void)parseTokens(tokens);
+        u32 entries = adapterList.size();
+        ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(entries ? entries : 1);
+        if (!objects) {
+            return nullptr;
+        }
+        for (u32 i = 0; i < entries; ++i) {
+            objects->add(new AppVersionParsedObject(commandId, helpTopic, adapterList.get(i)));
+        }
+        if (entries == 0) {
+            objects->add(new AppVersionParsedObject(commandId, helpTopic, 0));
+        }
+        return objects;
+    }
+    if (parseTokens(tokens) == -1) {
+        helpTopic = "default";
+    }
+    ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(1);
+    if (objects) {
+        objects->add(new AppVersionParsedObject(commandId, helpTopic, 0));
+    }
+    return objects;
+}
+
+static ParserFactoryRegistration<AppVersionParser> registration;

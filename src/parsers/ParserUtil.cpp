@@ -1,0 +1,117 @@
+#include "parsers/ParserUtil.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "cmdline/Token.h"
+#include "cmdline/TokenCodes.h"
+#include "parsers/LegacyParser.h"
+#include "raid/EnclSlotId.h"
+
+std::string ParserUtil::fileName;
+
+namespace {
+
+// The decimal value atoi would read; false when it does not fit 0..limit (a longer run of digits
+// would wrap into another enclosure or slot).
+bool readNumber(const char* text, long limit, long* out) {
+    while (*text && isspace(static_cast<unsigned char>(*text))) {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    long value = 0;
+    for (; isdigit(static_cast<unsigned char>(*text)); ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > limit) {
+            return false;
+        }
+    }
+    if (negative && value != 0) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+} // namespace
+
+int ParserUtil::parseEnclSlot(char* item, u16* enclosureId, u8* slot) {
+    if (!item || !enclosureId || !slot) {
+        return 1;
+    }
+    while (*item == ' ') {
+        ++item;
+    }
+    char* colon = strchr(item, ':');
+    if (!colon) {
+        return 1;
+    }
+    long enclosure = 0;
+    if (colon == item) {
+        enclosure = kNoEnclosure;
+    } else if (*item == '?') {
+        enclosure = kEnclosureAsked;
+    } else {
+        std::string before(item, size_t(colon - item));
+        if (!readNumber(before.c_str(), 0xFFFF, &enclosure)) {
+            return 1;
+        }
+    }
+    long number = 0;
+    if (!readNumber(colon + 1, 0xFF, &number)) {
+        return 1;
+    }
+    *enclosureId = static_cast<u16>(enclosure);
+    *slot = static_cast<u8>(number);
+    return 0;
+}
+
+ArrayList<EnclSlotId*>* ParserUtil::parsePdList(const char* text) {
+    if (!text) {
+        return nullptr;
+    }
+    ArrayList<EnclSlotId*>* list = new ArrayList<EnclSlotId*>(4);
+    if (!list) {
+        return nullptr;
+    }
+    std::string copy(text);
+    char* save = nullptr;
+    for (char* item = strtok_r(&copy[0], ",", &save); item; item = strtok_r(nullptr, ",", &save)) {
+        u16 enclosure = 0;
+        u8 slot = 0;
+        EnclSlotId* id =
+            parseEnclSlot(item, &enclosure, &slot) == 0 ? new EnclSlotId(enclosure, slot) : nullptr;
+        if (!id) {
+            for (u32 i = 0; i < list->size(); ++i) {
+                delete list->get(i);
+            }
+            delete list;
+            return nullptr;
+        }
+        list->add(id);
+    }
+    return list;
+}
+
+int ParserUtil::handleFile(List<Token*>* tokens, unsigned char position) {
+    Token* token = tokenAt(tokens, position);
+    if (!token || token->getId() != TOKEN_FILE) {
+        return -1;
+    }
+    token->setProcessed(1);
+    Token* name = tokenAt(tokens, u32(position) + 1);
+    if (!name) {
+        return -1;
+    }
+    name->setProcessed(1);
+    if (!name->getValue()) {
+        return -1;
+    }
+    fileName = name->getValue()->toString();
+    return 0;
+}

@@ -1,0 +1,25 @@
+// Option readers the legacy parsers share: enclosure:slot items, drive lists and the "-f" file name.
+#pragma once
+
+#include <string>
+
+#include "core/List.h"
+#include "core/Types.h"
+
+class EnclSlotId;
+class Token;
+
+class ParserUtil {
+public:
+    // 0 when the item was read into both outputs, 1 when it is not a valid enclosure:slot item.
+    static int parseEnclSlot(char* item, u16* enclosureId, u8* slot);
+    // One new EnclSlotId per comma-separated item (the caller owns list and entries), or null.
+    static ArrayList<EnclSlotId*>* parsePdList(const char* text);
+    // The "-f" handler: takes the next token's text as the file name.
+    static int handleFile(List<Token*>* tokens, unsigned char position);
+    static std::string getFileName() { return fileName; }
+
+private:
+    ParserUtil() = delete;
+    static std::string fileName;
+};
