@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# test.sh: installs what is missing, builds, and runs every test; then again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzz run of the command-line parser (skip both with --quick).
+# test.sh: installs what is missing, builds, and runs every test; then a bounded fuzz run of the
+# command-line parser and every test again under AddressSanitizer and UndefinedBehaviorSanitizer (skip
+# those two passes with --quick).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
@@ -9,9 +10,10 @@ jobs=$(nproc)
 scripts/build.sh build
 (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
 if [ "${1:-}" != "--quick" ]; then
+  echo "fuzzing the command-line parser (90 s)"
+  scripts/fuzz.sh 90 >build-fuzz-run.log 2>&1 || { tail -n 60 build-fuzz-run.log; exit 1; }
   scripts/build.sh build-asan -DARCO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 600)
-  scripts/fuzz.sh 90
 fi
