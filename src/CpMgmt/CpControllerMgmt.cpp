@@ -41,7 +41,8 @@ void deleteUnits(ArrayList<CpController*>* units) {
 
 } // namespace
 
-CpControllerMgmt::CpControllerMgmt() : controllerIds(nullptr), controllers(nullptr), lastNumber(-1) {
+CpControllerMgmt::CpControllerMgmt()
+    : controllerIds(nullptr), controllers(nullptr), lastNumber(-1), triedIds(0) {
     registerCpControllerKinds();
     registerObjectSyntaxProcessors();
 }
@@ -102,6 +103,7 @@ bool CpControllerMgmt::createAllControllers(u16 commandId) {
     if (!controllers) {
         return false;
     }
+    triedIds = controllerIds->size();
     for (u32 i = 0; i < controllers->size(); ++i) {
         numberController(controllers->get(i));
     }
@@ -204,11 +206,15 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
                 break;
             }
         }
+        if (resume < triedIds) {
+            resume = triedIds;
+        }
         if (resume >= controllerIds->size()) {
             return nullptr;
         }
         ControllerMgmt* management = ControllerMgmt::getInstance(kDefaultManagementKind);
         for (u32 i = resume; management && i < controllerIds->size(); ++i) {
+            triedIds = i + 1;
             Controller* created = management->createController(controllerIds->get(i));
             if (!created) {
                 continue;
@@ -270,6 +276,7 @@ void CpControllerMgmt::release() {
         controllerIds = nullptr;
     }
     lastNumber = -1;
+    triedIds = 0;
 }
 
 int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {

@@ -41,4 +41,7 @@ private:
     ArrayList<Controller*>* controllers;
     // The last number given in this run; -1 before the first.
     int lastNumber;
+    // How many ids from the first one have been tried this run; an id that gave no controller is not
+    // tried again.
+    u32 triedIds;
 };

@@ -12,6 +12,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Scanner.h"
 #include "cmdline/TokenCodes.h"
+#include "core/KarvoManager.h"
 #include "core/json/Output.h"
 #include "ctrl/SimSupport.h"
 #include "parsers/PlainParsedObject.h"
@@ -168,6 +169,29 @@ TEST_F(LoopTest, NoControllerInTheMachine) {
     EXPECT_TRUE(ran.empty());
 }
 
+// Version and help run without their controller: no missing-controller report, whatever processor
+// serves them.
+TEST_F(LoopTest, NoControllerCommandsRunWithoutTheirController) {
+    struct Case {
+        const char* state;
+        u8 adapter;
+    };
+    const Case cases[] = {{"no-controllers.json", 0}, {"default-machine.json", 5}};
+    for (const Case& c : cases) {
+        for (u16 id : {u16(TOKEN_APPVERSION), u16(TOKEN_HELP), u16(TOKEN_HELP_SHT), u16(TOKEN_Q_MARK)}) {
+            useState(fixture(c.state));
+            ArrayList<ParsedObject*>* list = new ArrayList<ParsedObject*>(1);
+            list->add(new TestParsedObject(id, c.adapter));
+            testing::internal::CaptureStdout();
+            CpControllerMgmt::getInstance()->execute(list);
+            std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(out.find("Could not detect controller"), std::string::npos) << c.state << " " << id;
+            EXPECT_EQ(out.find("Failed to get"), std::string::npos) << c.state << " " << id;
+            EXPECT_EQ(out.find("controller is not present"), std::string::npos) << c.state << " " << id;
+        }
+    }
+}
+
 TEST_F(LoopTest, ObjectSyntaxReportsMissingControllersAndGoesOn) {
     useState(fixture("default-machine.json"));
     setOutputMode(OUTPUT_MODE_JSON);
@@ -194,6 +218,31 @@ TEST_F(LoopTest, ForwardCompatibilityStopsBeforeTheProcessor) {
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(out, "Adapter #0: Please Update Application.\nFirmware Forward Compatibility Version:3\n"
                    "Application Forward Compatibility Version:0\n");
+}
+
+// The drive wording follows the OEM mode, the first byte of the private record; a unit without
+// controller leaves it as it was.
+TEST_F(LoopTest, OemModeChoosesTheDriveWording) {
+    struct Case {
+        const char* state;
+        u8 before;
+        std::initializer_list<int> adapters;
+        u8 expected;
+    };
+    const Case cases[] = {
+        {"framework-oem-drive-wording.json", 0, {0}, 1},
+        {"default-machine.json", 1, {0}, 0},
+        {"framework-oem-drive-wording.json", 1, {255}, 1},
+        {"default-machine.json", 0, {255}, 0},
+    };
+    for (const Case& c : cases) {
+        useState(fixture(c.state));
+        driveWording = c.before;
+        std::string out;
+        EXPECT_EQ(runLegacy(c.adapters, &out), 0) << c.state;
+        EXPECT_EQ(driveWording, c.expected) << c.state << " adapter " << *c.adapters.begin();
+    }
+    driveWording = 0;
 }
 
 TEST_F(LoopTest, FlashCommandsSkipTheRefreshAndTheChecks) {

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "CpMgmt/CmdPro/LdInfoCp.h"
+#include "CpMgmt/CmdPro/ObjNumberCp.h"
+#include "CpMgmt/CmdPro/PdInfoCp.h"
+#include "CpMgmt/CmdPro/SwBbuCp.h"
+#include "CpMgmt/CmdPro/SwCtPrCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/TokenCodes.h"
+#include "core/json/Output.h"
 #include "parsers/AdpCountParser.h"
 #include "support/TestSupport.h"
 
@@ -124,5 +132,61 @@ TEST_F(RegistryTest, SubFactoryKeepsTheLastCreatorPerId) {
     // Ids with a token name but no sub-processor.
     for (u16 id : {11, 13, 26}) {
         EXPECT_TRUE(factory->isEmpty(id)) << id;
+    }
+}
+
+namespace {
+
+template <class T> bool isA(CommandProcessor* p) {
+    return dynamic_cast<T*>(p) != nullptr;
+}
+
+} // namespace
+
+// Each class that exists serves exactly the ids of its registration row, in its own order.
+TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
+    initWriters();
+    registerObjectSyntaxProcessors();
+    struct Row {
+        const char* name;
+        ArrayList<unsigned short>* (*tokens)();
+        std::vector<u16> ids;
+        bool (*is)(CommandProcessor*);
+    };
+    const Row legacy[] = {
+        {"LdInfoCp", &LdInfoCp::getTokens, {23}, &isA<LdInfoCp>},
+        {"PdInfoCp", &PdInfoCp::getTokens, {33}, &isA<PdInfoCp>},
+        {"ObjNumberCp", &ObjNumberCp::getTokens, {22, 31}, &isA<ObjNumberCp>},
+    };
+    for (const Row& row : legacy) {
+        ArrayList<unsigned short>* ids = row.tokens();
+        ASSERT_NE(ids, nullptr) << row.name;
+        std::vector<u16> got;
+        for (u32 i = 0; i < ids->size(); ++i) {
+            got.push_back(ids->get(i));
+        }
+        delete ids;
+        EXPECT_EQ(got, row.ids) << row.name;
+        for (u16 id : row.ids) {
+            AdpCountParsedObject parsed(id);
+            CommandProcessor* p = CpFactory::getInstance()->createCp(nullptr, &parsed);
+            EXPECT_TRUE(row.is(p)) << row.name << " " << id;
+            EXPECT_EQ(CpFactory::getInstance()->getCreatorCount(id), 1) << row.name << " " << id;
+            delete p;
+        }
+    }
+    const Row sub[] = {
+        {"SwCtPrCp", &SwCtPrCp::getTokens, {12}, &isA<SwCtPrCp>},
+        {"SwBbuCp", &SwBbuCp::getTokens, {27}, &isA<SwBbuCp>},
+    };
+    for (const Row& row : sub) {
+        ArrayList<unsigned short>* ids = row.tokens();
+        ASSERT_NE(ids, nullptr) << row.name;
+        ASSERT_EQ(ids->size(), 1u) << row.name;
+        EXPECT_EQ(ids->get(0), row.ids[0]) << row.name;
+        delete ids;
+        CommandProcessor* p = CpSubFactory::getInstance()->createCp(row.ids[0]);
+        EXPECT_TRUE(row.is(p)) << row.name;
+        delete p;
     }
 }
