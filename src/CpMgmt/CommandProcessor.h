@@ -48,3 +48,9 @@ template <class T, class Registry> void registerProcessorIds(Registry* registry)
 
 // The accepted-variant rule most processor classes share: a list that receives 0 on first use.
 bool isAcceptedVariant(ArrayList<unsigned short>& variants, unsigned short variant);
+
+// `create` of a class that serves variant 0 only: each class keeps its own accepted-variant list.
+template <class T> CommandProcessor* createForVariantZero(unsigned short variant) {
+    static ArrayList<unsigned short> variants(2);
+    return isAcceptedVariant(variants, variant) ? new T() : nullptr;
+}

@@ -53,8 +53,7 @@ ArrayList<unsigned short>* ObCliRootCp::getTokens() {
 }
 
 CommandProcessor* ObCliRootCp::create(unsigned short variant) {
-    static ArrayList<unsigned short> variants(2);
-    return isAcceptedVariant(variants, variant) ? new ObCliRootCp() : nullptr;
+    return createForVariantZero<ObCliRootCp>(variant);
 }
 
 void ObCliRootCp::resetCommandState() {

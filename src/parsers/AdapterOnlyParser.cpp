@@ -1,9 +1,6 @@
 #include "parsers/AdapterOnlyParser.h"
+#include "core/IdList.h"
 
 ArrayList<unsigned short>* singleTokenList(unsigned short id) {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids) {
-        ids->add(id);
-    }
-    return ids;
+    return newIdList({id});
 }

@@ -3,6 +3,7 @@
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "parsers/ParserUtil.h"
 #include "parsers/PdInfoParsedObject.h"
 
@@ -65,9 +66,7 @@ ArrayList<ParsedObject*>* PdInfoParser::parse(List<Token*>* tokens) {
 }
 
 ArrayList<unsigned short>* PdInfoParser::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    ids->add(TOKEN_PDINFO);
-    return ids;
+    return newIdList({TOKEN_PDINFO}, 1);
 }
 
 static ParserFactoryRegistration<PdInfoParser> registration;

@@ -5,6 +5,7 @@
 
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "parsers/LegacyParser.h"
 
 template <class PO> class TwoWordParser : public LegacyParser {
@@ -36,10 +37,7 @@ protected:
     }
 
     static ArrayList<unsigned short>* wordList(u16 firstWord, u16 secondWord) {
-        ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-        ids->add(firstWord);
-        ids->add(secondWord);
-        return ids;
+        return newIdList({firstWord, secondWord}, 2);
     }
 
 private:

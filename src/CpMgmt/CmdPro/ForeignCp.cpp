@@ -2,6 +2,7 @@
 
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "core/SizeText.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -34,11 +35,7 @@ json::UnknownElement memberOf(const json::Object& row, const char* name) {
 ForeignCp::ForeignCp(unsigned short variant) : ObCliRootCp(variant), foreignCount(0) {}
 
 ArrayList<unsigned short>* ForeignCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids) {
-        ids->add(kSubCommandForeign);
-    }
-    return ids;
+    return newIdList({kSubCommandForeign});
 }
 
 CommandProcessor* ForeignCp::create(unsigned short variant) {

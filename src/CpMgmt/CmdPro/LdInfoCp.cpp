@@ -7,6 +7,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/LdInfoParsedObject.h"
 #include "raid/PhysicalDevice.h"
@@ -148,14 +149,11 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
 }
 
 ArrayList<unsigned short>* LdInfoCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    ids->add(TOKEN_LDINFO);
-    return ids;
+    return newIdList({TOKEN_LDINFO}, 1);
 }
 
 CommandProcessor* LdInfoCp::create(unsigned short variant) {
-    static ArrayList<unsigned short> variants(2);
-    return isAcceptedVariant(variants, variant) ? new LdInfoCp() : nullptr;
+    return createForVariantZero<LdInfoCp>(variant);
 }
 
 static CpRegistration<LdInfoCp> ldInfoCpRegistration;

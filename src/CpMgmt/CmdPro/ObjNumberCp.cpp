@@ -5,6 +5,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "core/Messages.h"
 #include "raid/RaidManager.h"
 
@@ -39,15 +40,11 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
 }
 
 ArrayList<unsigned short>* ObjNumberCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    ids->add(TOKEN_LDNUMBER);
-    ids->add(TOKEN_PDNUMBER);
-    return ids;
+    return newIdList({TOKEN_LDNUMBER, TOKEN_PDNUMBER});
 }
 
 CommandProcessor* ObjNumberCp::create(unsigned short variant) {
-    static ArrayList<unsigned short> variants(2);
-    return isAcceptedVariant(variants, variant) ? new ObjNumberCp() : nullptr;
+    return createForVariantZero<ObjNumberCp>(variant);
 }
 
 static CpRegistration<ObjNumberCp> objNumberCpRegistration;

@@ -7,6 +7,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/PdInfoParsedObject.h"
 #include "raid/PhysicalDevice.h"
@@ -54,14 +55,11 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
 }
 
 ArrayList<unsigned short>* PdInfoCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    ids->add(TOKEN_PDINFO);
-    return ids;
+    return newIdList({TOKEN_PDINFO}, 1);
 }
 
 CommandProcessor* PdInfoCp::create(unsigned short variant) {
-    static ArrayList<unsigned short> variants(2);
-    return isAcceptedVariant(variants, variant) ? new PdInfoCp() : nullptr;
+    return createForVariantZero<PdInfoCp>(variant);
 }
 
 static CpRegistration<PdInfoCp> pdInfoCpRegistration;

@@ -5,6 +5,7 @@
 #include "CpMgmt/CpController.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/DcmdZedDpParams.h"
@@ -58,11 +59,7 @@ SwBbuCp::SwBbuCp(unsigned short variant) : ObCliRootCp(variant), adapter(nullptr
 SwBbuCp::~SwBbuCp() {}
 
 ArrayList<unsigned short>* SwBbuCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids) {
-        ids->add(kSubCommandBbuShow);
-    }
-    return ids;
+    return newIdList({kSubCommandBbuShow});
 }
 
 CommandProcessor* SwBbuCp::create(unsigned short variant) {

@@ -7,6 +7,7 @@
 #include "CpMgmt/CpController.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "core/SizeText.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
@@ -111,11 +112,7 @@ int comparePdByEnclSlot(const void* a, const void* b) {
 SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
 
 ArrayList<unsigned short>* SwCtPrCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids) {
-        ids->add(kSubCommandCtrlInfo);
-    }
-    return ids;
+    return newIdList({kSubCommandCtrlInfo});
 }
 
 CommandProcessor* SwCtPrCp::create(unsigned short variant) {
