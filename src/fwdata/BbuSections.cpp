@@ -300,7 +300,10 @@ void showDesignInfo(const BbuReading& r, json::Array& rows, json::Object& respon
     addRow(rows, "Design Capacity", format("%d mAh", d.designCapacity));
     addRow(rows, "Design Voltage", format("%d mV", d.designVoltage));
     if (!cacheOffload) {
-        addRow(rows, "Speci" "fication Info", json::UnknownElement(unsigned(d.specInfo)));
+        addRow(rows,
+               "Speci"
+               "fication Info",
+               json::UnknownElement(unsigned(d.specInfo)));
     }
     addRow(rows, "Serial Number", json::UnknownElement(unsigned(d.serialNumber)));
     if (!cacheOffload) {

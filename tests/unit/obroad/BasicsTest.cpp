@@ -68,7 +68,8 @@ TEST(ObBasics, NoImagesAndFailures) {
     EXPECT_EQ(probe::member(pciFails, "PCI Bus Number"), "0");
     EXPECT_EQ(probe::member(pciFails, "PCI Device Number"), "0");
     EXPECT_EQ(probe::member(pciFails, "PCI Function Number"), "0");
-    json::Object pciRead = basics(R"("libraryId": 0, "pci": {"bus": 7, "device": 3, "function": 1})", &status);
+    json::Object pciRead =
+        basics(R"("libraryId": 0, "pci": {"bus": 7, "device": 3, "function": 1})", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(probe::member(pciRead, "PCI Bus Number"), "7");
     EXPECT_EQ(probe::member(pciRead, "PCI Device Number"), "3");

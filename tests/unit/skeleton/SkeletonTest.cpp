@@ -1,3 +1,5 @@
 #include <gtest/gtest.h>
 
-TEST(Skeleton, BuildsFor32BitX86) { EXPECT_EQ(sizeof(void*), 4u); }
+TEST(Skeleton, BuildsFor32BitX86) {
+    EXPECT_EQ(sizeof(void*), 4u);
+}
