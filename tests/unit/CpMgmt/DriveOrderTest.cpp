@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
-#include "config/ConfigSim.h"
+#include "raid/ConfigSim.h"
 #include "raid/PhysicalDevice.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
-#include "config/ConfigSim.h"
+#include "raid/ConfigSim.h"
 #include "core/json/Output.h"
-#include "obroad/JsonProbe.h"
+#include "support/JsonProbe.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The controller basics section against a simulated controller.
 #include <gtest/gtest.h>
 
-#include "config/ConfigSim.h"
+#include "raid/ConfigSim.h"
 #include "core/json/Elements.h"
-#include "obroad/JsonProbe.h"
+#include "support/JsonProbe.h"
 #include "raid/Adapter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fwdata/BbuSections.h"
-#include "obroad/JsonProbe.h"
+#include "support/JsonProbe.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/ConfigSim.h"
+#include "raid/ConfigSim.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"

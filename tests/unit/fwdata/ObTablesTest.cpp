@@ -1,9 +1,9 @@
 // The object-syntax drive row, virtual-drive row and drive-group topology against a simulated controller.
 #include <gtest/gtest.h>
 
-#include "config/ConfigSim.h"
+#include "raid/ConfigSim.h"
 #include "core/json/Elements.h"
-#include "obroad/JsonProbe.h"
+#include "support/JsonProbe.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/PhysicalDevice.h"

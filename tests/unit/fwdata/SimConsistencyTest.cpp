@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ConfigSim.h"
+#include "raid/ConfigSim.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"

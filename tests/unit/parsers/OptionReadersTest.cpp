@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrameworkTestUtil.h"
+#include "parsers/ParserTestUtil.h"
 #include "parsers/LdObjectsParser.h"
 #include "parsers/ParserUtil.h"
 #include "raid/EnclSlotId.h"

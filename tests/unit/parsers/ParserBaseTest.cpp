@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cmdline/ParserFactory.h"
-#include "framework/FrameworkTestUtil.h"
+#include "parsers/ParserTestUtil.h"
 #include "parsers/AdpAllInfoParser.h"
 #include "parsers/AdpCacheFlushParser.h"
 #include "parsers/AdpFacDefSetParser.h"

@@ -1,4 +1,4 @@
-// Token lines and output capture for the framework tests.
+// Token lines and output capture for the parser tests.
 #pragma once
 
 #include <gtest/gtest.h>

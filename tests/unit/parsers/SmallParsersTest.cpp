@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cmdline/ParserFactory.h"
-#include "framework/FrameworkTestUtil.h"
+#include "parsers/ParserTestUtil.h"
 #include "parsers/AdpCountParser.h"
 #include "parsers/AppVersionParser.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The adapter as the configuration manager hands it out: a refresh replaces it and its cached blocks.
-#include "SimAdapter.h"
+#include "fwdata/SimAdapter.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

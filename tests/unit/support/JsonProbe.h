@@ -1,4 +1,4 @@
-// Reading values back out of rows and documents in the obroad tests.
+// Reading values back out of rows and documents in the object-syntax tests.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/KrError.h"
 #include "core/json/JWriter.h"
 #include "core/json/LWriter.h"
-#include "json/JsonTestSupport.h"
+#include "core/json/JsonTestSupport.h"
 
 using namespace json;
 

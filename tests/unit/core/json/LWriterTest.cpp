@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/json/LWriter.h"
-#include "json/JsonTestSupport.h"
+#include "core/json/JsonTestSupport.h"
 
 using namespace json;
 using jsontest::arrayOf;

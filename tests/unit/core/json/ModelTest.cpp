@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/ShortText.h"
-#include "json/JsonTestSupport.h"
+#include "core/json/JsonTestSupport.h"
 
 using namespace json;
 

@@ -6,7 +6,7 @@
 #include "core/KrPrint.h"
 #include "core/json/Output.h"
 #include "support/TestSupport.h"
-#include "json/JsonTestSupport.h"
+#include "core/json/JsonTestSupport.h"
 
 using namespace json;
 using jsontest::objectOf;
