@@ -1,0 +1,63 @@
+// Firmware command opcodes, pass-through operation codes, firmware statuses and block lengths: named
+// once here and used by name by the tool, the frame tables, the simulator and the tests.
+#pragma once
+
+#include <cstdint>
+
+#define FW_DCMD(name, opcode) constexpr uint32_t name = opcode;
+#define FW_DRIVER(name, opcode) constexpr uint32_t name = opcode;
+#include "ctrl/wire/FwOpcodes.def"
+#undef FW_DCMD
+#undef FW_DRIVER
+
+// SCSI CDB operation codes and ATA commands of the pass-through paths.
+enum : uint8_t {
+    kCdbTestUnitReady = 0x00,
+    kCdbInquiry = 0x12,
+    kCdbLogSense10 = 0x4D,
+    kCdbAtaPassThru12 = 0xA1,
+    kAtaIdentifyDevice = 0xEC,
+};
+
+// Firmware statuses that the tool or the simulator tests or answers.
+enum : int {
+    kFwStatusOk = 0,
+    kFwStatusInvalidCmd = 1, // opcode or CDB the firmware does not know
+    kFwStatusInvalidArgs = 3,
+    kFwStatusNoDevice = 0x0C,  // device or target that does not exist
+    kFwStatusNoHardware = 0x22, // the battery or the alarm is not fitted
+    kFwStatusWrongDevice = 0x26, // the device has not the attributes the command needs
+    kFwStatusSeqNumMismatch = 0x67,
+};
+
+// Data lengths of the firmware blocks: the frame tables give them to the opcodes, the block structs
+// assert their size against them.
+enum : uint32_t {
+    kLenCtrlInfo = 2048,
+    kLenCtlrProps = 64,
+    kLenAlarmState = 1,
+    kLenCtrlTime = 8,
+    kLenBiosData = 64,
+    kLenMfcDefaults = 72,
+    kLenMfgRecord = 32,
+    kLenBbuFru = 32,
+    kLenOemRecord = 24,
+    kLenCcSchedule = 168,
+    kLenPdListDefault = 32, // a first read, enough for the count
+    kLenPdInfo = 524,
+    kLenPdProgress = 32,
+    kLenAllowedOps = 4,
+    kLenVdList = 1032,
+    kLenTargetIdListDefault = 12,
+    kLenLdInfo = 384,
+    kLenLdProgress = 36,
+    kLenConfigDefault = 616,
+    kLenArrayRecord = 288,
+    kLenForeignSummary = 196,
+    kLenBbuStatus = 64,
+    kLenBbuCapacity = 48,
+    kLenBbuDesign = 64,
+    kLenBbuProperties = 32,
+    kLenConnectorModes = 5,
+    kLenEnclList = 4616,
+};
