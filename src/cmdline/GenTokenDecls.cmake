@@ -1,5 +1,6 @@
 # Generates token declarations from TokenCodes.tab ("CODE NAME" rows).
 #   MODE=header : OUT gets the C++ enum of every code.
+#   MODE=subcommands: OUT gets the C++ enum of the ORDER rows that carry their own code.
 #   MODE=grammar: OUT is TEMPLATE with the line PLACEHOLDER replaced by "%token NAME CODE" lines, one per
 #                 row of ORDER ("NAME" takes the code from the table, "NAME CODE" its own code), or, without
 #                 ORDER, one per table row with a code up to MAXCODE.
@@ -13,6 +14,23 @@ foreach(row IN LISTS rows)
     message(FATAL_ERROR "${CODES}: bad row '${row}'")
   endif()
 endforeach()
+
+if(MODE STREQUAL "subcommands")
+  set(text "// Generated from ObclTokenOrder.tab; do not edit.\n#pragma once\n\n")
+  string(APPEND text "// Object-syntax sub-command ids: the grammar sets one per command form.\n")
+  string(APPEND text "enum ObclSubCommand : unsigned short {\n")
+  file(STRINGS ${ORDER} order_rows)
+  foreach(row IN LISTS order_rows)
+    if(row MATCHES "^[ \t]*([A-Za-z_0-9]+)[ \t]+([0-9]+)[ \t]*$")
+      string(APPEND text "    ${CMAKE_MATCH_1} = ${CMAKE_MATCH_2},\n")
+    endif()
+  endforeach()
+  string(APPEND text "};\n")
+  file(WRITE ${OUT}.tmp "${text}")
+  file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+  file(REMOVE ${OUT}.tmp)
+  return()
+endif()
 
 if(MODE STREQUAL "header")
   set(text "// Generated from TokenCodes.tab; do not edit.\n#pragma once\n\nenum TokenCode : unsigned short {\n")

@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/ForeignCp.h"
 
+#include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned short kSubCommandForeign = 29;
 const char kSuccessText[] = "Operation on foreign configuration Succeeded";
 const char kFailureText[] = "Operation on foreign configuration failed";
 const char kLegend[] = "NoVDs - Number of VDs in disk group|DG - Diskgroup";
@@ -35,7 +35,7 @@ json::UnknownElement memberOf(const json::Object& row, const char* name) {
 ForeignCp::ForeignCp(unsigned short variant) : ObCliRootCp(variant), foreignCount(0) {}
 
 ArrayList<unsigned short>* ForeignCp::getTokens() {
-    return newIdList({kSubCommandForeign});
+    return newIdList({TOKEN_CPID_FOREIGN});
 }
 
 CommandProcessor* ForeignCp::create(unsigned short variant) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CpMgmt/CpController.h"
+#include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr unsigned short kSubCommandBbuShow = 27;
 constexpr int kNoBattery = 34;
 
 enum : u32 {
@@ -59,7 +59,7 @@ SwBbuCp::SwBbuCp(unsigned short variant) : ObCliRootCp(variant), adapter(nullptr
 SwBbuCp::~SwBbuCp() {}
 
 ArrayList<unsigned short>* SwBbuCp::getTokens() {
-    return newIdList({kSubCommandBbuShow});
+    return newIdList({TOKEN_CPID_CTRL_BBUINFO});
 }
 
 CommandProcessor* SwBbuCp::create(unsigned short variant) {

@@ -5,6 +5,7 @@
 #include "CpMgmt/CmdPro/ForeignCp.h"
 #include "CpMgmt/CmdPro/SwBbuCp.h"
 #include "CpMgmt/CpController.h"
+#include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr unsigned short kSubCommandCtrlInfo = 12;
 constexpr u32 kOpCtrlInfo = 0x01010000;
 constexpr int kNoBattery = 34;
 
@@ -112,7 +112,7 @@ int comparePdByEnclSlot(const void* a, const void* b) {
 SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
 
 ArrayList<unsigned short>* SwCtPrCp::getTokens() {
-    return newIdList({kSubCommandCtrlInfo});
+    return newIdList({TOKEN_CPID_CTRL_INFO});
 }
 
 CommandProcessor* SwCtPrCp::create(unsigned short variant) {
@@ -199,7 +199,7 @@ int SwCtPrCp::stepBasics(SummaryContext& context) {
 }
 
 int SwCtPrCp::stepForeign(SummaryContext& context) {
-    ForeignCp foreign(kSubCommandCtrlInfo);
+    ForeignCp foreign(TOKEN_CPID_CTRL_INFO);
     return foreign.showForeignSummary(*context.objects, 1);
 }
 

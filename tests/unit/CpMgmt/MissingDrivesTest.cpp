@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "cmdline/ObclSubCommands.h"
 #include "raid/ConfigSim.h"
 #include "core/json/Output.h"
 #include "support/JsonProbe.h"
@@ -54,7 +55,7 @@ TEST(ObMissingDrives, OneRowPerAbsentDrive) {
         json::Object* response = sharedResponseData();
         ASSERT_NE(response, nullptr);
         response->Clear();
-        SwCtPrCp processor(12);
+        SwCtPrCp processor(TOKEN_CPID_CTRL_INFO);
         EXPECT_EQ(processor.showMissingDrives(sim.rm()), c.status);
         if (!c.listed) {
             EXPECT_FALSE(probe::has(*response, "Missing Drives Count"));

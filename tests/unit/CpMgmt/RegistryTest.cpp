@@ -11,6 +11,7 @@
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
+#include "cmdline/ObclSubCommands.h"
 #include "cmdline/TokenCodes.h"
 #include "core/json/Output.h"
 #include "parsers/AdpCountParser.h"
@@ -154,9 +155,9 @@ TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
         bool (*is)(CommandProcessor*);
     };
     const Row legacy[] = {
-        {"LdInfoCp", &LdInfoCp::getTokens, {23}, &isA<LdInfoCp>},
-        {"PdInfoCp", &PdInfoCp::getTokens, {33}, &isA<PdInfoCp>},
-        {"ObjNumberCp", &ObjNumberCp::getTokens, {22, 31}, &isA<ObjNumberCp>},
+        {"LdInfoCp", &LdInfoCp::getTokens, {TOKEN_LDINFO}, &isA<LdInfoCp>},
+        {"PdInfoCp", &PdInfoCp::getTokens, {TOKEN_PDINFO}, &isA<PdInfoCp>},
+        {"ObjNumberCp", &ObjNumberCp::getTokens, {TOKEN_LDNUMBER, TOKEN_PDNUMBER}, &isA<ObjNumberCp>},
     };
     for (const Row& row : legacy) {
         ArrayList<unsigned short>* ids = row.tokens();
@@ -176,8 +177,8 @@ TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
         }
     }
     const Row sub[] = {
-        {"SwCtPrCp", &SwCtPrCp::getTokens, {12}, &isA<SwCtPrCp>},
-        {"SwBbuCp", &SwBbuCp::getTokens, {27}, &isA<SwBbuCp>},
+        {"SwCtPrCp", &SwCtPrCp::getTokens, {TOKEN_CPID_CTRL_INFO}, &isA<SwCtPrCp>},
+        {"SwBbuCp", &SwBbuCp::getTokens, {TOKEN_CPID_CTRL_BBUINFO}, &isA<SwBbuCp>},
     };
     for (const Row& row : sub) {
         ArrayList<unsigned short>* ids = row.tokens();

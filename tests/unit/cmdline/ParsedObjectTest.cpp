@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
@@ -24,7 +25,7 @@ TEST(CmdObject, PerControllerCopySharesEntriesNotTheList) {
     source.setOutputMode(1);
     source.setPageLength(25);
     source.setCommandId(TOKEN_SHOW);
-    source.setSubCommandId(12);
+    source.setSubCommandId(TOKEN_CPID_CTRL_INFO);
     source.setObjectKind(1);
     source.setObjectSyntax(7);
     KeyValue a(TOKEN_OBJ_CONTROLLER, "3");
@@ -37,7 +38,7 @@ TEST(CmdObject, PerControllerCopySharesEntriesNotTheList) {
     EXPECT_EQ(1u, copy.getOutputMode());
     EXPECT_EQ(25u, copy.getPageLength());
     EXPECT_EQ(TOKEN_SHOW, copy.getCommandId());
-    EXPECT_EQ(12, copy.getSubCommandId());
+    EXPECT_EQ(TOKEN_CPID_CTRL_INFO, copy.getSubCommandId());
     EXPECT_EQ(1u, copy.getObjectKind());
     EXPECT_EQ(1, copy.isObjectSyntax());
     ObjectListView view(copy.getObjectList());
