@@ -13,10 +13,10 @@ int CommandProcessor::resolveEnclosureId(CpController* unit, u16* enclosureId) {
         return -1;
     }
     ControllerId* id = controller->getControllerId();
-    int number = id ? id->getIndex() : 255;
+    int number = id ? id->getIndex() : ADAPTER_NONE;
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager) {
-        printMessage(0x30021, number);
+        printMessage(MSG_NO_RAID_MANAGER, number);
         return -1;
     }
     if (*enclosureId != kEnclosureAsked) {
@@ -27,9 +27,9 @@ int CommandProcessor::resolveEnclosureId(CpController* unit, u16* enclosureId) {
     if (answer == 0) {
         *enclosureId = sole;
     } else if (answer == 1) {
-        printMessage(0x33008);
+        printMessage(MSG_ENCL_MULTIPLE);
     } else if (answer == 2) {
-        printMessage(0x33009);
+        printMessage(MSG_ENCL_DIRECT_DRIVE);
     }
     return answer;
 }

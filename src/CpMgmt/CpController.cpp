@@ -75,7 +75,7 @@ int CpController::prepareController(int* result) {
     int n = parsedObject->getAdapter();
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager) {
-        reportUnitFailure(u8(n), 0x30021, n);
+        reportUnitFailure(u8(n), MSG_NO_RAID_MANAGER, n);
         *result = -1;
         return -1;
     }
@@ -90,7 +90,7 @@ int CpController::prepareController(int* result) {
     Adapter* adapter = nullptr;
     status = manager->getAdapter(&adapter);
     if (status != 0 || !adapter) {
-        reportUnitFailure(u8(n), 0x30023, n);
+        reportUnitFailure(u8(n), MSG_ADAPTER_NOT_REACHED, n);
         *result = status != 0 ? status : -1;
         return -1;
     }
@@ -109,14 +109,14 @@ int CpController::prepareController(int* result) {
         return -1;
     }
     if (needsUpdate) {
-        reportUnitFailure(u8(n), 0x36019, n, (int)fwVersion, (int)appVersion);
+        reportUnitFailure(u8(n), MSG_UPDATE_APPLICATION, n, (int)fwVersion, (int)appVersion);
         *result = -1;
         return -1;
     }
     needsUpdate = 0;
     *result = adapter->getFwBackwardCompatibility(&needsUpdate, &fwVersion, &appVersion);
     if (needsUpdate) {
-        reportUnitFailure(u8(n), 0x36018, n, (int)fwVersion, (int)appVersion);
+        reportUnitFailure(u8(n), MSG_UPDATE_FIRMWARE, n, (int)fwVersion, (int)appVersion);
         *result = -1;
         return -1;
     }
@@ -138,7 +138,7 @@ int CpController::execute() {
         processor = factory->createCp(this, parsedObject);
         if (!processor) {
             if (reportsFailureAsBlock()) {
-                writeFailureBlock(getController() && parsedObject ? parsedObject->getAdapter() : 252,
+                writeFailureBlock(getController() && parsedObject ? parsedObject->getAdapter() : ADAPTER_ALL,
                                   "Un-supported command");
             } else {
                 printMessage(MSG_TEXT, "Un-supported command\n");

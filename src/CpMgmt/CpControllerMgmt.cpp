@@ -18,7 +18,6 @@
 namespace {
 
 const i8 kDefaultManagementKind = -1; // kind 255
-const u8 kUnnumbered = 255;
 
 bool isNoControllerCommand(u16 id) {
     return id == TOKEN_APPVERSION || id == TOKEN_HELP || id == TOKEN_HELP_SHT || id == TOKEN_Q_MARK;
@@ -58,7 +57,7 @@ void CpControllerMgmt::ensureControllers(u16) {
     }
     ControllerMgmt* management = ControllerMgmt::getInstance(kDefaultManagementKind);
     if (!management) {
-        printMessage(0x30001);
+        printMessage(MSG_NO_CONTROLLER_MANAGEMENT);
         return;
     }
     controllerIds = management->discover();
@@ -138,7 +137,7 @@ ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* pa
         CpController* unit = nullptr;
         if (copy) {
             ControllerId* id = c->getControllerId();
-            copy->setAdapter(id ? id->getIndex() : kUnnumbered);
+            copy->setAdapter(id ? id->getIndex() : ADAPTER_NONE);
             unit = factory->create(c, copy);
         }
         if (!unit) {
@@ -192,7 +191,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
                 if (!objectSyntaxMode) {
                     fputs("ERROR:Could not detect controller.\n", stdout);
                     fflush(stdout);
-                    printMessage(0x30002);
+                    printMessage(MSG_NO_CONTROLLER_IDS);
                 }
                 return nullptr;
             }
@@ -201,7 +200,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
         u32 resume = 0;
         for (u32 i = controllerIds->size(); i > 0; --i) {
             ControllerId* cid = controllerIds->get(i - 1);
-            if (cid && cid->getIndex() != kUnnumbered) {
+            if (cid && cid->getIndex() != ADAPTER_NONE) {
                 resume = i;
                 break;
             }
@@ -238,7 +237,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
             return new CpController(nullptr, parsed);
         }
         if (!objectSyntaxMode) {
-            printMessage(0x30003);
+            printMessage(MSG_CONTROLLER_NOT_PRESENT);
         }
         return nullptr;
     }
@@ -250,7 +249,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
     if (!unit) {
         // With J the status block that follows says it; the output stays one document.
         if (!reportsFailureAsBlock()) {
-            printMessage(0x30004);
+            printMessage(MSG_UNIT_NOT_CREATED);
         }
         return nullptr;
     }
@@ -305,7 +304,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
             }
             delete list;
             release();
-            printMessage(0x31001, count);
+            printMessage(MSG_CONTROLLER_COUNT, count);
             return count;
         }
         u8 n = po->getAdapter();
@@ -327,7 +326,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
             CpController* unit = getOneCpController(po);
             if (!unit) {
                 if (!objectSyntaxMode) {
-                    printMessage(0x30005);
+                    printMessage(MSG_NO_UNIT);
                     delete po;
                     result = -1;
                     stop = true;

@@ -5,6 +5,7 @@
 #include "cmdline/Scanner.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/Selectors.h"
 
 #include <climits>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 namespace obcl {
 namespace {
 
-constexpr int kNoEnclosure = 65535;
 const char* const kRangeMessages[] = {"Invalid object range or count", "Invalid object range or count "};
 
 CmdObject* g_command = nullptr;

@@ -3,12 +3,8 @@
 #include <string>
 
 #include "core/List.h"
+#include "core/Selectors.h"
 #include "core/Types.h"
-
-enum : u8 {
-    ADAPTER_ALL = 252,
-    ADAPTER_NONE = 255,
-};
 
 // Base of every parsed command: its command token id, adapter and object-syntax flag.
 class ParsedObject {

@@ -9,7 +9,7 @@ ParserFactory* ParserFactory::getInstance() {
 
 void ParserFactory::registerCreator(u16 code, const ParserCreator& creator) {
     if (code >= SLOT_COUNT) {
-        printMessage(0x20004, (int)code, (int)SLOT_COUNT);
+        printMessage(MSG_TOKEN_ID_TOO_BIG, (int)code, (int)SLOT_COUNT);
         return;
     }
     slots[code] = creator;

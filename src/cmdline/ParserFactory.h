@@ -14,7 +14,7 @@ public:
     enum : u16 { SLOT_COUNT = 255 };
 
     static ParserFactory* getInstance();
-    // A code of 255 or more prints message 0x20004 and stores nothing.
+    // A code of 255 or more prints MSG_TOKEN_ID_TOO_BIG and stores nothing.
     void registerCreator(u16 code, const ParserCreator& creator);
     // A new parser for the code (the caller owns it), or null when none is registered.
     Parser* createParser(u16 code);

@@ -87,7 +87,7 @@ const char* u16ToText(u16 value) {
 
 void objectSyntaxError(void*, const char* message) {
     if (!message) {
-        printMessage(0x10001, lastScannedText());
+        printMessage(MSG_INVALID_INPUT_NEAR, lastScannedText());
         return;
     }
     printMessage(MSG_TEXT, "\n");

@@ -16,7 +16,11 @@ struct MessageRow {
 };
 
 const MessageRow messageTable[] = {
+#define MSG(id, name, text) {id, text},
+#define ROW(id, text) {id, text},
 #include "core/MessageTable.def"
+#undef ROW
+#undef MSG
 };
 
 const u32 kMessageRows = sizeof(messageTable) / sizeof(messageTable[0]);

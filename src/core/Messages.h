@@ -6,11 +6,13 @@
 
 class FileHandle;
 
-// Message ids used by the core itself.
-enum : u32 {
-    MSG_TEXT = 0x1,             // "%s"
-    MSG_PARSE_FAILED = 0x80001, // "Failed to parse command. Use -h option for usage.\n"
-    MSG_EXIT_CODE = 0x80002,    // "\nExit Code: 0x%.2x\n"
+// The named rows of the message table: MSG_TEXT, MSG_VD_NOT_FOUND, ...
+enum MessageId : u32 {
+#define MSG(id, name, text) MSG_##name = id,
+#define ROW(id, text)
+#include "core/MessageTable.def"
+#undef ROW
+#undef MSG
 };
 
 // One message being printed: the id and its format from the message table.

@@ -1,12 +1,11 @@
 // The base of the parsers that name logical drives: "-L" with numbers and "-LALL".
 #pragma once
 
+#include "core/Selectors.h"
 #include "parsers/LegacyParser.h"
 
 class LdObjectsParser : public LegacyParser {
 public:
-    enum : u8 { ALL_LOGICAL_DRIVES = 64 };
-
     ~LdObjectsParser() override {}
 
     int handleLogicalDrive(List<Token*>* tokens, unsigned char position);

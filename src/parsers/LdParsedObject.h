@@ -3,9 +3,8 @@
 
 #include "cmdline/ParsedObject.h"
 #include "core/List.h"
+#include "core/Selectors.h"
 #include "core/Types.h"
-
-constexpr u8 kAllLogicalDrives = 64;
 
 class LdParsedObject : public ParsedObject {
 public:
@@ -17,7 +16,7 @@ public:
 
     u8 getLdCount() { return static_cast<u8>(ldList.size()); }
     // 64 past the end of the list.
-    u8 getLd(u8 index) { return index < ldList.size() ? ldList.get(index) : kAllLogicalDrives; }
+    u8 getLd(u8 index) { return index < ldList.size() ? ldList.get(index) : ALL_LOGICAL_DRIVES; }
     List<unsigned char>* getLdList() { return &ldList; }
 
 private:

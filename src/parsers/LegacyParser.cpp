@@ -3,13 +3,7 @@
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
-
-namespace {
-
-const i32 kLastAdapter = 250;
-const u8 kAllAdapters = 252;
-
-} // namespace
+#include "core/Selectors.h"
 
 bool parserEnabled(List<Token*>*, List<Token*>*) {
     return true;
@@ -107,7 +101,7 @@ int LegacyParser::handleCommandWord(List<Token*>* tokens, unsigned char position
 
 int LegacyParser::handleAdapter(List<Token*>* tokens, unsigned char position) {
     return consumeNumbers(tokens, position, TOKEN_ADAPTER, [this](i32 number) {
-        if (number < 0 || number > kLastAdapter) {
+        if (number < 0 || number > ADAPTER_LAST) {
             printMessage(MSG_TEXT, "Invalid Adapter number.\n");
             return -1;
         }
@@ -126,7 +120,7 @@ int LegacyParser::handleAllAdapters(List<Token*>* tokens, unsigned char position
     if (consumeToken(tokens, position, TOKEN_ALL_ADAPTER) != 0) {
         return -1;
     }
-    adapterList.add(kAllAdapters);
+    adapterList.add(ADAPTER_ALL);
     return 0;
 }
 
@@ -138,10 +132,10 @@ int LegacyParser::handleUnexpected(List<Token*>* tokens, unsigned char position)
     TokenValue* value = token->getValue();
     TokenValueInt* number = dynamic_cast<TokenValueInt*>(value);
     if (token->getId() == TOKEN_NUMBER && number) {
-        printMessage(0x20002, int(number->getValue()));
+        printMessage(MSG_UNEXPECTED_NUMBER, int(number->getValue()));
     } else {
         std::string text = value ? value->toString() : std::string();
-        printMessage(0x20003, text.c_str());
+        printMessage(MSG_UNEXPECTED_PARAMETER, text.c_str());
     }
     return 0;
 }

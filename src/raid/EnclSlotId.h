@@ -1,10 +1,8 @@
 // A drive address as an administrator gives it: enclosure device id and slot.
 #pragma once
 
+#include "core/Selectors.h"
 #include "core/Types.h"
-
-constexpr u16 kNoEnclosure = 0xFFFF;
-constexpr u16 kEnclosureAsked = 0xCCCC; // written as "?"; replaced before any look-up
 
 class EnclSlotId {
 public:

@@ -42,13 +42,13 @@ int printDedicatedSpares(VirtualDisk* vd) {
     ArrayList<Spare*>* spares = nullptr;
     int status = vd->getDedicatedSpares(&spares);
     if (status != 0) {
-        printMessage(0x35017, "Hot Spare");
+        printMessage(MSG_GET_FAILED, "Hot Spare");
         return status;
     }
     if (spares == nullptr || spares->size() == 0) {
         return 0;
     }
-    printMessage(0x32106, static_cast<int>(spares->size()));
+    printMessage(MSG_DEDICATED_SPARE_COUNT, static_cast<int>(spares->size()));
     for (u32 j = 0; j < spares->size(); ++j) {
         PhysicalDevice* pd = nullptr;
         Spare* spare = spares->get(j);
@@ -57,7 +57,7 @@ int printDedicatedSpares(VirtualDisk* vd) {
             status = -1;
         }
         if (status != 0) {
-            printMessage(0x35017, "PD object");
+            printMessage(MSG_GET_FAILED, "PD object");
             return status;
         }
         u16 enclId = 0;
@@ -67,13 +67,13 @@ int printDedicatedSpares(VirtualDisk* vd) {
             status = pd->getSlotNumber(&slot);
         }
         if (status != 0) {
-            printMessage(0x35017, "PD ID");
+            printMessage(MSG_GET_FAILED, "PD ID");
             return status;
         }
-        printMessage(1, "    ");
-        printMessage(3, static_cast<int>(j));
-        printMessage(1, ": ");
-        printMessage(0x33007, u16ToText(enclId), static_cast<int>(slot));
+        printMessage(MSG_TEXT, "    ");
+        printMessage(MSG_NUMBER, static_cast<int>(j));
+        printMessage(MSG_TEXT, ": ");
+        printMessage(MSG_ENCL_SLOT, u16ToText(enclId), static_cast<int>(slot));
     }
     return 0;
 }
@@ -84,27 +84,27 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     int number = cpControllerNumber(unit);
     LdInfoParsedObject* po = dynamic_cast<LdInfoParsedObject*>(parsed);
     if (po == nullptr) {
-        printMessage(0x11, number, "LdInfoParsedObject *...");
+        printMessage(MSG_CAST_FAILED, number, "LdInfoParsedObject *...");
         return -1;
     }
     u32 count = po->getLdCount();
     RaidManager* manager = RaidManager::getInstance(unit->getController());
     if (manager == nullptr) {
-        printMessage(0x30021, number);
+        printMessage(MSG_NO_RAID_MANAGER, number);
         return -1;
     }
     u8 vdCount = 0;
     if (manager->getVdCount(&vdCount) != 0) {
-        printMessage(0x32001, number);
+        printMessage(MSG_VD_COUNT_FAILED, number);
         return -1;
     }
-    bool allDrives = po->getLd(0) == kAllLogicalDrives;
+    bool allDrives = po->getLd(0) == ALL_LOGICAL_DRIVES;
     if (allDrives) {
         count = vdCount;
     }
-    printMessage(0x32101, number);
+    printMessage(MSG_VD_INFO_HEADER, number);
     if (vdCount == 0) {
-        printMessage(0x32004, number);
+        printMessage(MSG_NO_VD_CONFIGURED, number);
         return 0;
     }
     List<VirtualDisk*>* list = nullptr;
@@ -126,7 +126,7 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
             u8 targetId = po->getLd(static_cast<u8>(i));
             vd = manager->isVdInConfig(targetId, 0) ? findByTargetId(list, targetId) : nullptr;
             if (vd == nullptr) {
-                printMessage(0x32005, number, static_cast<int>(targetId));
+                printMessage(MSG_VD_NOT_FOUND, number, static_cast<int>(targetId));
                 result = -1;
                 continue;
             }
@@ -135,11 +135,11 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
             continue;
         }
         int ldRef = ldRefOf(vd);
-        printMessage(0x3501A, vd->isSsdCacheVd() ? "Velotier " : "", ldRef, ldRef);
+        printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ldRef, ldRef);
         std::string report = vd->toString();
-        printMessage(1, report.c_str());
-        printMessage(2);
-        printMessage(2);
+        printMessage(MSG_TEXT, report.c_str());
+        printMessage(MSG_NEWLINE);
+        printMessage(MSG_NEWLINE);
         result = printDedicatedSpares(vd);
         if (result != 0) {
             return result;

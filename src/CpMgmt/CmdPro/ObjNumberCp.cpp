@@ -13,29 +13,29 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
     int number = cpControllerNumber(unit);
     RaidManager* manager = RaidManager::getInstance(unit->getController());
     if (manager == nullptr) {
-        printMessage(0x30021, number);
+        printMessage(MSG_NO_RAID_MANAGER, number);
         return -1;
     }
     u16 command = parsed ? parsed->getCommandId() : 0;
     if (command == TOKEN_LDNUMBER) {
         u8 count = 0;
         if (manager->getVdCount(&count) != 0) {
-            printMessage(0x32001, number);
+            printMessage(MSG_VD_COUNT_FAILED, number);
             return -1;
         }
-        printMessage(0x32003, number, static_cast<int>(count));
+        printMessage(MSG_VD_COUNT, number, static_cast<int>(count));
         return count;
     }
     if (command == TOKEN_PDNUMBER) {
         u16 count = 0;
         if (manager->getPdCount(&count) != 0) {
-            printMessage(0x33001, number);
+            printMessage(MSG_PD_COUNT_FAILED, number);
             return -1;
         }
-        printMessage(0x33003, number, static_cast<int>(count));
+        printMessage(MSG_PD_COUNT, number, static_cast<int>(count));
         return count;
     }
-    printMessage(1, "ObjNumberCp called incorrectly...");
+    printMessage(MSG_TEXT, "ObjNumberCp called incorrectly...");
     return 0;
 }
 

@@ -16,13 +16,13 @@
 int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     PdInfoParsedObject* po = dynamic_cast<PdInfoParsedObject*>(parsed);
     if (po == nullptr) {
-        printMessage(0x11, cpControllerNumber(unit), "PdInfoParsedObject *");
+        printMessage(MSG_CAST_FAILED, cpControllerNumber(unit), "PdInfoParsedObject *");
         return -1;
     }
     int adapter = po->getAdapter();
     RaidManager* manager = RaidManager::getInstance(unit->getController());
     if (manager == nullptr) {
-        printMessage(0x30021, adapter);
+        printMessage(MSG_NO_RAID_MANAGER, adapter);
         return -1;
     }
     ArrayList<EnclSlotId*>* drives = po->getPdList();
@@ -41,15 +41,15 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         EnclSlotId position(enclId, slot);
         PhysicalDevice* pd = manager->getPdBySlot(&position);
         if (pd == nullptr) {
-            printMessage(0x33005, adapter, u16ToText(enclId), static_cast<int>(slot));
+            printMessage(MSG_PD_NOT_FOUND, adapter, u16ToText(enclId), static_cast<int>(slot));
             continue;
         }
         std::string text = pd->toString();
-        printMessage(1, text.c_str());
+        printMessage(MSG_TEXT, text.c_str());
         text = pd->toPdListString();
-        printMessage(1, text.c_str());
+        printMessage(MSG_TEXT, text.c_str());
         text = pd->toSecurityString();
-        printMessage(1, text.c_str());
+        printMessage(MSG_TEXT, text.c_str());
     }
     return 0;
 }

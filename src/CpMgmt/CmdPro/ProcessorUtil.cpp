@@ -2,10 +2,11 @@
 
 #include "CpMgmt/CpController.h"
 #include "ctrl/Controller.h"
+#include "core/Selectors.h"
 #include "ctrl/ControllerId.h"
 
 int cpControllerNumber(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
     ControllerId* id = controller ? controller->getControllerId() : nullptr;
-    return id ? id->getIndex() : 255;
+    return id ? id->getIndex() : ADAPTER_NONE;
 }

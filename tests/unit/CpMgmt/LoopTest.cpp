@@ -32,7 +32,7 @@ std::map<int, int> failures;
 class RecordingCp : public CommandProcessor {
 public:
     int process(CpController* unit, ParsedObject* parsed) override {
-        int adapter = unit->getController() ? parsed->getAdapter() : 255;
+        int adapter = unit->getController() ? parsed->getAdapter() : ADAPTER_NONE;
         ran.push_back(adapter);
         return failures.count(adapter) ? failures[adapter] : 0;
     }
@@ -141,10 +141,10 @@ TEST_F(LoopTest, AllAdaptersStopAtAFailureInLegacyButNotInObjectSyntax) {
     useState(fixture("three-controllers.json"));
     failures[1] = 4;
     std::string out;
-    EXPECT_EQ(runLegacy({252}, &out), 4);
+    EXPECT_EQ(runLegacy({ADAPTER_ALL}, &out), 4);
     EXPECT_EQ(ran, std::vector<int>({0, 1}));
     ran.clear();
-    EXPECT_EQ(runObject({252}, &out), 0);
+    EXPECT_EQ(runObject({ADAPTER_ALL}, &out), 0);
     EXPECT_EQ(ran, std::vector<int>({0, 1, 2}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(LoopTest, ControllersAreNumberedInDiscoveryOrderSkippingUnusableOnes) {
     EXPECT_EQ(runLegacy({1}, &out), 0);
     EXPECT_EQ(ran, std::vector<int>({1}));
     ran.clear();
-    EXPECT_EQ(runLegacy({252}, &out), 0);
+    EXPECT_EQ(runLegacy({ADAPTER_ALL}, &out), 0);
     EXPECT_EQ(ran, std::vector<int>({0, 1}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(LoopTest, NoControllerInTheMachine) {
     EXPECT_EQ(runLegacy({0}, &out), -1);
     EXPECT_EQ(out, "ERROR:Could not detect controller.\nFailed to get ControllerId List.\n"
                    "Failed to get CpController object.\n");
-    EXPECT_EQ(runLegacy({252}, &out), -1);
+    EXPECT_EQ(runLegacy({ADAPTER_ALL}, &out), -1);
     EXPECT_EQ(out, "");
     EXPECT_TRUE(ran.empty());
 }
@@ -206,8 +206,8 @@ TEST_F(LoopTest, ObjectSyntaxReportsMissingControllersAndGoesOn) {
 TEST_F(LoopTest, UnitWithoutAdapterNeverDiscovers) {
     useState(fixture("default-machine.json"));
     std::string out;
-    EXPECT_EQ(runLegacy({255}, &out), 0);
-    EXPECT_EQ(ran, std::vector<int>({255}));
+    EXPECT_EQ(runLegacy({ADAPTER_NONE}, &out), 0);
+    EXPECT_EQ(ran, std::vector<int>({ADAPTER_NONE}));
     EXPECT_TRUE(trace().empty());
 }
 
@@ -232,8 +232,8 @@ TEST_F(LoopTest, OemModeChoosesTheDriveWording) {
     const Case cases[] = {
         {"framework-oem-drive-wording.json", 0, {0}, 1},
         {"default-machine.json", 1, {0}, 0},
-        {"framework-oem-drive-wording.json", 1, {255}, 1},
-        {"default-machine.json", 0, {255}, 0},
+        {"framework-oem-drive-wording.json", 1, {ADAPTER_NONE}, 1},
+        {"default-machine.json", 0, {ADAPTER_NONE}, 0},
     };
     for (const Case& c : cases) {
         useState(fixture(c.state));

@@ -43,11 +43,11 @@ TEST(OptionReadersTest, LogicalDriveLists) {
          [](TokenLine& t) { t.word(TOKEN_LOGICAL_DRIVE).number(1).number(1); },
          0,
          {1, 1}},
-        {"LALL", [](TokenLine& t) { t.word(TOKEN_ALL_LOGICAL_DRIVE); }, 0, {64}},
+        {"LALL", [](TokenLine& t) { t.word(TOKEN_ALL_LOGICAL_DRIVE); }, 0, {ALL_LOGICAL_DRIVES}},
         {"L0 LALL",
          [](TokenLine& t) { t.word(TOKEN_LOGICAL_DRIVE).number(0).word(TOKEN_ALL_LOGICAL_DRIVE); },
          0,
-         {0, 64}},
+         {0, ALL_LOGICAL_DRIVES}},
         {"L255", [](TokenLine& t) { t.word(TOKEN_LOGICAL_DRIVE).number(255); }, 0, {255}},
         // A number that does not fit a byte would name another logical drive.
         {"L300", [](TokenLine& t) { t.word(TOKEN_LOGICAL_DRIVE).number(300); }, -1, {}},
@@ -75,8 +75,8 @@ TEST(OptionReadersTest, EnclosureSlotItems) {
         int enclosure;
         int slot;
     } cases[] = {
-        {"252:3", 0, 252, 3},  {":3", 0, 0xFFFF, 3},     {"  :3", 0, 0xFFFF, 3},
-        {"?:3", 0, 0xCCCC, 3}, {"abc:3", 0, 0, 3},       {"252:", 0, 252, 0},
+        {"252:3", 0, 252, 3},  {":3", 0, kNoEnclosure, 3},     {"  :3", 0, kNoEnclosure, 3},
+        {"?:3", 0, kEnclosureAsked, 3}, {"abc:3", 0, 0, 3},       {"252:", 0, 252, 0},
         {"252 :1", 0, 252, 1}, {"65535:0", 0, 65535, 0}, {"3", 1, -1, -1},
         {"", 1, -1, -1},       {"252:256", 1, -1, -1},   {"65536:1", 1, -1, -1},
         {"-1:2", 1, -1, -1},   {"252:-2", 1, -1, -1},    {"99999999999999:1", 1, -1, -1},

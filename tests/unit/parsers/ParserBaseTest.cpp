@@ -68,9 +68,9 @@ TEST_F(ParserBaseTest, AdapterSelectionsGiveOneObjectPerEntry) {
          {1}},
         {"a0 a1", [](TokenLine& t) { t.adapters({0}).adapters({1}); }, {0, 1}},
         {"a250", [](TokenLine& t) { t.adapters({250}); }, {250}},
-        {"aALL", [](TokenLine& t) { t.word(TOKEN_ALL_ADAPTER); }, {252}},
-        {"aALL aALL", [](TokenLine& t) { t.word(TOKEN_ALL_ADAPTER).word(TOKEN_ALL_ADAPTER); }, {252, 252}},
-        {"a0 aALL", [](TokenLine& t) { t.adapters({0}).word(TOKEN_ALL_ADAPTER); }, {0, 252}},
+        {"aALL", [](TokenLine& t) { t.word(TOKEN_ALL_ADAPTER); }, {ADAPTER_ALL}},
+        {"aALL aALL", [](TokenLine& t) { t.word(TOKEN_ALL_ADAPTER).word(TOKEN_ALL_ADAPTER); }, {ADAPTER_ALL, ADAPTER_ALL}},
+        {"a0 aALL", [](TokenLine& t) { t.adapters({0}).word(TOKEN_ALL_ADAPTER); }, {0, ADAPTER_ALL}},
         {"no adapter", [](TokenLine&) {}, {}},
     };
     for (const Case& c : cases) {

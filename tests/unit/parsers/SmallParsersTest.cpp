@@ -107,7 +107,7 @@ TEST_F(SmallParsersTest, ControllerCountGivesOneObjectWithoutAdapter) {
     delete parser;
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed.at(0)->getCommandId(), TOKEN_ADPCOUNT);
-    EXPECT_EQ(parsed.at(0)->getAdapter(), 255);
+    EXPECT_EQ(parsed.at(0)->getAdapter(), ADAPTER_NONE);
     EXPECT_EQ(parsed.at(0)->clone(), nullptr);
 }
 

@@ -1,0 +1,19 @@
+// The numbers that stand for "all", "none" or "ask" where a command names controllers, logical drives
+// or enclosures.
+#pragma once
+
+#include "core/Types.h"
+
+enum : u8 {
+    ADAPTER_LAST = 250, // the highest controller number a command can give
+    ADAPTER_ALL = 252,  // every controller
+    ADAPTER_NONE = 255, // no controller given, or a controller not numbered yet
+};
+
+// Every logical drive of the controller (-LALL).
+constexpr u8 ALL_LOGICAL_DRIVES = 64;
+
+// A drive outside any enclosure.
+constexpr u16 kNoEnclosure = 0xFFFF;
+// An enclosure written as "?"; replaced by the controller's one enclosure before any look-up.
+constexpr u16 kEnclosureAsked = 0xCCCC;
