@@ -6,6 +6,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Scanner.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/KarvoManager.h"
 #include "core/Messages.h"
 #include "core/json/Output.h"
@@ -124,6 +125,7 @@ int CpController::prepareController(int* result) {
 }
 
 int CpController::execute() {
+    takeCountResult(); // a count of an earlier unit is not this unit's result
     int result = -1;
     if (getController() && parsedObject && !skipsRefresh(parsedObject->getCommandId())) {
         if (prepareController(&result) != 0) {

@@ -7,6 +7,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Scanner.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/KarvoManager.h"
 #include "core/Messages.h"
 #include "core/json/Output.h"
@@ -305,6 +306,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
             delete list;
             release();
             printMessage(MSG_CONTROLLER_COUNT, count);
+            markCountResult();
             return count;
         }
         u8 n = po->getAdapter();

@@ -1,30 +1,20 @@
 #include "core/KarvoManager.h"
 
+#include "core/ExitStatus.h"
 #include "core/FwErrors.h"
-#include "core/LumError.h"
 #include "core/Messages.h"
 
 u8 driveWording = 0;
 
 namespace {
 
-// A set exit-status word has 1 in bits 16 to 23 and a code in bits 0 to 15.
-bool isValidExitStatus(u32 word) {
-    return ((word >> 16) & 0xFF) == 1 && (word & 0xFFFF) != 0;
-}
-
-} // namespace
-
-int exitCodeFor(int result, bool objectSyntax) {
-    if (objectSyntax) {
-        return result;
-    }
+int legacyExitCode(int result) {
     if (result == 0) {
         printMessage(MSG_EXIT_CODE, 0);
         return 0;
     }
-    u32 word = LumError::takeLastError();
-    if (isValidExitStatus(word)) {
+    u32 word = getAndClearExitStatus();
+    if (isExitStatusSet(word)) {
         if (result == -1) {
             printMessage(MSG_EXIT_CODE, 1);
             return 1;
@@ -41,4 +31,11 @@ int exitCodeFor(int result, bool objectSyntax) {
     }
     printMessage(MSG_EXIT_CODE, result);
     return result;
+}
+
+} // namespace
+
+int exitCodeFor(int result, bool objectSyntax) {
+    bool isCount = takeCountResult();
+    return processExitCode(objectSyntax ? result : legacyExitCode(result), isCount);
 }

@@ -1,6 +1,6 @@
 #include "fwdata/PdDataZed.h"
 
-#include "CpMgmt/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "ctrl/Controller.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"

@@ -1,6 +1,6 @@
 #include "raid/SnapShotRaidManager.h"
 
-#include "CpMgmt/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "fwdata/RmData.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"

@@ -5,6 +5,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "raid/RaidManager.h"
@@ -24,6 +25,7 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
             return -1;
         }
         printMessage(MSG_VD_COUNT, number, static_cast<int>(count));
+        markCountResult();
         return count;
     }
     if (command == TOKEN_PDNUMBER) {
@@ -33,6 +35,7 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
             return -1;
         }
         printMessage(MSG_PD_COUNT, number, static_cast<int>(count));
+        markCountResult();
         return count;
     }
     printMessage(MSG_TEXT, "ObjNumberCp called incorrectly...");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ExitStatus.h"
 #include "core/FwErrors.h"
 #include "core/KarvoManager.h"
 #include "core/KrPrint.h"
@@ -18,6 +19,7 @@ struct ExitCase {
     bool objectSyntax;
     int expectedCode;
     std::string expectedOutput;
+    bool count = false; // the result was marked as a count
 };
 
 const ExitCase kCases[] = {
@@ -40,6 +42,20 @@ const ExitCase kCases[] = {
      "\nFW error description: \n  Unknown error \n\nExit Code: 0x5a\n"},
     {"object syntax", -1, 0x0201001A, 0, true, -1, ""},
     {"object syntax success", 0, 0, 0, true, 0, ""},
+    // The process keeps the low byte only: a failure whose low byte is 0 must not exit 0.
+    {"status 0x100", 0x100, 0, 0, false, 1, "\nExit Code: 0x100\n"},
+    {"status 0x8000", 0x8000, 0, 0, false, 1, "\nExit Code: 0x8000\n"},
+    {"status above 16 bits", 0x10000, 0, 0, false, 1, "\nExit Code: 0x10000\n"},
+    {"status above 16 bits with a low byte", 0x10002, 0, 0, false, 0x10002, "\nExit Code: 0x10002\n"},
+    {"negative status with a zero low byte", -256, 0, 0, false, 1, "\nExit Code: 0xffffff00\n"},
+    {"status word with a zero low byte", 0x46, 0x02010100, 0, false, 1,
+     "\nFW error description: \n The specified passphrase is not valid.  \n\nExit Code: 0x100\n"},
+    {"object syntax status 0x100", 0x100, 0, 0, true, 1, ""},
+    {"object syntax status 0x8000", 0x8000, 0, 0, true, 1, ""},
+    // Counts are not statuses: a count of 256 keeps its wrap to 0.
+    {"count of 256", 256, 0, 0, false, 256, "\nExit Code: 0x100\n", true},
+    {"count of 260", 260, 0, 0, false, 260, "\nExit Code: 0x104\n", true},
+    {"count of 0", 0, 0, 0, false, 0, "\nExit Code: 0x00\n", true},
 };
 
 void PrintTo(const ExitCase& c, std::ostream* os) {
@@ -63,11 +79,15 @@ TEST_P(ExitCodeTest, Rule) {
     const ExitCase& c = GetParam();
     LumError::setLastError(c.statusWord);
     driveWording = c.wording;
+    if (c.count) {
+        markCountResult();
+    }
     testing::internal::CaptureStdout();
     int code = exitCodeFor(c.result, c.objectSyntax);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, c.expectedCode) << c.name;
     EXPECT_EQ(out, c.expectedOutput) << c.name;
+    EXPECT_FALSE(takeCountResult()) << "the count mark outlives the run: " << c.name;
     if (!c.objectSyntax) {
         EXPECT_EQ(LumError::takeLastError(), c.result == 0 ? c.statusWord : 0u) << c.name;
     }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigSim.h"
-#include "CpMgmt/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "fwdata/VdDataZed.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/PhysicalDevice.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CpMgmt/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "fwdata/SmallDataZed.h"
 #include "fwdata/VdDataZed.h"
 #include "raid/Array.h"

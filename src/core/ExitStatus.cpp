@@ -1,0 +1,38 @@
+#include "core/ExitStatus.h"
+
+#include "core/LumError.h"
+
+namespace {
+
+bool countResult = false;
+
+} // namespace
+
+void setExitStatus(u32 word) {
+    LumError::setLastError(word);
+}
+
+u32 getAndClearExitStatus() {
+    return LumError::takeLastError();
+}
+
+bool isExitStatusSet(u32 word) {
+    return ((word >> 16) & 0xFF) == 1 && (word & 0xFFFF) != 0;
+}
+
+void markCountResult() {
+    countResult = true;
+}
+
+bool takeCountResult() {
+    bool marked = countResult;
+    countResult = false;
+    return marked;
+}
+
+int processExitCode(int code, bool isCount) {
+    if (isCount || code == 0 || (code & 0xFF) != 0) {
+        return code;
+    }
+    return 1;
+}

@@ -1,0 +1,21 @@
+// The run's firmware exit-status word (0x02010000 plus the firmware code) and the rule that turns the
+// run's result into the code the process returns.
+#pragma once
+
+#include "core/Types.h"
+
+constexpr u32 kExitStatusBase = 0x02010000;
+
+void setExitStatus(u32 word);
+// The word, which counts as set when its third byte is 1 and its low 16 bits are not 0; cleared by the read.
+u32 getAndClearExitStatus();
+bool isExitStatusSet(u32 word);
+
+// Marks the run's result as a count (controllers, drives, virtual drives) rather than a status.
+void markCountResult();
+// Whether the result was marked as a count; clears the mark.
+bool takeCountResult();
+
+// The code the process returns: the system keeps only the low byte, so a failure whose low byte is 0
+// returns 1. A count is returned as it is.
+int processExitCode(int code, bool isCount);
