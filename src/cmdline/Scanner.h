@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+
 #include "core/List.h"
 #include "core/Types.h"
 
@@ -38,6 +41,11 @@ char* skipLeadingDash(char* text);
 
 // Text of the last word handed to a grammar.
 const char* lastScannedText();
+
+// The scanner's echo of bytes no rule matches is held, across the attempts of a line, until the line's
+// output stream is known. Release prints it to stream and forgets it; a null stream only forgets it.
+void holdScannerEcho(const char* text, size_t length);
+void releaseScannerEcho(FILE* stream);
 
 // Tests and fuzzing only: lookup context, value flags and objectSyntaxMode back to their start values.
 void resetScannerState();

@@ -1,5 +1,6 @@
 #include "cmdline/ScannerRules.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,8 @@ u8 keywordCheckPending = 0;
 u8 valueKeywordSeen = 0;
 u8 valueAfterAssignment = 0;
 std::string lastText;
+// Bytes no scanner rule matched, in order, since the line's first attempt.
+std::string heldEcho;
 
 bool sameWord(const char* a, const char* b) {
     for (;; ++a, ++b) {
@@ -179,6 +182,17 @@ void deleteTokenList(ArrayList<Token*>* list) {
 
 const char* lastScannedText() {
     return lastText.c_str();
+}
+
+void holdScannerEcho(const char* text, size_t length) {
+    heldEcho.append(text, length);
+}
+
+void releaseScannerEcho(FILE* stream) {
+    if (stream && !heldEcho.empty()) {
+        fwrite(heldEcho.data(), 1, heldEcho.size(), stream);
+    }
+    heldEcho.clear();
 }
 
 void resetScannerState() {

@@ -86,6 +86,8 @@ const char* u16ToText(u16 value) {
 }
 
 void objectSyntaxError(void*, const char* message) {
+    // A refused line prints text: the echo keeps its place before the message.
+    releaseScannerEcho(stdout);
     if (!message) {
         printMessage(MSG_INVALID_INPUT_NEAR, lastScannedText());
         return;

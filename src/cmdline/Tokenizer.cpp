@@ -53,6 +53,8 @@ Tokenizer::~Tokenizer() {
 
 ArrayList<Token*>* Tokenizer::tokenize(const std::string& line, CmdObject* command) {
     deleteTokenList(tokens);
+    // An echo nobody released belongs to an earlier line.
+    releaseScannerEcho(nullptr);
     tokens = parseCommandLine(line.c_str(), command);
     if (!tokens) {
         fellBack = 1;

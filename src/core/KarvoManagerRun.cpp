@@ -6,10 +6,12 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Parser.h"
 #include "cmdline/ParserFactory.h"
+#include "cmdline/Scanner.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "cmdline/Tokenizer.h"
 #include "core/Messages.h"
+#include "core/StrayText.h"
 #include "core/json/Output.h"
 
 namespace {
@@ -42,6 +44,9 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
         return -1;
     }
     ArrayList<Token*>* tokens = tokenizer->tokenize(line, command);
+    // The parsed line decides the output mode; the scanner's held echo follows it.
+    setOutputMode(command->isObjectSyntax() ? command->getOutputMode() : u32(OUTPUT_MODE_TEXT));
+    releaseScannerEcho(strayTextStream());
     if (!tokens) {
         delete tokenizer;
         return -1;
@@ -72,7 +77,6 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
     objectSyntaxRanFlag = 1;
     bool fellBack = tokenizer->fellBackToHelp() != 0;
     delete tokenizer;
-    setOutputMode(command->getOutputMode());
     setObjectPageLength(command->getPageLength());
 
     ArrayList<ParsedObject*>* list = new ArrayList<ParsedObject*>(4);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/StrayText.h"
 #include "core/TableLookup.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/DcdbZedDpParams.h"
@@ -232,7 +233,7 @@ int ArdlibDp::sendScsi(ZedDpParams* zp, u32 libraryId) {
     packet.dataLength = blockLength;
     packet.dataAddress = address(block);
     int status = callLibrary(&packet);
-    fputs(scsiStatusLine(h->scsiStatus).c_str(), stdout);
+    fputs(scsiStatusLine(h->scsiStatus).c_str(), strayTextStream());
     // The data area comes back whatever the status and the direction.
     if (buffer) {
         memcpy(buffer, block + wire::kScsiDataOffset, length);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/StrayText.h"
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/wire/LibPacket.h"
@@ -35,9 +36,9 @@ CddpData* ArCddp::getCtrlInfo(ControllerId* id) {
                                    block, wire::kCtrlInfoBlockSize);
     CddpData* identity = nullptr;
     if (status == int(wire::kLibStatusInvalidCtrl)) {
-        printf("Invalid controller");
+        printStrayText("Invalid controller");
     } else if (status != 0) {
-        printf("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n", status);
+        printStrayText("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n", status);
     } else {
         wire::CtrlInfoPciHead head;
         memcpy(&head, block, sizeof head);
@@ -58,7 +59,7 @@ u8 ArCddp::getPciInfo(ControllerId* id, void* out) {
     int status = dp->sendLibPacket(wire::kPktTypeController, wire::kPktCmdPciInfo, ctrl->getLibraryId(),
                                    &block, sizeof block);
     if (status == int(wire::kLibStatusInvalidCtrl)) {
-        printf("Invalid controller");
+        printStrayText("Invalid controller");
     }
     if (status != 0) {
         return u8(status);

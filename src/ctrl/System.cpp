@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/FileIO.h"
+#include "core/StrayText.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void* SystemVmware::loadLibrary(const std::string& name) {
         }
     }
     const char* error = dlerror();
-    printf("%s\n", error ? error : "");
+    printStrayText("%s\n", error ? error : "");
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/StrayText.h"
+
 namespace json {
 
 class UnknownElement::Imp {
@@ -153,7 +155,7 @@ Object::iterator Object::Insert(const Member& member, iterator position) {
     if (member.name != LEGACY_MESSAGE) {
         iterator existing = Find(member.name);
         if (existing != End()) {
-            fputs("\nObject member already exists\n", stdout);
+            printStrayText("\nObject member already exists\n");
             return existing;
         }
     }

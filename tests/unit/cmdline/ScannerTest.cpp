@@ -137,8 +137,12 @@ TEST(ScannerDump, StateSurvivesAttempts) {
 TEST(ScannerDump, PipeIsEchoedAndIgnored) {
     testing::internal::CaptureStdout();
     std::vector<Scanned> codes = scanAll("-AdpAllInfo |-aALL ", false);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ("|", out);
+    // The echo waits until the line's output stream is known.
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    testing::internal::CaptureStdout();
+    releaseScannerEcho(stdout);
+    releaseScannerEcho(stdout);
+    EXPECT_EQ("|", testing::internal::GetCapturedStdout());
     EXPECT_EQ("2'AdpAllInfo' 329'aALL' 0'' ", show(codes));
     cmdtest::resetMode(false);
 }
