@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "config_model.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "fwdata/blocks/PdInfo.h"
-#include "sim_api.h"
+#include "drives_fields.h"
 
 namespace {
 
@@ -26,11 +24,9 @@ constexpr uint8_t kScsiTypeEnclosure = 0x0D;
 
 void fillEntry(const sim::Json& ctrl, const sim::Json& drive, size_t position, ZedPdListEntry* e) {
     std::memset(e, 0, sizeof *e);
-    e->deviceId = uint16_t(sim::num(drive, "deviceId", sim::kNoDeviceId));
-    e->enclDeviceId = uint16_t(sim::num(drive, "enclDeviceId", sim::kNoDeviceId));
+    sim::readFields(drive, sim::kPdListFields, e);
     e->enclIndex = uint8_t(sim::num(drive, "enclIndex", sim::enclosureIndex(ctrl, e->enclDeviceId)));
     e->slotNumber = uint8_t(sim::num(drive, "slot", position));
-    e->scsiDeviceType = uint8_t(sim::num(drive, "scsiType", 0));
 }
 
 void fillEnclosureEntry(const sim::Json& e, size_t position, ZedPdListEntry* entry) {
@@ -72,11 +68,6 @@ int replyList(sim::DcmdCall& call, bool withEnclosures) {
     return call.reply(block.data(), block.size());
 }
 
-void putText(uint8_t* at, size_t width, const std::string& s) {
-    std::memset(at, ' ', width);
-    std::memcpy(at, s.data(), s.size() < width ? s.size() : width);
-}
-
 bool isEnclosureDevice(const sim::Json& ctrl, uint16_t deviceId) {
     for (const sim::Json& e : sim::list(ctrl, "enclosures")) {
         if (e.is_object() && sim::num(e, "deviceId", sim::kNoDeviceId) == deviceId) {
@@ -100,7 +91,7 @@ size_t drivePosition(const sim::Json& ctrl, const sim::Json& dev) {
 
 void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPdInfo* r) {
     std::memset(r, 0, sizeof *r);
-    r->deviceId = uint16_t(sim::num(dev, "deviceId", sim::kNoDeviceId));
+    sim::readFields(dev, sim::kPdInfoFields, r);
     r->seqNum = sim::driveSeq(dev);
     r->scsiDeviceType = enclosure ? kScsiTypeEnclosure : uint8_t(sim::num(dev, "scsiType", 0));
     const sim::Json& inq = sim::list(dev, "inquiry");
@@ -108,10 +99,12 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     r->inquiryData[0] = r->scsiDeviceType;
     r->inquiryData[2] = 6;
     r->inquiryData[4] = 91;
-    putText(r->inquiryData + 8, 8,
-            sim::text(inq, "vendor", interfaceType == sim::kInterfaceSata ? "ATA" : "VOR"));
-    putText(r->inquiryData + 16, 16, sim::text(inq, "product", enclosure ? "EXPANDER" : "DISK"));
-    putText(r->inquiryData + 32, 4, sim::text(inq, "revision", "0001"));
+    sim::putText(r->inquiryData + 8, 8,
+                 sim::text(inq, "vendor", interfaceType == sim::kInterfaceSata ? "ATA" : "VOR"),
+                 sim::Pad::Blank);
+    sim::putText(r->inquiryData + 16, 16, sim::text(inq, "product", enclosure ? "EXPANDER" : "DISK"),
+                 sim::Pad::Blank);
+    sim::putText(r->inquiryData + 32, 4, sim::text(inq, "revision", "0001"), sim::Pad::Blank);
     uint64_t sas = sim::num(dev, "sasAddress", 0x5000000000000000ull | r->deviceId);
     // One NAA designator carrying the SAS address.
     r->vpdPage83[1] = 0x83;
@@ -122,15 +115,8 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     for (int i = 0; i < 8; ++i) {
         r->vpdPage83[8 + i] = uint8_t(sas >> (56 - 8 * i));
     }
-    r->notSupported = sim::flag(dev, "notSupported", false) ? 1 : 0;
     r->connectedPorts = 0x01;
-    r->deviceSpeed = uint8_t(sim::num(dev, "deviceSpeed", 3));
-    r->linkSpeed = uint8_t(sim::num(dev, "linkSpeed", 3));
-    r->mediaErrorCount = uint32_t(sim::num(dev, "mediaErrors", 0));
-    r->otherErrorCount = uint32_t(sim::num(dev, "otherErrors", 0));
-    r->predFailCount = uint32_t(sim::num(dev, "predictiveFailures", 0));
     r->firmwareState = enclosure ? 0 : sim::effectiveDriveState(ctrl, dev);
-    r->disabledForRemoval = sim::flag(dev, "disabledForRemoval", false) ? 1 : 0;
     int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
     bool member = !enclosure && sim::isArrayMember(ctrl, r->deviceId);
     r->ddfType = uint16_t((member || spare ? PD_DDF_CONFIGURED : 0) | (spare == 1 ? PD_DDF_GLOBAL_SPARE : 0) |
@@ -141,27 +127,13 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     r->connectorIndex[0] = 0;
     r->connectorIndex[1] = 0xFF;
     r->sasAddress[0] = sas;
-    r->coercedSize = sim::num(dev, "coercedSize", 0);
     r->nonCoercedSize = sim::num(dev, "nonCoercedSize", r->coercedSize);
     r->rawSize = sim::num(dev, "rawSize", r->nonCoercedSize);
     r->enclDeviceId = enclosure ? r->deviceId : uint16_t(sim::num(dev, "enclDeviceId", sim::kNoDeviceId));
     r->enclIndex = uint8_t(sim::num(dev, "enclIndex", sim::enclosureIndex(ctrl, r->enclDeviceId)));
     r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", drivePosition(ctrl, dev)));
-    r->powerState = uint8_t(sim::num(dev, "powerState", 0));
-    r->enclPosition = uint8_t(sim::num(dev, "enclPosition", 1));
-    r->allowedOperations = uint32_t(sim::num(dev, "recordOps", 0));
-    r->copybackPartnerId = uint16_t(sim::num(dev, "copybackPartner", 0xFFFF));
-    r->enclPartnerDeviceId = uint16_t(sim::num(dev, "enclPartner", 0xFFFF));
-    r->securityFlags = uint16_t(sim::num(dev, "security", 0));
     r->mediaType = !enclosure && sim::isSolidState(dev) ? 1 : 0;
-    r->notCertified = sim::flag(dev, "notCertified", false) ? 1 : 0;
-    r->sataBridge = sim::flag(dev, "sataBridge", false) ? 1 : 0;
     r->interfaceType = interfaceType;
-    r->temperature = uint8_t(sim::num(dev, "temperature", 30));
-    r->emulationShift = uint8_t(sim::num(dev, "emulationShift", 0));
-    r->userDataBlockSize = uint16_t(sim::num(dev, "sectorSize", 512));
-    r->piFlags = uint8_t(sim::num(dev, "piFlags", 0));
-    r->spareFlags = uint8_t(sim::num(dev, "spareFlags", 0));
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 // The enclosure list (DCMD 0x09010000). State: enclosures[] {deviceId, index (position), fault (false)}.
 #include <cstring>
 
-#include "config_model.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "sim_api.h"
+#include "enclosures_fields.h"
 
 SIM_DCMD(0x09010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
     ZedEnclList list;
@@ -13,9 +11,8 @@ SIM_DCMD(0x09010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
     for (const sim::Json& e : sim::list(call.ctrl, "enclosures")) {
         if (e.is_object() && list.count < kMaxEnclosures) {
             ZedEnclEntry& entry = list.entries[list.count++];
-            entry.enclDeviceId = uint16_t(sim::num(e, "deviceId", sim::kNoDeviceId));
+            sim::readFields(e, sim::kEnclListFields, &entry);
             entry.enclIndex = uint8_t(sim::num(e, "index", position));
-            entry.fault = sim::flag(e, "fault", false) ? 1 : 0;
         }
         ++position;
     }

@@ -2,13 +2,15 @@
 // (ctrl["battery"]). A part is fitted when its member is an object whose "present" is not false.
 #pragma once
 
-#include "sim_api.h"
+#include "sim_fields.h"
 
 namespace sim {
 
+// The member, or a null value when the object has none.
 inline const Json& hwPart(const Json& ctrl, const char* name) {
     static const Json kNone;
-    return ctrl.is_object() && ctrl.contains(name) ? ctrl[name] : kNone;
+    const Json* part = present(ctrl, name);
+    return part ? *part : kNone;
 }
 
 inline bool hwPresent(const Json& ctrl, const char* name) {

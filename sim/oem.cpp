@@ -1,14 +1,11 @@
 // The private OEM-mode record.
-#include "fwdata/blocks/OemRecord.h"
-#include "sim_api.h"
+#include "oem_fields.h"
 
 namespace sim {
 
 SIM_DCMD(0x010E8481, Dir::FromFw, fixedLength(sizeof(OemRecord))) {
-    const Json& oem = list(call.ctrl, "oem");
     OemRecord rec{};
-    rec.mode = uint8_t(num(oem, "mode", 0));
-    rec.sasDisabled = uint8_t(num(oem, "sasDisabled", 0));
+    readFields(list(call.ctrl, "oem"), kOemFields, &rec);
     return call.reply(&rec, sizeof rec);
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim_api.h"
+#include "sim_fields.h"
 #include "sim_registry.h"
 
 namespace {
@@ -17,11 +17,6 @@ constexpr uint8_t kAtaIdentifyDevice = 0xEC;
 constexpr uint8_t kPageTemperature = 0x0D;
 constexpr uint8_t kPageSataBridge = 0x35;
 constexpr size_t kBridgePageLength = 158;
-
-void putPadded(uint8_t* at, size_t width, const std::string& s) {
-    std::memset(at, ' ', width);
-    std::memcpy(at, s.data(), s.size() < width ? s.size() : width);
-}
 
 uint16_t allocationLength(const sim::ScsiCall& call) {
     return call.cdbLength >= 9 ? uint16_t(call.cdb[7] << 8 | call.cdb[8]) : 0;
@@ -58,9 +53,9 @@ int bridgePage(sim::ScsiCall& call) {
     page[2] = uint8_t((sizeof page - 4) >> 8);
     page[3] = uint8_t(sizeof page - 4);
     const sim::Json& bridge = sim::list(call.drive, "bridge");
-    putPadded(page + 126, 12, sim::text(bridge, "fwVersion", "1.02"));
-    putPadded(page + 138, 12, sim::text(bridge, "bootloaderVersion", "0.31"));
-    putPadded(page + 150, 8, sim::text(bridge, "cfgVersion", "7"));
+    sim::putText(page + 126, 12, sim::text(bridge, "fwVersion", "1.02"), sim::Pad::Blank);
+    sim::putText(page + 138, 12, sim::text(bridge, "bootloaderVersion", "0.31"), sim::Pad::Blank);
+    sim::putText(page + 150, 8, sim::text(bridge, "cfgVersion", "7"), sim::Pad::Blank);
     return replyCut(call, page, sizeof page);
 }
 

@@ -58,26 +58,6 @@ Json& arrayMember(Json& obj, const char* key);
 // The state changed: it is written back after the packet.
 void markDirty();
 
-// A field of a block kept as a named member of the state, with the value it reads as when missing.
-template <class Block, class T> struct NamedField {
-    const char* name;
-    T Block::*field;
-    T def;
-};
-// Fills the fields of a block from the state, and stores them back.
-template <class Block, class T, size_t N>
-void readFields(const Json& obj, const NamedField<Block, T> (&fields)[N], Block* block) {
-    for (const NamedField<Block, T>& f : fields) {
-        block->*f.field = T(num(obj, f.name, f.def));
-    }
-}
-template <class Block, class T, size_t N>
-void storeFields(Json& obj, const NamedField<Block, T> (&fields)[N], const Block& block) {
-    for (const NamedField<Block, T>& f : fields) {
-        obj[f.name] = block.*f.field;
-    }
-}
-
 // Firmware state code of a drive ("state": a name of sim_drive_states.def or a code; default 0x00),
 // and writing a code back (as its name when it has one).
 uint8_t driveState(const Json& drive);

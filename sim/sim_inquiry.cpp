@@ -1,6 +1,6 @@
 // Pass-through answers every device gives from its inquiry data: SCSI INQUIRY and TEST UNIT READY,
 // and ATA IDENTIFY DEVICE of SATA drives.
-#include "sim_api.h"
+#include "sim_fields.h"
 
 #include <cstring>
 #include <string>
@@ -19,15 +19,10 @@ enum : uint8_t {
 };
 
 bool isEnclosure(const Json& dev) {
-    return dev.contains("slots") || text(dev, "kind", "") == "enclosure";
+    return present(dev, "slots") || text(dev, "kind", "") == "enclosure";
 }
 bool isSata(const Json& dev) {
     return driveInterface(dev) == kInterfaceSata;
-}
-
-void putPadded(uint8_t* at, size_t width, const std::string& s) {
-    std::memset(at, ' ', width);
-    std::memcpy(at, s.data(), s.size() < width ? s.size() : width);
 }
 
 std::string inquiryText(const Json& dev, const char* key, const char* def) {
@@ -36,7 +31,7 @@ std::string inquiryText(const Json& dev, const char* key, const char* def) {
 
 // ATA strings hold two characters per word, the first in the high byte.
 void putAtaString(uint8_t* at, size_t width, const std::string& s) {
-    putPadded(at, width, s);
+    putText(at, width, s, Pad::Blank);
     for (size_t i = 0; i + 1 < width; i += 2) {
         std::swap(at[i], at[i + 1]);
     }
@@ -87,11 +82,12 @@ SIM_SCSI(0x12) { // INQUIRY
         buf[2] = 0x06;
         buf[3] = 0x12;
         buf[4] = uint8_t(size - 5);
-        putPadded(buf + 8, 8, inquiryText(dev, "vendor", isSata(dev) ? "ATA" : "VOR"));
-        putPadded(buf + 16, 16, inquiryText(dev, "product", ""));
-        putPadded(buf + 32, 4, inquiryText(dev, "revision", ""));
+        putText(buf + 8, 8, inquiryText(dev, "vendor", isSata(dev) ? "ATA" : "VOR"), Pad::Blank);
+        putText(buf + 16, 16, inquiryText(dev, "product", ""), Pad::Blank);
+        putText(buf + 32, 4, inquiryText(dev, "revision", ""), Pad::Blank);
         if (size > kStandardInquiryLength) {
-            putPadded(buf + kPartNumberOffset, kPartNumberLength, inquiryText(dev, "partNumber", ""));
+            putText(buf + kPartNumberOffset, kPartNumberLength, inquiryText(dev, "partNumber", ""),
+                    Pad::Blank);
         }
     }
     call.scsiStatus = kScsiGood;

@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "config_model.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "fwdata/blocks/LdInfo.h"
-#include "sim_api.h"
+#include "vds_fields.h"
 
 namespace {
 
 void fillProgress(const sim::Json& vd, ZedLdProgress* p) {
     std::memset(p, 0, sizeof *p);
     const sim::Json& g = sim::list(vd, "progress");
-    p->active = uint32_t(sim::num(g, "active", 0));
-    p->ccProgress = uint16_t(sim::num(g, "cc", 0));
-    p->ccElapsed = uint16_t(sim::num(g, "ccElapsed", 0));
-    p->bgiProgress = uint16_t(sim::num(g, "bgi", 0));
-    p->bgiElapsed = uint16_t(sim::num(g, "bgiElapsed", 0));
-    p->initProgress = uint16_t(sim::num(g, "init", 0));
-    p->initElapsed = uint16_t(sim::num(g, "initElapsed", 0));
-    p->reconProgress = uint16_t(sim::num(g, "recon", 0));
-    p->reconElapsed = uint16_t(sim::num(g, "reconElapsed", 0));
+    sim::readFields(g, sim::kLdProgressFields, p);
     p->paused[0] = uint8_t(sim::num(g, "paused", 0));
 }
 
@@ -65,8 +55,7 @@ SIM_DCMD(0x03010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
         if (v.is_object() && list.count < kMaxVds) {
             ZedVdListEntry& e = list.entries[list.count++];
             e.targetId = sim::vdTargetId(v, position);
-            e.seqNum = uint16_t(sim::num(v, "seq", 1));
-            e.state = uint8_t(sim::num(v, "state", 3));
+            sim::readFields(v, sim::kVdListFields, &e);
         }
         ++position;
     }
@@ -98,7 +87,7 @@ SIM_DCMD(0x03020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
     info.parameters = rec.parameters;
     info.size = sim::num(*vd, "size", sim::vdDataBlocks(rec));
     fillProgress(*vd, &info.progress);
-    info.recoveryFlags = sim::flag(*vd, "recovery", false) ? 1 : 0;
+    sim::readFields(*vd, sim::kLdInfoFields, &info);
     uint32_t created = uint32_t(sim::num(*vd, "created", 0));
     for (int i = 0; i < 4; ++i) {
         info.creationTime[i] = uint8_t(created >> (24 - 8 * i));

@@ -1,0 +1,136 @@
+// Field tables: an area lists the fields of its block as rows, each naming the state member, its
+// default and its meaning. The same row fills the field from the state, stores it back where the area
+// accepts writes, and is the member's row in STATE.md (a unit test holds the two together).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "sim_api.h"
+
+namespace sim {
+
+// The member of an object, or null when it has none. A missing member reads as the row's default; an
+// area that gives absence its own meaning (no battery fitted, the default images) says so where it asks.
+inline const Json* present(const Json& obj, const char* key) {
+    if (!obj.is_object()) {
+        return nullptr;
+    }
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+// How a text fills its field.
+enum class Pad : uint8_t {
+    Nul,        // NUL bytes after the text; the text may fill the field
+    Terminated, // NUL bytes after the text, which is cut to leave at least one
+    Blank,      // blanks after the text; the text may fill the field (SCSI and ATA strings)
+};
+
+inline void putText(void* field, size_t width, const std::string& s, Pad pad) {
+    uint8_t* at = static_cast<uint8_t*>(field);
+    std::memset(at, pad == Pad::Blank ? ' ' : 0, width);
+    size_t room = pad == Pad::Terminated && width > 0 ? width - 1 : width;
+    std::memcpy(at, s.data(), s.size() < room ? s.size() : room);
+}
+
+// A date packed with the day in bits 0-4, the month in bits 5-8 and the year (cut to yearMask) from bit
+// 9. The member is the packed number (def when missing) or {day, month, year}, whose missing parts are
+// those of parts.
+struct DateParts {
+    uint32_t day, month, year;
+};
+uint32_t packedDate(const Json& obj, const char* key, uint32_t def, DateParts parts, uint32_t yearMask);
+
+enum class FieldKind : uint8_t {
+    Number, // little-endian integer of the field's width (byte arrays too)
+    Flag,   // 0 or 1; the member is true/false
+    Bit,    // one bit of a byte field; the member is true/false
+    Text,   // characters padded as the row says
+    List,   // numbers of elementWidth bytes; an element may be a [minimum, maximum] drive-count pair
+};
+
+// What a row says about its member, whatever the block.
+struct FieldSpec {
+    const char* name; // state member
+    FieldKind kind;
+    uint64_t def;        // Number; Flag and Bit: 0 or 1
+    const char* defText; // Text; List: the elements, blank-separated
+    const char* meaning; // the STATE.md meaning
+    size_t width;        // bytes of the block field
+    bool isSigned;
+    uint8_t bit;         // Bit
+    Pad pad;             // Text
+    size_t elementWidth; // List
+};
+
+template <class Block> struct Field {
+    FieldSpec spec;
+    uint8_t* (*bytes)(Block&);
+};
+
+// Fills one field's bytes from the member of obj, and the member from the bytes.
+void readField(const Json& obj, const FieldSpec& f, uint8_t* at);
+void storeField(Json& obj, const FieldSpec& f, const uint8_t* at);
+
+template <class Block, size_t N>
+void readFields(const Json& obj, const Field<Block> (&rows)[N], Block* block) {
+    for (const Field<Block>& f : rows) {
+        readField(obj, f.spec, f.bytes(*block));
+    }
+}
+// Stores every row but the texts and lists, which no area writes back.
+template <class Block, size_t N>
+void storeFields(Json& obj, const Field<Block> (&rows)[N], const Block& block) {
+    for (const Field<Block>& f : rows) {
+        storeField(obj, f.spec, f.bytes(const_cast<Block&>(block)));
+    }
+}
+
+namespace fields {
+template <class P> struct MemberOf;
+template <class B, class T> struct MemberOf<T B::*> {
+    using Block = B;
+    using Type = T;
+};
+template <auto M> using BlockOf = typename MemberOf<decltype(M)>::Block;
+template <auto M> using TypeOf = typename MemberOf<decltype(M)>::Type;
+
+template <auto M> uint8_t* bytesOf(BlockOf<M>& b) {
+    return reinterpret_cast<uint8_t*>(&(b.*M));
+}
+template <auto M> constexpr Field<BlockOf<M>> row(FieldSpec s) {
+    s.width = sizeof(TypeOf<M>);
+    s.isSigned = std::is_signed<TypeOf<M>>::value;
+    return {s, &bytesOf<M>};
+}
+} // namespace fields
+
+// The rows, written `numberField<&Block::member>("member", default, "meaning")`.
+template <auto M>
+constexpr Field<fields::BlockOf<M>> numberField(const char* name, uint64_t def, const char* meaning) {
+    return fields::row<M>({name, FieldKind::Number, def, nullptr, meaning, 0, false, 0, Pad::Nul, 0});
+}
+template <auto M>
+constexpr Field<fields::BlockOf<M>> flagField(const char* name, bool def, const char* meaning) {
+    return fields::row<M>({name, FieldKind::Flag, def, nullptr, meaning, 0, false, 0, Pad::Nul, 0});
+}
+template <auto M>
+constexpr Field<fields::BlockOf<M>> bitField(const char* name, uint8_t bit, bool def, const char* meaning) {
+    return fields::row<M>({name, FieldKind::Bit, def, nullptr, meaning, 0, false, bit, Pad::Nul, 0});
+}
+template <auto M>
+constexpr Field<fields::BlockOf<M>> textField(const char* name, const char* def, Pad pad,
+                                              const char* meaning) {
+    return fields::row<M>({name, FieldKind::Text, 0, def, meaning, 0, false, 0, pad, 0});
+}
+template <auto M>
+constexpr Field<fields::BlockOf<M>> listField(const char* name, size_t elementWidth, const char* def,
+                                              const char* meaning) {
+    return fields::row<M>({name, FieldKind::List, 0, def, meaning, 0, false, 0, Pad::Nul, elementWidth});
+}
+
+} // namespace sim
