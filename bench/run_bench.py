@@ -8,6 +8,20 @@ usage: bench/run_bench.py [--build DIR] [--runs N]
 DIR is the build folder holding arcocli and libardlib.so (default: build). Every run gets a fresh
 working directory; the library calls are the lines the simulator writes to its trace. The
 peak memory (maximum resident set) is measured with GNU time (/usr/bin/time) when it is installed.
+
+The runs are interleaved: each of the N rounds runs the floor once and then every command on both
+machines, so a drift of the host over the run weighs on every command alike. The floor is a bare
+32-bit program that loads a trivial library from its own directory, calls it and prints a line,
+built here with g++ -m32; it is the least any process that loads a library can cost.
+
+Columns, one row per command and machine (the first row is the floor itself):
+  command     the command, as given to arcocli
+  machine     default or large
+  median ms   median wall time of the whole process over the N rounds
+  peak KiB    maximum resident set of one more run (n/a without GNU time)
+  lib calls   library calls of one run (the median over the rounds)
+  x floor     median ms over the floor's median ms (n/a when the floor cannot be built)
+  x AdpCount  median ms over the median ms of -AdpCount on the same machine
 """
 import argparse
 import copy
@@ -92,6 +106,60 @@ def commands():
 GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
+FLOOR_LIBRARY = r"""
+extern "C" const char* floorLine() { return "floor"; }
+"""
+
+FLOOR_PROGRAM = r"""
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+int main() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 32);
+    if (n <= 0) {
+        return 1;
+    }
+    path[n] = '\0';
+    strcpy(strrchr(path, '/') + 1, "libfloor.so");
+    void* handle = dlopen(path, RTLD_LAZY);
+    if (!handle) {
+        return 1;
+    }
+    const char* (*line)() = (const char* (*)())dlsym(handle, "floorLine");
+    if (!line) {
+        return 1;
+    }
+    puts(line());
+    return 0;
+}
+"""
+
+
+def build_floor(folder):
+    """Path of the floor program built in the folder, or None when g++ -m32 cannot build it."""
+    library = os.path.join(folder, "floor.cpp")
+    program = os.path.join(folder, "floor-main.cpp")
+    binary = os.path.join(folder, "floor")
+    with open(library, "w") as f:
+        f.write(FLOOR_LIBRARY)
+    with open(program, "w") as f:
+        f.write(FLOOR_PROGRAM)
+    steps = [["g++", "-m32", "-O2", "-shared", "-fPIC", "-o", os.path.join(folder, "libfloor.so"), library],
+             ["g++", "-m32", "-O2", "-o", binary, program, "-ldl"]]
+    for step in steps:
+        try:
+            done = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError:
+            return None
+        if done.returncode != 0:
+            return None
+    return binary
+
+
 def run_once(binary, args, state_source, with_memory=False):
     """Wall seconds, peak KiB (None unless asked and measurable) and library calls of one run."""
     work = tempfile.mkdtemp(prefix="arco-bench-")
@@ -120,14 +188,8 @@ def run_once(binary, args, state_source, with_memory=False):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def measure(binary, args, state_source, runs):
-    walls, calls = [], []
-    for _ in range(runs):
-        w, _, c = run_once(binary, args, state_source)
-        walls.append(w)
-        calls.append(c)
-    _, peak, _ = run_once(binary, args, state_source, with_memory=True)
-    return statistics.median(walls) * 1000.0, peak, statistics.median(calls)
+def ratio(value, base):
+    return "%.1f" % (value / base) if base else "n/a"
 
 
 def main():
@@ -144,13 +206,40 @@ def main():
         large = os.path.join(scratch, "large.json")
         with open(large, "w") as f:
             json.dump(large_machine(), f)
-        print("%-26s %-8s %10s %12s %10s" % ("command", "machine", "median ms", "peak KiB", "lib calls"))
+        floor = build_floor(scratch)
+        rows = []
         for name, default_args, large_args in commands():
             for label, args, source in (("default", default_args, DEFAULT_MACHINE),
                                         ("large", large_args, large)):
-                ms, peak, calls = measure(binary, args, source, opts.runs)
-                peak_text = "%d" % peak if peak is not None else "n/a"
-                print("%-26s %-8s %10.1f %12s %10d" % (name, label, ms, peak_text, calls))
+                rows.append({"name": name, "machine": label, "binary": binary, "args": args,
+                             "source": source, "walls": [], "calls": []})
+        floor_walls = []
+        for _ in range(max(opts.runs, 1)):
+            if floor:
+                floor_walls.append(run_once(floor, [], DEFAULT_MACHINE)[0])
+            for row in rows:
+                wall, _, calls = run_once(row["binary"], row["args"], row["source"])
+                row["walls"].append(wall)
+                row["calls"].append(calls)
+        floor_ms = statistics.median(floor_walls) * 1000.0 if floor_walls else None
+        adp_ms = {}
+        for row in rows:
+            row["ms"] = statistics.median(row["walls"]) * 1000.0
+            row["peak"] = run_once(row["binary"], row["args"], row["source"], with_memory=True)[1]
+            if row["name"] == "-AdpCount":
+                adp_ms[row["machine"]] = row["ms"]
+
+        line = "%-26s %-8s %10s %12s %10s %8s %10s"
+        print(line % ("command", "machine", "median ms", "peak KiB", "lib calls", "x floor", "x AdpCount"))
+        if floor_ms is not None:
+            peak = run_once(floor, [], DEFAULT_MACHINE, with_memory=True)[1]
+            print(line % ("(floor)", "-", "%.1f" % floor_ms, "%d" % peak if peak is not None else "n/a", 0,
+                          "1.0", "n/a"))
+        for row in rows:
+            peak_text = "%d" % row["peak"] if row["peak"] is not None else "n/a"
+            print(line % (row["name"], row["machine"], "%.1f" % row["ms"], peak_text,
+                          "%d" % statistics.median(row["calls"]), ratio(row["ms"], floor_ms),
+                          ratio(row["ms"], adp_ms.get(row["machine"]))))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
