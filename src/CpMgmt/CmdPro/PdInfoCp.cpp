@@ -27,6 +27,8 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     }
     ArrayList<EnclSlotId*>* drives = po->getPdList();
     u32 count = drives ? drives->size() : 0;
+    // The status of the first drive that could not be read; the other drives are still reported.
+    int result = 0;
     for (u32 i = 0; i < count; ++i) {
         EnclSlotId* item = drives->get(i);
         if (item == nullptr) {
@@ -44,6 +46,16 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
             printMessage(MSG_PD_NOT_FOUND, adapter, u16ToText(enclId), static_cast<int>(slot));
             continue;
         }
+        // The drive's record is read on first use; without it the report would be blank.
+        u16 sequence = 0;
+        int readStatus = pd->getSeqNum(&sequence);
+        if (readStatus != 0) {
+            printMessage(MSG_PD_INFO_FAILED, adapter, u16ToText(enclId), static_cast<int>(slot));
+            if (result == 0) {
+                result = readStatus;
+            }
+            continue;
+        }
         std::string text = pd->toString();
         printMessage(MSG_TEXT, text.c_str());
         text = pd->toPdListString();
@@ -51,7 +63,7 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         text = pd->toSecurityString();
         printMessage(MSG_TEXT, text.c_str());
     }
-    return 0;
+    return result;
 }
 
 ArrayList<unsigned short>* PdInfoCp::getTokens() {
