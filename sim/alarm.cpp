@@ -18,7 +18,7 @@ int setAlarm(sim::DcmdCall& call, AlarmState state) {
 
 } // namespace
 
-SIM_DCMD(0x01030100, sim::Dir::FromFw, sim::fixedLength(1)) {
+SIM_DCMD(kOpAlarmRead, sim::Dir::FromFw, sim::fixedLength(kLenAlarmState)) {
     if (!sim::alarmPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
@@ -26,15 +26,15 @@ SIM_DCMD(0x01030100, sim::Dir::FromFw, sim::fixedLength(1)) {
     return call.reply(&state, sizeof state);
 }
 
-SIM_DCMD(0x01030200, sim::Dir::None, sim::fixedLength(0)) {
+SIM_DCMD(kOpAlarmEnable, sim::Dir::None, sim::fixedLength(0)) {
     return setAlarm(call, kEnabled);
 }
 
-SIM_DCMD(0x01030300, sim::Dir::None, sim::fixedLength(0)) {
+SIM_DCMD(kOpAlarmDisable, sim::Dir::None, sim::fixedLength(0)) {
     return setAlarm(call, kDisabled);
 }
 
-SIM_DCMD(0x01030400, sim::Dir::None, sim::fixedLength(0)) {
+SIM_DCMD(kOpAlarmSilence, sim::Dir::None, sim::fixedLength(0)) {
     // Silencing an alarm that is off leaves it off.
     if (sim::alarmPresent(call.ctrl) &&
         sim::num(sim::hwPart(call.ctrl, "alarm"), "state", kEnabled) == kDisabled) {

@@ -1,11 +1,11 @@
-// The battery backup unit: status (0x05010000), capacity (0x05020000), design (0x05030000) and
-// properties (read 0x05050100, write 0x05050200). State: ctrl["battery"] with the status fields at its
-// top level and the objects "capacity", "design" and "properties"; without a fitted battery every read
-// answers 0x22.
+// The battery backup unit: status (kOpBbuStatusRead), capacity (kOpBbuCapacityRead), design
+// (kOpBbuDesignRead) and properties (read kOpBbuPropertiesRead, write kOpBbuPropertiesWrite). State:
+// ctrl["battery"] with the status fields at its top level and the objects "capacity", "design" and
+// "properties"; without a fitted battery every read answers 0x22.
 #include "battery_fields.h"
 #include "hw_present.h"
 
-SIM_DCMD(0x05010000, sim::Dir::FromFw, sim::fixedLength(64)) {
+SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
@@ -22,7 +22,7 @@ SIM_DCMD(0x05010000, sim::Dir::FromFw, sim::fixedLength(64)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x05020000, sim::Dir::FromFw, sim::fixedLength(48)) {
+SIM_DCMD(kOpBbuCapacityRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuCapacityBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
@@ -32,7 +32,7 @@ SIM_DCMD(0x05020000, sim::Dir::FromFw, sim::fixedLength(48)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x05030000, sim::Dir::FromFw, sim::fixedLength(64)) {
+SIM_DCMD(kOpBbuDesignRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuDesignBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
@@ -43,7 +43,7 @@ SIM_DCMD(0x05030000, sim::Dir::FromFw, sim::fixedLength(64)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x05050100, sim::Dir::FromFw, sim::fixedLength(32)) {
+SIM_DCMD(kOpBbuPropertiesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
@@ -53,7 +53,7 @@ SIM_DCMD(0x05050100, sim::Dir::FromFw, sim::fixedLength(32)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x05050200, sim::Dir::ToFw, sim::fixedLength(32)) {
+SIM_DCMD(kOpBbuPropertiesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }

@@ -1,9 +1,9 @@
-// The BIOS data block: read with 0x010C0100, written with 0x010C0200. State: ctrl["bios"], one member
-// per field; a written block whose 64 bytes do not add up to 0 modulo 256 is refused with status 3.
+// The BIOS data block: read with kOpBiosDataRead, written with kOpBiosDataWrite. State: ctrl["bios"], one
+// member per field; a written block whose 64 bytes do not add up to 0 modulo 256 is refused with status 3.
 #include "bios_fields.h"
 #include "hw_present.h"
 
-SIM_DCMD(0x010C0100, sim::Dir::FromFw, sim::fixedLength(64)) {
+SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBlock))) {
     const sim::Json& bios = sim::hwPart(call.ctrl, "bios");
     BiosDataBlock b{};
     sim::readFields(bios, sim::kBiosFields, &b);
@@ -11,7 +11,7 @@ SIM_DCMD(0x010C0100, sim::Dir::FromFw, sim::fixedLength(64)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x010C0200, sim::Dir::ToFw, sim::fixedLength(64)) {
+SIM_DCMD(kOpBiosDataWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BiosDataBlock))) {
     BiosDataBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
         return st;

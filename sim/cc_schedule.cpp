@@ -1,7 +1,8 @@
-// Consistency-check schedule (read 0x01140200): ctrl["ccSchedule"], its fields and excluded [target ids].
+// Consistency-check schedule (read kOpCcScheduleRead): ctrl["ccSchedule"], its fields and excluded [target
+// ids].
 #include "cc_schedule_fields.h"
 
-SIM_DCMD(0x01140200, sim::Dir::FromFw, sim::fixedLength(168)) {
+SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
     const sim::Json& s = sim::list(call.ctrl, "ccSchedule");
     CcScheduleBlock b{};
     sim::readFields(s, sim::kCcScheduleFields, &b);

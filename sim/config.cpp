@@ -1,5 +1,5 @@
-// The configuration data (DCMD 0x04010000): arrays, logical drives and spares of the state, in state order;
-// and the array size write (0x04060000): one 288-byte array record whose size replaces the array's.
+// The configuration data (kOpConfigRead): arrays, logical drives and spares of the state, in state order;
+// and the array size write (kOpArrayRecordWrite): one 288-byte array record whose size replaces the array's.
 //
 // The size write is refused with status 3 when no array has the record's reference or when a drive entry
 // carries another sequence number than the drive's (the firmware checks the numbers it reported).
@@ -8,12 +8,12 @@
 #include "config_model.h"
 #include "sim_api.h"
 
-SIM_DCMD(0x04010000, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {
     std::vector<uint8_t> data = sim::buildConfigData(call.ctrl);
     return call.reply(data.data(), data.size());
 }
 
-SIM_DCMD(0x04060000, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedArrayRecord))) {
+SIM_DCMD(kOpArrayRecordWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedArrayRecord))) {
     ZedArrayRecord rec;
     int status = call.request(&rec, sizeof rec, sizeof rec);
     if (status != 0) {

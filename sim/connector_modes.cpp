@@ -1,5 +1,6 @@
-// Connector modes: read with 0x07020100, written with 0x07020200. State: ctrl["connectorModes"], the
-// mode of each connector (1 internal, 2 external, 3 automatic, 0 cannot be set); at most four.
+// Connector modes: read with kOpConnectorModesRead, written with kOpConnectorModesWrite. State:
+// ctrl["connectorModes"], the mode of each connector (1 internal, 2 external, 3 automatic, 0 cannot be set);
+// at most four.
 #include "sim_api.h"
 
 #include "fwdata/blocks/ConnectorModeBlock.h"
@@ -10,7 +11,7 @@ const size_t kRoom = sizeof(ConnectorModeBlock::mode);
 
 } // namespace
 
-SIM_DCMD(0x07020100, sim::Dir::FromFw, sim::fixedLength(5)) {
+SIM_DCMD(kOpConnectorModesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ConnectorModeBlock))) {
     const sim::Json& modes = sim::list(call.ctrl, "connectorModes");
     ConnectorModeBlock b{};
     for (size_t i = 0; i < modes.size() && i < kRoom; ++i) {
@@ -20,7 +21,7 @@ SIM_DCMD(0x07020100, sim::Dir::FromFw, sim::fixedLength(5)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x07020200, sim::Dir::ToFw, sim::fixedLength(5)) {
+SIM_DCMD(kOpConnectorModesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ConnectorModeBlock))) {
     ConnectorModeBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
         return st;

@@ -1,4 +1,4 @@
-// Controller information: the 2048-byte block of library packet 1/0 and DCMD 0x01010000, built from
+// Controller information: the 2048-byte block of library packet 1/0 and kOpCtrlInfoRead, built from
 // the controller's state.
 #include "ctrl/wire/LibPacket.h"
 #include "ctrl_info_fields.h"
@@ -85,7 +85,7 @@ SIM_PACKET(wire::kPktTypeController, wire::kPktCmdCtrlInfo, wire::kCtrlInfoBlock
     });
 }
 
-SIM_DCMD(0x01010000, Dir::FromFw, fixedLength(sizeof(CtrlInfoBlock))) {
+SIM_DCMD(kOpCtrlInfoRead, Dir::FromFw, fixedLength(sizeof(CtrlInfoBlock))) {
     return identityReply(call.ctrl, call.out, call.length);
 }
 

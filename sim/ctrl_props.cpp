@@ -1,12 +1,10 @@
-// Controller properties: the 64-byte block read with 0x01020100 and written back whole with 0x01020200.
-// State: ctrl["properties"], one member per field and per switch bit; the alarm switch lives in
-// ctrl["alarm"] (alarm.cpp). A write must carry the current sequence number, which then advances.
+// Controller properties: the 64-byte block read with kOpCtlrPropsRead and written back whole with
+// kOpCtlrPropsWrite. State: ctrl["properties"], one member per field and per switch bit; the alarm switch
+// lives in ctrl["alarm"] (alarm.cpp). A write must carry the current sequence number, which then advances.
 #include "ctrl_props_fields.h"
 #include "hw_present.h"
 
 namespace {
-
-const int kStatusSeqNumMismatch = 0x67;
 
 const uint16_t kDefaultSeqNum = 1;
 
@@ -17,7 +15,7 @@ bool alarmOn(const sim::Json& ctrl) {
 
 } // namespace
 
-SIM_DCMD(0x01020100, sim::Dir::FromFw, sim::fixedLength(64)) {
+SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
     const sim::Json& ctrl = call.ctrl;
     const sim::Json& p = sim::hwPart(ctrl, "properties");
     CtlrPropsBlock b{};
@@ -35,7 +33,7 @@ SIM_DCMD(0x01020100, sim::Dir::FromFw, sim::fixedLength(64)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x01020200, sim::Dir::ToFw, sim::fixedLength(64)) {
+SIM_DCMD(kOpCtlrPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
     CtlrPropsBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
         return st;
@@ -43,7 +41,7 @@ SIM_DCMD(0x01020200, sim::Dir::ToFw, sim::fixedLength(64)) {
     sim::Json& p = sim::member(call.ctrl, "properties");
     uint16_t current = uint16_t(sim::num(p, "seqNum", kDefaultSeqNum));
     if (b.seqNum != current) {
-        return kStatusSeqNumMismatch;
+        return kFwStatusSeqNumMismatch;
     }
     p["seqNum"] = uint16_t(current + 1);
     sim::storeFields(p, sim::kCtlrPropsFields, b);

@@ -1,4 +1,4 @@
-// Controller time (0x01080101): the simulator's fixed clock, ctrl["clock"]["time"] in seconds since
+// Controller time (kOpCtrlTimeRead): the simulator's fixed clock, ctrl["clock"]["time"] in seconds since
 // 2000-01-01 00:00:00, as calendar fields. Never the wall clock.
 #include "sim_api.h"
 
@@ -39,7 +39,7 @@ CtrlTimeBlock calendar(uint32_t seconds) {
 
 } // namespace
 
-SIM_DCMD(0x01080101, sim::Dir::FromFw, sim::fixedLength(8)) {
+SIM_DCMD(kOpCtrlTimeRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtrlTimeBlock))) {
     CtrlTimeBlock t = calendar(uint32_t(sim::num(sim::list(call.ctrl, "clock"), "time", 0)));
     return call.reply(&t, sizeof t);
 }

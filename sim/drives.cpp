@@ -1,5 +1,6 @@
-// Drives: the drive list (DCMD 0x02010000) with the enclosure devices, the drive query list (0x02010100),
-// the drive information record (0x02020000) and the allowed-operations word (0x020A0000).
+// Drives: the drive list (kOpPdListRead) with the enclosure devices, the drive query list
+// (kOpPdQueryListRead), the drive information record (kOpPdInfoRead) and the allowed-operations word
+// (kOpPdAllowedOpsRead).
 //
 // The drive query list answers mailbox byte 0 = 5 with every disk of the controller (no enclosure
 // devices), in the drive list's format; other query codes are refused with status 3.
@@ -138,18 +139,18 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
 
 } // namespace
 
-SIM_DCMD(0x02010000, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpPdListRead, sim::Dir::FromFw, sim::anyLength()) {
     return replyList(call, true);
 }
 
-SIM_DCMD(0x02010100, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpPdQueryListRead, sim::Dir::FromFw, sim::anyLength()) {
     if (call.mboxByte(0) != kPdQueryAll) {
         return sim::kStatusInvalidArgs;
     }
     return replyList(call, false);
 }
 
-SIM_DCMD(0x02020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
+SIM_DCMD(kOpPdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
     uint16_t deviceId = call.mboxU16(0);
     sim::Json* dev = sim::findDevice(call.ctrl, deviceId);
     if (dev == nullptr) {
@@ -160,7 +161,7 @@ SIM_DCMD(0x02020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
     return call.reply(&info, sizeof info);
 }
 
-SIM_DCMD(0x020A0000, sim::Dir::FromFw, sim::fixedLength(4)) {
+SIM_DCMD(kOpPdAllowedOpsRead, sim::Dir::FromFw, sim::fixedLength(kLenAllowedOps)) {
     sim::Json* dev = sim::findDevice(call.ctrl, call.mboxU16(0));
     if (dev == nullptr) {
         return sim::kStatusNoDevice;

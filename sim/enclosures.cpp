@@ -1,9 +1,9 @@
-// The enclosure list (DCMD 0x09010000). State: enclosures[] {deviceId, index (position), fault (false)}.
+// The enclosure list (kOpEnclListRead). State: enclosures[] {deviceId, index (position), fault (false)}.
 #include <cstring>
 
 #include "enclosures_fields.h"
 
-SIM_DCMD(0x09010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
+SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
     ZedEnclList list;
     std::memset(&list, 0, sizeof list);
     size_t position = 0;

@@ -1,7 +1,8 @@
-// Foreign configurations: the summary (0x04060100) and the configuration data of one of them or of all
-// together (0x04060200 as found, 0x04060300 as after an import; mailbox byte 0 = index, 255 = all).
-// State: ctrl["foreign"]["configs"] = [{arrays, vds, spares}], each laid out as the controller's own
-// configuration (config_model.cpp); drives are those of ctrl["drives"]. Index out of range: 0x0C.
+// Foreign configurations: the summary (kOpForeignSummaryRead) and the configuration data of one of them or of
+// all together (kOpForeignConfigRead as found, kOpForeignConfigAfterImportRead as after an import; mailbox
+// byte 0 = index, 255 = all). State: ctrl["foreign"]["configs"] = [{arrays, vds, spares}], each laid out as
+// the controller's own configuration (config_model.cpp); drives are those of ctrl["drives"]. Index out of
+// range: 0x0C.
 #include <vector>
 
 #include "config_model.h"
@@ -48,16 +49,16 @@ int replyConfig(sim::DcmdCall& call) {
 
 } // namespace
 
-SIM_DCMD(0x04060100, sim::Dir::FromFw, sim::fixedLength(196)) {
+SIM_DCMD(kOpForeignSummaryRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ForeignSummaryBlock))) {
     ForeignSummaryBlock b{};
     b.count = uint32_t(foreignConfigs(call.ctrl).size());
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x04060200, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpForeignConfigRead, sim::Dir::FromFw, sim::anyLength()) {
     return replyConfig(call);
 }
 
-SIM_DCMD(0x04060300, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpForeignConfigAfterImportRead, sim::Dir::FromFw, sim::anyLength()) {
     return replyConfig(call);
 }

@@ -1,17 +1,17 @@
-// Manufacturing data: the manufacturing defaults (0x010E0201), the manufacturing record (0x010E0301) and
-// the battery FRU texts (0x010E0302; no battery fitted: 0x22). The manufacturing date is
-// ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
+// Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead), the manufacturing record
+// (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The manufacturing
+// date is ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
 #include "hw_present.h"
 #include "mfg_data_fields.h"
 
-SIM_DCMD(0x010E0201, sim::Dir::FromFw, sim::fixedLength(72)) {
+SIM_DCMD(kOpMfcDefaultsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
     const sim::Json& m = sim::list(call.ctrl, "mfcDefaults");
     MfcDefaultsBlock b{};
     sim::readFields(m, sim::kMfcDefaultsFields, &b);
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x010E0301, sim::Dir::FromFw, sim::fixedLength(32)) {
+SIM_DCMD(kOpMfgRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfgRecordBlock))) {
     const sim::Json& m = sim::list(call.ctrl, "manufacturing");
     MfgRecordBlock b{};
     b.mfgDate = uint16_t(sim::packedDate(m, "date", 17 | 6 << 5 | 12 << 9, {17, 6, 12}, 0x7F));
@@ -19,7 +19,7 @@ SIM_DCMD(0x010E0301, sim::Dir::FromFw, sim::fixedLength(32)) {
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(0x010E0302, sim::Dir::FromFw, sim::fixedLength(32)) {
+SIM_DCMD(kOpBbuFruRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuFruBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }

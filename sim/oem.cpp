@@ -3,7 +3,7 @@
 
 namespace sim {
 
-SIM_DCMD(0x010E8481, Dir::FromFw, fixedLength(sizeof(OemRecord))) {
+SIM_DCMD(kOpOemRecordRead, Dir::FromFw, fixedLength(sizeof(OemRecord))) {
     OemRecord rec{};
     readFields(list(call.ctrl, "oem"), kOemFields, &rec);
     return call.reply(&rec, sizeof rec);

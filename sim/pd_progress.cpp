@@ -1,7 +1,7 @@
-// Drive progress (0x02060000, mailbox word 0 = device id): drive["progress"].
+// Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"].
 #include "pd_progress_fields.h"
 
-SIM_DCMD(0x02060000, sim::Dir::FromFw, sim::fixedLength(32)) {
+SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgressBlock))) {
     const sim::Json* drive = sim::findDevice(call.ctrl, uint16_t(call.mboxWord(0) & 0xFFFF));
     if (drive == nullptr) {
         return sim::kStatusNoDevice;

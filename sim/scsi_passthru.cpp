@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kStatusWrongDevice = 0x26; // the device has not the attributes the command needs
-constexpr uint8_t kAtaIdentifyDevice = 0xEC;
 constexpr uint8_t kPageTemperature = 0x0D;
 constexpr uint8_t kPageSataBridge = 0x35;
 constexpr size_t kBridgePageLength = 158;
@@ -46,7 +44,7 @@ int temperaturePage(sim::ScsiCall& call) {
 // Bridge page: firmware version at 126, boot loader version at 138, configuration version at 150.
 int bridgePage(sim::ScsiCall& call) {
     if (!sim::flag(call.drive, "sataBridge", false)) {
-        return kStatusWrongDevice;
+        return kFwStatusWrongDevice;
     }
     uint8_t page[kBridgePageLength] = {};
     page[0] = kPageSataBridge;
@@ -61,7 +59,7 @@ int bridgePage(sim::ScsiCall& call) {
 
 } // namespace
 
-SIM_SCSI(0x4D) { // LOG SENSE(10)
+SIM_SCSI(kCdbLogSense10) {
     uint8_t page = call.cdbLength >= 3 ? (call.cdb[2] & 0x3F) : 0;
     if (page == kPageTemperature) {
         return temperaturePage(call);
@@ -69,12 +67,12 @@ SIM_SCSI(0x4D) { // LOG SENSE(10)
     if (page == kPageSataBridge) {
         return bridgePage(call);
     }
-    return kStatusWrongDevice;
+    return kFwStatusWrongDevice;
 }
 
-SIM_SCSI(0xA1) { // ATA PASS-THROUGH(12)
+SIM_SCSI(kCdbAtaPassThru12) {
     if (call.cdbLength < 12 || call.cdb[9] != kAtaIdentifyDevice) {
-        return kStatusWrongDevice;
+        return kFwStatusWrongDevice;
     }
     // The SATA pass-through's IDENTIFY handler builds the data.
     const sim::Entry<sim::SataHandler>* identify = sim::findSata(kAtaIdentifyDevice);

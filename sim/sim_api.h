@@ -1,7 +1,7 @@
 // What a firmware area of the simulator uses: the state of its controller, the calls its handlers
 // receive and the registration macros. An area file registers its handlers with static objects:
 //
-//     SIM_DCMD(0x010E8481, sim::Dir::FromFw, sim::fixedLength(24)) {
+//     SIM_DCMD(kOpOemRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(OemRecord))) {
 //         OemRecord rec{};
 //         rec.mode = uint8_t(sim::num(call.ctrl["oem"], "mode", 0));
 //         return call.reply(&rec, sizeof rec);
@@ -14,17 +14,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ctrl/wire/FwOpcodes.h"
+
 namespace sim {
 
 using Json = nlohmann::ordered_json;
 
-// Firmware statuses the framework itself answers.
+// Firmware statuses the framework itself answers, as the handlers name them.
 enum : int {
-    kStatusOk = 0,
-    kStatusNotSupported = 1, // opcode or CDB without a handler
-    kStatusInvalidArgs = 3,  // frame refused by the frame check
-    kStatusNoDevice = 0x0C,  // device or target that does not exist
-    kStatusNoHardware = 0x22,
+    kStatusOk = kFwStatusOk,
+    kStatusNotSupported = kFwStatusInvalidCmd, // opcode or CDB without a handler
+    kStatusInvalidArgs = kFwStatusInvalidArgs, // frame refused by the frame check
+    kStatusNoDevice = kFwStatusNoDevice,
+    kStatusNoHardware = kFwStatusNoHardware,
 };
 
 // Data direction as the descriptor carries it.

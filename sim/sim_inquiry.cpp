@@ -44,12 +44,12 @@ void putWord(uint8_t* id, unsigned word, uint16_t v) {
 
 } // namespace
 
-SIM_SCSI(0x00) { // TEST UNIT READY
+SIM_SCSI(kCdbTestUnitReady) {
     call.scsiStatus = kScsiGood;
     return kStatusOk;
 }
 
-SIM_SCSI(0x12) { // INQUIRY
+SIM_SCSI(kCdbInquiry) {
     const Json& dev = call.drive;
     uint16_t alloc = uint16_t(call.cdbLength >= 5 ? (call.cdb[3] << 8 | call.cdb[4]) : 0);
     // Standard data is 96 bytes; a drive with a vendor part number answers the full 256, the part
@@ -94,7 +94,7 @@ SIM_SCSI(0x12) { // INQUIRY
     return call.reply(buf, size < alloc ? size : alloc);
 }
 
-SIM_SATA(0xEC) { // IDENTIFY DEVICE
+SIM_SATA(kAtaIdentifyDevice) {
     const Json& dev = call.drive;
     if (isEnclosure(dev) || !isSata(dev)) {
         return 0x26; // the device has not the attributes the command needs

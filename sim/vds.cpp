@@ -1,6 +1,7 @@
-// Virtual drives: the virtual-drive list (DCMD 0x03010000), the target-id lists (0x03010100; mailbox
-// byte 0 = 1 snapshot views, 2 reserved ids), the LD information record (0x03020000), the progress
-// record (0x03080000), the allowed-operations word (0x030B0000) and the associated-drive list (0x03100200).
+// Virtual drives: the virtual-drive list (kOpVdListRead), the target-id lists (kOpLdIdListRead; mailbox
+// byte 0 = 1 snapshot views, 2 reserved ids), the LD information record (kOpLdInfoRead), the progress
+// record (kOpLdProgressRead), the allowed-operations word (kOpLdAllowedOpsRead) and the associated-drive list
+// (kOpLdAssocListRead).
 //
 // Members beyond those of config_model.cpp (all optional): vds[].size (data blocks of the spans),
 // progress {active, cc, ccElapsed, bgi, bgiElapsed, init, initElapsed, recon, reconElapsed, paused},
@@ -47,7 +48,7 @@ const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position) {
 
 } // namespace
 
-SIM_DCMD(0x03010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
+SIM_DCMD(kOpVdListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
     ZedVdList list;
     std::memset(&list, 0, sizeof list);
     size_t position = 0;
@@ -62,7 +63,7 @@ SIM_DCMD(0x03010000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
     return call.reply(&list, sizeof list);
 }
 
-SIM_DCMD(0x03010100, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpLdIdListRead, sim::Dir::FromFw, sim::anyLength()) {
     switch (call.mboxByte(0)) {
     case kLdIdQuerySnapshot:
         return replyIdList(call, sim::list(call.ctrl, "snapshotTargets"));
@@ -73,7 +74,7 @@ SIM_DCMD(0x03010100, sim::Dir::FromFw, sim::anyLength()) {
     }
 }
 
-SIM_DCMD(0x03020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
+SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
     size_t position = 0;
     const sim::Json* vd = vdOfMailbox(call, &position);
     if (vd == nullptr) {
@@ -95,7 +96,7 @@ SIM_DCMD(0x03020000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
     return call.reply(&info, sizeof info);
 }
 
-SIM_DCMD(0x03080000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) {
+SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) {
     size_t position = 0;
     const sim::Json* vd = vdOfMailbox(call, &position);
     if (vd == nullptr) {
@@ -106,7 +107,7 @@ SIM_DCMD(0x03080000, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) 
     return call.reply(&progress, sizeof progress);
 }
 
-SIM_DCMD(0x030B0000, sim::Dir::FromFw, sim::fixedLength(4)) {
+SIM_DCMD(kOpLdAllowedOpsRead, sim::Dir::FromFw, sim::fixedLength(kLenAllowedOps)) {
     size_t position = 0;
     const sim::Json* vd = vdOfMailbox(call, &position);
     if (vd == nullptr) {
@@ -116,7 +117,7 @@ SIM_DCMD(0x030B0000, sim::Dir::FromFw, sim::fixedLength(4)) {
     return call.reply(&word, sizeof word);
 }
 
-SIM_DCMD(0x03100200, sim::Dir::FromFw, sim::anyLength()) {
+SIM_DCMD(kOpLdAssocListRead, sim::Dir::FromFw, sim::anyLength()) {
     size_t position = 0;
     const sim::Json* vd = vdOfMailbox(call, &position);
     if (vd == nullptr) {

@@ -13,6 +13,7 @@
 #include "ctrl/System.h"
 #include "ctrl/ZedDpErrors.h"
 #include "ctrl/wire/FwFrames.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/FwPackets.h"
 
 namespace {
@@ -259,7 +260,7 @@ int ArdlibDp::sendSata(ZedDpParams* zp, u32 libraryId) {
     // Always IDENTIFY DEVICE, whatever FIS the parameters hold.
     b->commandFis[0] = wire::kFisTypeRegH2D;
     b->commandFis[1] = wire::kFisCommandBit;
-    b->commandFis[2] = wire::kAtaIdentifyDevice;
+    b->commandFis[2] = kAtaIdentifyDevice;
     b->responseFisLength = sp->getFisLength();
     b->dataLength = sp->getDataLength();
     int status = sendLibPacket(wire::kPktTypeFirmware, wire::kPktCmdSata, libraryId, b, sizeof *b);

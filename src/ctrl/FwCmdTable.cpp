@@ -1,6 +1,7 @@
 #include "ctrl/FwCmdTable.h"
 
 #include "core/TableLookup.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/FwPackets.h"
 
 namespace {

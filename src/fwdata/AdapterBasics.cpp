@@ -7,14 +7,13 @@
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
 #include "ctrl/System.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
 
 namespace {
 
-constexpr u32 kOpMfgRecord = 0x010E0301;
-constexpr u32 kOpCtrlTime = 0x01080101;
 constexpr size_t kTextRoom = 100;
 constexpr size_t kPciBlockSize = 112;
 
@@ -53,7 +52,7 @@ int AdapterDataZed::printBasics(json::Object* out) {
     }
     MfgRecordBlock record;
     std::memset(&record, 0, sizeof record);
-    status = sendDcmd(kOpMfgRecord, &record, sizeof record);
+    status = sendDcmd(kOpMfgRecordRead, &record, sizeof record);
     if (status != 0) {
         return status;
     }
@@ -82,7 +81,7 @@ int AdapterDataZed::printBasics(json::Object* out) {
 
     CtrlTimeBlock clock;
     std::memset(&clock, 0, sizeof clock);
-    status = sendDcmd(kOpCtrlTime, &clock, sizeof clock);
+    status = sendDcmd(kOpCtrlTimeRead, &clock, sizeof clock);
     if (status != 0) {
         return status;
     }

@@ -6,17 +6,8 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DataProvider.h"
 #include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/OemRecord.h"
-
-namespace {
-
-const u32 kOpCtlrPropsWrite = 0x01020200;
-const u32 kOpBiosDataWrite = 0x010C0200;
-const u32 kOpConnectorModesWrite = 0x07020200;
-const u32 kOpCtrlInfoRead = 0x01010000;
-const u32 kOpOemRecordRead = 0x010E8481;
-
-} // namespace
 
 const AdapterDataZed::BlockDesc AdapterDataZed::blockDescs[BLOCK_COUNT] = {
 #define ADAPTER_BLOCK(name, type, opcode, keepOnFail) {opcode, sizeof(type), keepOnFail},

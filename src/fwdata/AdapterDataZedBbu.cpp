@@ -4,12 +4,9 @@
 #include <cstring>
 
 #include "core/TableLookup.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 namespace {
-
-const u32 kOpBbuStatusRead = 0x05010000;
-const u32 kOpBbuPropertiesWrite = 0x05050200;
-const int kStatusNoHardware = 34;
 
 bool bit(u32 word, u8 n) {
     return ((word >> n) & 1u) != 0;
@@ -181,7 +178,7 @@ int AdapterDataZed::isBbuPresent(u8* out) {
     }
     if (r == 0) {
         *out = 1;
-    } else if (r == kStatusNoHardware || !isBbuFitted()) {
+    } else if (r == kFwStatusNoHardware || !isBbuFitted()) {
         *out = 0;
     }
     return r;

@@ -1,13 +1,10 @@
 // Controller properties: getters and setters over the cached block, the alarm by command.
 #include "fwdata/AdapterDataZed.h"
 
+#include "ctrl/wire/FwOpcodes.h"
+
 namespace {
 
-const u32 kOpAlarmRead = 0x01030100;
-const u32 kOpAlarmEnable = 0x01030200;
-const u32 kOpAlarmDisable = 0x01030300;
-const u32 kOpAlarmSilence = 0x01030400;
-const int kStatusNoHardware = 34;
 const u8 kAlarmAbsent = 3;
 const u8 kPerfModeCount = 8; // tuning pairs in the block
 
@@ -172,7 +169,7 @@ int AdapterDataZed::getalarmState(u8* out) {
     }
     u8 reply = 0;
     int status = sendDcmd(kOpAlarmRead, &reply, sizeof reply);
-    if (status == kStatusNoHardware) {
+    if (status == kFwStatusNoHardware) {
         *out = kAlarmAbsent;
         return 0;
     }

@@ -1,6 +1,7 @@
 // Foreign configurations: their count and the configuration data of one of them or of all together.
 #include <cstring>
 
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/RmDataZed.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr u32 kOpForeignSummary = 0x04060100;
-constexpr u32 kOpForeignConfig = 0x04060200;
-constexpr u32 kOpForeignConfigAfterImport = 0x04060300;
 // Where the spare records begin in a record without logical drives: header, one array record, one LD
 // record.
 constexpr u32 kSparesOnlyBase = kConfigHeaderSize + kArrayRecordSize + kLdRecordSize;
@@ -21,7 +19,7 @@ constexpr u32 kSparesOnlyBase = kConfigHeaderSize + kArrayRecordSize + kLdRecord
 
 int RmDataZed::getForeignCfgCount() {
     ForeignSummaryBlock summary;
-    int status = dcmdRead(controller, kOpForeignSummary, 0, &summary, sizeof summary);
+    int status = dcmdRead(controller, kOpForeignSummaryRead, 0, &summary, sizeof summary);
     return status == 0 ? static_cast<int>(summary.count) : -1;
 }
 
@@ -30,7 +28,7 @@ int RmDataZed::getForeignCfg(RmCfg** out, u8 index, u8 combined) {
         return -1;
     }
     *out = nullptr;
-    const u32 opcode = combined ? kOpForeignConfigAfterImport : kOpForeignConfig;
+    const u32 opcode = combined ? kOpForeignConfigAfterImportRead : kOpForeignConfigRead;
     u8 first[kConfigFirstReadSize];
     int status = dcmdRead(controller, opcode, index, first, sizeof first);
     if (status != 0) {

@@ -2,16 +2,13 @@
 
 #include "core/ExitStatus.h"
 #include "ctrl/Controller.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 
 namespace {
-
-constexpr u32 kOpPdInfo = 0x02020000;
-constexpr u32 kOpPdAllowedOps = 0x020A0000;
-constexpr int kStatusNoDevice = 12;
 
 // Record allowedOperations bits.
 enum : u8 {
@@ -45,7 +42,7 @@ int PdDataZed::loadInfo() {
     if (record == nullptr) {
         return -1;
     }
-    int status = dcmdRead(controller, kOpPdInfo, pdId->getDeviceId(), record, sizeof *record);
+    int status = dcmdRead(controller, kOpPdInfoRead, pdId->getDeviceId(), record, sizeof *record);
     if (status != 0) {
         delete record;
         return status;
@@ -58,7 +55,7 @@ int PdDataZed::readAllowedOps(u8* supported) {
     if (pdId == nullptr) {
         return -1;
     }
-    return readAllowedOpsWord(controller, kOpPdAllowedOps, pdId->getDeviceId(), &allowedOps, supported);
+    return readAllowedOpsWord(controller, kOpPdAllowedOpsRead, pdId->getDeviceId(), &allowedOps, supported);
 }
 
 int PdDataZed::wordBit(u8 bit, u8* out) {
@@ -223,7 +220,7 @@ int PdDataZed::reserved38() {
 int PdDataZed::isInfoUnavailable(u8* out) {
     int status = loadInfo();
     *out = status != 0 ? 1 : 0;
-    if (status == kStatusNoDevice) {
+    if (status == kFwStatusNoDevice) {
         setExitStatus(0);
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DataProvider.h"
 #include "ctrl/DcdbZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/PdDataZed.h"
 
 namespace {
@@ -13,20 +14,21 @@ namespace {
 constexpr u32 kFrameDrive = 4;
 constexpr u8 kFromDevice = 2;
 
-const u8 kInquiryCdb[6] = {0x12, 0x00, 0x00, 0x00, 0xFF, 0x00};
+const u8 kInquiryCdb[6] = {kCdbInquiry, 0x00, 0x00, 0x00, 0xFF, 0x00};
 constexpr u32 kInquiryLength = 256;
 constexpr u32 kPartNumberOffset = 114;
 constexpr u32 kPartNumberLength = 12;
 const char kPartNumberVendor[] = "IBM-ESXS";
 
-const u8 kIdentifyCdb[12] = {0xA1, 0x08, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEC, 0x00, 0x00};
+const u8 kIdentifyCdb[12] = {kCdbAtaPassThru12,  0x08, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                             kAtaIdentifyDevice, 0x00, 0x00};
 constexpr u32 kIdentifyLength = 512;
 
-const u8 kBridgeLogCdb[10] = {0x4D, 0x00, 0x75, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9E, 0x00};
+const u8 kBridgeLogCdb[10] = {kCdbLogSense10, 0x00, 0x75, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9E, 0x00};
 constexpr u32 kBridgeLogLength = 158;
 constexpr u8 kSenseLength = 32;
 
-const u8 kTemperatureLogCdb[10] = {0x4D, 0x00, 0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
+const u8 kTemperatureLogCdb[10] = {kCdbLogSense10, 0x00, 0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
 constexpr u32 kTemperatureLogLength = 32;
 
 // Identity text: serial (IDENTIFY bytes 20-39), model (54-93), firmware revision (46-53).

@@ -6,6 +6,7 @@
 
 #include "core/SizeText.h"
 #include "core/json/Elements.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/PdDataZed.h"
@@ -159,7 +160,7 @@ int PdDataZed::getProgress(void* out) {
     u16 deviceId = 0;
     getDeviceId(&deviceId);
     PdProgressBlock block;
-    int status = dcmdRead(getController(), 0x02060000, deviceId, &block, sizeof block);
+    int status = dcmdRead(getController(), kOpPdProgressRead, deviceId, &block, sizeof block);
     if (status == 0) {
         std::memcpy(out, &block, sizeof block);
     }

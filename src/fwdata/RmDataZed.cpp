@@ -4,6 +4,7 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/ConfigView.h"
@@ -24,16 +25,6 @@
 
 namespace {
 
-constexpr u32 kOpPdInfo = 0x02020000;
-constexpr u32 kOpLdInfo = 0x03020000;
-constexpr u32 kOpEnclList = 0x09010000;
-constexpr u32 kOpSnapshotCmd = 0x030F0300;
-constexpr u32 kOpSnapshotInfo = 0x030F0800;
-constexpr u32 kOpSnapshotRecord = 0x030F0900;
-constexpr u32 kOpSnapshotList = 0x030F0A00;
-constexpr u32 kOpLdIdList = 0x03010100;
-constexpr u32 kOpLdAssocList = 0x03100200;
-constexpr int kStatusInvalidArgs = 3;
 constexpr u32 kSnapshotRecordSize = 144;
 constexpr u32 kMaxListEntries = 4096; // beyond this a count is taken for corrupt
 
@@ -357,7 +348,7 @@ int RmDataZed::getUnusedPdList(List<PhysicalDevice*>** out) {
         PhysicalDevice* pd = getPd(e->deviceId);
         if (pd == nullptr) {
             delete result;
-            return kStatusInvalidArgs;
+            return kFwStatusInvalidArgs;
         }
         u16 state = 0;
         if (pd->getFirmwareState(&state) == 0 &&
@@ -385,7 +376,7 @@ int RmDataZed::getJbodPdList(List<PhysicalDevice*>** out) {
         PhysicalDevice* pd = getPd(pdListEntry(list, i)->deviceId);
         if (pd == nullptr) {
             delete result;
-            return kStatusInvalidArgs;
+            return kFwStatusInvalidArgs;
         }
         u16 state = 0;
         if (pd->getFirmwareState(&state) == 0 && state == PD_STATE_SYSTEM) {
@@ -489,7 +480,7 @@ int RmDataZed::readSnapshotInfo(u8 targetId, void** out) {
     u8* buffer = nullptr;
     u32 length = 0;
     // The two counts (bytes 32 and 33) give the length together: both must read as in the first read.
-    int status = twoStepRead(controller, kOpSnapshotInfo, targetId, 288, &snapshotInfoLength, &buffer,
+    int status = twoStepRead(controller, kOpSnapshotInfoRead, targetId, 288, &snapshotInfoLength, &buffer,
                              &length, 32, 34);
     if (status == 0) {
         *out = buffer;
@@ -498,13 +489,13 @@ int RmDataZed::readSnapshotInfo(u8 targetId, void** out) {
 }
 
 int RmDataZed::readSnapshotRecord(u8 targetId, void* buffer) {
-    return dcmdRead(controller, kOpSnapshotRecord, targetId, buffer, kSnapshotRecordSize);
+    return dcmdRead(controller, kOpSnapshotRecordRead, targetId, buffer, kSnapshotRecordSize);
 }
 
 int RmDataZed::readSnapshotList(void** out) {
     u8* buffer = nullptr;
     u32 length = 0;
-    int status = twoStepRead(controller, kOpSnapshotList, 0, 152, &snapshotListLength, &buffer, &length);
+    int status = twoStepRead(controller, kOpSnapshotListRead, 0, 152, &snapshotListLength, &buffer, &length);
     if (status == 0) {
         *out = buffer;
     }
@@ -581,11 +572,11 @@ int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
 }
 
 int RmDataZed::readPdInfo(u16 deviceId, void* buffer) {
-    return dcmdRead(controller, kOpPdInfo, deviceId, buffer, 524);
+    return dcmdRead(controller, kOpPdInfoRead, deviceId, buffer, 524);
 }
 
 int RmDataZed::readEnclListInto(void* buffer) {
-    return dcmdRead(controller, kOpEnclList, 0, buffer, sizeof(ZedEnclList));
+    return dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(ZedEnclList));
 }
 
 u8 RmDataZed::needsAttention() {
@@ -631,7 +622,7 @@ int RmDataZed::readLdInfoByte(u8 targetId, u32 offset, u8* out) {
     if (info == nullptr) {
         return -1;
     }
-    int status = dcmdRead(controller, kOpLdInfo, targetId, info, sizeof *info);
+    int status = dcmdRead(controller, kOpLdInfoRead, targetId, info, sizeof *info);
     if (status == 0) {
         *out = reinterpret_cast<const u8*>(info)[offset];
     }
@@ -681,7 +672,7 @@ int RmDataZed::getSsdCacheMode(u8* out) {
 int RmDataZed::readLdAssocList(void** out, u8 targetId) {
     u8* buffer = nullptr;
     u32 length = 0;
-    int status = twoStepRead(controller, kOpLdAssocList, targetId, kTargetIdListHeaderSize,
+    int status = twoStepRead(controller, kOpLdAssocListRead, targetId, kTargetIdListHeaderSize,
                              &targetIdListLength, &buffer, &length);
     if (status == 0) {
         *out = buffer;

@@ -4,6 +4,7 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "raid/Adapter.h"
 
@@ -79,6 +80,6 @@ int ArrayDataZed::setArraySize(const u64* size) {
         return -1;
     }
     record->size = *size;
-    DcmdZedDpParams params(0x04060000, 0, 0, 0, record, sizeof(ZedArrayRecord));
+    DcmdZedDpParams params(kOpArrayRecordWrite, 0, 0, 0, record, sizeof(ZedArrayRecord));
     return controller->sendCommand(&params);
 }

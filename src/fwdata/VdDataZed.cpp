@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ctrl/Controller.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "raid/Adapter.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr u32 kOpLdInfo = 0x03020000;
-constexpr u32 kOpLdProgress = 0x03080000;
-constexpr u32 kOpLdAllowedOps = 0x030B0000;
 constexpr u8 kRaid1Wide = 17; // RAID 1 over more than two drives
 
 bool isLeapYear(u32 year) {
@@ -72,7 +70,7 @@ int VdDataZed::readInfo() {
     // The blocks may point into the record being replaced.
     bool propsInInfo = ldInfo && properties == &ldInfo->properties;
     bool paramsInInfo = ldInfo && parameters == &ldInfo->parameters;
-    int status = dcmdRead(controller, kOpLdInfo, targetId(), record, sizeof *record);
+    int status = dcmdRead(controller, kOpLdInfoRead, targetId(), record, sizeof *record);
     if (status != 0 && newVd) {
         std::memset(record, 0, sizeof *record);
         status = 0;
@@ -228,7 +226,7 @@ int VdDataZed::getProgress(void* out) {
     if (out == nullptr) {
         return -1;
     }
-    return dcmdRead(controller, kOpLdProgress, targetId(), out, sizeof(ZedLdProgress));
+    return dcmdRead(controller, kOpLdProgressRead, targetId(), out, sizeof(ZedLdProgress));
 }
 
 int VdDataZed::progressBit(u32 bit, u8* out) {
@@ -257,7 +255,7 @@ int VdDataZed::isReconstructionActive(u8* out) {
 }
 
 int VdDataZed::readAllowedOps(u8* supported) {
-    return readAllowedOpsWord(controller, kOpLdAllowedOps, targetId(), &allowedOps, supported);
+    return readAllowedOpsWord(controller, kOpLdAllowedOpsRead, targetId(), &allowedOps, supported);
 }
 
 int VdDataZed::getAllowedOps(u32* out) {

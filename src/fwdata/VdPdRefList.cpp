@@ -1,13 +1,13 @@
-// The virtual drives associated with this one (DCMD 0x03100200), as a target-id list.
+// The virtual drives associated with this one (kOpLdAssocListRead), as a target-id list.
 #include <cstring>
 
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/VdDataZed.h"
 #include "fwdata/blocks/DeviceLists.h"
 
 namespace {
 
-constexpr u32 kOpLdAssociations = 0x03100200;
 constexpr u32 kEntrySize = 12;
 constexpr u32 kMaxListIds = 256; // target ids are one byte
 
@@ -15,7 +15,7 @@ constexpr u32 kMaxListIds = 256; // target ids are one byte
 
 int VdDataZed::getPdRefList(u32** out) {
     ZedTargetIdListHeader header;
-    int status = dcmdRead(controller, kOpLdAssociations, targetId(), &header, sizeof header);
+    int status = dcmdRead(controller, kOpLdAssocListRead, targetId(), &header, sizeof header);
     if (status != 0) {
         return status;
     }
@@ -35,7 +35,7 @@ int VdDataZed::getPdRefList(u32** out) {
     if (list == nullptr) {
         return -1;
     }
-    status = dcmdRead(controller, kOpLdAssociations, targetId(), list, length);
+    status = dcmdRead(controller, kOpLdAssocListRead, targetId(), list, length);
     if (status != 0) {
         delete[] list;
         return status;

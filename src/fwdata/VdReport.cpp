@@ -1,6 +1,7 @@
 // The legacy report of one virtual drive (VdDataZed::toString).
 #include <cstring>
 
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ReportText.h"
 #include "fwdata/VdDataZed.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr u32 kOpCtrlInfo = 0x01010000;
 constexpr u8 kSscCachesWrites = 0x02; // controller information byte 1529
 
 struct Capabilities {
@@ -291,7 +291,8 @@ std::string VdDataZed::toString() {
         }
         cached = "Yes\n";
         CtrlInfoBlock* infoBlock = new CtrlInfoBlock;
-        if (infoBlock != nullptr && dcmdRead(controller, kOpCtrlInfo, 0, infoBlock, sizeof *infoBlock) == 0) {
+        if (infoBlock != nullptr &&
+            dcmdRead(controller, kOpCtrlInfoRead, 0, infoBlock, sizeof *infoBlock) == 0) {
             cached += (infoBlock->sscStatus & kSscCachesWrites) ? "Velotier Type : Read and Write"
                                                                 : "Velotier Type : Read Only";
         }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
@@ -12,13 +13,6 @@ namespace {
 ZedData* table[ZedData::kMaxControllers];
 u8 tableCount;
 
-constexpr u32 kOpReadConfig = 0x04010000;
-constexpr u32 kOpPdList = 0x02010000;
-constexpr u32 kOpPdQuery = 0x02010100;
-constexpr u32 kOpVdList = 0x03010000;
-constexpr u32 kOpEnclList = 0x09010000;
-constexpr u32 kOpLdIdList = 0x03010100;
-constexpr u32 kOpCtrlInfo = 0x01010000;
 // A drive list longer than this is taken for a corrupt count.
 constexpr u32 kMaxPdListEntries = 1024;
 
@@ -29,7 +23,7 @@ u32 pdListLength(const u8* first, u32) {
 
 // The controller information block, or a status.
 int readCtrlInfo(Controller* controller, CtrlInfoBlock* info) {
-    return dcmdRead(controller, kOpCtrlInfo, 0, info, sizeof *info);
+    return dcmdRead(controller, kOpCtrlInfoRead, 0, info, sizeof *info);
 }
 
 } // namespace
@@ -140,7 +134,7 @@ int ZedData::readConfig(u8** out, u8 refresh) {
     u32 length = 0;
     // The counts and record sizes (header bytes 4-15) must not change between the two reads.
     int status =
-        twoStepRead(controller, kOpReadConfig, 0, kConfigFirstReadSize, &ConfigView::fullLength, &buffer,
+        twoStepRead(controller, kOpConfigRead, 0, kConfigFirstReadSize, &ConfigView::fullLength, &buffer,
                     &length, offsetof(ZedConfigHeader, arrayCount), offsetof(ZedConfigHeader, reserved));
     if (status != 0) {
         return status;
@@ -176,11 +170,11 @@ int ZedData::readPdListKind(u32 opcode, u32 mbox0, u8** copy, u8** out) {
 }
 
 int ZedData::readPdList(u8** out) {
-    return readPdListKind(kOpPdList, 0, &pdListCopy, out);
+    return readPdListKind(kOpPdListRead, 0, &pdListCopy, out);
 }
 
 int ZedData::readPdQueryList(u8** out) {
-    return readPdListKind(kOpPdQuery, kPdQueryAll, &pdQueryCopy, out);
+    return readPdListKind(kOpPdQueryListRead, kPdQueryAll, &pdQueryCopy, out);
 }
 
 int ZedData::readVdList(ZedVdList** out) {
@@ -189,7 +183,7 @@ int ZedData::readVdList(ZedVdList** out) {
         if (list == nullptr) {
             return -1;
         }
-        int status = dcmdRead(controller, kOpVdList, 0, list, sizeof *list);
+        int status = dcmdRead(controller, kOpVdListRead, 0, list, sizeof *list);
         if (status == 0 && list->count > kMaxVds) {
             status = -1;
         }
@@ -209,7 +203,7 @@ int ZedData::readEnclList(u8** out) {
     if (buffer == nullptr) {
         return -1;
     }
-    int status = dcmdRead(controller, kOpEnclList, 0, buffer, sizeof(ZedEnclList));
+    int status = dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(ZedEnclList));
     if (status == 0 && reinterpret_cast<ZedEnclList*>(buffer)->count > kMaxEnclosures) {
         status = -1;
     }
@@ -219,7 +213,7 @@ int ZedData::readEnclList(u8** out) {
 int ZedData::readLdIdList(u8** out, u8 query) {
     u8* buffer = nullptr;
     u32 length = 0;
-    int status = twoStepRead(controller, kOpLdIdList, query, kTargetIdListHeaderSize, &targetIdListLength,
+    int status = twoStepRead(controller, kOpLdIdListRead, query, kTargetIdListHeaderSize, &targetIdListLength,
                              &buffer, &length);
     if (status == 0) {
         *out = buffer;

@@ -77,7 +77,6 @@ constexpr unsigned kSataReplyAreaLength = 532;
 enum : uint8_t {
     kFisTypeRegH2D = 0x27,
     kFisCommandBit = 0x80,
-    kAtaIdentifyDevice = 0xEC,
 };
 struct SataPassThruBlock {
     uint8_t targetId;

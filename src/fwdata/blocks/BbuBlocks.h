@@ -1,9 +1,11 @@
-// Battery blocks: status (DCMD 0x05010000), capacity (0x05020000), design (0x05030000) and properties
-// (read 0x05050100, written 0x05050200).
+// Battery blocks: status (kOpBbuStatusRead), capacity (kOpBbuCapacityRead), design (kOpBbuDesignRead)
+// and properties (read kOpBbuPropertiesRead, written kOpBbuPropertiesWrite).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 // Battery type codes (BbuStatusBlock::type).
 enum BbuType : uint8_t {
@@ -50,7 +52,7 @@ struct BbuStatusBlock {
     uint8_t reserved47[17];
 };
 
-static_assert(sizeof(BbuStatusBlock) == 64, "battery status block is 64 bytes");
+static_assert(sizeof(BbuStatusBlock) == kLenBbuStatus, "battery status block is 64 bytes");
 static_assert(offsetof(BbuStatusBlock, temperature) == 6, "temperature at 6");
 static_assert(offsetof(BbuStatusBlock, fwStatus) == 8, "status word at 8");
 static_assert(offsetof(BbuStatusBlock, gasGauge) == 32, "gas gauge at 32");
@@ -71,7 +73,7 @@ struct BbuCapacityBlock {
     uint8_t reserved22[26];
 };
 
-static_assert(sizeof(BbuCapacityBlock) == 48, "battery capacity block is 48 bytes");
+static_assert(sizeof(BbuCapacityBlock) == kLenBbuCapacity, "battery capacity block is 48 bytes");
 static_assert(offsetof(BbuCapacityBlock, fullChargeCapacity) == 6, "full charge capacity at 6");
 static_assert(offsetof(BbuCapacityBlock, averageTimeToEmpty) == 10, "average time to empty at 10");
 
@@ -92,7 +94,7 @@ struct BbuDesignBlock {
     uint8_t reserved58[6];
 };
 
-static_assert(sizeof(BbuDesignBlock) == 64, "battery design block is 64 bytes");
+static_assert(sizeof(BbuDesignBlock) == kLenBbuDesign, "battery design block is 64 bytes");
 static_assert(offsetof(BbuDesignBlock, manufacturerName) == 14, "manufacturer at 14");
 static_assert(offsetof(BbuDesignBlock, deviceName) == 26, "device name at 26");
 static_assert(offsetof(BbuDesignBlock, deviceChemistry) == 34, "chemistry at 34");
@@ -109,5 +111,5 @@ struct BbuPropertiesBlock {
     uint8_t reserved11[21];
 };
 
-static_assert(sizeof(BbuPropertiesBlock) == 32, "battery properties block is 32 bytes");
+static_assert(sizeof(BbuPropertiesBlock) == kLenBbuProperties, "battery properties block is 32 bytes");
 static_assert(offsetof(BbuPropertiesBlock, autoLearnMode) == 9, "auto-learn mode at 9");

@@ -1,8 +1,10 @@
-// BIOS data block: read with DCMD 0x010C0100, written with 0x010C0200 after the checksum is set.
+// BIOS data block: read with kOpBiosDataRead, written with kOpBiosDataWrite after the checksum is set.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 struct BiosDataBlock {
     // Firmware reference of the boot virtual drive or device id of the boot drive; 0xFF none.
@@ -17,7 +19,7 @@ struct BiosDataBlock {
     uint8_t checksum; // all 64 bytes add up to 0 modulo 256
 };
 
-static_assert(sizeof(BiosDataBlock) == 64, "BIOS data block is 64 bytes");
+static_assert(sizeof(BiosDataBlock) == kLenBiosData, "BIOS data block is 64 bytes");
 static_assert(offsetof(BiosDataBlock, bootIsPd) == 8, "boot device kind at 8");
 static_assert(offsetof(BiosDataBlock, autoSelectBootVd) == 10, "automatic boot selection at 10");
 static_assert(offsetof(BiosDataBlock, checksum) == 63, "checksum at 63");

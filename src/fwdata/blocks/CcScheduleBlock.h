@@ -1,8 +1,10 @@
-// Consistency-check schedule (read with DCMD 0x01140200, written whole with DCMD 0x01140300).
+// Consistency-check schedule (read with kOpCcScheduleRead, written whole with kOpCcScheduleWrite).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 constexpr uint8_t kCcScheduleMaxExcluded = 74;
 
@@ -16,7 +18,7 @@ struct CcScheduleBlock {
     uint8_t reserved160[8];
 };
 
-static_assert(sizeof(CcScheduleBlock) == 168, "consistency-check schedule is 168 bytes");
+static_assert(sizeof(CcScheduleBlock) == kLenCcSchedule, "consistency-check schedule is 168 bytes");
 static_assert(offsetof(CcScheduleBlock, excluded) == 4, "excluded ids at 4");
 static_assert(offsetof(CcScheduleBlock, nextStart) == 152, "next start at 152");
 static_assert(offsetof(CcScheduleBlock, execDelay) == 156, "delay at 156");

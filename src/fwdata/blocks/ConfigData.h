@@ -1,12 +1,14 @@
-// The firmware configuration data (DCMD 0x04010000 read, 0x04020000 write): a 32-byte header, then the
+// The firmware configuration data (kOpConfigRead, kOpConfigWrite): a 32-byte header, then the
 // array records, the LD records and the spare records, each region sized from the header.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "ctrl/wire/FwOpcodes.h"
+
 constexpr uint32_t kConfigFirstReadSize = 616; // header + one array record + one LD record + one spare
-constexpr uint16_t kArrayRecordSize = 288;
+constexpr uint16_t kArrayRecordSize = kLenArrayRecord;
 constexpr uint16_t kLdRecordSize = 256;
 constexpr uint16_t kSpareRecordSize = 40;
 constexpr uint32_t kConfigHeaderSize = 32;

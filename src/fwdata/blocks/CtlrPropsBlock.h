@@ -1,9 +1,11 @@
-// Controller properties block: read with DCMD 0x01020100, written back whole with 0x01020200.
+// Controller properties block: read with kOpCtlrPropsRead, written back whole with kOpCtlrPropsWrite.
 // The configuration save file stores the same 64 bytes after the configuration.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 struct CtlrPropsBlock {
     uint16_t seqNum;
@@ -81,7 +83,7 @@ enum CtlrPropsSwitchC : uint8_t {
     kForceSgpio = 5,
 };
 
-static_assert(sizeof(CtlrPropsBlock) == 64, "controller properties block is 64 bytes");
+static_assert(sizeof(CtlrPropsBlock) == kLenCtlrProps, "controller properties block is 64 bytes");
 static_assert(offsetof(CtlrPropsBlock, rebuildRate) == 8, "rebuild rate at 8");
 static_assert(offsetof(CtlrPropsBlock, alarmEnable) == 18, "alarm enable at 18");
 static_assert(offsetof(CtlrPropsBlock, eccBucketLeakRate) == 22, "ECC leak rate at 22");

@@ -1,9 +1,11 @@
-// Controller information block: the firmware's 2048-byte self-description, read with DCMD 0x01010000
+// Controller information block: the firmware's 2048-byte self-description, read with kOpCtrlInfoRead
 // and with library packet 1/0. Little-endian; fields not named here are passed through untouched.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 struct ImageComponent {
     char name[8];     // "APP", "BIOS", "BTBL", "NVDT", "BOOT", ...; not always NUL-terminated
@@ -105,7 +107,7 @@ struct CtrlInfoBlock {
     uint16_t word1996; // 0 stands for 16
     uint8_t reserved1998[50];
 };
-static_assert(sizeof(CtrlInfoBlock) == 2048, "controller information block is 2048 bytes");
+static_assert(sizeof(CtrlInfoBlock) == kLenCtrlInfo, "controller information block is 2048 bytes");
 static_assert(offsetof(CtrlInfoBlock, chipRevision) == 10, "chip revision");
 static_assert(offsetof(CtrlInfoBlock, hostInterface) == 32, "host interface");
 static_assert(offsetof(CtrlInfoBlock, frontendPortCount) == 39, "front-end ports");

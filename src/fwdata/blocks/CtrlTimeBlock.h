@@ -1,8 +1,10 @@
-// Controller time (DCMD 0x01080101).
+// Controller time (kOpCtrlTimeRead).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 struct CtrlTimeBlock {
     uint16_t year;
@@ -14,6 +16,6 @@ struct CtrlTimeBlock {
     uint8_t reserved7;
 };
 
-static_assert(sizeof(CtrlTimeBlock) == 8, "controller time is 8 bytes");
+static_assert(sizeof(CtrlTimeBlock) == kLenCtrlTime, "controller time is 8 bytes");
 static_assert(offsetof(CtrlTimeBlock, month) == 2, "month at 2");
 static_assert(offsetof(CtrlTimeBlock, second) == 6, "second at 6");

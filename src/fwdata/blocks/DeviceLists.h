@@ -1,11 +1,14 @@
-// The firmware's device lists: drive list (DCMD 0x02010000, query 0x02010100), virtual-drive list
-// (0x03010000), enclosure list (0x09010000) and target-id lists (0x03010100, association 0x03100200).
+// The firmware's device lists: drive list (kOpPdListRead, query kOpPdQueryListRead), virtual-drive list
+// (kOpVdListRead), enclosure list (kOpEnclListRead) and target-id lists (kOpLdIdListRead, association
+// kOpLdAssocListRead).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint32_t kPdListFirstReadSize = 32;
+#include "ctrl/wire/FwOpcodes.h"
+
+constexpr uint32_t kPdListFirstReadSize = kLenPdListDefault;
 constexpr uint32_t kPdListHeaderSize = 8;
 constexpr uint8_t kPdQueryAll = 5; // mailbox byte 0 of the drive-list query
 
@@ -41,7 +44,7 @@ struct ZedVdList {
     uint32_t reserved;
     ZedVdListEntry entries[kMaxVds];
 };
-static_assert(sizeof(ZedVdList) == 1032, "VD list is 1032 bytes");
+static_assert(sizeof(ZedVdList) == kLenVdList, "VD list is 1032 bytes");
 
 constexpr uint32_t kMaxEnclosures = 32;
 
@@ -62,11 +65,11 @@ struct ZedEnclList {
     uint32_t reserved;
     ZedEnclEntry entries[kMaxEnclosures];
 };
-static_assert(sizeof(ZedEnclList) == 4616, "enclosure list is 4616 bytes");
+static_assert(sizeof(ZedEnclList) == kLenEnclList, "enclosure list is 4616 bytes");
 
 constexpr uint8_t kLdIdQuerySnapshot = 1; // mailbox byte 0: target ids used by snapshot views
 constexpr uint8_t kLdIdQueryReserved = 2;
-constexpr uint32_t kTargetIdListHeaderSize = 12;
+constexpr uint32_t kTargetIdListHeaderSize = kLenTargetIdListDefault;
 constexpr uint32_t kTargetIdListIdsOffset = 11;
 
 struct ZedTargetIdListHeader {

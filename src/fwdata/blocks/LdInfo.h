@@ -1,9 +1,10 @@
-// The 384-byte LD information record (DCMD 0x03020000) and the 36-byte progress record (0x03080000).
+// The 384-byte LD information record (kOpLdInfoRead) and the 36-byte progress record (kOpLdProgressRead).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/ConfigData.h"
 
 enum : uint32_t {
@@ -27,7 +28,7 @@ struct ZedLdProgress {
     uint8_t paused[4];
     uint8_t reserved28[8];
 };
-static_assert(sizeof(ZedLdProgress) == 36, "progress record is 36 bytes");
+static_assert(sizeof(ZedLdProgress) == kLenLdProgress, "progress record is 36 bytes");
 static_assert(offsetof(ZedLdProgress, reconProgress) == 16, "reconstruction progress");
 static_assert(offsetof(ZedLdProgress, paused) == 24, "paused");
 
@@ -45,7 +46,7 @@ struct ZedLdInfo {
     uint8_t reserved324[60];
 };
 #pragma pack(pop)
-static_assert(sizeof(ZedLdInfo) == 384, "LD information record is 384 bytes");
+static_assert(sizeof(ZedLdInfo) == kLenLdInfo, "LD information record is 384 bytes");
 static_assert(offsetof(ZedLdInfo, size) == 256, "size");
 static_assert(offsetof(ZedLdInfo, progress) == 264, "progress");
 static_assert(offsetof(ZedLdInfo, recoveryFlags) == 303, "recovery flags");

@@ -1,8 +1,10 @@
-// Manufacturing defaults (DCMD 0x010E0201): the SAS address and the defaults a new virtual drive gets.
+// Manufacturing defaults (kOpMfcDefaultsRead): the SAS address and the defaults a new virtual drive gets.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 struct MfcDefaultsBlock {
     uint64_t sasAddress;
@@ -23,7 +25,7 @@ struct MfcDefaultsBlock {
     uint8_t reserved65[7];
 };
 
-static_assert(sizeof(MfcDefaultsBlock) == 72, "manufacturing defaults block is 72 bytes");
+static_assert(sizeof(MfcDefaultsBlock) == kLenMfcDefaults, "manufacturing defaults block is 72 bytes");
 static_assert(offsetof(MfcDefaultsBlock, defaultStripSize) == 10, "default strip size at 10");
 static_assert(offsetof(MfcDefaultsBlock, defaultWritePolicy) == 12, "default write policy at 12");
 static_assert(offsetof(MfcDefaultsBlock, uncertifiedHdd) == 49, "uncertified drives at 49");

@@ -1,8 +1,10 @@
-// Manufacturing record (DCMD 0x010E0301): the controller's manufacturing date and serial number.
+// Manufacturing record (kOpMfgRecordRead): the controller's manufacturing date and serial number.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 struct MfgRecordBlock {
     uint16_t mfgDate;      // day bits 0-4, month bits 5-8, two-digit year bits 9-15
@@ -10,5 +12,5 @@ struct MfgRecordBlock {
     uint8_t reserved18[14];
 };
 
-static_assert(sizeof(MfgRecordBlock) == 32, "manufacturing record is 32 bytes");
+static_assert(sizeof(MfgRecordBlock) == kLenMfgRecord, "manufacturing record is 32 bytes");
 static_assert(offsetof(MfgRecordBlock, serialNumber) == 2, "serial number at 2");

@@ -1,9 +1,11 @@
-// The 524-byte drive information record (DCMD 0x02020000) and the drive allowed-operations word
-// (DCMD 0x020A0000).
+// The 524-byte drive information record (kOpPdInfoRead) and the drive allowed-operations word
+// (kOpPdAllowedOpsRead).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 #pragma pack(push, 1)
 struct ZedPdInfo {
@@ -64,7 +66,7 @@ struct ZedPdInfo {
     uint8_t reserved422[102];
 };
 #pragma pack(pop)
-static_assert(sizeof(ZedPdInfo) == 524, "drive information record is 524 bytes");
+static_assert(sizeof(ZedPdInfo) == kLenPdInfo, "drive information record is 524 bytes");
 static_assert(offsetof(ZedPdInfo, notSupported) == 164, "not supported");
 static_assert(offsetof(ZedPdInfo, mediaErrorCount) == 168, "media errors");
 static_assert(offsetof(ZedPdInfo, firmwareState) == 184, "firmware state");

@@ -1,8 +1,10 @@
-// Drive progress record (DCMD 0x02060000): running and suspended drive operations.
+// Drive progress record (kOpPdProgressRead): running and suspended drive operations.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
 
 enum PdProgressBit : uint32_t {
     kPdOpRebuild = 1u << 0,
@@ -22,6 +24,6 @@ struct PdProgressBlock {
     uint8_t reserved20[12];
 };
 
-static_assert(sizeof(PdProgressBlock) == 32, "drive progress record is 32 bytes");
+static_assert(sizeof(PdProgressBlock) == kLenPdProgress, "drive progress record is 32 bytes");
 static_assert(offsetof(PdProgressBlock, clearProgress) == 12, "clear progress at 12");
 static_assert(offsetof(PdProgressBlock, suspended) == 16, "suspended at 16");

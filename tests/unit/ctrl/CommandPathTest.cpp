@@ -1,5 +1,6 @@
 // Firmware commands through Controller::sendCommand, the provider and the simulator library.
 #include "SimSupport.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,7 +47,7 @@ TEST_F(CommandPath, DcmdDescriptorReachesTheLibrary) {
     Controller* c = oneController();
     ASSERT_NE(c, nullptr);
     memset(buffer, 0, sizeof buffer);
-    DcmdZedDpParams p(0x01010000, 0x04030201, 0x08070605, 0x0C0B0A09, buffer, 0, 0, 0x55);
+    DcmdZedDpParams p(kOpCtrlInfoRead, 0x04030201, 0x08070605, 0x0C0B0A09, buffer, 0, 0, 0x55);
     EXPECT_EQ(c->sendCommand(&p), 0);
     TraceLine l = lastPacket();
     EXPECT_EQ(l["pkt"], "6/3");
@@ -73,12 +74,12 @@ struct RuleCase {
 
 // Fixed rows, caller rows with and without a default, no-data rows and the private table.
 const RuleCase kRules[] = {
-    {false, 0x01020100, 4096, "64", "F"},   {false, 0x01090200, 0, "1024", "F"},
-    {false, 0x01090200, 4096, "4096", "F"}, {false, 0x010E0384, 0, "0", "F"},
-    {false, 0x010E0385, 40, "40", "T"},     {false, 0x01120100, 0, "204800", "N"},
-    {false, 0x020F0100, 8, "0", "T"},       {false, 0x04030000, 0, "0", "N"},
-    {false, 0x030F0300, 0, "72", "B"},      {false, 0x7F000000, 16, "65535", "F"},
-    {true, 0x010E8481, 0, "24", "F"},       {true, 0x010E8482, 0, "24", "T"},
+    {false, kOpCtlrPropsRead, 4096, "64", "F"}, {false, kOpTermLogRead, 0, "1024", "F"},
+    {false, kOpTermLogRead, 4096, "4096", "F"}, {false, kOpMfgCmd84Read, 0, "0", "F"},
+    {false, kOpMfgCmd85Write, 40, "40", "T"},   {false, kOpDiagnosticStart, 0, "204800", "N"},
+    {false, kOpPdEraseStart, 8, "0", "T"},      {false, kOpConfigClear, 0, "0", "N"},
+    {false, kOpSnapshotCmd, 0, "72", "B"},      {false, 0x7F000000, 16, "65535", "F"},
+    {true, kOpOemRecordRead, 0, "24", "F"},     {true, kOpPrvOemRecordWrite, 0, "24", "T"},
 };
 
 TEST_F(CommandPath, LengthAndDirectionRulesReachTheLibrary) {
@@ -109,7 +110,7 @@ TEST_F(CommandPath, StatusesPassThroughInSixteenBits) {
     Controller* c =
         oneController("\"faults\": [{\"opcode\": \"0x01010000\", \"status\": \"0x1002D\", \"repeat\": -1}]");
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(dcmd(c, 0x01010000), 0x2D);
+    EXPECT_EQ(dcmd(c, kOpCtrlInfoRead), 0x2D);
     EXPECT_EQ(ArdlibZedDp::getInstance()->getLastStatus(), 0x1002Du);
     EXPECT_EQ(DataProvider::getInstance(0), DataProvider::getInstance(-1));
     EXPECT_EQ(DataProvider::getInstance(0), ArdlibZedDp::getInstance());
@@ -118,7 +119,7 @@ TEST_F(CommandPath, StatusesPassThroughInSixteenBits) {
     ArCtrlId stranger(99, 0);
     VorSasHwrController other(&stranger);
     other.addDataProvider(DataProvider::getInstance(-1));
-    DcmdZedDpParams p(0x01020100, 0, 0, 0, buffer, 0);
+    DcmdZedDpParams p(kOpCtlrPropsRead, 0, 0, 0, buffer, 0);
     EXPECT_EQ(other.sendCommand(&p), 0x800A);
 
     ArdlibHb2DpParams packet(buffer);
@@ -128,7 +129,7 @@ TEST_F(CommandPath, StatusesPassThroughInSixteenBits) {
 TEST_F(CommandPath, DriverCommandDescriptor) {
     Controller* c = oneController();
     ASSERT_NE(c, nullptr);
-    DriverZedDPParams p(0xF0010200, 0, 0, 0, buffer, 4);
+    DriverZedDPParams p(kOpDrvPciLocationRead, 0, 0, 0, buffer, 4);
     c->sendCommand(&p);
     TraceLine l = lastPacket();
     EXPECT_EQ(l["pkt"], "6/3");
@@ -236,19 +237,19 @@ TEST_F(CommandPath, FaultInjectionByCountOccurrenceAndMailbox) {
         " {\"opcode\": \"0x010E8481\", \"nth\": 2, \"status\": \"0x2D\"},"
         " {\"opcode\": \"0x01010000\", \"mbox\": {\"0\": 5}, \"status\": \"0x0C\", \"repeat\": -1}]");
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(dcmd(c, 0x01020100), 0x0E);
+    EXPECT_EQ(dcmd(c, kOpCtlrPropsRead), 0x0E);
     EXPECT_EQ(lastPacket().count("FAULT"), 1u);
-    EXPECT_EQ(dcmd(c, 0x01020100), 0x0E);
-    EXPECT_EQ(dcmd(c, 0x01020100), 0);
+    EXPECT_EQ(dcmd(c, kOpCtlrPropsRead), 0x0E);
+    EXPECT_EQ(dcmd(c, kOpCtlrPropsRead), 0);
     EXPECT_EQ(lastPacket().count("FAULT"), 0u);
 
-    EXPECT_EQ(dcmd(c, 0x010E8481), 0);
-    EXPECT_EQ(dcmd(c, 0x010E8481), 0x2D);
-    EXPECT_EQ(dcmd(c, 0x010E8481), 0);
+    EXPECT_EQ(dcmd(c, kOpOemRecordRead), 0);
+    EXPECT_EQ(dcmd(c, kOpOemRecordRead), 0x2D);
+    EXPECT_EQ(dcmd(c, kOpOemRecordRead), 0);
 
-    EXPECT_EQ(dcmd(c, 0x01010000, 5), 0x0C);
-    EXPECT_EQ(dcmd(c, 0x01010000, 6), 0);
-    EXPECT_EQ(dcmd(c, 0x01010000, 5), 0x0C);
+    EXPECT_EQ(dcmd(c, kOpCtrlInfoRead, 5), 0x0C);
+    EXPECT_EQ(dcmd(c, kOpCtrlInfoRead, 6), 0);
+    EXPECT_EQ(dcmd(c, kOpCtrlInfoRead, 5), 0x0C);
     // The counts live in the state file.
     EXPECT_NE(readFile(statePath).find("\"fired\""), std::string::npos);
 }
@@ -257,9 +258,9 @@ TEST_F(CommandPath, FaultPatchesTheReply) {
     Controller* c = oneController("\"faults\": [{\"opcode\": \"0x01010000\", "
                                   "\"patch\": [{\"offset\": 0, \"value\": \"0xBEEF\", \"width\": 2}]}]");
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(dcmd(c, 0x01010000), 0);
+    EXPECT_EQ(dcmd(c, kOpCtrlInfoRead), 0);
     EXPECT_EQ(buffer[0] | buffer[1] << 8, 0xBEEF);
-    EXPECT_EQ(dcmd(c, 0x01010000), 0);
+    EXPECT_EQ(dcmd(c, kOpCtrlInfoRead), 0);
     EXPECT_EQ(buffer[0] | buffer[1] << 8, 0x1000);
 }
 
@@ -272,9 +273,9 @@ TEST_F(CommandPath, StateSurvivesAWriteBackUnchanged) {
     std::string files[2];
     for (std::string& file : files) {
         u8 props[64];
-        DcmdZedDpParams get(0x01020100, 0, 0, 0, props, 0);
+        DcmdZedDpParams get(kOpCtlrPropsRead, 0, 0, 0, props, 0);
         ASSERT_EQ(ctrls[0]->sendCommand(&get), 0);
-        DcmdZedDpParams set(0x01020200, 0, 0, 0, props, 0);
+        DcmdZedDpParams set(kOpCtlrPropsWrite, 0, 0, 0, props, 0);
         ASSERT_EQ(ctrls[0]->sendCommand(&set), 0);
         file = readFile(statePath);
     }

@@ -13,6 +13,7 @@
 #include "ctrl/ExpLd.h"
 #include "ctrl/ZedDataProvider.h"
 #include "ctrl/ZedDpErrors.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(ControllerDispatch, FirstSupportingProviderOnly) {
     c->addDataProvider(&other);
     c->addDataProvider(&first);
     c->addDataProvider(&second);
-    DcmdZedDpParams p(0x01010000, 0, 0, 0, nullptr, 0);
+    DcmdZedDpParams p(kOpCtrlInfoRead, 0, 0, 0, nullptr, 0);
     EXPECT_EQ(c->sendCommand(&p), 0x22);
     EXPECT_EQ(first.calls, 1);
     EXPECT_EQ(second.calls, 0);
@@ -111,7 +112,7 @@ TEST(ControllerDispatch, FirstSupportingProviderOnly) {
 TEST(ControllerDispatch, NoProviderGivesMinusOne) {
     ArCtrlId id(3, 255);
     VorSasHwrController c(&id);
-    DcmdZedDpParams p(0x01010000, 0, 0, 0, nullptr, 0);
+    DcmdZedDpParams p(kOpCtrlInfoRead, 0, 0, 0, nullptr, 0);
     EXPECT_EQ(c.sendCommand(&p), -1);
 }
 
@@ -121,7 +122,7 @@ TEST(ZedDataProvider, DispatchByKindAndSixteenBitStatus) {
         EXPECT_TRUE(dp.supports(kind)) << kind;
     }
     EXPECT_FALSE(dp.supports(4));
-    DcmdZedDpParams p(0x01010000, 0, 0, 0, nullptr, 0);
+    DcmdZedDpParams p(kOpCtrlInfoRead, 0, 0, 0, nullptr, 0);
     EXPECT_EQ(dp.process(&p), 0x800A);
     EXPECT_EQ(dp.getLastStatus(), 0x1800Au);
     ArdlibHb2DpParams packet(nullptr);

@@ -1,5 +1,6 @@
 // Discovery and identity against the simulator library.
 #include "SimSupport.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerDetector.h"
@@ -167,7 +168,7 @@ TEST_F(Discovery, NoLibraryGivesStatusOneForEveryPacket) {
         VorSasHwrController c(&id);
         c.addDataProvider(dp);
         char buffer[2048];
-        DcmdZedDpParams p(0x01010000, 0, 0, 0, buffer, 0);
+        DcmdZedDpParams p(kOpCtrlInfoRead, 0, 0, 0, buffer, 0);
         EXPECT_EQ(c.sendCommand(&p), 1);
     }
     EXPECT_TRUE(trace().empty());

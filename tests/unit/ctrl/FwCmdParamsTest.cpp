@@ -10,6 +10,7 @@
 #include "ctrl/DriverZedDPParams.h"
 #include "ctrl/FwCmdTable.h"
 #include "ctrl/StpZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 namespace {
 
@@ -28,14 +29,17 @@ struct LengthCase {
 
 // Fixed rows ignore the request; "c/N" gives N for 0; "c" gives 0 for 0; no row gives 65535 and F.
 const LengthCase kDcmdCases[] = {
-    {0x01010000, 0, 2048, 0x11},    {0x01020100, 4096, 64, 0x11},   {0x01090200, 0, 1024, 0x11},
-    {0x01090200, 4096, 4096, 0x11}, {0x010E0384, 0, 0, 0x11},       {0x010E0384, 300, 300, 0x11},
-    {0x010E0385, 12, 12, 0x09},     {0x01120100, 0, 204800, 0x01},  {0x020F0100, 50, 0, 0x09},
-    {0x03130100, 0, 0, 0x09},       {0x07050000, 0, 0, 0x09},       {0x01180100, 8, 65535, 0x01},
-    {0x030F0300, 0, 72, 0x19},      {0x04020000, 1000, 1000, 0x09}, {0x04020000, 0, 616, 0x09},
-    {0x0A020000, 0, 96, 0x11},      {0x09010000, 1, 4616, 0x11},    {0x04030000, 100, 0, 0x01},
-    {0x0A030000, 0, 0, 0x01},       {0x01030200, 0, 0, 0x01},       {0x12345678, 100, 65535, 0x11},
-    {0x010E8482, 24, 65535, 0x11},
+    {kOpCtrlInfoRead, 0, 2048, 0x11}, {kOpCtlrPropsRead, 4096, 64, 0x11},
+    {kOpTermLogRead, 0, 1024, 0x11},  {kOpTermLogRead, 4096, 4096, 0x11},
+    {kOpMfgCmd84Read, 0, 0, 0x11},    {kOpMfgCmd84Read, 300, 300, 0x11},
+    {kOpMfgCmd85Write, 12, 12, 0x09}, {kOpDiagnosticStart, 0, 204800, 0x01},
+    {kOpPdEraseStart, 50, 0, 0x09},   {kOpLdEraseStart, 0, 0, 0x09},
+    {kOpPhySpeedSet, 0, 0, 0x09},     {kOpAecControl, 8, 65535, 0x01},
+    {kOpSnapshotCmd, 0, 72, 0x19},    {kOpConfigWrite, 1000, 1000, 0x09},
+    {kOpConfigWrite, 0, 616, 0x09},   {kOpDpmStatsRead, 0, 96, 0x11},
+    {kOpEnclListRead, 1, 4616, 0x11}, {kOpConfigClear, 100, 0, 0x01},
+    {kOpDpmStatsClear, 0, 0, 0x01},   {kOpAlarmEnable, 0, 0, 0x01},
+    {0x12345678, 100, 65535, 0x11},   {kOpPrvOemRecordWrite, 24, 65535, 0x11},
 };
 
 TEST(DcmdParams, LengthAndDirectionFollowTheOpcodeTable) {
@@ -54,7 +58,7 @@ TEST(DcmdParams, LengthAndDirectionFollowTheOpcodeTable) {
 
 TEST(DcmdParams, FrameLayout) {
     char buffer[2048];
-    DcmdZedDpParams p(0x01010000, 0x11223344, 0x55667788, 0x99AABBCC, buffer, 0);
+    DcmdZedDpParams p(kOpCtrlInfoRead, 0x11223344, 0x55667788, 0x99AABBCC, buffer, 0);
     ASSERT_NE(p.getFrame(), nullptr);
     const u8* f = p.getFrame()->getAddress();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(f) % 65536, 0u);
@@ -64,7 +68,7 @@ TEST(DcmdParams, FrameLayout) {
     EXPECT_EQ(f[7], 1);
     EXPECT_EQ(at<u32>(p, 8), u32(reinterpret_cast<uintptr_t>(f)));
     EXPECT_EQ(at<u16>(p, 18), 0);
-    EXPECT_EQ(at<u32>(p, 24), 0x01010000u);
+    EXPECT_EQ(at<u32>(p, 24), kOpCtrlInfoRead);
     EXPECT_EQ(at<u32>(p, 28), 0x11223344u);
     EXPECT_EQ(at<u32>(p, 32), 0x55667788u);
     EXPECT_EQ(at<u32>(p, 36), 0x99AABBCCu);
@@ -81,40 +85,40 @@ TEST(DcmdParams, FrameLayout) {
 
 TEST(DcmdParams, PrivateTable) {
     char buffer[64];
-    DcmdZedDpPrvParams oem(0x010E8481, 0, 0, 0, buffer, 0);
+    DcmdZedDpPrvParams oem(kOpOemRecordRead, 0, 0, 0, buffer, 0);
     EXPECT_EQ(oem.getDataLength(), 24u);
     EXPECT_EQ(oem.getFlags(), 0x11);
     EXPECT_EQ(at<u32>(oem, 20), 24u);
     EXPECT_EQ(at<u32>(oem, 44), 24u);
 
-    DcmdZedDpPrvParams set(0x010E8482, 0, 0, 0, buffer, 0);
+    DcmdZedDpPrvParams set(kOpPrvOemRecordWrite, 0, 0, 0, buffer, 0);
     EXPECT_EQ(set.getDataLength(), 24u);
     EXPECT_EQ(set.getFlags(), 0x09);
     EXPECT_EQ(at<u32>(set, 20), 24u);
 
-    DcmdZedDpPrvParams caller(0x010E0482, 0, 0, 0, buffer, 40);
+    DcmdZedDpPrvParams caller(kOpPrvMfgCmd0482Write, 0, 0, 0, buffer, 40);
     EXPECT_EQ(caller.getDataLength(), 40u);
-    DcmdZedDpPrvParams none(0x0305E100, 0, 0, 0, buffer, 40);
+    DcmdZedDpPrvParams none(kOpPrvLdCmdE1, 0, 0, 0, buffer, 40);
     EXPECT_EQ(none.getDataLength(), 0u);
     EXPECT_EQ(none.getFlags(), 0x01);
     // A main-table opcode has no private row.
-    DcmdZedDpPrvParams unknown(0x01010000, 0, 0, 0, buffer, 0);
+    DcmdZedDpPrvParams unknown(kOpCtrlInfoRead, 0, 0, 0, buffer, 0);
     EXPECT_EQ(unknown.getDataLength(), 65535u);
     EXPECT_EQ(unknown.getFlags(), 0x11);
 }
 
 TEST(DcmdParams, TablesHaveOneRowPerOpcode) {
-    EXPECT_NE(findFwCmdRow(FwCmdTable::Dcmd, 0x0A030000), nullptr);
-    EXPECT_EQ(findFwCmdRow(FwCmdTable::Dcmd, 0xF0010200), nullptr);
-    EXPECT_EQ(getDcmdCategory(0x01010000), 1);
-    EXPECT_EQ(getDcmdCategory(0x04060500), 4);
-    EXPECT_EQ(getDcmdCategory(0x09020000), 8);
-    EXPECT_EQ(getDcmdCategory(0x0A010000), 255);
+    EXPECT_NE(findFwCmdRow(FwCmdTable::Dcmd, kOpDpmStatsClear), nullptr);
+    EXPECT_EQ(findFwCmdRow(FwCmdTable::Dcmd, kOpDrvPciLocationRead), nullptr);
+    EXPECT_EQ(getDcmdCategory(kOpCtrlInfoRead), 1);
+    EXPECT_EQ(getDcmdCategory(kOpForeignConfigClear), 4);
+    EXPECT_EQ(getDcmdCategory(kOpEnclCmd02), 8);
+    EXPECT_EQ(getDcmdCategory(kOpDpmConfigRead), 255);
 }
 
 TEST(DriverParams, FixedLengthCommandWordAndTimeout) {
     char buffer[112];
-    DriverZedDPParams p(0xF0010200, 1, 2, 3, buffer, 4);
+    DriverZedDPParams p(kOpDrvPciLocationRead, 1, 2, 3, buffer, 4);
     EXPECT_EQ(p.kind(), 2);
     EXPECT_EQ(p.getDataLength(), 112u);
     EXPECT_EQ(p.getFlags(), 0x11);
@@ -125,10 +129,10 @@ TEST(DriverParams, FixedLengthCommandWordAndTimeout) {
     EXPECT_EQ(f[2], 0xFF);
     EXPECT_EQ(f[7], 0);
     EXPECT_EQ(at<u32>(p, 20), 112u);
-    EXPECT_EQ(at<u32>(p, 24), 0xF0010200u);
+    EXPECT_EQ(at<u32>(p, 24), kOpDrvPciLocationRead);
     EXPECT_EQ(at<u32>(p, 36), 3u);
 
-    DriverZedDPParams none(0xF0020200, 0, 0, 0, buffer, 0);
+    DriverZedDPParams none(kOpDrvCmd0202, 0, 0, 0, buffer, 0);
     EXPECT_EQ(none.getDataLength(), 4u);
     EXPECT_EQ(none.getFlags(), 0x01);
     DriverZedDPParams unknown(0xF0990000, 0, 0, 0, buffer, 0);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "SimAdapter.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "raid/Adapter.h"
@@ -9,17 +10,6 @@
 using adaptertest::SimController;
 
 namespace {
-
-const u32 kAlarmRead = 0x01030100;
-const u32 kAlarmEnable = 0x01030200;
-const u32 kAlarmDisable = 0x01030300;
-const u32 kAlarmSilence = 0x01030400;
-const u32 kPropsRead = 0x01020100;
-const u32 kPropsWrite = 0x01020200;
-const u32 kBiosRead = 0x010C0100;
-const u32 kBiosWrite = 0x010C0200;
-const u32 kConnRead = 0x07020100;
-const u32 kConnWrite = 0x07020200;
 
 TEST(AdapterAlarm, StatesIncludingAbsent) {
     struct Case {
@@ -40,10 +30,10 @@ TEST(AdapterAlarm, StatesIncludingAbsent) {
         u8 state = 99;
         EXPECT_EQ(data.getalarmState(&state), c.status) << c.members;
         EXPECT_EQ(state, c.state) << c.members;
-        EXPECT_EQ(sim.count(kAlarmRead), 1);
+        EXPECT_EQ(sim.count(kOpAlarmRead), 1);
         // The alarm is read by command every time.
         data.getalarmState(&state);
-        EXPECT_EQ(sim.count(kAlarmRead), 2);
+        EXPECT_EQ(sim.count(kOpAlarmRead), 2);
     }
 }
 
@@ -55,18 +45,18 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
 
     ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
     ASSERT_EQ(data.setalarmState(2), 0);
-    EXPECT_EQ(sim.count(kAlarmSilence), 1);
+    EXPECT_EQ(sim.count(kOpAlarmSilence), 1);
     u8 state = 0;
     ASSERT_EQ(data.getalarmState(&state), 0);
     EXPECT_EQ(state, 2);
 
     ASSERT_EQ(data.setalarmState(0), 0);
-    EXPECT_EQ(sim.count(kAlarmDisable), 1);
+    EXPECT_EQ(sim.count(kOpAlarmDisable), 1);
     ASSERT_EQ(data.getalarmState(&state), 0);
     EXPECT_EQ(state, 0);
     // The cached block follows without being marked changed: nothing to write.
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kPropsWrite), 0);
+    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
     // A later write of the block keeps the new switch value (0), so the alarm stays off.
     u8 rate = 40;
     ASSERT_EQ(data.setRebuildRate(&rate), 0);
@@ -75,14 +65,14 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
     EXPECT_EQ(state, 0);
 
     ASSERT_EQ(data.setalarmState(1), 0);
-    EXPECT_EQ(sim.count(kAlarmEnable), 1);
-    EXPECT_EQ(sim.count(kPropsRead), 1);
+    EXPECT_EQ(sim.count(kOpAlarmEnable), 1);
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
 }
 
 TEST(AdapterAlarm, SetWithoutAlarmPassesTheStatusOn) {
     SimController sim;
     AdapterDataZed data(sim.controller());
-    EXPECT_EQ(data.setalarmState(1), 34);
+    EXPECT_EQ(data.setalarmState(1), kFwStatusNoHardware);
 }
 
 TEST(AdapterBios, ChecksumMakesTheBlockAddUpToZero) {
@@ -115,10 +105,10 @@ TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
     EXPECT_EQ(v, 1);
     // The simulator refuses a block whose bytes do not add up to 0, so success proves the checksum.
     ASSERT_EQ(data.endBiosDataUpdate(), 0);
-    EXPECT_EQ(sim.count(kBiosRead), 1);
-    EXPECT_EQ(sim.count(kBiosWrite), 1);
+    EXPECT_EQ(sim.count(kOpBiosDataRead), 1);
+    EXPECT_EQ(sim.count(kOpBiosDataWrite), 1);
     EXPECT_EQ(data.endBiosDataUpdate(), 0);
-    EXPECT_EQ(sim.count(kBiosWrite), 1);
+    EXPECT_EQ(sim.count(kOpBiosDataWrite), 1);
 
     AdapterDataZed fresh(sim.controller());
     ASSERT_EQ(fresh.getbiosStatus(&v), 0);
@@ -153,8 +143,8 @@ TEST(AdapterConnector, UpdateProtocol) {
     ASSERT_EQ(data.getConnectorMode(&mode, 2), 0);
     EXPECT_EQ(mode, 2);
     ASSERT_EQ(data.endConnectorModeUpdate(), 0);
-    EXPECT_EQ(sim.count(kConnRead), 1);
-    EXPECT_EQ(sim.count(kConnWrite), 1);
+    EXPECT_EQ(sim.count(kOpConnectorModesRead), 1);
+    EXPECT_EQ(sim.count(kOpConnectorModesWrite), 1);
     AdapterDataZed fresh(sim.controller());
     ASSERT_EQ(fresh.getConnectorMode(&mode, 2), 0);
     EXPECT_EQ(mode, 2);
@@ -194,7 +184,7 @@ TEST(AdapterBios, BootDeviceQueries) {
         u16 pd = 255;
         ASSERT_EQ(data.getBootPhysicalDrive(&pd), 0) << c.bios;
         EXPECT_EQ(pd, c.pd) << c.bios;
-        EXPECT_EQ(sim.count(kBiosRead), 1);
+        EXPECT_EQ(sim.count(kOpBiosDataRead), 1);
     }
 }
 
@@ -220,7 +210,7 @@ TEST(AdapterFacade, BootDeviceOfTheOtherKindLeavesOutAlone) {
 }
 
 TEST(AdapterFacade, BiosReadFailureIsPassedOn) {
-    SimController sim("", adaptertest::statusFault(kBiosRead, 0x2D));
+    SimController sim("", adaptertest::statusFault(kOpBiosDataRead, 0x2D));
     RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
     std::unique_ptr<Adapter> adapter(static_cast<Adapter*>(e));
     PhysicalDevice* pd = nullptr;

@@ -1,14 +1,11 @@
 // Battery data and the battery health summary against the simulator.
 #include "SimAdapter.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 
 using adaptertest::SimController;
 
 namespace {
-
-const u32 kBbuStatusRead = 0x05010000;
-const u32 kBbuPropsRead = 0x05050100;
-const u32 kBbuPropsWrite = 0x05050200;
 
 std::string battery(unsigned type, unsigned fwStatus, const std::string& more = "") {
     return "\"battery\": {\"type\": " + std::to_string(type) + ", \"fwStatus\": " + std::to_string(fwStatus) +
@@ -55,14 +52,14 @@ TEST(AdapterBbu, MissingBattery) {
     SimController sim;
     AdapterDataZed data(sim.controller());
     u8 present = 9, summary = 9, state = 9;
-    EXPECT_EQ(data.isBbuPresent(&present), 34) << "the absent status is passed on";
+    EXPECT_EQ(data.isBbuPresent(&present), kFwStatusNoHardware) << "the absent status is passed on";
     EXPECT_EQ(present, 0);
     EXPECT_EQ(data.getBbuSummaryState(&summary), 0);
     EXPECT_EQ(summary, 1);
-    EXPECT_EQ(data.getBbuState(&state), 34);
+    EXPECT_EQ(data.getBbuState(&state), kFwStatusNoHardware);
     EXPECT_EQ(state, 9);
     u8 temperature = 9;
-    EXPECT_EQ(data.getBbuTemperature(&temperature), 34);
+    EXPECT_EQ(data.getBbuTemperature(&temperature), kFwStatusNoHardware);
     EXPECT_EQ(temperature, 9);
 }
 
@@ -111,11 +108,11 @@ TEST(AdapterBbu, PresentBatteryFields) {
     ASSERT_EQ(data.getAutoLearnMode(&b), 0);
     EXPECT_EQ(b, 1);
     // The cached status block was read once; the firmware status word is read fresh every time.
-    EXPECT_EQ(sim.count(kBbuStatusRead), 2) << "one fresh read for isBbuPresent, one cached";
+    EXPECT_EQ(sim.count(kOpBbuStatusRead), 2) << "one fresh read for isBbuPresent, one cached";
     ASSERT_EQ(data.getBbuFwStatus(&d), 0);
     ASSERT_EQ(data.getBbuFwStatus(&d), 0);
     EXPECT_EQ(d, (1u << 9) | (1u << 13) | (1u << 2));
-    EXPECT_EQ(sim.count(kBbuStatusRead), 4);
+    EXPECT_EQ(sim.count(kOpBbuStatusRead), 4);
 }
 
 TEST(AdapterBbu, StateAndSummaryState) {
@@ -145,8 +142,8 @@ TEST(AdapterBbu, AutoLearnModeIsWrittenAtOnce) {
         AdapterDataZed data(sim.controller());
         u8 mode = 2;
         ASSERT_EQ(data.setAutoLearnMode(&mode), 0);
-        EXPECT_EQ(sim.count(kBbuPropsRead), 1);
-        EXPECT_EQ(sim.count(kBbuPropsWrite), 1);
+        EXPECT_EQ(sim.count(kOpBbuPropertiesRead), 1);
+        EXPECT_EQ(sim.count(kOpBbuPropertiesWrite), 1);
         EXPECT_EQ(data.setAutoLearnMode(nullptr), -1);
     }
     AdapterDataZed fresh(sim.controller());

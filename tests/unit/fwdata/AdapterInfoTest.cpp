@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "SimAdapter.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "raid/Adapter.h"
 
@@ -14,8 +15,6 @@ using adaptertest::valuePatch;
 
 namespace {
 
-const u32 kInfoRead = 0x01010000;
-
 std::unique_ptr<Adapter> makeAdapter(const SimController& sim) {
     RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
     return std::unique_ptr<Adapter>(static_cast<Adapter*>(e));
@@ -24,7 +23,7 @@ std::unique_ptr<Adapter> makeAdapter(const SimController& sim) {
 // The controller information reply with these patches, on a controller of the simulator.
 struct InfoSim {
     explicit InfoSim(const std::vector<Patch>& patches, const std::string& members = "")
-        : sim(members, patchFault(kInfoRead, patches)), adapter(makeAdapter(sim)) {}
+        : sim(members, patchFault(kOpCtrlInfoRead, patches)), adapter(makeAdapter(sim)) {}
     SimController sim;
     std::unique_ptr<Adapter> adapter;
 };
@@ -125,7 +124,7 @@ TEST(AdapterInfo, OneReadServesEveryQuery) {
     EXPECT_EQ(s.adapter->getMaxVdPerArray(&b), 0);
     EXPECT_EQ(s.adapter->getPdPresentCount(&w), 0);
     EXPECT_EQ(s.adapter->getBackendPortCount(&b), 0);
-    EXPECT_EQ(s.sim.count(kInfoRead), 1);
+    EXPECT_EQ(s.sim.count(kOpCtrlInfoRead), 1);
     EXPECT_EQ(s.sim.packets(), 1);
 }
 
@@ -262,18 +261,18 @@ TEST(AdapterInfo, LockKeyAndRealTimeScheduler) {
     }
     InfoSim rt({valuePatch(1957, 0x80)});
     EXPECT_EQ(rt.adapter->isRealTimeSchedulerSupported(), 1);
-    SimController failing("", statusFault(kInfoRead, 0x2D, 1, -1));
+    SimController failing("", statusFault(kOpCtrlInfoRead, 0x2D, 1, -1));
     std::unique_ptr<Adapter> adapter = makeAdapter(failing);
     EXPECT_EQ(adapter->isRealTimeSchedulerSupported(), 0);
     u8 out = 9;
     EXPECT_EQ(adapter->isAlarmPresent(&out), 0x2D);
     EXPECT_EQ(out, 9);
-    EXPECT_EQ(failing.count(kInfoRead), 2) << "a failed read is tried again";
+    EXPECT_EQ(failing.count(kOpCtrlInfoRead), 2) << "a failed read is tried again";
 }
 
 TEST(AdapterInfo, RebootQueryReadsTheBlockAgain) {
     // The first read says no reboot needed; every later read says it is.
-    std::string faults = "{\"opcode\": " + std::to_string(kInfoRead) +
+    std::string faults = "{\"opcode\": " + std::to_string(kOpCtrlInfoRead) +
                          ", \"nth\": 2, \"repeat\": -1, \"patch\": [{\"offset\": 1528, \"bytes\": \"40\"}, "
                          "{\"offset\": 1344, \"bytes\": \"4E455700\"}]}";
     SimController sim("", faults);
@@ -284,10 +283,10 @@ TEST(AdapterInfo, RebootQueryReadsTheBlockAgain) {
     u8 reboot = 9;
     ASSERT_EQ(adapter->isRebootRequiredForSecurity(&reboot), 0);
     EXPECT_EQ(reboot, 1);
-    EXPECT_EQ(sim.count(kInfoRead), 2);
+    EXPECT_EQ(sim.count(kOpCtrlInfoRead), 2);
     ASSERT_EQ(adapter->getProductName(&name), 0);
     EXPECT_EQ(name, "NEW") << "later queries see the new copy";
-    EXPECT_EQ(sim.count(kInfoRead), 2);
+    EXPECT_EQ(sim.count(kOpCtrlInfoRead), 2);
 }
 
 TEST(AdapterInfo, ControllerInfoCopyIsAlwaysFresh) {
@@ -296,10 +295,10 @@ TEST(AdapterInfo, ControllerInfoCopyIsAlwaysFresh) {
     ASSERT_EQ(s.adapter->getControllerInfo(buffer.data()), 0);
     ASSERT_EQ(s.adapter->getControllerInfo(buffer.data()), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&buffer[1344])), "FRESH");
-    EXPECT_EQ(s.sim.count(kInfoRead), 2);
+    EXPECT_EQ(s.sim.count(kOpCtrlInfoRead), 2);
     std::string name;
     ASSERT_EQ(s.adapter->getProductName(&name), 0) << "the cached copy is its own read";
-    EXPECT_EQ(s.sim.count(kInfoRead), 3);
+    EXPECT_EQ(s.sim.count(kOpCtrlInfoRead), 3);
     EXPECT_EQ(s.adapter->getControllerInfo(nullptr), -1);
 }
 
@@ -315,7 +314,7 @@ TEST(AdapterFacade, SscCapacity) {
         EXPECT_EQ(supported, c.supported) << c.maxSize << "/" << c.curSize;
         EXPECT_EQ(full, c.full) << c.maxSize << "/" << c.curSize;
     }
-    SimController failing("", statusFault(kInfoRead, 0x2D, 1, -1));
+    SimController failing("", statusFault(kOpCtrlInfoRead, 0x2D, 1, -1));
     std::unique_ptr<Adapter> adapter = makeAdapter(failing);
     u8 supported = 9, full = 9;
     EXPECT_EQ(adapter->checkSscCapacity(&supported, &full), 0);
@@ -325,7 +324,7 @@ TEST(AdapterFacade, SscCapacity) {
 
 TEST(AdapterFacade, CreationTextAndOemMode) {
     EXPECT_EQ(Adapter::create(nullptr, nullptr), nullptr);
-    SimController sim("", patchFault(0x010E8481, {{0, "02000001"}}));
+    SimController sim("", patchFault(kOpOemRecordRead, {{0, "02000001"}}));
     std::unique_ptr<Adapter> adapter = makeAdapter(sim);
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapter->toString(), "");

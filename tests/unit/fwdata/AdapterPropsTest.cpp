@@ -2,14 +2,12 @@
 #include <functional>
 
 #include "SimAdapter.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 
 using adaptertest::SimController;
 
 namespace {
-
-const u32 kPropsRead = 0x01020100;
-const u32 kPropsWrite = 0x01020200;
 
 TEST(AdapterProps, EveryGetterSharesOneRead) {
     SimController sim("\"properties\": {\"rebuildRate\": 44, \"spinDownTime\": 90, \"jbodEnabled\": true}");
@@ -82,7 +80,7 @@ TEST(AdapterProps, EveryGetterSharesOneRead) {
     for (size_t i = 0; i < getters.size(); ++i) {
         EXPECT_EQ(getters[i](), 0) << "getter " << i;
     }
-    EXPECT_EQ(sim.count(kPropsRead), 1);
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
     EXPECT_EQ(sim.packets(), 1);
 
     ASSERT_EQ(data.getRebuildRate(&b), 0);
@@ -105,10 +103,10 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
         ASSERT_EQ(data.setSpinDownTime(120), 0);
         u32 on = 1;
         ASSERT_EQ(data.setJBODState(&on), 0);
-        EXPECT_EQ(sim.count(kPropsWrite), 0) << "setters change memory only";
+        EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0) << "setters change memory only";
         ASSERT_EQ(data.endCtlrPropUpdate(), 0);
-        EXPECT_EQ(sim.count(kPropsRead), 1);
-        EXPECT_EQ(sim.count(kPropsWrite), 1);
+        EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
+        EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 1);
         EXPECT_EQ(sim.packets(), 2);
         // The block stays cached: reading back sends nothing.
         u8 back = 0;
@@ -134,7 +132,7 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
     EXPECT_EQ(spinDown, 120);
     EXPECT_EQ(jbod, 1u);
     EXPECT_EQ(seq, 8) << "the firmware advances the sequence number on a write";
-    EXPECT_EQ(sim.count(kPropsRead), 2);
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 2);
 }
 
 TEST(AdapterProps, EndWithoutChangeSendsNothing) {
@@ -143,23 +141,24 @@ TEST(AdapterProps, EndWithoutChangeSendsNothing) {
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
     ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kPropsWrite), 0);
+    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
     EXPECT_EQ(sim.packets(), 1);
 }
 
 TEST(AdapterProps, FailedReadIsRetriedAndLeavesOutValueAlone) {
-    SimController sim("", adaptertest::statusFault(kPropsRead, 0x2D));
+    SimController sim("", adaptertest::statusFault(kOpCtlrPropsRead, 0x2D));
     AdapterDataZed data(sim.controller());
     u8 rate = 99;
     EXPECT_EQ(data.getRebuildRate(&rate), 0x2D);
     EXPECT_EQ(rate, 99);
     u8 value = 10;
     EXPECT_EQ(data.setRebuildRate(&value), 0) << "the second operation reads again";
-    EXPECT_EQ(sim.count(kPropsRead), 2);
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 2);
 }
 
 TEST(AdapterProps, FailedWriteKeepsTheChangeInMemoryOnly) {
-    SimController sim("\"properties\": {\"rebuildRate\": 30}", adaptertest::statusFault(kPropsWrite, 0x2D));
+    SimController sim("\"properties\": {\"rebuildRate\": 30}",
+                      adaptertest::statusFault(kOpCtlrPropsWrite, 0x2D));
     AdapterDataZed data(sim.controller());
     u8 rate = 70;
     ASSERT_EQ(data.setRebuildRate(&rate), 0);
@@ -169,7 +168,7 @@ TEST(AdapterProps, FailedWriteKeepsTheChangeInMemoryOnly) {
     EXPECT_EQ(back, 70);
     // The dirty mark went with the failed write: nothing is written again.
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kPropsWrite), 1);
+    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 1);
     AdapterDataZed fresh(sim.controller());
     ASSERT_EQ(fresh.getRebuildRate(&back), 0);
     EXPECT_EQ(back, 30);
@@ -254,11 +253,11 @@ TEST(AdapterProps, StubsLoadTheBlockAndTwoMarkItChanged) {
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.setCtlrPropStub1(nullptr), 0);
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kPropsWrite), 0);
+    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
     EXPECT_EQ(data.setCtlrPropStub3(1), 0);
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kPropsWrite), 1);
-    EXPECT_EQ(sim.count(kPropsRead), 1);
+    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 1);
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
 }
 
 TEST(AdapterProps, NullPointersAreRefused) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ctrl/wire/FwOpcodes.h"
 #include "raid/ConfigSim.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
@@ -184,7 +185,7 @@ TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
     EXPECT_EQ(1u, list[1]);
     delete[] list;
     // 256 ids at most: 256 entries of 12 bytes.
-    EXPECT_EQ(std::vector<unsigned>({12, 3072}), sim.lengths(0x03100200));
+    EXPECT_EQ(std::vector<unsigned>({12, 3072}), sim.lengths(kOpLdAssocListRead));
 }
 
 std::string driveReport(const std::string& drivesText, const std::string& info = "", u16 deviceId = 8) {

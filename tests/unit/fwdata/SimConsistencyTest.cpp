@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raid/ConfigSim.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
@@ -15,6 +15,7 @@
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/PdInfo.h"
+#include "raid/ConfigSim.h"
 #include "raid/VirtualDisk.h"
 
 using configtest::ConfigSim;
@@ -39,7 +40,7 @@ const std::string kMachine =
     " \"spares\": [{\"deviceId\": 12, \"arrays\": [2]}, {\"deviceId\": 14}]";
 
 int readInfo(Controller* c, u16 deviceId, ZedPdInfo* out) {
-    return dcmdRead(c, 0x02020000, deviceId, out, sizeof *out);
+    return dcmdRead(c, kOpPdInfoRead, deviceId, out, sizeof *out);
 }
 
 } // namespace
@@ -128,11 +129,11 @@ TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
         EXPECT_EQ(e.seqNum, ld->properties.ldRef.seqNum);
         EXPECT_EQ(e.state, ld->parameters.state);
         ZedLdInfo info;
-        ASSERT_EQ(dcmdRead(c, 0x03020000, e.targetId, &info, sizeof info), 0);
+        ASSERT_EQ(dcmdRead(c, kOpLdInfoRead, e.targetId, &info, sizeof info), 0);
         EXPECT_EQ(std::memcmp(&info.properties, &ld->properties, sizeof info.properties), 0);
         EXPECT_EQ(std::memcmp(&info.parameters, &ld->parameters, sizeof info.parameters), 0);
         ZedLdProgress progress;
-        ASSERT_EQ(dcmdRead(c, 0x03080000, e.targetId, &progress, sizeof progress), 0);
+        ASSERT_EQ(dcmdRead(c, kOpLdProgressRead, e.targetId, &progress, sizeof progress), 0);
         EXPECT_EQ(std::memcmp(&progress, &info.progress, sizeof progress), 0);
         for (u32 s = 0; s < ld->parameters.spanDepth; ++s) {
             EXPECT_NE(view.findArray(ld->spans[s].arrayRef), nullptr);

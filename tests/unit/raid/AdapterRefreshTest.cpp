@@ -1,4 +1,5 @@
 // The adapter as the configuration manager hands it out: a refresh replaces it and its cached blocks.
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/SimAdapter.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
@@ -10,10 +11,6 @@ using adaptertest::SimController;
 using adaptertest::valuePatch;
 
 namespace {
-
-const u32 kPropsRead = 0x01020100;
-const u32 kInfoRead = 0x01010000;
-const u32 kBiosRead = 0x010C0100;
 
 class AdapterRefresh : public testing::Test {
 protected:
@@ -37,8 +34,8 @@ TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
         ASSERT_EQ(adapter->getProductName(&name), 0);
     }
     EXPECT_EQ(rate, 33);
-    EXPECT_LE(sim.count(kPropsRead), 1);
-    EXPECT_LE(sim.count(kInfoRead), 1);
+    EXPECT_LE(sim.count(kOpCtlrPropsRead), 1);
+    EXPECT_LE(sim.count(kOpCtrlInfoRead), 1);
 
     ASSERT_EQ(manager->refresh(), 0);
     Adapter* again = nullptr;
@@ -47,13 +44,13 @@ TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
     sim.clearTrace();
     ASSERT_EQ(again->getRebuildRate(&rate), 0);
     ASSERT_EQ(again->getRebuildRate(&rate), 0);
-    EXPECT_EQ(sim.count(kPropsRead), 1) << "the new adapter data has nothing cached";
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1) << "the new adapter data has nothing cached";
 }
 
 TEST_F(AdapterRefresh, BootDrive) {
     // Drive 9 of the default machine is the boot device.
     SimController sim(SimController::DefaultMachine{},
-                      patchFault(kBiosRead, {valuePatch(0, 9, 2), valuePatch(8, 1)}));
+                      patchFault(kOpBiosDataRead, {valuePatch(0, 9, 2), valuePatch(8, 1)}));
     RaidManager* manager = RaidManager::getInstance(sim.controller());
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->refresh(), 0);
@@ -77,7 +74,7 @@ TEST_F(AdapterRefresh, BootVirtualDrive) {
     } cases[] = {{1, true}, {0xFFFF, false}, {40, false}};
     for (const Case& c : cases) {
         SimController sim(SimController::DefaultMachine{},
-                          patchFault(kBiosRead, {valuePatch(0, c.ref, 2), valuePatch(8, 0)}));
+                          patchFault(kOpBiosDataRead, {valuePatch(0, c.ref, 2), valuePatch(8, 0)}));
         RaidManager* manager = RaidManager::getInstance(sim.controller());
         ASSERT_NE(manager, nullptr);
         ASSERT_EQ(manager->refresh(), 0);

@@ -6,6 +6,7 @@
 
 #include "ConfigSim.h"
 #include "core/ExitStatus.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/VdDataZed.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/PhysicalDevice.h"
@@ -88,7 +89,7 @@ TEST(DriveData, FieldsOfTheInformationRecord) {
     EXPECT_EQ(u8v, 1);
     EXPECT_EQ(pd->isMakeOfflineAllowed(&u8v), 0);
     EXPECT_EQ(u8v, 0);
-    EXPECT_EQ(sim.lengths(0x020A0000).size(), 2u);
+    EXPECT_EQ(sim.lengths(kOpPdAllowedOpsRead).size(), 2u);
 
     PhysicalDevice* foreign = rm->getPd(9);
     EXPECT_EQ(foreign->isForeign(&u8v), 0);
@@ -105,7 +106,7 @@ TEST(DriveData, FieldsOfTheInformationRecord) {
 }
 
 TEST(DriveData, UnknownDriveAndFailingRecord) {
-    std::string fault = "{\"opcode\": " + std::to_string(0x02020000) +
+    std::string fault = "{\"opcode\": " + std::to_string(kOpPdInfoRead) +
                         ", \"mbox\": {\"0\": 9}, \"repeat\": -1, \"status\": 12}";
     ConfigSim sim(kMachine, fault);
     RaidManager* rm = sim.rm();

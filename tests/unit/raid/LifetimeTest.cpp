@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigSim.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ZedData.h"
 #include "raid/Array.h"
 #include "raid/PhysicalDevice.h"
@@ -19,7 +20,7 @@ using configtest::enclosure;
 
 TEST(Lifetime, DriveCacheIsBuiltWhenTheRefreshCannotReadTheDriveList) {
     // Only the refresh's own read of the drive list fails; the later reads succeed.
-    std::string fault = "{\"opcode\": " + std::to_string(0x02010000) + ", \"repeat\": 1, \"status\": 45}";
+    std::string fault = "{\"opcode\": " + std::to_string(kOpPdListRead) + ", \"repeat\": 1, \"status\": 45}";
     ConfigSim sim(configtest::mirrorOverTwoOfThree(), fault);
     RaidManager* rm = sim.rm();
     ASSERT_EQ(rm->refresh(), 0);
@@ -75,7 +76,7 @@ TEST(Lifetime, DroppedForeignConfigurationLeavesNoLinkInItsDrives) {
     ASSERT_EQ(rm->refresh(), 0);
     EXPECT_EQ(rm->getForeignConfigCount(), 1);
     EXPECT_EQ(rm->getForeignConfigCount(), 1);
-    EXPECT_EQ(sim.lengths(0x04060100).size(), 1u); // read once per manager
+    EXPECT_EQ(sim.lengths(kOpForeignSummaryRead).size(), 1u); // read once per manager
     RmCfg* foreign = nullptr;
     ASSERT_EQ(rm->getForeignConfig(&foreign, 0, 0), 0);
     ASSERT_NE(foreign, nullptr);
@@ -107,5 +108,5 @@ TEST(Lifetime, ArraySizeWriteReachesTheFirmware) {
     u64 size = 0;
     ASSERT_EQ(arrays->get(0)->getSize(&size), 0);
     EXPECT_EQ(size, 1500000u); // the smallest drive
-    EXPECT_EQ(sim.lengths(0x04060000), std::vector<unsigned>{288});
+    EXPECT_EQ(sim.lengths(kOpArrayRecordWrite), std::vector<unsigned>{288});
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigSim.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "raid/PhysicalDevice.h"
@@ -16,8 +17,6 @@ using configtest::drives;
 using configtest::enclosure;
 
 namespace {
-
-constexpr u32 kOpConfig = 0x04010000;
 
 std::string spares(int first, int count) {
     std::string text;
@@ -68,9 +67,9 @@ TEST_P(ConfigReads, SecondReadHasTheComputedLength) {
     ASSERT_NE(data, nullptr);
     u8* config = nullptr;
     ASSERT_EQ(data->readConfig(&config, 0), 0);
-    EXPECT_EQ(sim.lengths(kOpConfig), c.lengths);
+    EXPECT_EQ(sim.lengths(kOpConfigRead), c.lengths);
     ASSERT_EQ(data->readConfig(&config, 0), 0); // served from the copy
-    EXPECT_EQ(sim.lengths(kOpConfig).size(), c.lengths.size());
+    EXPECT_EQ(sim.lengths(kOpConfigRead).size(), c.lengths.size());
     auto* header = reinterpret_cast<ZedConfigHeader*>(config);
     EXPECT_EQ(header->ldCount, c.lds);
     EXPECT_EQ(header->spareCount, c.spareCount);
@@ -114,21 +113,21 @@ TEST_P(CorruptCounts, RefreshRefusesWithoutReadingOutside) {
 
 // Configuration data: header at 0, array record at 32, LD record at 320, spare record at 576.
 INSTANTIATE_TEST_SUITE_P(Blocks, CorruptCounts,
-                         ::testing::Values(CorruptCase{"ArrayRecordSize", kOpConfig, 6, 300, 2},
-                                           CorruptCase{"LdRecordSize", kOpConfig, 10, 512, 2},
-                                           CorruptCase{"SpareRecordSize", kOpConfig, 14, 8, 2},
-                                           CorruptCase{"TooManyLds", kOpConfig, 8, 65, 2},
-                                           CorruptCase{"ArrayCountBeyondRecord", kOpConfig, 4, 3000, 2},
-                                           CorruptCase{"DrivesPerArray", kOpConfig, 32 + 8, 33, 1},
-                                           CorruptCase{"SpanDepth", kOpConfig, 320 + 37, 9, 1},
-                                           CorruptCase{"SpareArrays", kOpConfig, 576 + 7, 17, 1},
-                                           CorruptCase{"DriveListCount", 0x02010000, 4, 0x10000000, 4}),
+                         ::testing::Values(CorruptCase{"ArrayRecordSize", kOpConfigRead, 6, 300, 2},
+                                           CorruptCase{"LdRecordSize", kOpConfigRead, 10, 512, 2},
+                                           CorruptCase{"SpareRecordSize", kOpConfigRead, 14, 8, 2},
+                                           CorruptCase{"TooManyLds", kOpConfigRead, 8, 65, 2},
+                                           CorruptCase{"ArrayCountBeyondRecord", kOpConfigRead, 4, 3000, 2},
+                                           CorruptCase{"DrivesPerArray", kOpConfigRead, 32 + 8, 33, 1},
+                                           CorruptCase{"SpanDepth", kOpConfigRead, 320 + 37, 9, 1},
+                                           CorruptCase{"SpareArrays", kOpConfigRead, 576 + 7, 17, 1},
+                                           CorruptCase{"DriveListCount", kOpPdListRead, 4, 0x10000000, 4}),
                          [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
 TEST(Reader, SecondReadWithOtherCountsIsRefused) {
     // Only the second read (nth 2) reports another LD count.
     std::string fault =
-        "{\"opcode\": " + std::to_string(kOpConfig) +
+        "{\"opcode\": " + std::to_string(kOpConfigRead) +
         ", \"nth\": 2, \"repeat\": 1, \"patch\": [{\"offset\": 8, \"value\": 2, \"width\": 2}]}";
     ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
                       "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
@@ -147,7 +146,7 @@ TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
     for (int a = 0; a < 9; ++a) {
         arrays += (a ? ", " : "") + std::string("{\"ref\": ") + std::to_string(a) + ", \"drives\": [8]}";
     }
-    std::string fault = "{\"opcode\": " + std::to_string(kOpConfig) +
+    std::string fault = "{\"opcode\": " + std::to_string(kOpConfigRead) +
                         ", \"nth\": 2, \"repeat\": 1, \"patch\": [{\"offset\": 4, \"value\": 1, "
                         "\"width\": 2}, {\"offset\": 8, \"value\": 10, \"width\": 2}]}";
     ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 1) + "], \"arrays\": [" + arrays +
@@ -156,19 +155,19 @@ TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
     ZedData* data = ZedData::getInstance(sim.controller());
     u8* config = nullptr;
     EXPECT_EQ(data->readConfig(&config, 0), -1);
-    EXPECT_EQ(sim.lengths(kOpConfig), (std::vector<unsigned>{616, 2880}));
+    EXPECT_EQ(sim.lengths(kOpConfigRead), (std::vector<unsigned>{616, 2880}));
     EXPECT_EQ(data->readConfig(&config, 0), 0);
     ZedData::release(sim.controller());
 }
 
 TEST(Reader, VdListAndEnclosureCountsAreChecked) {
     {
-        ConfigSim sim(enclosure() + ", \"vds\": []", patch(0x03010000, 0, 65, 4));
+        ConfigSim sim(enclosure() + ", \"vds\": []", patch(kOpVdListRead, 0, 65, 4));
         u8 count = 0;
         EXPECT_EQ(sim.rm()->getVdCount(&count), -1);
     }
     {
-        ConfigSim sim(enclosure(), patch(0x09010000, 0, 33, 4));
+        ConfigSim sim(enclosure(), patch(kOpEnclListRead, 0, 33, 4));
         u32 count = 0;
         EXPECT_EQ(sim.rm()->getEnclCount(&count), -1);
     }

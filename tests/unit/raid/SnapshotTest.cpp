@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigSim.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/VdDataZed.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
@@ -277,7 +278,7 @@ TEST(Snapshot, MissingArrayRecordGivesAMissingArray) {
 }
 
 TEST(Snapshot, FailedConfigurationReadStopsTheRefresh) {
-    std::string fault = "{\"opcode\": " + std::to_string(0x04010000) + ", \"repeat\": -1, \"status\": 45}";
+    std::string fault = "{\"opcode\": " + std::to_string(kOpConfigRead) + ", \"repeat\": -1, \"status\": 45}";
     ConfigSim sim(configtest::mirrorOverTwoOfThree(), fault);
     RaidManager* rm = sim.rm();
     EXPECT_EQ(rm->refresh(), 45);

@@ -1,5 +1,6 @@
 // Packet dispatch: discovery packets, DCMD frame check, pass-through, and the trace line.
 #include "SimHarness.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 #include "fwdata/blocks/OemRecord.h"
 
@@ -54,7 +55,7 @@ TEST_F(SimDispatch, LibrarySwitches) {
 TEST_F(SimDispatch, UnknownControllerAndUnknownOpcode) {
     writeState(machineWith({5}));
     uint8_t buf[64] = {};
-    EXPECT_EQ(dcmd(6, 0x010E8481, wire::kDirFromDevice, buf, 24), 0x800A);
+    EXPECT_EQ(dcmd(6, kOpOemRecordRead, wire::kDirFromDevice, buf, 24), 0x800A);
     EXPECT_EQ(dcmd(5, 0x7F7F0000, wire::kDirFromDevice, buf, 64), 1);
     EXPECT_EQ(send(9, 9, 5, buf, sizeof buf), 1);
 }
@@ -62,7 +63,7 @@ TEST_F(SimDispatch, UnknownControllerAndUnknownOpcode) {
 TEST_F(SimDispatch, IdentityPacketAndDcmdShareTheInformationBlock) {
     std::vector<uint8_t> byPacket(2048), byDcmd(2048, 0xAA);
     ASSERT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 0, byPacket.data(), 2048), 0);
-    ASSERT_EQ(dcmd(0, 0x01010000, wire::kDirFromDevice, byDcmd.data(), 2048), 0);
+    ASSERT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, byDcmd.data(), 2048), 0);
     EXPECT_EQ(byPacket, byDcmd);
     EXPECT_EQ(byPacket[1532] | byPacket[1533] | byPacket[1534] | byPacket[1535], 0) << "compatibility words";
 }
@@ -84,7 +85,7 @@ TEST_F(SimDispatch, OemRecord) {
     writeState(doc);
     uint8_t rec[24];
     std::memset(rec, 0xAA, sizeof rec);
-    ASSERT_EQ(dcmd(5, 0x010E8481, wire::kDirFromDevice, rec, 24), 0);
+    ASSERT_EQ(dcmd(5, kOpOemRecordRead, wire::kDirFromDevice, rec, 24), 0);
     EXPECT_EQ(rec[0], 2);
     EXPECT_EQ(rec[1], 0);
     EXPECT_EQ(rec[2], 0);
@@ -104,12 +105,14 @@ struct FrameCase {
 TEST_F(SimDispatch, FrameCheck) {
     writeState(machineWith({5}));
     const FrameCase cases[] = {
-        {"information block", 0x01010000, wire::kDirFromDevice, 2048, false, 0, ""},
-        {"short information read", 0x01010000, wire::kDirFromDevice, 64, false, 3, "length-64-expected-2048"},
-        {"information written", 0x01010000, wire::kDirToDevice, 2048, false, 3, "direction-T-expected-F"},
-        {"OEM record, no data", 0x010E8481, wire::kDirNone, 24, false, 3, "direction-N-expected-F"},
-        {"null buffer", 0x010E8481, wire::kDirFromDevice, 24, true, 3, "null-data-address"},
-        {"bad direction code", 0x010E8481, 7, 24, false, 3, "direction-code-7"},
+        {"information block", kOpCtrlInfoRead, wire::kDirFromDevice, 2048, false, 0, ""},
+        {"short information read", kOpCtrlInfoRead, wire::kDirFromDevice, 64, false, 3,
+         "length-64-expected-2048"},
+        {"information written", kOpCtrlInfoRead, wire::kDirToDevice, 2048, false, 3,
+         "direction-T-expected-F"},
+        {"OEM record, no data", kOpOemRecordRead, wire::kDirNone, 24, false, 3, "direction-N-expected-F"},
+        {"null buffer", kOpOemRecordRead, wire::kDirFromDevice, 24, true, 3, "null-data-address"},
+        {"bad direction code", kOpOemRecordRead, 7, 24, false, 3, "direction-code-7"},
     };
     for (const FrameCase& c : cases) {
         std::vector<uint8_t> buf(4096);
@@ -146,7 +149,7 @@ TEST_F(SimDispatch, InitialisationLeavesTheBlockAlone) {
 TEST_F(SimDispatch, TraceLineFormat) {
     writeState(machineWith({0x10}));
     uint8_t rec[24];
-    ASSERT_EQ(dcmd(0x10, 0x010E8481, wire::kDirFromDevice, rec, 24, 0x04030201), 0);
+    ASSERT_EQ(dcmd(0x10, kOpOemRecordRead, wire::kDirFromDevice, rec, 24, 0x04030201), 0);
     EXPECT_EQ(lastTrace(),
               "pkt=6/3 ctrl=0x00000010 op=0x010E8481 cw=0x00000000 mbox=010203040000000000000000 "
               "cdb=- tgt=0 len=24 dir=F status=0x0 scsi=-");
@@ -220,7 +223,7 @@ int sata(uint16_t target, uint32_t fisLength, uint32_t dataLength, wire::SataPas
     b->ten = 10;
     b->commandFis[0] = wire::kFisTypeRegH2D;
     b->commandFis[1] = wire::kFisCommandBit;
-    b->commandFis[2] = wire::kAtaIdentifyDevice;
+    b->commandFis[2] = kAtaIdentifyDevice;
     b->responseFisLength = fisLength;
     b->dataLength = dataLength;
     return send(b, sizeof *b);

@@ -1,5 +1,6 @@
 // Fault injection: matching, occurrence counting across runs, statuses, SCSI statuses and patches.
 #include "SimHarness.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ protected:
     }
     int oem() {
         uint8_t rec[24];
-        return dcmd(5, 0x010E8481, wire::kDirFromDevice, rec, 24);
+        return dcmd(5, kOpOemRecordRead, wire::kDirFromDevice, rec, 24);
     }
 };
 
@@ -59,9 +60,9 @@ TEST_F(SimFault, CountsHoldAcrossRuns) {
 TEST_F(SimFault, MailboxBytesSelectTheCommand) {
     withFaults(R"([{"opcode": "0x010E8481", "mbox": {"0": 5, "2": 1}, "repeat": -1, "status": 12}])");
     uint8_t rec[24];
-    EXPECT_EQ(dcmd(5, 0x010E8481, wire::kDirFromDevice, rec, 24, 0x00010005), 12);
-    EXPECT_EQ(dcmd(5, 0x010E8481, wire::kDirFromDevice, rec, 24, 0x00010006), 0);
-    EXPECT_EQ(dcmd(5, 0x010E8481, wire::kDirFromDevice, rec, 24, 0x00000005), 0);
+    EXPECT_EQ(dcmd(5, kOpOemRecordRead, wire::kDirFromDevice, rec, 24, 0x00010005), 12);
+    EXPECT_EQ(dcmd(5, kOpOemRecordRead, wire::kDirFromDevice, rec, 24, 0x00010006), 0);
+    EXPECT_EQ(dcmd(5, kOpOemRecordRead, wire::kDirFromDevice, rec, 24, 0x00000005), 0);
 }
 
 TEST_F(SimFault, ControllerAndTypeSelectThePacket) {
@@ -93,7 +94,7 @@ TEST_F(SimFault, PatchNeverWritesPastTheData) {
     withFaults(R"([{"opcode": "0x010E8481", "patch": [{"offset": 22, "bytes": "01020304"}]}])");
     uint8_t rec[28];
     std::memset(rec, 0xEE, sizeof rec);
-    ASSERT_EQ(dcmd(5, 0x010E8481, wire::kDirFromDevice, rec, 24), 0);
+    ASSERT_EQ(dcmd(5, kOpOemRecordRead, wire::kDirFromDevice, rec, 24), 0);
     EXPECT_EQ(rec[22], 1);
     EXPECT_EQ(rec[23], 2);
     EXPECT_EQ(rec[24], 0xEE);

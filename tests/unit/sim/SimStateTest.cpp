@@ -1,5 +1,6 @@
 // The state file: the default machine, defaults of missing members, write-back, unreadable files.
 #include "SimHarness.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
@@ -87,7 +88,7 @@ TEST_F(SimState, InformationFieldsComeFromTheState) {
     doc["controllers"][0]["vds"] = Json::parse(R"([{"targetId": 0}])");
     writeState(doc);
     std::vector<uint8_t> buf(2048);
-    ASSERT_EQ(dcmd(3, 0x01010000, wire::kDirFromDevice, buf.data(), 2048), 0);
+    ASSERT_EQ(dcmd(3, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), 2048), 0);
     CtrlInfoBlock b;
     std::memcpy(&b, buf.data(), sizeof b);
     EXPECT_EQ(b.vendorId, 0x1234);
