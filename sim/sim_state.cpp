@@ -8,6 +8,7 @@
 namespace sim {
 
 const char* State::defaultMachine() {
+    // Generated from tests/e2e/fixtures/default-machine.json (sim/CMakeLists.txt).
     static const char machine[] =
 #include "sim_default_machine.inc"
         ;
