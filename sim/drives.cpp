@@ -5,13 +5,7 @@
 // The drive query list answers mailbox byte 0 = 5 with every disk of the controller (no enclosure
 // devices), in the drive list's format; other query codes are refused with status 3.
 //
-// Drive members beyond those of config_model.cpp (all optional): enclIndex (the enclosure's index),
-// scsiType (0), rawSize, nonCoercedSize (coercedSize), coercedSize, interface (2), media (0),
-// sasAddress, inquiry {vendor, product, revision}, foreign, notSupported, notCertified,
-// security (bits of the record's security flags), sectorSize (512), emulationShift (0), piFlags (0),
-// temperature (30), powerState (0), linkSpeed (3), deviceSpeed (3), mediaErrors, otherErrors,
-// predictiveFailures, recordOps (the record's operation bits, 0), allowedOps (0xFFFFFFFF),
-// copybackPartner (0xFFFF), enclPosition (1), disabledForRemoval, sataBridge, spareFlags.
+// Drive members: the field tables of drives_fields.h and the rest below; all in sim/STATE.md.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -3,10 +3,7 @@
 // record (kOpLdProgressRead), the allowed-operations word (kOpLdAllowedOpsRead) and the associated-drive list
 // (kOpLdAssocListRead).
 //
-// Members beyond those of config_model.cpp (all optional): vds[].size (data blocks of the spans),
-// progress {active, cc, ccElapsed, bgi, bgiElapsed, init, initElapsed, recon, reconElapsed, paused},
-// recovery (false), created (seconds since 2000-01-01, 0 none), allowedOps (0x00FFFFFF),
-// associations [target ids]; controller members snapshotTargets [ids], reservedTargets [ids].
+// Members: the field tables of vds_fields.h and the rest below; all in sim/STATE.md.
 #include <cstring>
 #include <vector>
 

@@ -1,0 +1,309 @@
+// The simulator's field tables: every row is a row of sim/STATE.md with its default and meaning, the
+// rows of a table fill distinct fields, a text fills its field as its padding says, and a block the
+// areas accept comes back from the state as it was written.
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "../../../sim/battery_fields.h"
+#include "../../../sim/bios_fields.h"
+#include "../../../sim/cc_schedule_fields.h"
+#include "../../../sim/ctrl_info_fields.h"
+#include "../../../sim/ctrl_props_fields.h"
+#include "../../../sim/drives_fields.h"
+#include "../../../sim/enclosures_fields.h"
+#include "../../../sim/mfg_data_fields.h"
+#include "../../../sim/oem_fields.h"
+#include "../../../sim/pd_progress_fields.h"
+#include "../../../sim/vds_fields.h"
+#include "SimHarness.h"
+#include "ctrl/wire/FwOpcodes.h"
+
+namespace {
+
+struct Row {
+    const sim::FieldSpec* spec;
+    size_t offset; // of the field in its block
+};
+
+// A field table with its STATE.md section, whatever its block.
+struct Table {
+    const char* section;
+    std::vector<Row> rows;
+};
+
+template <class Block, size_t N> Table table(const char* section, const sim::Field<Block> (&fields)[N]) {
+    Table t{section, {}};
+    Block probe{};
+    for (const sim::Field<Block>& f : fields) {
+        t.rows.push_back({&f.spec, size_t(f.bytes(probe) - reinterpret_cast<uint8_t*>(&probe))});
+    }
+    return t;
+}
+
+const std::vector<Table>& allTables() {
+    static const std::vector<Table> all = {
+        table("info", sim::kCtrlInfoFields),
+        table("pci", sim::kPciFields),
+        table("oem", sim::kOemFields),
+        table("battery", sim::kBbuStatusFields),
+        table("battery.capacity", sim::kBbuCapacityFields),
+        table("battery.design", sim::kBbuDesignFields),
+        table("battery.properties", sim::kBbuPropertyFields),
+        table("battery.fru", sim::kBbuFruFields),
+        table("bios", sim::kBiosFields),
+        table("properties", sim::kCtlrPropsFields),
+        table("mfcDefaults", sim::kMfcDefaultsFields),
+        table("manufacturing", sim::kMfgRecordFields),
+        table("ccSchedule", sim::kCcScheduleFields),
+        table("enclosures[]", sim::kEnclListFields),
+        table("drives[]", sim::kPdListFields),
+        table("drives[]", sim::kPdInfoFields),
+        table("drives[].progress", sim::kPdProgressFields),
+        table("vds[]", sim::kVdListFields),
+        table("vds[]", sim::kLdInfoFields),
+        table("vds[].progress", sim::kLdProgressFields),
+    };
+    return all;
+}
+
+struct DocRow {
+    std::string def;
+    std::string meaning;
+};
+
+// The rows of the "| member | default | meaning |" tables of STATE.md, by the section whose heading
+// ends in (`section`).
+std::map<std::string, std::map<std::string, DocRow>> documentedRows() {
+    std::ifstream in(std::string(ARCO_SOURCE_DIR) + "/sim/STATE.md");
+    std::map<std::string, std::map<std::string, DocRow>> doc;
+    static const std::regex heading(R"(^#+ .*\(`([^`]+)`\)\s*$)");
+    static const std::regex row(R"(^\| `(\w+)` \| (.*?) \| (.*) \|$)");
+    std::string section;
+    bool inTable = false;
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '#') {
+            section = std::regex_match(line, m, heading) ? std::string(m[1]) : "";
+            inTable = false;
+        } else if (line == "| member | default | meaning |") {
+            inTable = true;
+        } else if (line.empty() || line[0] != '|') {
+            inTable = false;
+        } else if (inTable && std::regex_match(line, m, row)) {
+            doc[section][m[1]] = {m[2], m[3]};
+        }
+    }
+    return doc;
+}
+
+std::string words(const std::string& list) {
+    std::istringstream in(list);
+    std::string out, w;
+    while (in >> w) {
+        out += (out.empty() ? "" : ", ") + w;
+    }
+    return out;
+}
+
+// The default as STATE.md writes it; numbers in any C notation.
+bool defaultMatches(const sim::FieldSpec& f, const std::string& cell) {
+    switch (f.kind) {
+    case sim::FieldKind::Number: {
+        char* end = nullptr;
+        unsigned long long v = std::strtoull(cell.c_str(), &end, 0);
+        return !cell.empty() && *end == '\0' && v == f.def;
+    }
+    case sim::FieldKind::Flag:
+    case sim::FieldKind::Bit:
+        return cell == (f.def ? "true" : "false");
+    case sim::FieldKind::Text:
+        return cell == "\"" + std::string(f.defText) + "\"";
+    case sim::FieldKind::List:
+        return cell == "[" + words(f.defText) + "]";
+    }
+    return false;
+}
+
+std::string expectedLine(const sim::FieldSpec& f) {
+    std::string def;
+    switch (f.kind) {
+    case sim::FieldKind::Number:
+        if (f.def < 1024) {
+            def = std::to_string(f.def);
+        } else {
+            std::ostringstream hex;
+            hex << "0x" << std::uppercase << std::hex << f.def;
+            def = hex.str();
+        }
+        break;
+    case sim::FieldKind::Flag:
+    case sim::FieldKind::Bit:
+        def = f.def ? "true" : "false";
+        break;
+    case sim::FieldKind::Text:
+        def = "\"" + std::string(f.defText) + "\"";
+        break;
+    case sim::FieldKind::List:
+        def = "[" + words(f.defText) + "]";
+        break;
+    }
+    return "| `" + std::string(f.name) + "` | " + def + " | " + f.meaning + " |";
+}
+
+TEST(SimFieldTables, EveryRowIsAStateRowWithItsDefaultAndMeaning) {
+    auto doc = documentedRows();
+    for (const Table& t : allTables()) {
+        std::string missing;
+        for (const Row& r : t.rows) {
+            const sim::FieldSpec& f = *r.spec;
+            EXPECT_EQ(std::string(f.meaning).find('|'), std::string::npos) << f.name;
+            auto it = doc[t.section].find(f.name);
+            if (it == doc[t.section].end() || !defaultMatches(f, it->second.def) ||
+                it->second.meaning != f.meaning) {
+                missing += "\n" + expectedLine(f);
+            }
+        }
+        EXPECT_TRUE(missing.empty()) << "sim/STATE.md, section (`" << t.section << "`) wants:" << missing;
+    }
+}
+
+TEST(SimFieldTables, RowsOfATableFillDistinctFields) {
+    for (const Table& t : allTables()) {
+        std::map<std::string, int> names;
+        std::map<size_t, std::string> owner; // block byte (times 8 plus the bit for bit rows) to row
+        for (const Row& r : t.rows) {
+            const sim::FieldSpec& f = *r.spec;
+            SCOPED_TRACE(std::string(t.section) + "." + f.name);
+            EXPECT_EQ(++names[f.name], 1) << "member named twice";
+            switch (f.kind) {
+            case sim::FieldKind::Number:
+            case sim::FieldKind::Flag:
+                EXPECT_LE(f.width, 8u) << "a number wider than 64 bits";
+                break;
+            case sim::FieldKind::Bit:
+                EXPECT_EQ(f.width, 1u);
+                EXPECT_LT(f.bit, 8u);
+                break;
+            case sim::FieldKind::List:
+                ASSERT_GT(f.elementWidth, 0u);
+                EXPECT_EQ(f.width % f.elementWidth, 0u);
+                break;
+            case sim::FieldKind::Text:
+                break;
+            }
+            for (size_t i = 0; i < f.width; ++i) {
+                for (unsigned bit = 0; bit < 8; ++bit) {
+                    if (f.kind == sim::FieldKind::Bit && bit != f.bit) {
+                        continue;
+                    }
+                    auto [at, fresh] = owner.emplace((r.offset + i) * 8 + bit, f.name);
+                    EXPECT_TRUE(fresh) << "shares byte " << r.offset + i << " with " << at->second;
+                    if (!fresh) {
+                        i = f.width;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SimFieldTables, TextFillsItsFieldAsItsPaddingSays) {
+    struct Case {
+        sim::Pad pad;
+        std::string text;
+        std::string want; // 6 bytes, '.' for NUL
+    };
+    const Case cases[] = {
+        {sim::Pad::Nul, "AB", "AB...."},
+        {sim::Pad::Nul, "ABCDEFGH", "ABCDEF"},
+        {sim::Pad::Terminated, "AB", "AB...."},
+        {sim::Pad::Terminated, "ABCDEF", "ABCDE."},
+        {sim::Pad::Terminated, "ABCDEFGH", "ABCDE."},
+        {sim::Pad::Blank, "AB", "AB    "},
+        {sim::Pad::Blank, "ABCDEFGH", "ABCDEF"},
+        {sim::Pad::Blank, "", "      "},
+    };
+    for (const Case& c : cases) {
+        char field[8];
+        std::memset(field, '#', sizeof field);
+        sim::putText(field, 6, c.text, c.pad);
+        std::string got(field, 6);
+        for (char& ch : got) {
+            ch = ch == '\0' ? '.' : ch;
+        }
+        EXPECT_EQ(got, c.want) << "pad " << int(c.pad) << " text " << c.text;
+        EXPECT_EQ(std::string(field + 6, 2), "##") << "written past the field";
+    }
+}
+
+class SimFieldWriteBack : public simtest::SimTest {};
+
+// Each row's field gets bytes unlike its default (a bit row flips its bit); the block is written and
+// read back: every row's field holds what was written, and the state has its member.
+TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
+    struct Case {
+        uint32_t read, write;
+        size_t size;
+        const char* section;
+        std::vector<std::string> path; // of the state object
+    };
+    Table props = table("properties", sim::kCtlrPropsFields);
+    Table bios = table("bios", sim::kBiosFields);
+    Table bbu = table("battery.properties", sim::kBbuPropertyFields);
+    const std::pair<Case, const Table*> cases[] = {
+        {{kOpCtlrPropsRead, kOpCtlrPropsWrite, sizeof(CtlrPropsBlock), "properties", {"properties"}}, &props},
+        {{kOpBiosDataRead, kOpBiosDataWrite, sizeof(BiosDataBlock), "bios", {"bios"}}, &bios},
+        {{kOpBbuPropertiesRead,
+          kOpBbuPropertiesWrite,
+          sizeof(BbuPropertiesBlock),
+          "battery.properties",
+          {"battery", "properties"}},
+         &bbu},
+    };
+    for (const auto& [c, t] : cases) {
+        SCOPED_TRACE(c.section);
+        std::vector<uint8_t> block(c.size), back(c.size);
+        ASSERT_EQ(dcmd(0, c.read, wire::kDirFromDevice, block.data(), uint32_t(c.size)), 0);
+        uint8_t pattern = 0x5A;
+        for (const Row& r : t->rows) {
+            if (r.spec->kind == sim::FieldKind::Bit) {
+                block[r.offset] ^= uint8_t(1u << r.spec->bit);
+                continue;
+            }
+            for (size_t i = 0; i < r.spec->width; ++i) {
+                block[r.offset + i] = uint8_t(pattern += 0x1D);
+            }
+            if (r.spec->kind == sim::FieldKind::Flag) {
+                std::memset(&block[r.offset], 0, r.spec->width);
+                block[r.offset] = 1;
+            }
+        }
+        if (c.write == kOpBiosDataWrite) {
+            BiosDataBlock b;
+            std::memcpy(&b, block.data(), sizeof b);
+            block[offsetof(BiosDataBlock, checksum)] = biosDataChecksum(b);
+        }
+        ASSERT_EQ(dcmd(0, c.write, wire::kDirToDevice, block.data(), uint32_t(c.size)), 0);
+        ASSERT_EQ(dcmd(0, c.read, wire::kDirFromDevice, back.data(), uint32_t(c.size)), 0);
+        simtest::Json state = readState()["controllers"][0];
+        for (const std::string& p : c.path) {
+            state = state[p];
+        }
+        for (const Row& r : t->rows) {
+            SCOPED_TRACE(r.spec->name);
+            EXPECT_TRUE(state.contains(r.spec->name));
+            if (r.spec->kind == sim::FieldKind::Bit) {
+                EXPECT_EQ(back[r.offset] >> r.spec->bit & 1, block[r.offset] >> r.spec->bit & 1);
+            } else {
+                EXPECT_EQ(std::vector<uint8_t>(&back[r.offset], &back[r.offset] + r.spec->width),
+                          std::vector<uint8_t>(&block[r.offset], &block[r.offset] + r.spec->width));
+            }
+        }
+    }
+}
+
+} // namespace
