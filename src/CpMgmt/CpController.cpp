@@ -52,6 +52,14 @@ void reportUnitFailure(u8 controller, u32 id, ...) {
     }
 }
 
+// A firmware read that stops an object-syntax unit is answered by the unit's failure block, in text
+// as with J; legacy commands show the status in their exit-code line.
+void reportReadFailure(u8 controller, int status) {
+    if (objectSyntaxMode) {
+        writeFailureBlock(controller, fwStatusDescription(status));
+    }
+}
+
 } // namespace
 
 // With J the message of a unit that stops before its processor becomes the description of a failed
@@ -82,9 +90,7 @@ int CpController::prepareController(int* result) {
     }
     int status = manager->refresh();
     if (status != 0) {
-        if (reportsFailureAsBlock()) {
-            writeFailureBlock(u8(n), fwStatusShortText(status));
-        }
+        reportReadFailure(u8(n), status);
         *result = status;
         return -1;
     }
@@ -103,9 +109,7 @@ int CpController::prepareController(int* result) {
     u16 appVersion = kAppCompatibilityVersion;
     status = adapter->getFwForwardCompatibility(&needsUpdate, &fwVersion, &appVersion);
     if (status != 0) {
-        if (reportsFailureAsBlock()) {
-            writeFailureBlock(u8(n), fwStatusShortText(status));
-        }
+        reportReadFailure(u8(n), status);
         *result = status;
         return -1;
     }

@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/json/Output.h"
 #include "ctrl/Controller.h"
+#include "ctrl/ControllerExplorer.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/ControllerMgmt.h"
 #include "raid/RaidManager.h"
@@ -27,6 +28,12 @@ bool isNoControllerCommand(u16 id) {
 // The number commands return counts, never failures.
 bool returnsCount(u16 id) {
     return id == TOKEN_LDNUMBER || id == TOKEN_PDNUMBER;
+}
+
+// A controller missing because the list read failed makes the run fail with the read's status.
+int failedListStatus(int result) {
+    int status = ControllerExplorer::getInstance()->getListStatus();
+    return status != 0 ? status : result;
 }
 
 void deleteUnits(ArrayList<CpController*>* units) {
@@ -320,6 +327,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
                 } else {
                     KarvoManager::getInstance()->reportControllerStatus(true, "No Controller found",
                                                                         ADAPTER_ALL);
+                    result = failedListStatus(result);
                 }
                 continue;
             }
@@ -337,6 +345,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
                     snprintf(description, sizeof description, "Controller %d not found", n);
                     KarvoManager::getInstance()->reportControllerStatus(true, description, n);
                     delete po;
+                    result = failedListStatus(result);
                 }
                 continue;
             }

@@ -24,3 +24,8 @@ std::string fwStatusShortText(int code) {
     }
     return std::string();
 }
+
+std::string fwStatusDescription(int code) {
+    std::string text = fwStatusShortText(code);
+    return text.empty() ? std::to_string(code) : text;
+}

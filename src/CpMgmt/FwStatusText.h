@@ -7,3 +7,5 @@
 
 // The text of a code of 1 to 254 that has a row, else "".
 std::string fwStatusShortText(int code);
+// The short text of a failed status, or its number when the status has no text.
+std::string fwStatusDescription(int code);

@@ -20,6 +20,7 @@ ArrayList<ControllerId*>* ArControllerExplorer::getControllerIds(ArrayList<CtVen
     memset(&block, 0, sizeof block);
     int status =
         dp->sendLibPacket(wire::kPktTypeLibrary, wire::kPktCmdListControllers, 0, &block, sizeof block);
+    listStatus = status;
     if (status != 0 || block.count == 0) {
         return nullptr;
     }

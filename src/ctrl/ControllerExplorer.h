@@ -13,6 +13,11 @@ public:
     // The supported-device list is not consulted.
     virtual ArrayList<ControllerId*>* getControllerIds(ArrayList<CtVendorDeviceId*>* supported) = 0;
     virtual ~ControllerExplorer() {}
+    // Status of the last list read: 0 when the library answered, also with no controller.
+    int getListStatus() const { return listStatus; }
+
+protected:
+    int listStatus = 0;
 };
 
 class ArControllerExplorer : public ControllerExplorer {
