@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the parse-driver fuzz target with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-fuzz/) and runs it from the seed corpus for SECONDS (default 90).
+# fuzz.sh [SECONDS]: builds the parse-driver fuzz target (command lines and argument vectors) with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-fuzz/) and runs it from the seed corpus
+# for SECONDS (default 90).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-90}

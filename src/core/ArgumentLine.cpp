@@ -4,6 +4,12 @@
 
 #include "core/KarvoManager.h"
 
+namespace {
+
+const char* const kHelpLine = "pleh ? ";
+
+} // namespace
+
 void rewriteHelpWords(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
@@ -54,4 +60,25 @@ int asksForObjectHelp(int argc, char** argv) {
         free(upper);
     }
     return (help && !legacy) ? 1 : 0;
+}
+
+int buildCommandLine(int argc, char** argv, std::string& line) {
+    KarvoManager* manager = KarvoManager::getInstance();
+    rewriteHelpWords(argc, argv);
+    if (argc == 1) {
+        manager->normalizeCommandLine(kHelpLine, line);
+    } else if (argc > 1) {
+        char* joined = joinArguments(argc, argv);
+        int help = joined ? asksForObjectHelp(argc, argv) : -1;
+        if (help < 0) {
+            free(joined);
+            return -1;
+        }
+        if (help) {
+            maskObjectNumbers = 1;
+        }
+        manager->normalizeCommandLine(joined, line);
+        free(joined);
+    }
+    return 0;
 }

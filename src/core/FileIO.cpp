@@ -1,12 +1,24 @@
 #include "core/FileIO.h"
 
 #include <cstdarg>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 FILE* streamOf(FileHandle* file) {
     FileHandleLibStdC* handle = static_cast<FileHandleLibStdC*>(file);
     return handle ? handle->stream : nullptr;
+}
+
+// Null (with the stream closed) when the handle cannot be made.
+FileHandle* handleOf(FILE* stream) {
+    FileHandleLibStdC* handle = new FileHandleLibStdC(stream);
+    if (!handle) {
+        fclose(stream);
+    }
+    return handle;
 }
 
 } // namespace
@@ -24,11 +36,40 @@ FileHandle* FileIOLibStdC::open(const char* path, const char* mode) {
     if (!stream) {
         return nullptr;
     }
-    FileHandleLibStdC* handle = new FileHandleLibStdC(stream);
-    if (!handle) {
-        fclose(stream);
+    return handleOf(stream);
+}
+
+FileHandle* FileIOLibStdC::openLog(const char* path, bool truncate) {
+    if (!path) {
+        return nullptr;
     }
-    return handle;
+    // O_NONBLOCK only so that a FIFO without a reader fails instead of waiting; the type check follows.
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (truncate ? 0 : O_APPEND);
+    int fd = ::open(path, flags, 0600);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info;
+    // Emptied only once known to be a regular file.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & O_APPEND) != 0 ||
+        (truncate && ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, truncate ? "w" : "a");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    return handleOf(stream);
+}
+
+long FileIOLibStdC::logSize(const char* path) {
+    struct stat info;
+    if (!path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return static_cast<long>(info.st_size);
 }
 
 int FileIOLibStdC::close(FileHandle* file) {

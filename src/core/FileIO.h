@@ -20,6 +20,11 @@ public:
 
     // Null when the file cannot be opened.
     virtual FileHandle* open(const char* path, const char* mode) = 0;
+    // A log or copy file for writing: appended to, or emptied when truncate is set; created with mode
+    // 0600. Null unless the name is a regular file reached without a symbolic link; never blocks on a FIFO.
+    virtual FileHandle* openLog(const char* path, bool truncate) = 0;
+    // Size of the regular file of that name (a link is not followed); -1 for anything else.
+    virtual long logSize(const char* path) = 0;
     // Closes the stream and deletes the handle.
     virtual int close(FileHandle* file) = 0;
     virtual size_t read(void* buffer, size_t size, size_t count, FileHandle* file) = 0;
@@ -46,6 +51,8 @@ public:
 class FileIOLibStdC : public FileIO {
 public:
     FileHandle* open(const char* path, const char* mode) override;
+    FileHandle* openLog(const char* path, bool truncate) override;
+    long logSize(const char* path) override;
     int close(FileHandle* file) override;
     size_t read(void* buffer, size_t size, size_t count, FileHandle* file) override;
     size_t write(const void* buffer, size_t size, size_t count, FileHandle* file) override;

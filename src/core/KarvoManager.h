@@ -56,5 +56,8 @@ char* joinArguments(int argc, char** argv);
 int asksForObjectHelp(int argc, char** argv);
 // Replaces "-HELP", "-h" and "-?" (any case) by "h".
 void rewriteHelpWords(int argc, char** argv);
+// The normalised line of an argument vector, as main runs it (the help line for no arguments); sets
+// maskObjectNumbers for a help request. 0, or -1 when memory runs out.
+int buildCommandLine(int argc, char** argv, std::string& line);
 // Turns the manager's result into the exit code, printing the exit-code lines.
 int exitCodeFor(int result, bool objectSyntax);

@@ -36,7 +36,7 @@ void OsKrPrint::print(const std::string& text) {
     }
     if (mode & MODE_FILE_COPY) {
         FileIO* io = FileIO::getInstance();
-        FileHandle* file = io->open(fileName.c_str(), "a");
+        FileHandle* file = io->openLog(fileName.c_str(), false);
         if (file) {
             io->printf(file, "%s", text.c_str());
             io->close(file);

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
@@ -50,20 +47,8 @@ template <size_t N> const char* lookupLogString(const LogString (&table)[N], u16
     return row ? row->text : "";
 }
 
-// Size of the file, or -1 when it cannot be opened or examined.
-long fileSize(const std::string& name) {
-    int fd = ::open(name.c_str(), O_RDONLY);
-    if (fd < 0) {
-        return -1;
-    }
-    struct stat info;
-    long size = (fstat(fd, &info) == 0) ? static_cast<long>(info.st_size) : -1;
-    ::close(fd);
-    return size;
-}
-
-void rotate(const std::string& name) {
-    FileIO* io = FileIO::getInstance();
+// Neither the remove nor the rename follows a link planted at either name.
+void rotate(FileIO* io, const std::string& name) {
     std::string older = name + ".1";
     if (io->remove(older.c_str()) != 0 && errno != ENOENT) {
         io->remove(name.c_str());
@@ -112,13 +97,11 @@ void FileLogger::log(const char* file, int line, u8 module, u8 level, const char
     snprintf(stamp, sizeof(stamp), "%02d/%02d/%04d %2.2d:%2.2d:%2.2d ", local.tm_mon + 1, local.tm_mday,
              local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
 
-    long size = fileSize(fileName);
-    if (size >= kRotateSize) {
-        rotate(fileName);
-    }
-
     FileIO* io = FileIO::getInstance();
-    FileHandle* handle = io->open(fileName.c_str(), newFile == 1 ? "w" : "a");
+    if (io->logSize(fileName.c_str()) >= kRotateSize) {
+        rotate(io, fileName);
+    }
+    FileHandle* handle = io->openLog(fileName.c_str(), newFile == 1);
     if (!handle) {
         return;
     }

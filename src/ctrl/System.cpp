@@ -49,25 +49,44 @@ std::string executableDirectory() {
     return path;
 }
 
-// The search path first; then the directory of the running program, never the working directory,
-// so a library dropped in the current directory is not loaded.
+std::vector<std::string> libraryFolders(const std::string& programDir, const char* searchPath) {
+    std::vector<std::string> folders;
+    if (!programDir.empty()) {
+        folders.push_back(programDir);
+    }
+    std::string rest = searchPath ? searchPath : "";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find_first_of(":;", start);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        // An empty or relative element would name the working directory.
+        if (end > start && rest[start] == '/') {
+            folders.push_back(rest.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return folders;
+}
+
+// Only absolute names reach the loader, so neither the working directory nor an empty or relative
+// element of the search path can supply the library.
 void* SystemVmware::loadLibrary(const std::string& name) {
     char file[128];
     snprintf(file, sizeof file, "lib%s.so", name.c_str());
-    void* handle = dlopen(file, RTLD_LAZY);
-    if (handle) {
-        return handle;
-    }
-    std::string dir = executableDirectory();
-    if (!dir.empty()) {
-        std::string beside = dir + "/" + file;
-        handle = dlopen(beside.c_str(), RTLD_LAZY);
+    // Printed when no folder could be tried at all.
+    std::string error = std::string(file) + ": not found";
+    for (const std::string& folder : libraryFolders(executableDirectory(), getenv("LD_LIBRARY_PATH"))) {
+        std::string path = folder + "/" + file;
+        void* handle = dlopen(path.c_str(), RTLD_LAZY);
         if (handle) {
             return handle;
         }
+        const char* text = dlerror();
+        error = text ? text : "";
     }
-    const char* error = dlerror();
-    printStrayText("%s\n", error ? error : "");
+    printStrayText("%s\n", error.c_str());
     return nullptr;
 }
 
@@ -185,7 +204,7 @@ int SystemVmware::getDriverName(char* out) {
 
 void writeLibraryLog(const char* text) {
     FileIO* io = FileIO::getInstance();
-    FileHandle* file = io ? io->open("Ardlib.txt", "a") : nullptr;
+    FileHandle* file = io ? io->openLog("Ardlib.txt", false) : nullptr;
     if (!file) {
         return;
     }

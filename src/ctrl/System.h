@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -45,6 +46,9 @@ public:
 
 // Directory of the running executable ("" when it cannot be read).
 std::string executableDirectory();
+// Folders searched for a library, in order: the program's own folder, then the absolute elements of
+// the search path (separated by ':' or ';').
+std::vector<std::string> libraryFolders(const std::string& programDir, const char* searchPath);
 
 // Appends a time-stamped line to "Ardlib.txt".
 void writeLibraryLog(const char* text);
