@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include "ctrl/System.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,7 +21,7 @@ bool copyFile(const std::string& from, const std::string& to) {
     return in.good() && out.good();
 }
 
-TEST(System, LoadsTheLibraryThroughTheSearchPath) {
+TEST(System, LoadsTheLibraryBesideTheProgram) {
     System* sys = System::getInstance();
     testing::internal::CaptureStdout();
     void* handle = sys->loadLibrary("ardlib");
@@ -59,6 +61,104 @@ TEST(System, FallBackIsTheProgramDirectoryNotTheWorkingDirectory) {
     unlink(beside.c_str());
     ASSERT_NE(handle, nullptr);
     System::getInstance()->unloadLibrary(handle);
+}
+
+TEST(System, LibraryFoldersAreTheProgramsThenAbsoluteSearchPathElements) {
+    using Folders = std::vector<std::string>;
+    struct Case {
+        const char* searchPath;
+        Folders expect;
+    } cases[] = {
+        {nullptr, {"/prog"}},
+        {"", {"/prog"}},
+        {"/a/lib", {"/prog", "/a/lib"}},
+        {"/a:", {"/prog", "/a"}},
+        {":/a", {"/prog", "/a"}},
+        {"/a::/b", {"/prog", "/a", "/b"}},
+        {"/a;/b", {"/prog", "/a", "/b"}},
+        {".:lib:../x:./y", {"/prog"}},
+        {"rel:/abs/./dir:", {"/prog", "/abs/./dir"}},
+        {":::", {"/prog"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.searchPath ? c.searchPath : "(unset)");
+        EXPECT_EQ(libraryFolders("/prog", c.searchPath), c.expect);
+    }
+    EXPECT_EQ(libraryFolders("", "/a:b"), Folders{"/a"});
+}
+
+namespace {
+
+const std::string kPlanted = "planted-loaded";
+
+std::string plantedLibrary() {
+    return testsupport::buildDir() + "/planted/libplanted_lib.so";
+}
+
+bool exists(const std::string& name) {
+    struct stat info;
+    return lstat(name.c_str(), &info) == 0;
+}
+
+} // namespace
+
+// The search path is walked by the tool itself: its empty and relative elements name the working
+// directory and are skipped, its absolute elements are searched.
+TEST(System, SearchPathElementsThatNameTheWorkingDirectoryAreSkipped) {
+    testsupport::ScopedTempDir dir;
+    std::string name = "ctrlplanted" + std::to_string(getpid());
+    std::string file = "lib" + name + ".so";
+    ASSERT_EQ(mkdir("rel", 0700), 0);
+    ASSERT_EQ(mkdir("abs", 0700), 0);
+    for (const std::string& to : {file, "rel/" + file, "abs/" + file}) {
+        ASSERT_TRUE(copyFile(plantedLibrary(), to)) << to;
+    }
+    const char* old = getenv("LD_LIBRARY_PATH");
+    std::string saved = old ? old : "";
+    for (const char* searchPath : {"", ":", "rel:", ".", "./rel::", "abs"}) {
+        SCOPED_TRACE(searchPath);
+        setenv("LD_LIBRARY_PATH", searchPath, 1);
+        testing::internal::CaptureStdout();
+        void* handle = System::getInstance()->loadLibrary(name);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_FALSE(exists(kPlanted));
+    }
+
+    setenv("LD_LIBRARY_PATH", ("rel::" + dir.file("abs")).c_str(), 1);
+    void* handle = System::getInstance()->loadLibrary(name);
+    EXPECT_NE(handle, nullptr);
+    EXPECT_TRUE(exists(kPlanted));
+    if (handle) {
+        System::getInstance()->unloadLibrary(handle);
+    }
+    if (old) {
+        setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
+    } else {
+        unsetenv("LD_LIBRARY_PATH");
+    }
+}
+
+// The program itself, with a library of the simulator's name in its working directory and a search
+// path that ends in an empty element: the simulator beside the program answers.
+TEST(System, ProgramIgnoresALibraryPlantedInTheWorkingDirectory) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_EQ(mkdir("clean", 0700), 0);
+    ASSERT_EQ(mkdir("planted", 0700), 0);
+    ASSERT_EQ(mkdir("empty", 0700), 0);
+    ASSERT_TRUE(copyFile(plantedLibrary(), dir.file("planted/libardlib.so")));
+    const std::vector<std::string> args{testsupport::buildDir() + "/arcocli", "-AdpCount"};
+    testsupport::ChildResult clean = testsupport::runProgram(
+        args, dir.file("clean"), {"ARDSIM_STATE=" + dir.file("clean/state.json")});
+    testsupport::ChildResult planted = testsupport::runProgram(
+        args, dir.file("planted"),
+        {"ARDSIM_STATE=" + dir.file("planted/state.json"), "LD_LIBRARY_PATH=" + dir.file("empty") + ":"});
+    ASSERT_FALSE(clean.timedOut);
+    ASSERT_FALSE(planted.timedOut);
+    EXPECT_FALSE(exists(dir.file("planted/" + kPlanted)));
+    EXPECT_NE(clean.out.find("Controller Count: 1."), std::string::npos) << clean.out;
+    EXPECT_EQ(planted.out, clean.out);
+    EXPECT_EQ(planted.exitCode, clean.exitCode);
 }
 
 TEST(System, EnvironmentAndFixedTexts) {
