@@ -6,10 +6,20 @@ commands behaves like one machine.
 
 Header lines (before the first step):
     # comment
-    state: NAME.json         copy tests/e2e/fixtures/NAME.json as the simulator state
-                             (without it the simulator creates its built-in default machine)
+    state: NAME.json         start from tests/e2e/fixtures/NAME.json instead of the default machine
+                             (tests/e2e/fixtures/default-machine.json, the simulator's built-in one)
+    patch: {JSON}            a merge patch applied to the state; the JSON may go on over the next
+                             lines until it is complete
+    patch: NAME.json         the merge patch in tests/e2e/fixtures/NAME.json
     env: NAME=VALUE          extra environment for every step
     allow-refused            the simulator's trace may hold refused frames
+Patches apply in their order. A merge patch is RFC 7386 (an object merges member by member, null
+removes a member, anything else replaces the value), with one addition for arrays: an object whose
+members are all decimal indices patches an array element by element; index N of an array of N
+elements appends, and null removes the element. Example: the second drive of the first controller
+spun down, and one more fault:
+    patch: {"controllers": {"0": {"drives": {"1": {"powerState": 1}}}},
+            "faults": [{"opcode": "0x01010000", "status": 256}]}
 
 A step:
     $ ARGS                   the program's arguments, split like a POSIX shell would
@@ -23,6 +33,11 @@ A step:
 
 Each case runs in its own temporary directory, which is the working directory of every step, so the
 logs and the console copy file stay apart. Set KEEP_E2E=1 to keep the directory.
+
+After a deliberate change of output, --bless rewrites the case file with what the program now prints:
+"> " lines and "? CODE" lines take the actual output and exit code; "~ REGEX" lines that still match
+stay as they are, and so do the header, the comments, the input and the "%" directives. Read the diff
+before committing it.
 """
 import argparse
 import difflib
@@ -36,6 +51,44 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "fixtures")
+DEFAULT_MACHINE = os.path.join(FIXTURES, "default-machine.json")
+
+
+def merge_patch(target, patch):
+    """RFC 7386 merge patch, plus element patches of arrays by index (see the file's header)."""
+    if not isinstance(patch, dict):
+        return patch
+    if isinstance(target, list) and patch and all(k.isdigit() for k in patch):
+        out = list(target)
+        removed = []
+        for key in sorted(patch, key=int):
+            i, value = int(key), patch[key]
+            if value is None:
+                removed.append(i)
+            elif i < len(out):
+                out[i] = merge_patch(out[i], value)
+            elif i == len(out):
+                out.append(merge_patch(None, value))
+            else:
+                raise ValueError(f"index {i} is past the end of an array of {len(out)}")
+        for i in sorted(removed, reverse=True):
+            if i >= len(out):
+                raise ValueError(f"index {i} to remove is past the end of an array of {len(out)}")
+            del out[i]
+        return out
+    out = dict(target) if isinstance(target, dict) else {}
+    for key, value in patch.items():
+        if value is None:
+            out.pop(key, None)
+        else:
+            out[key] = merge_patch(out.get(key), value)
+    return out
+
+
+def read_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
 
 
 class Step:
@@ -48,20 +101,41 @@ class Step:
         self.json = False
         self.any = False
         self.code = None
+        self.expect_lines = []  # file line numbers of the "> " and "~ " lines
+        self.code_line = None
 
 
 def parse_case(path):
-    header = {"state": None, "env": {}, "allow_refused": False}
+    header = {"state": None, "patches": [], "env": {}, "allow_refused": False}
     steps = []
     cur = None
+    pending = None  # (line number, text) of a patch whose JSON is not complete yet
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             line = raw.rstrip("\n")
+            if pending is not None:
+                text = pending[1] + "\n" + line
+                try:
+                    header["patches"].append(json.loads(text))
+                    pending = None
+                except ValueError:
+                    pending = (pending[0], text)
+                continue
             if cur is None:
                 if not line.strip() or line.startswith("#"):
                     continue
                 if line.startswith("state:"):
                     header["state"] = line[6:].strip()
+                    continue
+                if line.startswith("patch:"):
+                    text = line[6:].strip()
+                    if not text.startswith("{"):
+                        header["patches"].append(read_json(os.path.join(FIXTURES, text)))
+                        continue
+                    try:
+                        header["patches"].append(json.loads(text))
+                    except ValueError:
+                        pending = (n, text)
                     continue
                 if line.startswith("env:"):
                     k, _, v = line[4:].strip().partition("=")
@@ -82,8 +156,10 @@ def parse_case(path):
                 raise SystemExit(f"{path}:{n}: line outside a step: {line!r}")
             if line == ">" or line.startswith("> "):
                 cur.expect.append(("lit", line[2:]))
+                cur.expect_lines.append(n)
             elif line.startswith("~ "):
                 cur.expect.append(("re", line[2:]))
+                cur.expect_lines.append(n)
             elif line == "<" or line.startswith("< "):
                 cur.stdin.append(line[2:])
             elif line == "%noeol":
@@ -94,10 +170,13 @@ def parse_case(path):
                 cur.any = True
             elif line.startswith("? "):
                 cur.code = int(line[2:].strip(), 0)
+                cur.code_line = n
             elif line.startswith("#"):
                 continue
             else:
                 raise SystemExit(f"{path}:{n}: unknown line in a step: {line!r}")
+    if pending is not None:
+        raise SystemExit(f"{path}:{pending[0]}: the patch is not one JSON document")
     if cur is not None and cur.code is None:
         raise SystemExit(f"{path}:{cur.lineno}: step has no '? CODE' line")
     if not steps:
@@ -105,13 +184,79 @@ def parse_case(path):
     return header, steps
 
 
-def check_output(step, out):
+def output_lines(step, out):
+    """The output's lines and whether its final newline is as the step expects."""
     lines = out.split("\n")
     if out.endswith("\n"):
         lines.pop()
-        eol_ok = not step.noeol
-    else:
-        eol_ok = step.noeol or out == ""
+        return lines, not step.noeol
+    return lines, step.noeol or out == ""
+
+
+def expect_matches(expect, got):
+    kind, text = expect
+    return got == text if kind == "lit" else re.fullmatch(text, got) is not None
+
+
+def blessed_block(step, lines):
+    """The step's new expectation lines: a longest common run of the old ones is kept ("~" lines
+    that still match included), the rest of the output is written as "> " lines."""
+    want = step.expect
+    n, m = len(want), len(lines)
+    run = [[0] * (m + 1) for _ in range(n + 1)]
+    for i in range(n - 1, -1, -1):
+        for j in range(m - 1, -1, -1):
+            if expect_matches(want[i], lines[j]):
+                run[i][j] = run[i + 1][j + 1] + 1
+            else:
+                run[i][j] = max(run[i + 1][j], run[i][j + 1])
+    block, i, j = [], 0, 0
+    while j < m:
+        if i < n and expect_matches(want[i], lines[j]) and run[i][j] == run[i + 1][j + 1] + 1:
+            block.append(("> " if want[i][0] == "lit" else "~ ") + want[i][1])
+            i, j = i + 1, j + 1
+        elif i < n and run[i + 1][j] >= run[i][j + 1]:
+            i += 1
+        else:
+            block.append("> " + lines[j] if lines[j] else ">")
+            j += 1
+    return [b.rstrip() if b == "> " else b for b in block]
+
+
+def bless(path, results):
+    """Rewrites the case file; results holds (step, output, exit code) of every step that ran."""
+    with open(path, encoding="utf-8") as f:
+        text = f.readlines()
+    replace, drop = {}, set()
+    for step, out, code in results:
+        if not step.any:
+            block = [b + "\n" for b in blessed_block(step, output_lines(step, out)[0])]
+            if step.expect_lines:
+                first = step.expect_lines[0]
+                drop.update(step.expect_lines[1:])
+                replace[first] = block
+            else:
+                replace[step.code_line] = block + [text[step.code_line - 1]]
+        if code != step.code:
+            line = f"? {code}\n"
+            if step.code_line in replace and not step.expect_lines:
+                replace[step.code_line][-1] = line
+            else:
+                replace[step.code_line] = [line]
+    new = []
+    for n, line in enumerate(text, 1):
+        if n in replace:
+            new.extend(replace[n])
+        elif n not in drop:
+            new.append(line)
+    if new != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.writelines(new)
+        print(f"blessed {path}")
+
+
+def check_output(step, out):
+    lines, eol_ok = output_lines(step, out)
     errors = []
     ok = len(lines) == len(step.expect) and eol_ok
     if ok:
@@ -133,6 +278,7 @@ def check_output(step, out):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
+    ap.add_argument("--bless", action="store_true", help="rewrite the case with the actual output")
     ap.add_argument("case")
     opts = ap.parse_args()
     header, steps = parse_case(opts.case)
@@ -140,13 +286,24 @@ def main():
     work = tempfile.mkdtemp(prefix="arco-e2e-")
     state = os.path.join(work, "ardsim-state.json")
     trace = os.path.join(work, "ardsim-trace.txt")
-    if header["state"]:
-        shutil.copy(os.path.join(HERE, "fixtures", header["state"]), state)
+    if header["patches"]:
+        machine = read_json(os.path.join(FIXTURES, header["state"]) if header["state"] else DEFAULT_MACHINE)
+        for patch in header["patches"]:
+            try:
+                machine = merge_patch(machine, patch)
+            except ValueError as e:
+                raise SystemExit(f"{opts.case}: the patch does not apply: {e}")
+        with open(state, "w", encoding="utf-8") as f:
+            json.dump(machine, f, indent=2)
+            f.write("\n")
+    elif header["state"]:
+        shutil.copy(os.path.join(FIXTURES, header["state"]), state)
     env = dict(os.environ)
     env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
     env.update(header["env"])
 
     failed = False
+    results = []
     for step in steps:
         stdin = "".join(l + "\n" for l in step.stdin)
         try:
@@ -157,6 +314,7 @@ def main():
             failed = True
             break
         out = p.stdout.decode("utf-8", errors="surrogateescape")
+        results.append((step, out, p.returncode))
         errors = []
         if not step.any:
             errors += check_output(step, out)
@@ -181,6 +339,8 @@ def main():
             err = p.stderr.decode("utf-8", errors="replace")
             if err:
                 print("  stderr:\n    " + err.replace("\n", "\n    "))
+    if opts.bless:
+        bless(opts.case, results)
     if os.environ.get("KEEP_E2E"):
         print(f"kept {work}")
     else:

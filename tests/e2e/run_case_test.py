@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The case runner's merge patch, patch headers and --bless rewriting, without the program."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_case  # noqa: E402
+
+MACHINE = {"library": {"listStatus": 0}, "controllers": [{"id": 0, "drives": [{"d": 8}, {"d": 9}]}],
+           "faults": []}
+
+MERGE_CASES = [
+    ("member replaced", {"library": {"listStatus": 5}},
+     {"library": {"listStatus": 5}, "controllers": MACHINE["controllers"], "faults": []}),
+    ("member removed", {"library": None}, {"controllers": MACHINE["controllers"], "faults": []}),
+    ("array replaced", {"faults": [{"status": 256}]},
+     {**MACHINE, "faults": [{"status": 256}]}),
+    ("array element patched", {"controllers": {"0": {"drives": {"1": {"p": 1}}}}},
+     {**MACHINE, "controllers": [{"id": 0, "drives": [{"d": 8}, {"d": 9, "p": 1}]}]}),
+    ("array element appended", {"controllers": {"1": {"id": 1}}},
+     {**MACHINE, "controllers": MACHINE["controllers"] + [{"id": 1}]}),
+    ("array elements removed", {"controllers": {"0": {"drives": {"0": None, "1": None}}}},
+     {**MACHINE, "controllers": [{"id": 0, "drives": []}]}),
+    ("object replaces an array when its members are names", {"faults": {"a": 1}},
+     {**MACHINE, "faults": {"a": 1}}),
+    ("empty object leaves an array", {"faults": {}}, {**MACHINE, "faults": {}}),
+]
+
+
+def step(expect, code=0):
+    s = run_case.Step([], 1)
+    s.expect = expect
+    s.code = code
+    return s
+
+
+BLESS_CASES = [
+    ("changed literal", [("lit", "a"), ("lit", "b")], ["a", "c"], ["> a", "> c"]),
+    ("regex that still matches stays",
+     [("re", r"Time \d+"), ("lit", "x")], ["Time 42", "y"], [r"~ Time \d+", "> y"]),
+    ("regex that no longer matches", [("re", r"\d+")], ["none"], ["> none"]),
+    ("line inserted and removed", [("lit", "a"), ("lit", "gone"), ("lit", "c")], ["a", "new", "c"],
+     ["> a", "> new", "> c"]),
+    ("empty lines", [], ["", "a", ""], [">", "> a", ">"]),
+    ("output gone", [("lit", "a")], [], []),
+]
+
+
+class MergePatchTest(unittest.TestCase):
+    def test_cases(self):
+        for name, patch, expected in MERGE_CASES:
+            with self.subTest(name):
+                self.assertEqual(run_case.merge_patch(MACHINE, patch), expected)
+
+    def test_index_past_the_end(self):
+        with self.assertRaises(ValueError):
+            run_case.merge_patch(MACHINE, {"controllers": {"2": {"id": 2}}})
+
+    def test_target_is_not_changed(self):
+        before = repr(MACHINE)
+        run_case.merge_patch(MACHINE, {"controllers": {"0": {"drives": {"0": None}}}})
+        self.assertEqual(repr(MACHINE), before)
+
+
+class CaseFileTest(unittest.TestCase):
+    def write(self, text):
+        fd, path = tempfile.mkstemp(suffix=".case")
+        with os.fdopen(fd, "w") as f:
+            f.write(text)
+        self.addCleanup(os.unlink, path)
+        return path
+
+    def test_patch_over_several_lines(self):
+        path = self.write('patch: {"library":\n   {"listStatus": 5},\n "faults": []}\npatch: {"x": 1}\n'
+                          "$ -AdpCount\n> a\n? 0\n")
+        header, steps = run_case.parse_case(path)
+        self.assertEqual(header["patches"], [{"library": {"listStatus": 5}, "faults": []}, {"x": 1}])
+        self.assertEqual(len(steps), 1)
+
+    def test_unfinished_patch(self):
+        path = self.write('patch: {"library": {\n$ -AdpCount\n? 0\n')
+        with self.assertRaises(SystemExit):
+            run_case.parse_case(path)
+
+    def test_bless_keeps_everything_but_the_expectations(self):
+        text = ("# comment\npatch: {}\n\n$ -A\n< input\n~ T\\d\n# inside\n> old\n%noeol\n? 1\n\n"
+                "$ -B\n%any\n? 0\n\n$ -C\n? 0\n")
+        path = self.write(text)
+        _, steps = run_case.parse_case(path)
+        run_case.bless(path, [(steps[0], "T5\nnew\nmore", 2), (steps[1], "whatever\n", 0),
+                              (steps[2], "now\n", 0)])
+        with open(path) as f:
+            self.assertEqual(f.read(), "# comment\npatch: {}\n\n$ -A\n< input\n~ T\\d\n> new\n> more\n"
+                             "# inside\n%noeol\n? 2\n\n$ -B\n%any\n? 0\n\n$ -C\n> now\n? 0\n")
+
+
+class BlessTest(unittest.TestCase):
+    def test_cases(self):
+        for name, expect, got, block in BLESS_CASES:
+            with self.subTest(name):
+                self.assertEqual(run_case.blessed_block(step(expect), got), block)
+
+
+if __name__ == "__main__":
+    unittest.main()
