@@ -63,6 +63,13 @@ const PacketEntry* findPacket(uint8_t type, uint8_t command) {
 const Entry<DcmdHandler>* findDcmd(uint32_t opcode) {
     return lookup<DcmdHandler, uint32_t>(opcode);
 }
+std::vector<uint32_t> dcmdOpcodes() {
+    std::vector<uint32_t> out;
+    for (const auto& kv : table<DcmdHandler, uint32_t>()) {
+        out.push_back(kv.first);
+    }
+    return out;
+}
 const Entry<ScsiHandler>* findScsi(uint8_t cdbOpcode) {
     return lookup<ScsiHandler, uint8_t>(cdbOpcode);
 }

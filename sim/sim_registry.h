@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sim_api.h"
 #include "sim_trace.h"
@@ -51,6 +52,8 @@ template <class Fn> struct Entry {
 };
 const PacketEntry* findPacket(uint8_t type, uint8_t command);
 const Entry<DcmdHandler>* findDcmd(uint32_t opcode);
+// The opcodes that have a DCMD handler, ascending.
+std::vector<uint32_t> dcmdOpcodes();
 const Entry<ScsiHandler>* findScsi(uint8_t cdbOpcode);
 const Entry<SataHandler>* findSata(uint8_t ataCommand);
 

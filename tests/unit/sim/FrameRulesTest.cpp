@@ -1,0 +1,141 @@
+// The tool's frame tables against the simulator's handler registrations: every frame the tool builds for
+// an opcode the simulator answers must pass the simulator's own frame check, so the two cannot drift.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ctrl/FwCmdTable.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "ctrl/wire/FwPackets.h"
+#include "sim_registry.h"
+
+namespace {
+
+struct NamedOpcode {
+    const char* name;
+    uint32_t opcode;
+};
+const NamedOpcode kNamedDcmds[] = {
+#define FW_DCMD(name, opcode) {#name, opcode},
+#define FW_DRIVER(name, opcode)
+#include "ctrl/wire/FwOpcodes.def"
+#undef FW_DCMD
+#undef FW_DRIVER
+};
+
+const char* nameOf(uint32_t opcode) {
+    for (const NamedOpcode& n : kNamedDcmds) {
+        if (n.opcode == opcode) {
+            return n.name;
+        }
+    }
+    return nullptr;
+}
+
+// Why the frame the tool builds from the row for a requested length fails the registered rule; empty when
+// it passes.
+std::string refusal(const FwCmdRow& row, const sim::Dir& dir, const sim::LenRule& len, uint32_t requested) {
+    uint8_t frameDir = wire::directionOfFlags(fwCmdFlags(&row, 0));
+    std::string why;
+    return sim::frameMatches(dir, len, frameDir, fwCmdDataLength(&row, requested), &why) ? "" : why;
+}
+
+TEST(FrameRules, NoOpcodeHasTwoNames) {
+    std::set<uint32_t> seen;
+    for (const NamedOpcode& n : kNamedDcmds) {
+        EXPECT_TRUE(seen.insert(n.opcode).second) << n.name << " repeats an opcode named before it";
+    }
+}
+
+TEST(FrameRules, EveryRegisteredOpcodeIsNamedAndHasAFrameRow) {
+    std::vector<uint32_t> registered = sim::dcmdOpcodes();
+    ASSERT_FALSE(registered.empty());
+    for (uint32_t opcode : registered) {
+        SCOPED_TRACE(testing::Message() << std::hex << std::showbase << opcode);
+        EXPECT_NE(nameOf(opcode), nullptr) << "registered under a number without a name";
+        EXPECT_TRUE(findFwCmdRow(FwCmdTable::Dcmd, opcode) || findFwCmdRow(FwCmdTable::DcmdPrivate, opcode))
+            << "the tool has no frame row for it";
+        EXPECT_FALSE(sim::findDcmd(opcode)->duplicate);
+    }
+}
+
+TEST(FrameRules, FramesTheToolBuildsPassTheSimulatorsCheck) {
+    int compared = 0;
+    for (uint32_t opcode : sim::dcmdOpcodes()) {
+        const sim::Entry<sim::DcmdHandler>* rule = sim::findDcmd(opcode);
+        for (FwCmdTable table : {FwCmdTable::Dcmd, FwCmdTable::DcmdPrivate}) {
+            const FwCmdRow* row = findFwCmdRow(table, opcode);
+            if (row == nullptr) {
+                continue;
+            }
+            // Length 0: the row's fixed length, or the default of a caller-length row.
+            ++compared;
+            EXPECT_EQ(refusal(*row, rule->dir, rule->len, 0), "")
+                << (nameOf(opcode) ? nameOf(opcode) : "unnamed")
+                << (table == FwCmdTable::Dcmd ? "" : " (private)") << ", handler in " << rule->file;
+        }
+    }
+    EXPECT_GE(compared, 40) << "fewer registrations than the simulator is known to have";
+}
+
+// The comparison itself: a row that drifted from the rule in length or direction is caught.
+struct DriftCase {
+    const char* name;
+    FwCmdRow row;
+    sim::Dir dir;
+    sim::LenRule len;
+    uint32_t requested;
+    const char* why;
+};
+
+class FrameDrift : public testing::TestWithParam<DriftCase> {};
+
+TEST_P(FrameDrift, IsReported) {
+    const DriftCase& c = GetParam();
+    EXPECT_EQ(refusal(c.row, c.dir, c.len, c.requested), c.why);
+}
+
+constexpr uint32_t kAnyOpcode = kOpCtlrPropsRead;
+
+INSTANTIATE_TEST_SUITE_P(Rows, FrameDrift,
+                         testing::Values(DriftCase{"Agrees",
+                                                   {kAnyOpcode, FwCmdRow::kFixed, 64, FwCmdRow::kFrom},
+                                                   sim::Dir::FromFw,
+                                                   sim::fixedLength(64),
+                                                   0,
+                                                   ""},
+                                         DriftCase{"FixedLengthDiffers",
+                                                   {kAnyOpcode, FwCmdRow::kFixed, 60, FwCmdRow::kFrom},
+                                                   sim::Dir::FromFw,
+                                                   sim::fixedLength(64),
+                                                   0,
+                                                   "length-60-expected-64"},
+                                         DriftCase{"DirectionDiffers",
+                                                   {kAnyOpcode, FwCmdRow::kFixed, 64, FwCmdRow::kTo},
+                                                   sim::Dir::FromFw,
+                                                   sim::fixedLength(64),
+                                                   0,
+                                                   "direction-T-expected-F"},
+                                         DriftCase{"CallerLengthAgainstFixedRule",
+                                                   {kAnyOpcode, FwCmdRow::kCaller, 64, FwCmdRow::kFrom},
+                                                   sim::Dir::FromFw,
+                                                   sim::fixedLength(64),
+                                                   72,
+                                                   "length-72-expected-64"},
+                                         DriftCase{"DefaultBelowMinimum",
+                                                   {kAnyOpcode, FwCmdRow::kCaller, 8, FwCmdRow::kFrom},
+                                                   sim::Dir::FromFw,
+                                                   sim::atLeast(12),
+                                                   0,
+                                                   "length-8-expected->=12"},
+                                         DriftCase{"AnyLengthTakesTheCallers",
+                                                   {kAnyOpcode, FwCmdRow::kCaller, 32, FwCmdRow::kFrom},
+                                                   sim::Dir::FromFw,
+                                                   sim::anyLength(),
+                                                   1000,
+                                                   ""}),
+                         [](const testing::TestParamInfo<DriftCase>& info) { return info.param.name; });
+
+} // namespace
