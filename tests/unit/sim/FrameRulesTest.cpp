@@ -1,5 +1,6 @@
 // The tool's frame tables against the simulator's handler registrations: every frame the tool builds for
 // an opcode the simulator answers must pass the simulator's own frame check, so the two cannot drift.
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ struct DriftCase {
     const char* why;
 };
 
+void PrintTo(const DriftCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FrameDrift : public testing::TestWithParam<DriftCase> {};
 
 TEST_P(FrameDrift, IsReported) {
@@ -97,45 +102,27 @@ TEST_P(FrameDrift, IsReported) {
     EXPECT_EQ(refusal(c.row, c.dir, c.len, c.requested), c.why);
 }
 
-constexpr uint32_t kAnyOpcode = kOpCtlrPropsRead;
+constexpr uint32_t kOp = kOpCtlrPropsRead;
+constexpr FwCmdRow::Length kFixed = FwCmdRow::kFixed;
+constexpr FwCmdRow::Length kCaller = FwCmdRow::kCaller;
 
-INSTANTIATE_TEST_SUITE_P(Rows, FrameDrift,
-                         testing::Values(DriftCase{"Agrees",
-                                                   {kAnyOpcode, FwCmdRow::kFixed, 64, FwCmdRow::kFrom},
-                                                   sim::Dir::FromFw,
-                                                   sim::fixedLength(64),
-                                                   0,
-                                                   ""},
-                                         DriftCase{"FixedLengthDiffers",
-                                                   {kAnyOpcode, FwCmdRow::kFixed, 60, FwCmdRow::kFrom},
-                                                   sim::Dir::FromFw,
-                                                   sim::fixedLength(64),
-                                                   0,
-                                                   "length-60-expected-64"},
-                                         DriftCase{"DirectionDiffers",
-                                                   {kAnyOpcode, FwCmdRow::kFixed, 64, FwCmdRow::kTo},
-                                                   sim::Dir::FromFw,
-                                                   sim::fixedLength(64),
-                                                   0,
-                                                   "direction-T-expected-F"},
-                                         DriftCase{"CallerLengthAgainstFixedRule",
-                                                   {kAnyOpcode, FwCmdRow::kCaller, 64, FwCmdRow::kFrom},
-                                                   sim::Dir::FromFw,
-                                                   sim::fixedLength(64),
-                                                   72,
-                                                   "length-72-expected-64"},
-                                         DriftCase{"DefaultBelowMinimum",
-                                                   {kAnyOpcode, FwCmdRow::kCaller, 8, FwCmdRow::kFrom},
-                                                   sim::Dir::FromFw,
-                                                   sim::atLeast(12),
-                                                   0,
-                                                   "length-8-expected->=12"},
-                                         DriftCase{"AnyLengthTakesTheCallers",
-                                                   {kAnyOpcode, FwCmdRow::kCaller, 32, FwCmdRow::kFrom},
-                                                   sim::Dir::FromFw,
-                                                   sim::anyLength(),
-                                                   1000,
-                                                   ""}),
+// clang-format off
+const DriftCase kDriftCases[] = {
+    {"Agrees", {kOp, kFixed, 64, FwCmdRow::kFrom}, sim::Dir::FromFw, sim::fixedLength(64), 0, ""},
+    {"FixedLengthDiffers", {kOp, kFixed, 60, FwCmdRow::kFrom}, sim::Dir::FromFw, sim::fixedLength(64), 0,
+     "length-60-expected-64"},
+    {"DirectionDiffers", {kOp, kFixed, 64, FwCmdRow::kTo}, sim::Dir::FromFw, sim::fixedLength(64), 0,
+     "direction-T-expected-F"},
+    {"CallerDefaultDiffers", {kOp, kCaller, 616, FwCmdRow::kTo}, sim::Dir::ToFw, sim::fixedLength(288), 0,
+     "length-616-expected-288"},
+    {"DefaultBelowMinimum", {kOp, kCaller, 8, FwCmdRow::kFrom}, sim::Dir::FromFw, sim::atLeast(12), 0,
+     "length-8-expected->=12"},
+    {"AnyLengthTakesTheCallers", {kOp, kCaller, 32, FwCmdRow::kFrom}, sim::Dir::FromFw, sim::anyLength(), 1000,
+     ""},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rows, FrameDrift, testing::ValuesIn(kDriftCases),
                          [](const testing::TestParamInfo<DriftCase>& info) { return info.param.name; });
 
 } // namespace
