@@ -97,7 +97,7 @@ int ObCliRootCp::resolveDrives(CpController* unit, CmdObject* command, List<Phys
     List<PhysicalDevice*>* sorted = nullptr;
     if (!raidManager || raidManager->getPdList(&sorted) != 0 || !sorted || sorted->size() == 0 || !drives ||
         !command) {
-        writeResult(1, "No drive found!");
+        setStatus(1, "No drive found!");
         return -1;
     }
     sorted->sort(compareDrives);
@@ -151,7 +151,7 @@ int ObCliRootCp::resolveDrivesInEnclosures(CpController* unit, ObjectListView& v
     int status = raidManager->getEnclList(listed->block);
     if (status != 0) {
         delete listed;
-        writeResult(1, "Failed to get the list of Enclosures.");
+        setStatus(1, "Failed to get the list of Enclosures.");
         return status;
     }
     if (allEnclosures) {
@@ -209,7 +209,7 @@ int ObCliRootCp::resolveDrivesInEnclosures(CpController* unit, ObjectListView& v
     }
     delete listed;
     if (appended == 0) {
-        writeResult(1, "No drive found!");
+        setStatus(1, "No drive found!");
         return -1;
     }
     drives->sort(compareDrives);

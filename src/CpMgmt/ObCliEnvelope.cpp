@@ -13,9 +13,6 @@ const char* statusWord(u32 status) {
 } // namespace
 
 int ObCliRootCp::writeResult(u32 status, std::string description) {
-    if (resultWritten) {
-        return 0;
-    }
     json::Object block;
     if (!noController) {
         block["Controller"] = json::Integer(controllerNumber);
@@ -39,41 +36,11 @@ int ObCliRootCp::writeResult(u32 status, std::string description) {
         top["Response Data"] = *responseArray;
     }
     writeOutput(top);
-    resultWritten = 1;
     return 0;
-}
-
-void ObCliRootCp::writeResponse(json::Object* statusBlock, json::Object* data) {
-    json::Object top;
-    top["Command Status"] = statusBlock ? *statusBlock : json::Object();
-    if (data && !data->Empty()) {
-        top["Response Data"] = *data;
-    }
-    writeOutput(top);
 }
 
 void ObCliRootCp::writeOutput(const json::Object& element) {
     writeElement(element);
-}
-
-void ObCliRootCp::addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode) {
-    json::Object row;
-    row["Drive"] = drive ? drive : "";
-    row["Status"] = statusWord(errorCode);
-    row["ErrCd"] = json::Integer(long(i32(errorCode)));
-    row["ErrMsg"] = errorText ? errorText : "";
-    if (detailedStatus) {
-        detailedStatus->Insert(row);
-    }
-}
-
-void ObCliRootCp::fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode,
-                                  const std::string& errorText, json::Object& row) {
-    row["VD"] = json::Integer(vd);
-    row["Operation"] = operation.empty() ? std::string("-") : operation;
-    row["Status"] = errorCode != 0 ? "Failed" : "Success";
-    row["ErrCd"] = json::Integer(long(i32(errorCode)));
-    row["ErrMsg"] = errorCode != 0 ? errorText : std::string("-");
 }
 
 std::string ObCliRootCp::getFwStatusText(int code) {

@@ -16,7 +16,6 @@ u8 ObCliRootCp::controllerNumber = 0;
 u8 ObCliRootCp::noController = 0;
 RaidManager* ObCliRootCp::raidManager = nullptr;
 CpController* ObCliRootCp::cpController = nullptr;
-u8 ObCliRootCp::resultWritten = 0;
 u32 ObCliRootCp::statusCode = 0;
 std::string ObCliRootCp::statusText;
 std::string ObCliRootCp::operationName;
@@ -61,7 +60,6 @@ void ObCliRootCp::resetCommandState() {
     noController = 0;
     raidManager = nullptr;
     cpController = nullptr;
-    resultWritten = 0;
     statusCode = 0;
     statusText.clear();
     showDetailedAlways = 0;
@@ -97,13 +95,15 @@ int ObCliRootCp::process(CpController* unit, ParsedObject* parsed) {
         cpController = unit;
     }
     CommandProcessor* sub = factory->createCp(id);
-    if (sub) {
-        statusCode = u32(sub->process(unit, parsed));
-        delete sub;
-        writeResult(statusCode, statusText);
-    } else {
+    if (!sub) {
         statusText = "Un-supported command";
         writeResult(u32(-1), statusText);
+        return 0;
+    }
+    statusCode = u32(sub->process(unit, parsed));
+    delete sub;
+    if (!factory->hasOwnOutput(id)) {
+        writeResult(statusCode, statusText);
     }
     return 0;
 }

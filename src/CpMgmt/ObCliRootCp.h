@@ -21,26 +21,33 @@ public:
     static ArrayList<unsigned short>* getTokens();
     static CommandProcessor* create(unsigned short variant);
 
-    // Runs the sub-processor of the command object's sub-command id and writes the envelope; always 0.
+    // Runs the sub-processor of the command object's sub-command id, then writes the result envelope
+    // from the processor's returned status, its status text (setStatus) and its data, unless the
+    // processor prints its own output; always 0. Sub-processors fill their data and status and return.
     int process(CpController* unit, ParsedObject* parsed) override;
     // Prints a failed status block ("On Controller %d, Operation failed!" without a text); -1.
     virtual int reportFailure(unsigned char code, unsigned char controller, const char* text);
 
-    // Result envelope, written once per command; 0.
+    // The result envelope, written by the dispatcher only; 0.
     int writeResult(u32 status, std::string description);
-    // Writes "Command Status" = statusBlock and, when data has members, "Response Data" = data.
-    void writeResponse(json::Object* statusBlock, json::Object* data);
     void writeOutput(const json::Object& element);
+
+    // Status rows (ObCliStatusRows.cpp).
     void addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode);
     void fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode, const std::string& errorText,
                          json::Object& row);
+    void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
+    // Replaces the row's members with a failed property row ("-" for an empty message).
+    void fillPropertyFailureRow(u8 controller, const char* property, int status, const char* message,
+                                json::Object& row);
     std::string getFwStatusText(int code);
     // The text of a code of 1 to 254 (buffer untouched without a row); "-" for 0 and codes of 255 up.
     void formatFwStatusText(u32 code, char* buffer);
     void setStatus(u32 code, const std::string& text);
     u8 getControllerId() const { return controllerNumber; }
 
-    // Drive resolver and selections over the running command's object list.
+    // Drive resolver and selections over the running command's object list. A resolver failure records
+    // its status text (setStatus) and returns non-zero.
     int resolveDrives(CpController* unit, CmdObject* command, List<PhysicalDevice*>* drives);
     bool isDriveInSelectedDgs(PhysicalDevice* drive, ObjectListView* objects);
     bool isDgSelected(int driveGroup, ObjectListView* objects);
@@ -54,7 +61,6 @@ public:
     static u8 noController;
     static RaidManager* raidManager;
     static CpController* cpController;
-    static u8 resultWritten;
     static u32 statusCode;
     static std::string statusText;
     static std::string operationName;

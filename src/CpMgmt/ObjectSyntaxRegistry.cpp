@@ -1,9 +1,13 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 
-#include "CpMgmt/CmdPro/SubProcessors.h"
 #include "CpMgmt/CpFactory.h"
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObCliRootCp.h"
+#include "cmdline/ObclSubCommands.h"
+
+#define SUB_PROCESSOR(id, T, output) CommandProcessor* create##T(unsigned short variant);
+#include "CpMgmt/CmdPro/SubProcessors.def"
+#undef SUB_PROCESSOR
 
 void registerObjectSyntaxProcessors() {
     static u32 pending = 1;
@@ -12,7 +16,9 @@ void registerObjectSyntaxProcessors() {
     }
     pending = 0;
     CpRegistration<ObCliRootCp> root;
-#define SUB_PROCESSOR(T) CpSubRegistration<T> registration##T;
+    CpSubFactory* subs = CpSubFactory::getInstance();
+#define SUB_PROCESSOR(id, T, output)                                                                       \
+    subs->registerCreator(id, makeFunctor((CpCreator*)nullptr, &create##T), CpSubFactory::output);
 #include "CpMgmt/CmdPro/SubProcessors.def"
 #undef SUB_PROCESSOR
 }

@@ -7,6 +7,11 @@
 #include "raid/RaidElement.h"
 
 class Controller;
+struct BbuCapacityBlock;
+struct BbuDesignBlock;
+struct BbuFruBlock;
+struct BbuPropertiesBlock;
+struct BbuStatusBlock;
 namespace json {
 class Object;
 }

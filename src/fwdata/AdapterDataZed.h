@@ -64,6 +64,8 @@ private:
 
     // One DCMD through the controller; length 0 lets the opcode's own length apply.
     int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0);
+    // The block zeroed, then read afresh with the opcode (nothing cached); -1 for a null block.
+    template <class B> int readFresh(u32 opcode, B* out);
 
     // compute(bytes of a cached block), which is loaded first, into *out, written only on success.
     template <class O, class F> int fromBlock(BlockIndex which, O* out, F compute);

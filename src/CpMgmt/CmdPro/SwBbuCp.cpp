@@ -3,27 +3,18 @@
 #include <cstring>
 
 #include "CpMgmt/CpController.h"
-#include "cmdline/ObclSubCommands.h"
+#include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "core/IdList.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
-#include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 
 namespace {
 
-constexpr int kNoBattery = 34;
-
-enum : u32 {
-    kOpBbuStatus = 0x05010000,
-    kOpBbuCapacity = 0x05020000,
-    kOpBbuDesign = 0x05030000,
-    kOpBbuProperties = 0x05050100,
-    kOpBbuFru = 0x010E0302,
-};
+constexpr int kNoBattery = kFwStatusNoHardware;
 
 u8 controllerIndex(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
@@ -33,22 +24,8 @@ u8 controllerIndex(CpController* unit) {
 
 } // namespace
 
-int sendBbuDcmd(u32 opcode, void* buffer, u32 size, CpController* unit) {
-    Controller* controller = unit ? unit->getController() : nullptr;
-    if (controller == nullptr) {
-        return -1;
-    }
-    std::memset(buffer, 0, size);
-    DcmdZedDpParams* params = new DcmdZedDpParams(opcode, 0, 0, 0, buffer, 0);
-    if (params == nullptr) {
-        return -1;
-    }
-    int status = controller->sendCommand(params);
-    delete params;
-    return status;
-}
-
-SwBbuCp::SwBbuCp(unsigned short variant) : ObCliRootCp(variant), adapter(nullptr), ctrlNumber(0) {
+SwBbuCp::SwBbuCp(unsigned short variant)
+    : ObCliRootCp(variant), adapter(nullptr), ctrlNumber(0), endedEarly(false) {
     std::memset(&reading, 0, sizeof reading);
     reading.designInfoValid = 1;
     reading.capacityInfoValid = 1;
@@ -58,23 +35,10 @@ SwBbuCp::SwBbuCp(unsigned short variant) : ObCliRootCp(variant), adapter(nullptr
 
 SwBbuCp::~SwBbuCp() {}
 
-ArrayList<unsigned short>* SwBbuCp::getTokens() {
-    return newIdList({TOKEN_CPID_CTRL_BBUINFO});
-}
-
-CommandProcessor* SwBbuCp::create(unsigned short variant) {
-    return new SwBbuCp(variant);
-}
-
 void SwBbuCp::addBbuShowRow(int status, const char* name, const json::UnknownElement& value,
                             const char* message) {
     if (status != 0) {
-        failureRow.Clear();
-        failureRow["Ctrl"] = json::UnknownElement(unsigned(ctrlNumber));
-        failureRow["Status"] = "Failed";
-        failureRow["Property"] = name;
-        failureRow["ErrMsg"] = (message && *message) ? message : "-";
-        failureRow["ErrCd"] = json::UnknownElement(status);
+        fillPropertyFailureRow(ctrlNumber, name, status, message, failureRow);
     } else {
         row.Clear();
         row["Property"] = name;
@@ -88,7 +52,7 @@ int SwBbuCp::failureEnding(int status, const char* message) {
     if (!failureRows.Empty()) {
         *detailedStatus = failureRows;
     }
-    writeResult(static_cast<u32>(status), std::string());
+    endedEarly = true;
     return status;
 }
 
@@ -119,25 +83,24 @@ u32 SwBbuCp::oemMode() {
 int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     if (command == nullptr) {
-        writeResult(static_cast<u32>(-1), std::string());
         return -1;
     }
     int status = openAdapter(unit);
     if (status != 0) {
         return status;
     }
-    status = sendBbuDcmd(kOpBbuStatus, &reading.status, sizeof reading.status, unit);
+    status = adapter->readBbuStatusBlock(&reading.status);
     if (status == kNoBattery) {
         return failureEnding(kNoBattery, "BBU not present!");
     }
-    if (sendBbuDcmd(kOpBbuDesign, &reading.design, sizeof reading.design, unit) != 0) {
+    if (adapter->readBbuDesignBlock(&reading.design) != 0) {
         reading.designInfoValid = 0;
     }
-    if (sendBbuDcmd(kOpBbuCapacity, &reading.capacity, sizeof reading.capacity, unit) != 0) {
+    if (adapter->readBbuCapacityBlock(&reading.capacity) != 0) {
         reading.capacityInfoValid = 0;
     }
-    sendBbuDcmd(kOpBbuFru, &reading.fru, sizeof reading.fru, unit);
-    status = sendBbuDcmd(kOpBbuProperties, &reading.properties, sizeof reading.properties, unit);
+    adapter->readBbuFruBlock(&reading.fru);
+    status = adapter->readBbuPropertiesBlock(&reading.properties);
     if (status != 0) {
         reading.propertiesValid = 0;
     }
@@ -158,13 +121,15 @@ int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
     if (objects.countObjects(TOKEN_BBU_SHOW) != 0) {
         json::Object summary;
         status = showBbuSummary(unit, summary);
+        if (endedEarly) {
+            return status;
+        }
         *responseData = summary;
     }
     if (objects.countObjects(TOKEN_BBU_PROP) != 0) {
         bbu::showProperties(reading, sectionRows, *responseData);
         status = 0;
     }
-    writeResult(static_cast<u32>(status), std::string());
     return status;
 }
 
@@ -177,17 +142,17 @@ int SwBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
     }
     const u32 mode = oemMode();
     BbuStatusBlock batteryStatus;
-    if (sendBbuDcmd(kOpBbuStatus, &batteryStatus, sizeof batteryStatus, unit) == kNoBattery) {
+    if (adapter->readBbuStatusBlock(&batteryStatus) == kNoBattery) {
         return kNoBattery;
     }
     BbuDesignBlock design;
-    const int designStatus = sendBbuDcmd(kOpBbuDesign, &design, sizeof design, unit);
+    const int designStatus = adapter->readBbuDesignBlock(&design);
     if (designStatus != 0) {
         addBbuShowRow(designStatus, "-", "-", "Get BBU Design Info Failed!");
         failureRows.Insert(failureRow);
     }
     BbuPropertiesBlock properties;
-    status = sendBbuDcmd(kOpBbuProperties, &properties, sizeof properties, unit);
+    status = adapter->readBbuPropertiesBlock(&properties);
     if (status != 0) {
         addBbuShowRow(status, "-", "-", "Get BBU Properties Failed!");
         failureRows.Insert(failureRow);
@@ -201,3 +166,5 @@ int SwBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
     }
     return status;
 }
+
+OBJECT_SYNTAX_CREATOR(SwBbuCp)

@@ -14,17 +14,18 @@ public:
     explicit SwBbuCp(unsigned short variant);
     ~SwBbuCp() override;
 
-    static ArrayList<unsigned short>* getTokens();
-    static CommandProcessor* create(unsigned short variant);
-
     int process(CpController* unit, ParsedObject* parsed) override;
     // Adds "BBU_Info" (and "Legacy Message" when the design information was read) to the target: 34
-    // without a battery, the status of an early failure (envelope written), else the properties read's.
+    // without a battery, the status of an early failure (the command ends: see hasEndedEarly), else the
+    // properties read's.
     int showBbuSummary(CpController* unit, json::Object& target);
+    // True after a failure that ends the whole command with this processor's status rows.
+    bool hasEndedEarly() const { return endedEarly; }
 
 private:
     // The manager, its refresh and the adapter; a failure ends the command and is returned.
     int openAdapter(CpController* unit);
+    // Makes the failure row the command's detailed status and ends the command; the status.
     int failureEnding(int status, const char* message);
     void addBbuShowRow(int status, const char* name, const json::UnknownElement& value, const char* message);
     u32 oemMode();
@@ -36,7 +37,5 @@ private:
     json::Object row;
     json::Array failureRows;
     json::Array sectionRows;
+    bool endedEarly;
 };
-
-// Reads one battery block with a DCMD of its own length into the zeroed buffer; the status.
-int sendBbuDcmd(u32 opcode, void* buffer, u32 size, CpController* unit);

@@ -1,18 +1,17 @@
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
 
-#include <cstring>
-
 #include "CpMgmt/CmdPro/ForeignCp.h"
 #include "CpMgmt/CmdPro/SwBbuCp.h"
 #include "CpMgmt/CpController.h"
+#include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "core/IdList.h"
 #include "core/SizeText.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
-#include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/ConfigView.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
@@ -24,8 +23,7 @@
 
 namespace {
 
-constexpr u32 kOpCtrlInfo = 0x01010000;
-constexpr int kNoBattery = 34;
+constexpr int kNoBattery = kFwStatusNoHardware;
 
 // A configuration row whose drive is absent.
 struct _PD_INCFG {
@@ -36,12 +34,6 @@ struct _PD_INCFG {
 
 u8 low(int status) {
     return static_cast<u8>(status & 0xFF);
-}
-
-template <typename T> T readAt(const u8* bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
 }
 
 // One row per element (rows left empty are skipped), then the count, the table and the legend of the
@@ -80,6 +72,7 @@ struct SwCtPrCp::SummaryContext {
     ObjectListView* objects;
     RaidManager* manager;
     Adapter* adapter;
+    bool ended; // a step ended the command
 };
 
 const SwCtPrCp::SummaryStep SwCtPrCp::kSummarySteps[] = {
@@ -109,69 +102,53 @@ int comparePdByEnclSlot(const void* a, const void* b) {
     return int(slotA) - int(slotB);
 }
 
-SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
-
-ArrayList<unsigned short>* SwCtPrCp::getTokens() {
-    return newIdList({TOKEN_CPID_CTRL_INFO});
-}
-
-CommandProcessor* SwCtPrCp::create(unsigned short variant) {
-    return new SwCtPrCp(variant);
-}
-
-void SwCtPrCp::fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row) {
-    row["Ctrl"] = json::UnknownElement(unsigned(controller));
-    row["Status"] = status != 0 ? "Failed" : "Success";
-    row["ErrCd"] = json::UnknownElement(status);
-    row["ErrMsg"] = status != 0 ? message : std::string("-");
-}
+SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant), batteryEnded(false) {}
 
 int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     Controller* controller = unit ? unit->getController() : nullptr;
     if (command == nullptr || controller == nullptr) {
-        writeResult(static_cast<u32>(-1), std::string());
         return low(-1);
     }
-    CtrlInfoBlock* info = new CtrlInfoBlock;
-    if (info == nullptr) {
-        writeResult(low(-1), "CTRL_GET_INFO failed");
-        return low(-1);
-    }
-    std::memset(info, 0, sizeof *info);
-    DcmdZedDpParams* params = new DcmdZedDpParams(kOpCtrlInfo, 0, 0, 0, info, sizeof *info);
-    u8 status = params ? low(controller->sendCommand(params)) : low(-1);
-    delete params;
-    delete info; // the property road reads its feature bits; the summary needs none
-    if (status != 0) {
-        writeResult(status, "CTRL_GET_INFO failed");
-        return status;
-    }
+    // The unit has read the adapter before the processor runs, so taking it sends nothing.
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
-    status = manager ? low(manager->getAdapter(&adapter)) : low(-1);
+    u8 status = manager ? low(manager->getAdapter(&adapter)) : low(-1);
     if (status == 0 && adapter == nullptr) {
         status = low(-1);
     }
     if (status != 0) {
-        writeResult(status, "getAdapter failed");
+        setStatus(status, "getAdapter failed");
+        return status;
+    }
+    // A fresh read of the controller information; the summary needs none of it, a failure ends it.
+    CtrlInfoBlock info;
+    status = low(adapter->getControllerInfo(reinterpret_cast<u8*>(&info)));
+    if (status != 0) {
+        setStatus(status, "CTRL_GET_INFO failed");
         return status;
     }
     ObjectListView objects(command->getObjectList());
     if (objects.getCount() != objects.countObjects(TOKEN_OBJ_CONTROLLER)) {
         // Property words after "show" are not served yet.
-        writeResult(static_cast<u32>(-1), "Un-supported command");
+        setStatus(static_cast<u32>(-1), "Un-supported command");
         return low(-1);
     }
-    SummaryContext context = {unit, command, &objects, manager, adapter};
+    SummaryContext context = {unit, command, &objects, manager, adapter, false};
     return summaryRoad(context);
 }
 
 int SwCtPrCp::summaryRoad(SummaryContext& context) {
     bool failed = false;
     u8 status = 0;
+    u8 failedStatus = 0;
     for (const SummaryStep& step : kSummarySteps) {
         status = low((this->*step.run)(context));
+        if (status != 0 && context.ended) {
+            // The step ended the command with its own status rows.
+            setStatus(status, std::string());
+            return status;
+        }
         if (status == 0) {
             continue;
         }
@@ -184,14 +161,16 @@ int SwCtPrCp::summaryRoad(SummaryContext& context) {
         detailedStatus->Clear();
         detailedStatus->Insert(row);
         failed = true;
+        failedStatus = status;
     }
     if (!failed) {
         json::Object row;
         fillCtrlStatusRow(getControllerId(), 0, std::string(), row);
         detailedStatus->Insert(row);
     }
-    writeResult(failed ? 1 : 0, std::string());
-    return status;
+    // The steps' own status texts (the foreign section's) are not the summary's description.
+    setStatus(failedStatus, std::string());
+    return failedStatus;
 }
 
 int SwCtPrCp::stepBasics(SummaryContext& context) {
@@ -224,7 +203,9 @@ int SwCtPrCp::stepEnclosures(SummaryContext&) {
 }
 
 int SwCtPrCp::stepBattery(SummaryContext& context) {
-    return addBbuSummary(context.unit);
+    int status = addBbuSummary(context.unit);
+    context.ended = batteryEnded;
+    return status;
 }
 
 int SwCtPrCp::showTopology(RaidManager* manager) {
@@ -251,25 +232,24 @@ int SwCtPrCp::showMissingDrives(RaidManager* manager) {
     if (buffer == nullptr) {
         return status;
     }
-    const u8* config = static_cast<const u8*>(buffer);
+    ConfigView config(static_cast<u8*>(buffer));
     ZedData* data = ZedData::getInstance(manager->getController());
     const u32 length = data ? data->getConfigLength() : kConfigHeaderSize;
     const u32 room = length > kConfigHeaderSize ? (length - kConfigHeaderSize) / kArrayRecordSize : 0;
-    u32 arrayCount = readAt<u16>(config, 4);
+    u32 arrayCount = config.arrayCount();
     if (arrayCount > room) {
         arrayCount = room;
     }
     ArrayList<_PD_INCFG*> missing(4);
     for (u32 a = 0; a < arrayCount; ++a) {
-        const u8* record = config + kConfigHeaderSize + a * kArrayRecordSize;
-        u32 rowCount = record[8];
+        const ZedArrayRecord* record = config.array(a);
+        u32 rowCount = record->numDrives;
         if (rowCount > kMaxArrayDrives) {
             rowCount = kMaxArrayDrives; // the count comes from the firmware
         }
         for (u32 r = 0; r < rowCount; ++r) {
-            if (readAt<u16>(record, 32 + 8 * r) == kNoDevice) {
-                _PD_INCFG* entry =
-                    new _PD_INCFG{static_cast<u8>(a), static_cast<u8>(r), readAt<u64>(record, 0)};
+            if (record->drives[r].deviceId == kNoDevice) {
+                _PD_INCFG* entry = new _PD_INCFG{static_cast<u8>(a), static_cast<u8>(r), record->size};
                 if (entry != nullptr) {
                     missing.add(entry);
                 }
@@ -321,5 +301,8 @@ int SwCtPrCp::showPdList(RaidManager* manager) {
 int SwCtPrCp::addBbuSummary(CpController* unit) {
     SwBbuCp battery(TOKEN_SHOW);
     int status = battery.showBbuSummary(unit, *responseData);
+    batteryEnded = battery.hasEndedEarly();
     return status == kNoBattery ? 0 : status;
 }
+
+OBJECT_SYNTAX_CREATOR(SwCtPrCp)

@@ -15,10 +15,7 @@ public:
     explicit SwCtPrCp(unsigned short variant);
     ~SwCtPrCp() override {}
 
-    static ArrayList<unsigned short>* getTokens();
-    static CommandProcessor* create(unsigned short variant);
-
-    // The status of the last summary step, cut to a byte.
+    // The command status, cut to a byte: that of the last failed summary step, 0 when none failed.
     int process(CpController* unit, ParsedObject* parsed) override;
 
     int showTopology(RaidManager* manager);
@@ -26,7 +23,6 @@ public:
     int showVdList(RaidManager* manager);
     int showPdList(RaidManager* manager);
     int addBbuSummary(CpController* unit);
-    void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
 
 private:
     struct SummaryContext;
@@ -46,6 +42,8 @@ private:
         const char* fallbackText;
     };
     static const SummaryStep kSummarySteps[];
+    // The battery section ended the command with its own status rows.
+    bool batteryEnded;
 };
 
 // The enclosure section of the summaries holds nothing; 0.

@@ -41,7 +41,7 @@ protected:
         ObCliRootCp::cpController = unit;
         ObCliRootCp::controllerNumber = 0;
         ObCliRootCp::noController = 0;
-        ObCliRootCp::resultWritten = 0;
+        ObCliRootCp::statusText.clear();
         sharedDetailedStatus()->Clear();
         sharedResponseData()->Clear();
         sharedResponseArray()->Clear();
@@ -67,8 +67,9 @@ protected:
         ArrayList<PhysicalDevice*> drives(4);
         testing::internal::CaptureStdout();
         *result = root.resolveDrives(unit, &command, &drives);
-        // The rows show in an envelope written after the resolver.
-        root.writeResult(1, "rows");
+        // The rows show in the envelope the dispatcher writes after the resolver, with the resolver's
+        // status text when it recorded one.
+        root.writeResult(1, ObCliRootCp::statusText.empty() ? std::string("rows") : ObCliRootCp::statusText);
         closeJsonFrame();
         *printed = testing::internal::GetCapturedStdout();
         std::vector<std::pair<int, int>> out;

@@ -13,6 +13,7 @@
 namespace {
 
 const u16 kFakeId = 50;
+const u16 kOwnOutputId = 51;
 
 // What the fake sub-processor does in its process.
 std::function<int(ObCliRootCp&)> behaviour;
@@ -33,6 +34,8 @@ protected:
         initWriters();
         CpSubFactory::getInstance()->registerCreator(kFakeId,
                                                      makeFunctor((CpCreator*)nullptr, &FakeSubCp::create));
+        CpSubFactory::getInstance()->registerCreator(
+            kOwnOutputId, makeFunctor((CpCreator*)nullptr, &FakeSubCp::create), CpSubFactory::OWN_OUTPUT);
         ObCliRootCp::operationName.clear();
         setObjectPageLength(0);
     }
@@ -149,10 +152,10 @@ TEST_F(EnvelopeTest, ResponseDataIsTheObjectElseTheArray) {
     EXPECT_FALSE(has(dispatch(kFakeId, [](ObCliRootCp&) { return 0; }), "Response Data"));
 }
 
-TEST_F(EnvelopeTest, FirstEnvelopeWinsAndStateDoesNotLeakBetweenRuns) {
+TEST_F(EnvelopeTest, OneEnvelopeFromTheRecordedStatusAndStateDoesNotLeakBetweenRuns) {
     std::string out = dispatch(kFakeId, [](ObCliRootCp& cp) {
         cp.addDriveStatusRow("/c0/s1", "Drive not found", u32(-1));
-        cp.writeResult(1, "No drive found!");
+        cp.setStatus(1, "No drive found!");
         return -1;
     });
     EXPECT_EQ(out.find("Command Status"), out.rfind("Command Status")) << out;
@@ -160,6 +163,25 @@ TEST_F(EnvelopeTest, FirstEnvelopeWinsAndStateDoesNotLeakBetweenRuns) {
     std::string next = dispatch(kFakeId, [](ObCliRootCp&) { return 0; });
     EXPECT_FALSE(has(next, "/c0/s1")) << next;
     EXPECT_TRUE(has(next, "\"Description\" : \"None\"")) << next;
+}
+
+// A processor with its own output prints it alone, whatever status and data it leaves.
+TEST_F(EnvelopeTest, OwnOutputProcessorGetsNoEnvelope) {
+    for (int status : {0, -1}) {
+        std::string out = dispatch(kOwnOutputId, [=](ObCliRootCp& cp) {
+            FakeSubCp& fake = static_cast<FakeSubCp&>(cp);
+            (*fake.data())["Model"] = "X";
+            cp.addDriveStatusRow("/c0/s1", "Drive not found", u32(-1));
+            json::Object own;
+            own["Controller Count"] = json::Integer(2);
+            cp.writeOutput(own);
+            return status;
+        });
+        EXPECT_TRUE(has(out, "\"Controller Count\" : 2")) << out;
+        EXPECT_FALSE(has(out, "Command Status")) << out;
+        EXPECT_FALSE(has(out, "Model")) << out;
+    }
+    EXPECT_TRUE(has(dispatch(kFakeId, [](ObCliRootCp&) { return 0; }), "Command Status"));
 }
 
 TEST_F(EnvelopeTest, VdRowsAndShortStatusTexts) {

@@ -176,18 +176,20 @@ TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
             delete p;
         }
     }
-    const Row sub[] = {
-        {"SwCtPrCp", &SwCtPrCp::getTokens, {TOKEN_CPID_CTRL_INFO}, &isA<SwCtPrCp>},
-        {"SwBbuCp", &SwBbuCp::getTokens, {TOKEN_CPID_CTRL_BBUINFO}, &isA<SwBbuCp>},
+    // Sub-processors: the id of their registration row, each with an envelope.
+    struct SubRow {
+        const char* name;
+        u16 id;
+        bool (*is)(CommandProcessor*);
     };
-    for (const Row& row : sub) {
-        ArrayList<unsigned short>* ids = row.tokens();
-        ASSERT_NE(ids, nullptr) << row.name;
-        ASSERT_EQ(ids->size(), 1u) << row.name;
-        EXPECT_EQ(ids->get(0), row.ids[0]) << row.name;
-        delete ids;
-        CommandProcessor* p = CpSubFactory::getInstance()->createCp(row.ids[0]);
+    const SubRow sub[] = {
+        {"SwCtPrCp", TOKEN_CPID_CTRL_INFO, &isA<SwCtPrCp>},
+        {"SwBbuCp", TOKEN_CPID_CTRL_BBUINFO, &isA<SwBbuCp>},
+    };
+    for (const SubRow& row : sub) {
+        CommandProcessor* p = CpSubFactory::getInstance()->createCp(row.id);
         EXPECT_TRUE(row.is(p)) << row.name;
+        EXPECT_FALSE(CpSubFactory::getInstance()->hasOwnOutput(row.id)) << row.name;
         delete p;
     }
 }
