@@ -2,8 +2,13 @@
 // (kOpBbuDesignRead) and properties (read kOpBbuPropertiesRead, write kOpBbuPropertiesWrite). State:
 // ctrl["battery"] with the status fields at its top level and the objects "capacity", "design" and
 // "properties"; without a fitted battery every read answers 0x22.
-#include "battery_fields.h"
+#include "fwdata/blocks/BbuBlocks.h"
 #include "hw_present.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "battery_fields.def"
+} // namespace sim
 
 SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
@@ -26,17 +31,14 @@ SIM_DCMD(kOpBbuCapacityRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuCapaci
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
-    const sim::Json& c = sim::hwPart(sim::hwPart(call.ctrl, "battery"), "capacity");
-    BbuCapacityBlock b{};
-    sim::readFields(c, sim::kBbuCapacityFields, &b);
-    return call.reply(&b, sizeof b);
+    return sim::replyFields(call, sim::batteryPart(call.ctrl, "capacity"), sim::kBbuCapacityFields);
 }
 
 SIM_DCMD(kOpBbuDesignRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuDesignBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
-    const sim::Json& d = sim::hwPart(sim::hwPart(call.ctrl, "battery"), "design");
+    const sim::Json& d = sim::batteryPart(call.ctrl, "design");
     BbuDesignBlock b{};
     b.manufactureDate = sim::packedDate(d, "manufactureDate", 0, {1, 1, 2012}, 0xFFFF);
     sim::readFields(d, sim::kBbuDesignFields, &b);
@@ -47,10 +49,7 @@ SIM_DCMD(kOpBbuPropertiesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuProp
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
-    const sim::Json& p = sim::hwPart(sim::hwPart(call.ctrl, "battery"), "properties");
-    BbuPropertiesBlock b{};
-    sim::readFields(p, sim::kBbuPropertyFields, &b);
-    return call.reply(&b, sizeof b);
+    return sim::replyFields(call, sim::batteryPart(call.ctrl, "properties"), sim::kBbuPropertyFields);
 }
 
 SIM_DCMD(kOpBbuPropertiesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {

@@ -1,7 +1,12 @@
 // The BIOS data block: read with kOpBiosDataRead, written with kOpBiosDataWrite. State: ctrl["bios"], one
 // member per field; a written block whose 64 bytes do not add up to 0 modulo 256 is refused with status 3.
-#include "bios_fields.h"
+#include "fwdata/blocks/BiosDataBlock.h"
 #include "hw_present.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "bios_fields.def"
+} // namespace sim
 
 SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBlock))) {
     const sim::Json& bios = sim::hwPart(call.ctrl, "bios");

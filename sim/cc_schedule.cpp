@@ -1,6 +1,11 @@
 // Consistency-check schedule (read kOpCcScheduleRead): ctrl["ccSchedule"], its fields and excluded [target
 // ids].
-#include "cc_schedule_fields.h"
+#include "fwdata/blocks/CcScheduleBlock.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "cc_schedule_fields.def"
+} // namespace sim
 
 SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
     const sim::Json& s = sim::list(call.ctrl, "ccSchedule");

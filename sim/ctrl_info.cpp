@@ -1,12 +1,17 @@
 // Controller information: the 2048-byte block of library packet 1/0 and kOpCtrlInfoRead, built from
 // the controller's state.
 #include "ctrl/wire/LibPacket.h"
-#include "ctrl_info_fields.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "hw_present.h"
+#include "sim_fields.h"
 #include "sim_registry.h"
 #include "sim_state.h"
 
 #include <cstring>
+
+namespace sim {
+#include "ctrl_info_fields.def"
+} // namespace sim
 
 namespace sim {
 

@@ -1,8 +1,13 @@
 // Controller properties: the 64-byte block read with kOpCtlrPropsRead and written back whole with
 // kOpCtlrPropsWrite. State: ctrl["properties"], one member per field and per switch bit; the alarm switch
 // lives in ctrl["alarm"] (alarm.cpp). A write must carry the current sequence number, which then advances.
-#include "ctrl_props_fields.h"
+#include "fwdata/blocks/CtlrPropsBlock.h"
 #include "hw_present.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "ctrl_props_fields.def"
+} // namespace sim
 
 namespace {
 

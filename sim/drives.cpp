@@ -5,13 +5,19 @@
 // The drive query list answers mailbox byte 0 = 5 with every disk of the controller (no enclosure
 // devices), in the drive list's format; other query codes are refused with status 3.
 //
-// Drive members: the field tables of drives_fields.h and the rest below; all in sim/STATE.md.
+// Drive members: the field tables of drives_fields.def and the rest below; all in sim/STATE.md.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "config_model.h"
-#include "drives_fields.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "fwdata/blocks/PdInfo.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "drives_fields.def"
+} // namespace sim
 
 namespace {
 

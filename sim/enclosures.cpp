@@ -1,7 +1,13 @@
 // The enclosure list (kOpEnclListRead). State: enclosures[] {deviceId, index (position), fault (false)}.
 #include <cstring>
 
-#include "enclosures_fields.h"
+#include "config_model.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "enclosures_fields.def"
+} // namespace sim
 
 SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
     ZedEnclList list;

@@ -24,5 +24,9 @@ inline bool alarmPresent(const Json& ctrl) {
 inline bool batteryPresent(const Json& ctrl) {
     return hwPresent(ctrl, "battery");
 }
+// One of the objects of the battery ("capacity", "design", ...).
+inline const Json& batteryPart(const Json& ctrl, const char* name) {
+    return hwPart(hwPart(ctrl, "battery"), name);
+}
 
 } // namespace sim

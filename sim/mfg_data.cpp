@@ -1,14 +1,18 @@
 // Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead), the manufacturing record
 // (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The manufacturing
 // date is ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
+#include "fwdata/blocks/BbuFruBlock.h"
+#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "fwdata/blocks/MfgRecordBlock.h"
 #include "hw_present.h"
-#include "mfg_data_fields.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "mfg_data_fields.def"
+} // namespace sim
 
 SIM_DCMD(kOpMfcDefaultsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
-    const sim::Json& m = sim::list(call.ctrl, "mfcDefaults");
-    MfcDefaultsBlock b{};
-    sim::readFields(m, sim::kMfcDefaultsFields, &b);
-    return call.reply(&b, sizeof b);
+    return sim::replyFields(call, sim::list(call.ctrl, "mfcDefaults"), sim::kMfcDefaultsFields);
 }
 
 SIM_DCMD(kOpMfgRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfgRecordBlock))) {
@@ -23,8 +27,5 @@ SIM_DCMD(kOpBbuFruRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuFruBlock)))
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
-    const sim::Json& fru = sim::list(sim::hwPart(call.ctrl, "battery"), "fru");
-    BbuFruBlock b{};
-    sim::readFields(fru, sim::kBbuFruFields, &b);
-    return call.reply(&b, sizeof b);
+    return sim::replyFields(call, sim::batteryPart(call.ctrl, "fru"), sim::kBbuFruFields);
 }

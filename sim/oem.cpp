@@ -1,12 +1,15 @@
 // The private OEM-mode record.
-#include "oem_fields.h"
+#include "fwdata/blocks/OemRecord.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "oem_fields.def"
+} // namespace sim
 
 namespace sim {
 
 SIM_DCMD(kOpOemRecordRead, Dir::FromFw, fixedLength(sizeof(OemRecord))) {
-    OemRecord rec{};
-    readFields(list(call.ctrl, "oem"), kOemFields, &rec);
-    return call.reply(&rec, sizeof rec);
+    return replyFields(call, list(call.ctrl, "oem"), kOemFields);
 }
 
 } // namespace sim

@@ -90,6 +90,14 @@ void storeFields(Json& obj, const Field<Block> (&rows)[N], const Block& block) {
     }
 }
 
+// Answers the block read from obj through its table.
+template <class Block, size_t N>
+int replyFields(const DcmdCall& call, const Json& obj, const Field<Block> (&rows)[N]) {
+    Block b{};
+    readFields(obj, rows, &b);
+    return call.reply(&b, sizeof b);
+}
+
 namespace fields {
 template <class P> struct MemberOf;
 template <class B, class T> struct MemberOf<T B::*> {
@@ -109,7 +117,17 @@ template <auto M> constexpr Field<BlockOf<M>> row(FieldSpec s) {
 }
 } // namespace fields
 
-// The rows, written `numberField<&Block::member>("member", default, "meaning")`.
+// The rows, written `numberField<&Block::member>("member", default, "meaning")`; the tables of the areas
+// are data files (<area>_fields.def, included inside namespace sim), one row a line:
+//   SIM_FIELDS(kTable, Block, "state object") ... SIM_FIELDS_END(kTable)
+// The state object names the members' place as STATE.md titles its table ("battery.capacity",
+// "drives[]" for the members of each drive).
+//   SIM_NUMBER(field, default, "meaning")           the member is named as the field
+//   SIM_NUMBER_AS(field, "member", default, "meaning")
+//   SIM_FLAG(field, default, "meaning")             SIM_FLAG_AS(field, "member", default, "meaning")
+//   SIM_BIT(byteField, "member", bit, default, "meaning")
+//   SIM_TEXT(field, "default", pad, "meaning")      SIM_TEXT_AS(field, "member", "default", pad, "meaning")
+//   SIM_LIST(field, element width, "a b c", "meaning")
 template <auto M>
 constexpr Field<fields::BlockOf<M>> numberField(const char* name, uint64_t def, const char* meaning) {
     return fields::row<M>({name, FieldKind::Number, def, nullptr, meaning, 0, false, 0, Pad::Nul, 0});
@@ -134,3 +152,22 @@ constexpr Field<fields::BlockOf<M>> listField(const char* name, size_t elementWi
 }
 
 } // namespace sim
+
+#define SIM_FIELDS(table, B, object)                                                                         \
+    namespace table##Rows {                                                                                  \
+        using Block = B;                                                                                     \
+        const char* const kStateObject = object;                                                             \
+        const Field<Block> table[] = {
+#define SIM_FIELDS_END(table)                                                                                \
+    }                                                                                                        \
+    ;                                                                                                        \
+    }                                                                                                        \
+    using table##Rows::table;
+#define SIM_NUMBER_AS(field, name, def, meaning) numberField<&Block::field>(name, def, meaning),
+#define SIM_NUMBER(field, def, meaning) SIM_NUMBER_AS(field, #field, def, meaning)
+#define SIM_FLAG_AS(field, name, def, meaning) flagField<&Block::field>(name, def, meaning),
+#define SIM_FLAG(field, def, meaning) SIM_FLAG_AS(field, #field, def, meaning)
+#define SIM_BIT(field, name, bit, def, meaning) bitField<&Block::field>(name, bit, def, meaning),
+#define SIM_TEXT_AS(field, name, def, pad, meaning) textField<&Block::field>(name, def, Pad::pad, meaning),
+#define SIM_TEXT(field, def, pad, meaning) SIM_TEXT_AS(field, #field, def, pad, meaning)
+#define SIM_LIST(field, width, def, meaning) listField<&Block::field>(#field, width, def, meaning),

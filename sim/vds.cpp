@@ -3,12 +3,18 @@
 // record (kOpLdProgressRead), the allowed-operations word (kOpLdAllowedOpsRead) and the associated-drive list
 // (kOpLdAssocListRead).
 //
-// Members: the field tables of vds_fields.h and the rest below; all in sim/STATE.md.
+// Members: the field tables of vds_fields.def and the rest below; all in sim/STATE.md.
 #include <cstring>
 #include <vector>
 
 #include "config_model.h"
-#include "vds_fields.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "fwdata/blocks/LdInfo.h"
+#include "sim_fields.h"
+
+namespace sim {
+#include "vds_fields.def"
+} // namespace sim
 
 namespace {
 

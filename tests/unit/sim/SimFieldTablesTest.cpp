@@ -2,24 +2,30 @@
 // rows of a table fill distinct fields, a text fills its field as its padding says, and a block the
 // areas accept comes back from the state as it was written.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
-#include "../../../sim/battery_fields.h"
-#include "../../../sim/bios_fields.h"
-#include "../../../sim/cc_schedule_fields.h"
-#include "../../../sim/ctrl_info_fields.h"
-#include "../../../sim/ctrl_props_fields.h"
-#include "../../../sim/drives_fields.h"
-#include "../../../sim/enclosures_fields.h"
-#include "../../../sim/mfg_data_fields.h"
-#include "../../../sim/oem_fields.h"
-#include "../../../sim/pd_progress_fields.h"
-#include "../../../sim/vds_fields.h"
+#include "../../../sim/config_model.h"
+#include "../../../sim/sim_fields.h"
 #include "SimHarness.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/BbuBlocks.h"
+#include "fwdata/blocks/BbuFruBlock.h"
+#include "fwdata/blocks/BiosDataBlock.h"
+#include "fwdata/blocks/CcScheduleBlock.h"
+#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "fwdata/blocks/LdInfo.h"
+#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "fwdata/blocks/MfgRecordBlock.h"
+#include "fwdata/blocks/OemRecord.h"
+#include "fwdata/blocks/PdInfo.h"
+#include "fwdata/blocks/PdProgressBlock.h"
 
 namespace {
 
@@ -30,12 +36,14 @@ struct Row {
 
 // A field table with its STATE.md section, whatever its block.
 struct Table {
-    const char* section;
+    std::string section;
+    std::string file;
     std::vector<Row> rows;
 };
 
-template <class Block, size_t N> Table table(const char* section, const sim::Field<Block> (&fields)[N]) {
-    Table t{section, {}};
+template <class Block, size_t N>
+Table table(const std::string& section, const std::string& file, const sim::Field<Block> (&fields)[N]) {
+    Table t{section, file, {}};
     Block probe{};
     for (const sim::Field<Block>& f : fields) {
         t.rows.push_back({&f.spec, size_t(f.bytes(probe) - reinterpret_cast<uint8_t*>(&probe))});
@@ -43,31 +51,43 @@ template <class Block, size_t N> Table table(const char* section, const sim::Fie
     return t;
 }
 
-const std::vector<Table>& allTables() {
-    static const std::vector<Table> all = {
-        table("info", sim::kCtrlInfoFields),
-        table("pci", sim::kPciFields),
-        table("oem", sim::kOemFields),
-        table("battery", sim::kBbuStatusFields),
-        table("battery.capacity", sim::kBbuCapacityFields),
-        table("battery.design", sim::kBbuDesignFields),
-        table("battery.properties", sim::kBbuPropertyFields),
-        table("battery.fru", sim::kBbuFruFields),
-        table("bios", sim::kBiosFields),
-        table("properties", sim::kCtlrPropsFields),
-        table("mfcDefaults", sim::kMfcDefaultsFields),
-        table("manufacturing", sim::kMfgRecordFields),
-        table("ccSchedule", sim::kCcScheduleFields),
-        table("enclosures[]", sim::kEnclListFields),
-        table("drives[]", sim::kPdListFields),
-        table("drives[]", sim::kPdInfoFields),
-        table("drives[].progress", sim::kPdProgressFields),
-        table("vds[]", sim::kVdListFields),
-        table("vds[]", sim::kLdInfoFields),
-        table("vds[].progress", sim::kLdProgressFields),
-    };
+std::vector<Table>& allTables() {
+    static std::vector<Table> all;
     return all;
 }
+
+template <class Block, size_t N>
+bool listTable(const char* section, const char* file, const sim::Field<Block> (&fields)[N]) {
+    allTables().push_back(table(section, file, fields));
+    return true;
+}
+
+} // namespace
+
+// Every table of the included files is listed as it is defined.
+#undef SIM_FIELDS_END
+#define SIM_FIELDS_END(t)                                                                                    \
+    }                                                                                                        \
+    ;                                                                                                        \
+    const bool kListed = listTable(kStateObject, __FILE__, t);                                               \
+    }                                                                                                        \
+    using t##Rows::t;
+
+namespace sim {
+#include "../../../sim/battery_fields.def"
+#include "../../../sim/bios_fields.def"
+#include "../../../sim/cc_schedule_fields.def"
+#include "../../../sim/ctrl_info_fields.def"
+#include "../../../sim/ctrl_props_fields.def"
+#include "../../../sim/drives_fields.def"
+#include "../../../sim/enclosures_fields.def"
+#include "../../../sim/mfg_data_fields.def"
+#include "../../../sim/oem_fields.def"
+#include "../../../sim/pd_progress_fields.def"
+#include "../../../sim/vds_fields.def"
+} // namespace sim
+
+namespace {
 
 struct DocRow {
     std::string def;
@@ -170,13 +190,28 @@ TEST(SimFieldTables, EveryRowIsAStateRowWithItsDefaultAndMeaning) {
     }
 }
 
+TEST(SimFieldTables, EveryTableFileOfTheSimulatorIsChecked) {
+    std::set<std::string> files, listed;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(ARCO_SOURCE_DIR) + "/sim")) {
+        std::string name = e.path().filename().string();
+        if (name.size() > 11 && name.compare(name.size() - 11, 11, "_fields.def") == 0) {
+            files.insert(name);
+        }
+    }
+    for (const Table& t : allTables()) {
+        listed.insert(std::filesystem::path(t.file).filename().string());
+    }
+    EXPECT_FALSE(files.empty());
+    EXPECT_EQ(listed, files) << "a field table file this test does not include";
+}
+
 TEST(SimFieldTables, RowsOfATableFillDistinctFields) {
     for (const Table& t : allTables()) {
         std::map<std::string, int> names;
         std::map<size_t, std::string> owner; // block byte (times 8 plus the bit for bit rows) to row
         for (const Row& r : t.rows) {
             const sim::FieldSpec& f = *r.spec;
-            SCOPED_TRACE(std::string(t.section) + "." + f.name);
+            SCOPED_TRACE(t.section + "." + f.name);
             EXPECT_EQ(++names[f.name], 1) << "member named twice";
             switch (f.kind) {
             case sim::FieldKind::Number:
@@ -251,9 +286,9 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
         const char* section;
         std::vector<std::string> path; // of the state object
     };
-    Table props = table("properties", sim::kCtlrPropsFields);
-    Table bios = table("bios", sim::kBiosFields);
-    Table bbu = table("battery.properties", sim::kBbuPropertyFields);
+    Table props = table("properties", "", sim::kCtlrPropsFields);
+    Table bios = table("bios", "", sim::kBiosFields);
+    Table bbu = table("battery.properties", "", sim::kBbuPropertyFields);
     const std::pair<Case, const Table*> cases[] = {
         {{kOpCtlrPropsRead, kOpCtlrPropsWrite, sizeof(CtlrPropsBlock), "properties", {"properties"}}, &props},
         {{kOpBiosDataRead, kOpBiosDataWrite, sizeof(BiosDataBlock), "bios", {"bios"}}, &bios},
