@@ -1,9 +1,12 @@
 // The library's own packets: initialisation, the controller list and the PCI location of a controller.
 #include "ctrl/wire/LibPacket.h"
+#include "sim_fields.h"
 #include "sim_registry.h"
 #include "sim_state.h"
 
 namespace sim {
+
+#include "discovery_fields.def"
 
 // Initialisation: the block is not looked at and not written.
 SIM_PACKET(wire::kPktTypeLibrary, wire::kPktCmdInit, wire::kInitBlockSize, false) {
@@ -40,11 +43,8 @@ SIM_PACKET(wire::kPktTypeController, wire::kPktCmdPciInfo, sizeof(wire::PciLocat
         if (uint64_t st = num(ctrl, "pciStatus", 0)) {
             return int(st);
         }
-        const Json& pci = list(ctrl, "pci");
         wire::PciLocationBlock b{};
-        b.bus = uint32_t(num(pci, "bus", 2));
-        b.device = uint8_t(num(pci, "device", 0));
-        b.function = uint8_t(num(pci, "function", 0));
+        readFields(list(ctrl, "pci"), kPciLocationFields, &b);
         copyReply(call.data, call.length, &b, sizeof b);
         return kStatusOk;
     });
