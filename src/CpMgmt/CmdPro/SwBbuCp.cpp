@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kNoBattery = kFwStatusNoHardware;
+const char kStatusReadFailed[] = "Get BBU Status Failed!";
 
 u8 controllerIndex(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
@@ -93,6 +94,10 @@ int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
     if (status == kNoBattery) {
         return failureEnding(kNoBattery, "BBU not present!");
     }
+    if (status != 0) {
+        // Every section reads the status block: an unread one would show as a battery.
+        return failureEnding(status, kStatusReadFailed);
+    }
     if (adapter->readBbuDesignBlock(&reading.design) != 0) {
         reading.designInfoValid = 0;
     }
@@ -142,8 +147,12 @@ int SwBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
     }
     const u32 mode = oemMode();
     BbuStatusBlock batteryStatus;
-    if (adapter->readBbuStatusBlock(&batteryStatus) == kNoBattery) {
+    status = adapter->readBbuStatusBlock(&batteryStatus);
+    if (status == kNoBattery) {
         return kNoBattery;
+    }
+    if (status != 0) {
+        return failureEnding(status, kStatusReadFailed);
     }
     BbuDesignBlock design;
     const int designStatus = adapter->readBbuDesignBlock(&design);
