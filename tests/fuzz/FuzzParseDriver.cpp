@@ -1,8 +1,8 @@
 // libFuzzer target: any command line must end in an accepted parse or a refusal.
 //
 // An input that starts with a NUL is an argument vector: in the rest each argument after the program
-// name ends at a NUL or at the end (nothing left: no arguments), and they go through the joining and normalising of main before
-// the parse. Any other input is one already normalised line, up to its first NUL.
+// name ends at a NUL or at the end (nothing left: no arguments), and they go through the joining and
+// normalising of main before the parse. Any other input is one already normalised line, up to its first NUL.
 #include <cstddef>
 #include <cstdint>
 #include <string>

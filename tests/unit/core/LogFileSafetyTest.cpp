@@ -247,11 +247,14 @@ const Plant kPlants[] = {
 
 } // namespace
 
-// The program with all three file names planted runs as it does in a clean folder.
+// The program with all three file names planted runs as it does in a clean folder (commands that
+// print no clock time, so the two outputs compare).
 TEST(LogFileSafetyProgram, PlantedLogNamesChangeNothing) {
     testsupport::ScopedTempDir dir;
-    const std::vector<std::vector<std::string>> commands = {
-        {"-AdpCount"}, {"-AdpCount", "-NewFile"}, {"-AdpCount", "-AppLogFile", "copy.log"}, {"/c0", "show"}};
+    const std::vector<std::vector<std::string>> commands = {{"-AdpCount"},
+                                                            {"-AdpCount", "-NewFile"},
+                                                            {"-AdpCount", "-AppLogFile", "copy.log"},
+                                                            {"/c0/bbu", "show"}};
     for (const Plant& plant : kPlants) {
         for (const std::vector<std::string>& command : commands) {
             SCOPED_TRACE(std::string(plant.label) + ": " + command[0] + " " + command.back());

@@ -148,8 +148,8 @@ TEST(System, ProgramIgnoresALibraryPlantedInTheWorkingDirectory) {
     ASSERT_EQ(mkdir("empty", 0700), 0);
     ASSERT_TRUE(copyFile(plantedLibrary(), dir.file("planted/libardlib.so")));
     const std::vector<std::string> args{testsupport::buildDir() + "/arcocli", "-AdpCount"};
-    testsupport::ChildResult clean = testsupport::runProgram(
-        args, dir.file("clean"), {"ARDSIM_STATE=" + dir.file("clean/state.json")});
+    testsupport::ChildResult clean =
+        testsupport::runProgram(args, dir.file("clean"), {"ARDSIM_STATE=" + dir.file("clean/state.json")});
     testsupport::ChildResult planted = testsupport::runProgram(
         args, dir.file("planted"),
         {"ARDSIM_STATE=" + dir.file("planted/state.json"), "LD_LIBRARY_PATH=" + dir.file("empty") + ":"});
