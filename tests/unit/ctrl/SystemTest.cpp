@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -212,6 +213,17 @@ TEST(System, LibraryLogLine) {
     }
     EXPECT_EQ(first.substr(19), "  : hello");
     EXPECT_EQ(second.substr(19), "  : again");
+}
+
+// The library log goes through the same safe open as the other logs.
+TEST(System, LibraryLogThroughALinkLeavesTheTargetAlone) {
+    testsupport::ScopedTempDir dir;
+    { std::ofstream("target", std::ios::binary) << "keep\n"; }
+    ASSERT_EQ(symlink("target", "Ardlib.txt"), 0);
+    writeLibraryLog("hello");
+    std::ifstream in("target");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep\n");
 }
 
 } // namespace
