@@ -13,7 +13,12 @@
 #include "config_model.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "sim_state.h"
 
 namespace sim {
 
@@ -26,19 +31,109 @@ constexpr uint16_t kStateUnconfiguredGood = 0x00;
 uint16_t memberDeviceId(const Json& entry) {
     uint64_t id = kNoDeviceId;
     if (entry.is_number() || entry.is_string()) {
-        Json wrap = {{"id", entry}};
-        id = num(wrap, "id", kNoDeviceId);
+        numberOf(entry, &id);
     }
     return uint16_t(id);
 }
 
-const Json* findDrive(const Json& ctrl, uint16_t deviceId) {
-    for (const Json& d : list(ctrl, "drives")) {
-        if (d.is_object() && num(d, "deviceId", kNoDeviceId) == deviceId) {
-            return &d;
+// The look-ups of one controller, each keeping the first of duplicate keys as the linear searches
+// of the state's lists would find it. Values are positions in the lists.
+struct CtrlIndex {
+    std::unordered_map<uint16_t, size_t> drives;     // device id
+    std::unordered_map<uint16_t, size_t> enclosures; // device id
+    std::unordered_map<uint16_t, MemberPlace> members;
+    std::unordered_map<uint16_t, size_t> arrays; // reference
+    std::unordered_map<uint8_t, size_t> vds;     // target id
+    std::unordered_map<uint16_t, size_t> spares; // device id
+};
+
+// Device ids that do not fit 16 bits match no look-up.
+template <class K> void indexDeviceIds(const Json& items, std::unordered_map<K, size_t>* out) {
+    size_t position = 0;
+    for (const Json& item : items) {
+        uint64_t id = item.is_object() ? num(item, "deviceId", kNoDeviceId) : uint64_t(1) << 32;
+        if (id <= kNoDeviceId) {
+            out->emplace(uint16_t(id), position);
+        }
+        ++position;
+    }
+}
+
+CtrlIndex buildIndex(const Json& ctrl) {
+    CtrlIndex ix;
+    indexDeviceIds(list(ctrl, "drives"), &ix.drives);
+    indexDeviceIds(list(ctrl, "enclosures"), &ix.enclosures);
+    indexDeviceIds(list(ctrl, "spares"), &ix.spares);
+    size_t position = 0;
+    for (const Json& a : list(ctrl, "arrays")) {
+        if (a.is_object()) {
+            ix.arrays.emplace(arrayRef(a, position), position);
+        }
+        size_t row = 0;
+        for (const Json& d : list(a, "drives")) {
+            ix.members.emplace(memberDeviceId(d), MemberPlace{position, row++});
+        }
+        ++position;
+    }
+    position = 0;
+    for (const Json& v : list(ctrl, "vds")) {
+        if (v.is_object()) {
+            ix.vds.emplace(vdTargetId(v, position), position);
+        }
+        ++position;
+    }
+    return ix;
+}
+
+// The index of a controller: kept while the document is unchanged when the controller is one of
+// the document's, built for the call when it is a view a handler put together.
+std::shared_ptr<const CtrlIndex> indexOf(const Json& ctrl) {
+    static uint64_t revision = 0;
+    static std::vector<std::pair<const Json*, std::shared_ptr<const CtrlIndex>>> kept;
+    State& state = State::get();
+    if (state.revision() != revision) {
+        kept.clear();
+        revision = state.revision();
+    }
+    for (const auto& k : kept) {
+        if (k.first == &ctrl) {
+            return k.second;
         }
     }
+    auto ix = std::make_shared<const CtrlIndex>(buildIndex(ctrl));
+    for (const Json& c : list(state.doc(), "controllers")) {
+        if (&c == &ctrl) {
+            kept.emplace_back(&ctrl, ix);
+            break;
+        }
+    }
+    return ix;
+}
+
+// The item at a position of a list (array or object), or null.
+const Json* nth(const Json& items, size_t position) {
+    if (items.is_array()) {
+        return position < items.size() ? &items[position] : nullptr;
+    }
+    if (items.is_object()) {
+        const auto& members = items.get_ref<const Json::object_t&>();
+        return position < members.size() ? &(members.begin() + std::ptrdiff_t(position))->second : nullptr;
+    }
     return nullptr;
+}
+
+template <class K>
+const Json* lookUp(const std::unordered_map<K, size_t>& map, K key, const Json& items, size_t* at) {
+    auto it = map.find(key);
+    const Json* item = it == map.end() ? nullptr : nth(items, it->second);
+    if (item != nullptr && at != nullptr) {
+        *at = it->second;
+    }
+    return item;
+}
+
+const Json* findDrive(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
+    return lookUp(ix.drives, deviceId, list(ctrl, "drives"), nullptr);
 }
 
 } // namespace
@@ -47,75 +142,72 @@ uint16_t driveSeq(const Json& drive) {
     return uint16_t(num(drive, "seq", 1));
 }
 
+bool memberPlace(const Json& ctrl, uint16_t deviceId, MemberPlace* place) {
+    auto ix = indexOf(ctrl);
+    auto it = ix->members.find(deviceId);
+    if (it != ix->members.end() && place != nullptr) {
+        *place = it->second;
+    }
+    return it != ix->members.end();
+}
+
 bool isArrayMember(const Json& ctrl, uint16_t deviceId) {
-    for (const Json& a : list(ctrl, "arrays")) {
-        for (const Json& d : list(a, "drives")) {
-            if (memberDeviceId(d) == deviceId) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return memberPlace(ctrl, deviceId, nullptr);
 }
 
-int spareKind(const Json& ctrl, uint16_t deviceId) {
-    for (const Json& s : list(ctrl, "spares")) {
-        if (s.is_object() && num(s, "deviceId", kNoDeviceId) == deviceId) {
-            return list(s, "arrays").empty() ? 1 : 2;
-        }
+namespace {
+
+int spareKind(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
+    const Json* s = lookUp(ix.spares, deviceId, list(ctrl, "spares"), nullptr);
+    if (s == nullptr) {
+        return 0;
     }
-    return 0;
+    return list(*s, "arrays").empty() ? 1 : 2;
 }
 
-uint16_t effectiveDriveState(const Json& ctrl, const Json& drive) {
+uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive) {
     if (drive.contains("state")) {
         return driveState(drive);
     }
     uint16_t id = uint16_t(num(drive, "deviceId", kNoDeviceId));
-    if (isArrayMember(ctrl, id)) {
+    if (ix.members.count(id) != 0) {
         return kStateOnline;
     }
-    return spareKind(ctrl, id) ? kStateHotSpare : kStateUnconfiguredGood;
+    return spareKind(ix, ctrl, id) ? kStateHotSpare : kStateUnconfiguredGood;
+}
+
+} // namespace
+
+int spareKind(const Json& ctrl, uint16_t deviceId) {
+    return spareKind(*indexOf(ctrl), ctrl, deviceId);
+}
+
+uint16_t effectiveDriveState(const Json& ctrl, const Json& drive) {
+    return effectiveDriveState(*indexOf(ctrl), ctrl, drive);
 }
 
 uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId) {
     size_t position = 0;
-    for (const Json& e : list(ctrl, "enclosures")) {
-        if (e.is_object() && num(e, "deviceId", kNoDeviceId) == enclDeviceId) {
-            return uint8_t(num(e, "index", position));
-        }
-        ++position;
+    const Json* e = lookUp(indexOf(ctrl)->enclosures, enclDeviceId, list(ctrl, "enclosures"), &position);
+    return e == nullptr ? 0xFF : uint8_t(num(*e, "index", position));
+}
+
+Json* findDevice(Json& ctrl, uint16_t deviceId) {
+    auto ix = indexOf(ctrl);
+    const Json* d = findDrive(*ix, ctrl, deviceId);
+    if (d == nullptr) {
+        d = lookUp(ix->enclosures, deviceId, list(ctrl, "enclosures"), nullptr);
     }
-    return 0xFF;
+    // The index only reads the controller; the device is the caller's to change.
+    return const_cast<Json*>(d);
 }
 
 uint16_t arrayRef(const Json& array, size_t position) {
     return uint16_t(num(array, "ref", position));
 }
 
-namespace {
-
-// The first object of ctrl[listName] whose key (keyOf at its position) is the wanted one, and its position.
-template <class K>
-const Json* findByKey(const Json& ctrl, const char* listName, K (*keyOf)(const Json&, size_t), K wanted,
-                      size_t* at) {
-    size_t position = 0;
-    for (const Json& item : list(ctrl, listName)) {
-        if (item.is_object() && keyOf(item, position) == wanted) {
-            if (at != nullptr) {
-                *at = position;
-            }
-            return &item;
-        }
-        ++position;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position) {
-    return findByKey(ctrl, "arrays", &arrayRef, ref, position);
+    return lookUp(indexOf(ctrl)->arrays, ref, list(ctrl, "arrays"), position);
 }
 
 uint8_t vdTargetId(const Json& vd, size_t position) {
@@ -123,18 +215,18 @@ uint8_t vdTargetId(const Json& vd, size_t position) {
 }
 
 const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position) {
-    return findByKey(ctrl, "vds", &vdTargetId, targetId, position);
+    return lookUp(indexOf(ctrl)->vds, targetId, list(ctrl, "vds"), position);
 }
 
 namespace {
 
-uint64_t arraySize(const Json& ctrl, const Json& array) {
+uint64_t arraySize(const CtrlIndex& ix, const Json& ctrl, const Json& array) {
     if (array.contains("size")) {
         return num(array, "size", 0);
     }
     uint64_t smallest = 0;
     for (const Json& d : list(array, "drives")) {
-        const Json* drive = findDrive(ctrl, memberDeviceId(d));
+        const Json* drive = findDrive(ix, ctrl, memberDeviceId(d));
         uint64_t size = drive ? num(*drive, "coercedSize", 0) : 0;
         if (drive && (smallest == 0 || size < smallest)) {
             smallest = size;
@@ -143,11 +235,10 @@ uint64_t arraySize(const Json& ctrl, const Json& array) {
     return smallest;
 }
 
-} // namespace
-
-void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec) {
+void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, size_t position,
+                      ZedArrayRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
-    rec->size = arraySize(ctrl, array);
+    rec->size = arraySize(ix, ctrl, array);
     rec->arrayRef = arrayRef(array, position);
     uint8_t row = 0;
     for (const Json& d : list(array, "drives")) {
@@ -156,19 +247,25 @@ void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedA
         }
         ZedArrayDrive& entry = rec->drives[row++];
         entry.deviceId = memberDeviceId(d);
-        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ctrl, entry.deviceId);
+        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ix, ctrl, entry.deviceId);
         entry.seqNum = drive ? driveSeq(*drive) : 0;
-        entry.state = drive ? effectiveDriveState(ctrl, *drive) : 0;
+        entry.state = drive ? effectiveDriveState(ix, ctrl, *drive) : 0;
     }
     rec->numDrives = row;
 }
 
+} // namespace
+
+void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec) {
+    buildArrayRecord(*indexOf(ctrl), ctrl, array, position, rec);
+}
+
 namespace {
 
-void buildSpareRecord(const Json& ctrl, const Json& spare, ZedSpareRecord* rec) {
+void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, ZedSpareRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->deviceId = uint16_t(num(spare, "deviceId", kNoDeviceId));
-    const Json* drive = findDrive(ctrl, rec->deviceId);
+    const Json* drive = findDrive(ix, ctrl, rec->deviceId);
     rec->seqNum = uint16_t(num(spare, "seq", drive ? driveSeq(*drive) : 0));
     const Json& arrays = list(spare, "arrays");
     rec->spareType = uint8_t((arrays.empty() ? 0 : SPARE_DEDICATED) |
@@ -179,15 +276,13 @@ void buildSpareRecord(const Json& ctrl, const Json& spare, ZedSpareRecord* rec) 
         if (n >= kMaxSpareArrays) {
             break;
         }
-        Json wrap = {{"ref", a}};
-        rec->arrayRefs[n++] = uint16_t(num(wrap, "ref", 0));
+        uint64_t ref = 0;
+        rec->arrayRefs[n++] = uint16_t(numberOf(a, &ref) ? ref : 0);
     }
     rec->arrayCount = n;
 }
 
-} // namespace
-
-void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec) {
+void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     ZedLdProperties& p = rec->properties;
     ZedLdParameters& q = rec->parameters;
@@ -228,8 +323,8 @@ void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecor
         ZedSpan& span = rec->spans[depth];
         span.arrayRef = uint16_t(num(s, "array", 0));
         span.startBlock = num(s, "start", 0);
-        const Json* array = findArray(ctrl, span.arrayRef);
-        span.numBlocks = num(s, "blocks", array ? arraySize(ctrl, *array) : 0);
+        const Json* array = lookUp(ix.arrays, span.arrayRef, list(ctrl, "arrays"), nullptr);
+        span.numBlocks = num(s, "blocks", array ? arraySize(ix, ctrl, *array) : 0);
         if (depth == 0 && array) {
             firstArrayDrives = uint8_t(list(*array, "drives").size());
         }
@@ -241,6 +336,12 @@ void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecor
     if (q.primaryRaidLevel == 1 && q.numDrives > 2) {
         q.primaryRaidLevel = 17;
     }
+}
+
+} // namespace
+
+void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec) {
+    buildLdRecord(*indexOf(ctrl), ctrl, vd, position, rec);
 }
 
 uint64_t vdDataBlocks(const ZedLdRecord& rec) {
@@ -270,6 +371,7 @@ uint64_t vdDataBlocks(const ZedLdRecord& rec) {
 }
 
 std::vector<uint8_t> buildConfigData(const Json& ctrl) {
+    auto ix = indexOf(ctrl);
     const Json& arrays = list(ctrl, "arrays");
     const Json& vds = list(ctrl, "vds");
     const Json& spares = list(ctrl, "spares");
@@ -289,20 +391,20 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     size_t position = 0;
     for (const Json& a : arrays) {
         ZedArrayRecord rec;
-        buildArrayRecord(ctrl, a, position++, &rec);
+        buildArrayRecord(*ix, ctrl, a, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kArrayRecordSize;
     }
     position = 0;
     for (const Json& v : vds) {
         ZedLdRecord rec;
-        buildLdRecord(ctrl, v, position++, &rec);
+        buildLdRecord(*ix, ctrl, v, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kLdRecordSize;
     }
     for (const Json& s : spares) {
         ZedSpareRecord rec;
-        buildSpareRecord(ctrl, s, &rec);
+        buildSpareRecord(*ix, ctrl, s, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kSpareRecordSize;
     }

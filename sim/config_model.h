@@ -1,6 +1,10 @@
 // The configuration of a controller as the firmware sees it, derived from the state: every block that
 // names a drive, array or virtual drive (drive list, drive information, configuration data, virtual-drive
 // list, LD information) is built from these functions so they all agree.
+//
+// The look-ups go through an index of each controller, rebuilt when the state is loaded again or
+// marked changed: a handler that changes drives, arrays, virtual drives or spares calls markDirty()
+// before it looks them up again.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,12 @@ uint16_t driveSeq(const Json& drive);
 uint16_t effectiveDriveState(const Json& ctrl, const Json& drive);
 // Whether a drive is a member of an array, and which kind of spare it is (0 none, 1 global, 2 dedicated).
 bool isArrayMember(const Json& ctrl, uint16_t deviceId);
+// The first array row that names a drive: the array's position in the state's list and the row.
+struct MemberPlace {
+    size_t array;
+    size_t row;
+};
+bool memberPlace(const Json& ctrl, uint16_t deviceId, MemberPlace* place);
 int spareKind(const Json& ctrl, uint16_t deviceId);
 
 // Enclosure index of an enclosure device id (0xFF when unknown).

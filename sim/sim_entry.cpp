@@ -1,5 +1,6 @@
 // The library entry: takes one 36-byte packet, dispatches it by type and command, writes the state
-// back when it changed and appends the trace line. Nothing leaves this function but a status.
+// back when it changed and appends the trace line, all under the state's file lock. Nothing leaves
+// this function but a status.
 #include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
 #include "sim_state.h"
@@ -44,6 +45,14 @@ int dispatch(PacketCall& call) {
     return entry->fn(call);
 }
 
+// Holds the state's file lock from the load to the write-back and trace line of one packet.
+struct PacketLock {
+    PacketLock() { State::get().lock(); }
+    ~PacketLock() { State::get().unlock(); }
+    PacketLock(const PacketLock&) = delete;
+    PacketLock& operator=(const PacketLock&) = delete;
+};
+
 int process(void* packet) {
     TraceRecord rec;
     if (!packet) {
@@ -51,6 +60,7 @@ int process(void* packet) {
         appendTrace(rec);
         return kStatusInvalidArgs;
     }
+    PacketLock held;
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     rec.type = pkt.type;

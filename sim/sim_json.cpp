@@ -3,6 +3,7 @@
 #include "sim_state.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,10 +62,8 @@ void applyPatches(const Json& patches, uint8_t* reply, uint32_t length) {
                 bytes += char(value >> (8 * i));
             }
         }
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            if (off + i < length) {
-                reply[off + i] = uint8_t(bytes[i]);
-            }
+        for (size_t i = 0; off < length && i < bytes.size() && i < length - off; ++i) {
+            reply[off + i] = uint8_t(bytes[i]);
         }
     }
 }
@@ -79,7 +78,20 @@ bool numberOf(const Json& v, uint64_t* out) {
         return true;
     }
     if (v.is_number_float()) {
-        *out = uint64_t(int64_t(v.get<double>()));
+        // Cut and clamped to the 64-bit range: converting a double outside it is undefined.
+        double d = v.get<double>();
+        if (d != d) {
+            return false;
+        }
+        if (d <= -9223372036854775808.0) {
+            *out = uint64_t(INT64_MIN);
+        } else if (d < 0) {
+            *out = uint64_t(int64_t(d));
+        } else if (d >= 18446744073709551616.0) {
+            *out = UINT64_MAX;
+        } else {
+            *out = uint64_t(d);
+        }
         return true;
     }
     if (v.is_boolean()) {
@@ -206,20 +218,6 @@ bool isSolidState(const Json& drive) {
         return name == "SSD";
     }
     return num(drive, "media", 0) != 0;
-}
-
-Json* findDevice(Json& ctrl, uint16_t deviceId) {
-    for (const char* kind : {"drives", "enclosures"}) {
-        if (!ctrl.is_object() || !ctrl.contains(kind) || !ctrl[kind].is_array()) {
-            continue;
-        }
-        for (Json& d : ctrl[kind]) {
-            if (d.is_object() && num(d, "deviceId", 0xFFFF) == deviceId) {
-                return &d;
-            }
-        }
-    }
-    return nullptr;
 }
 
 uint32_t copyReply(uint8_t* out, uint32_t room, const void* block, size_t size) {

@@ -1,11 +1,86 @@
-// Loading, creating and writing back the state file.
+// Loading, creating and writing back the state file, under the file lock of the packet.
 #include "sim_state.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sim {
+
+namespace {
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+FileIdentity identityOf(const struct stat& st) {
+    FileIdentity id;
+    id.device = uint64_t(st.st_dev);
+    id.inode = uint64_t(st.st_ino);
+    id.size = uint64_t(st.st_size);
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    id.mode = uint32_t(st.st_mode);
+    return id;
+}
+
+// The clock the file system stamps files with, and its tick.
+timespec fileClock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+int64_t nanos(const timespec& t) {
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Whether a file last changed at `changed` can no longer change unseen after a look at `lookedAt`.
+bool settledAt(const timespec& changed, const timespec& lookedAt) {
+    static const int64_t tick = [] {
+        timespec res{};
+        clock_getres(CLOCK_REALTIME_COARSE, &res);
+        return nanos(res) > 0 ? nanos(res) : int64_t(10000000);
+    }();
+    return nanos(changed) + tick < nanos(lookedAt);
+}
+
+// Whether no array or object of a JSON text lies deeper than limit levels (text in strings skipped).
+bool nestingWithin(const std::string& text, unsigned limit) {
+    unsigned depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return false;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileIdentity::operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size && sameTime(modified, o.modified) &&
+           sameTime(changed, o.changed) && mode == o.mode;
+}
 
 const char* State::defaultMachine() {
     // Generated from tests/e2e/fixtures/default-machine.json (sim/CMakeLists.txt).
@@ -25,54 +100,121 @@ std::string State::statePath() {
     return env && *env ? env : "ardsim-state.json";
 }
 
-bool State::readFile(const std::string& path, std::string* text) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        return false;
+void State::lock() {
+    std::string path = statePath() + ".lock";
+    if (path != lockPath_ || lockFd_ < 0) {
+        if (lockFd_ >= 0) {
+            close(lockFd_);
+        }
+        lockPath_ = path;
+        lockFd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     }
-    text->clear();
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text->append(buf, n);
+    int rc;
+    do {
+        rc = lockFd_ >= 0 ? flock(lockFd_, LOCK_EX) : -1;
+    } while (rc != 0 && errno == EINTR);
+    locked_ = rc == 0;
+}
+
+void State::unlock() {
+    if (locked_) {
+        flock(lockFd_, LOCK_UN);
+        locked_ = false;
     }
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) {
-        text->assign(1, '\0'); // never equal to a state that was read
+}
+
+State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return errno == ENOENT ? Read::Missing : Read::Unreadable;
     }
-    return true;
+    timespec lookedAt = fileClock();
+    struct stat st;
+    Read result = Read::Unreadable;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxStateBytes) {
+        *id = identityOf(st);
+        *settled = settledAt(st.st_ctim, lookedAt);
+        text->clear();
+        text->reserve(size_t(st.st_size));
+        char buf[65536];
+        ssize_t n = 0;
+        // One byte past the cap tells a file that grew beyond it.
+        while (text->size() <= kMaxStateBytes && (n = read(fd, buf, sizeof buf)) != 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                break;
+            }
+            text->append(buf, size_t(n));
+        }
+        result = n == 0 && text->size() <= kMaxStateBytes ? Read::Done : Read::Unreadable;
+    }
+    close(fd);
+    return result;
+}
+
+void State::adopt(std::string text, const FileIdentity& id, bool settled) {
+    id_ = id;
+    settled_ = settled;
+    if (loaded_ && text == text_ && !memoryOnly_) {
+        return;
+    }
+    loaded_ = true;
+    dirty_ = false;
+    memoryOnly_ = false;
+    ++revision_;
+    text_ = std::move(text);
+    valid_ = false;
+    if (nestingWithin(text_, kMaxStateDepth)) {
+        doc_ = Json::parse(text_, nullptr, false);
+        valid_ = doc_.is_object();
+    }
+    if (!valid_) {
+        doc_ = Json::object();
+    }
 }
 
 bool State::sync() {
     std::string path = statePath();
-    std::string text;
-    bool exists = readFile(path, &text);
-    if (loaded_ && path == path_ && (exists ? text == text_ : memoryOnly_)) {
+    if (path != path_) {
+        path_ = path;
+        loaded_ = false;
+    }
+    struct stat st;
+    if (loaded_ && settled_ && !memoryOnly_ && stat(path.c_str(), &st) == 0 && identityOf(st) == id_) {
         return valid_;
     }
-    path_ = path;
+    std::string text;
+    FileIdentity id;
+    bool settled = false;
+    switch (readFile(path, &text, &id, &settled)) {
+    case Read::Done:
+        adopt(std::move(text), id, settled);
+        return valid_;
+    case Read::Unreadable:
+        // Never equal to a state that was read, so the next readable content is parsed.
+        adopt(std::string(1, '\0'), FileIdentity{}, false);
+        return valid_;
+    case Read::Missing:
+        break;
+    }
+    if (loaded_ && memoryOnly_) {
+        return valid_;
+    }
     loaded_ = true;
     dirty_ = false;
-    memoryOnly_ = false;
-    if (!exists) {
-        doc_ = Json::parse(defaultMachine(), nullptr, false);
-        valid_ = doc_.is_object();
-        // A place that cannot be written keeps the machine in memory for the run.
-        memoryOnly_ = valid_ && !write();
-        return valid_;
-    }
-    text_ = text;
-    doc_ = Json::parse(text, nullptr, false);
+    ++revision_;
+    doc_ = Json::parse(defaultMachine(), nullptr, false);
     valid_ = doc_.is_object();
-    if (!valid_) {
-        doc_ = Json::object();
-    }
+    id_ = FileIdentity{};
+    // A place that cannot be written keeps the machine in memory for the run.
+    memoryOnly_ = valid_ && !write();
     return valid_;
 }
 
 bool State::flush() {
-    if (!dirty_) {
+    if (!dirty_ || !valid_) {
         return true;
     }
     dirty_ = false;
@@ -82,22 +224,42 @@ bool State::flush() {
 }
 
 bool State::write() {
-    std::string tmp = path_ + ".tmp." + std::to_string(getpid());
     // Text a handler stored that is not UTF-8 is written with replacement characters, never refused.
     std::string text = doc_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
+    // Created anew under an unused name (never through a link planted there), then renamed over.
+    std::string name = path_ + ".tmp.XXXXXX";
+    std::vector<char> tmp(name.begin(), name.end());
+    tmp.push_back('\0');
+    int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    bool ok = id_.mode == 0 || fchmod(fd, mode_t(id_.mode & 07777)) == 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        done += ok ? size_t(n) : 0;
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.data(), path_.c_str()) != 0) {
+        unlink(tmp.data());
         return false;
     }
-    text_ = text;
+    struct stat st;
+    timespec lookedAt = fileClock();
+    if (stat(path_.c_str(), &st) == 0) {
+        id_ = identityOf(st);
+        settled_ = settledAt(st.st_ctim, lookedAt);
+    } else {
+        id_ = FileIdentity{};
+        settled_ = false;
+    }
+    text_ = std::move(text);
     return true;
 }
 

@@ -2,30 +2,64 @@
 // written back atomically after a packet that changed it.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "sim_api.h"
 
 namespace sim {
 
+// A state file larger than this is unreadable (the large benchmark machine takes a few MiB).
+constexpr uint64_t kMaxStateBytes = 64ull << 20;
+// Arrays and objects nested deeper than this make a state file unreadable.
+constexpr unsigned kMaxStateDepth = 256;
+
+// A number member as a 64-bit value: negative numbers wrap (-1 is all ones), fractions are cut and
+// numbers beyond the 64-bit range are clamped to it.
 bool numberOf(const Json& v, uint64_t* out);
 // Patch entries: {"offset": N, "bytes": "hex"} or {"offset": N, "value": V, "width": 1|2|4|8}; bytes
 // past the length are dropped.
 void applyPatches(const Json& patches, uint8_t* block, uint32_t length);
 
+// What tells a changed state file from the one last read.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    uint32_t mode = 0;
+
+    bool operator==(const FileIdentity& o) const;
+    bool operator!=(const FileIdentity& o) const { return !(*this == o); }
+};
+
 class State {
 public:
     static State& get();
 
+    // The file lock of one packet: a lock file beside the state ("<state>.lock"), held from the
+    // load to the write-back so parallel runs lose no update. Without a lock file (a folder that
+    // cannot be written) the packet runs unlocked.
+    void lock();
+    void unlock();
+
     // Brings the document in line with the state file (the path of ARDSIM_STATE, or
-    // "ardsim-state.json"), read on every packet and parsed again when its content changed; a missing
-    // file is created from the built-in default machine. False when the file exists but cannot be
-    // read as a state.
+    // "ardsim-state.json"): looked at on every packet and read again when its identity changed; a
+    // missing file is created from the built-in default machine. False when the file exists but is
+    // no state: not a regular file, larger than kMaxStateBytes, nested deeper than kMaxStateDepth,
+    // not a JSON object, or not readable. Such a file is never written.
     bool sync();
     bool valid() const { return valid_; }
     Json& doc() { return doc_; }
+    // Changes whenever the document may have changed (a new load, a handler's change).
+    uint64_t revision() const { return revision_; }
 
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        dirty_ = true;
+        ++revision_;
+    }
     bool dirty() const { return dirty_; }
     // Writes the document back when it changed; false when the write failed.
     bool flush();
@@ -39,16 +73,27 @@ public:
     static const char* defaultMachine();
 
 private:
-    static bool readFile(const std::string& path, std::string* text);
+    enum class Read { Missing, Unreadable, Done };
+    static Read readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled);
+    void adopt(std::string text, const FileIdentity& id, bool settled);
     bool write();
 
     std::string path_;
     std::string text_; // the file's content as last read or written
+    FileIdentity id_;  // the file's identity when text_ was read or written
+    // The file's last change lies a clock tick before text_ was read: any later change shows in
+    // its identity. Until then a file may change within the tick without a new time stamp.
+    bool settled_ = false;
     bool loaded_ = false;
     bool valid_ = false;
     bool dirty_ = false;
     bool memoryOnly_ = false;
+    uint64_t revision_ = 0;
     Json doc_;
+
+    std::string lockPath_;
+    int lockFd_ = -1;
+    bool locked_ = false;
 };
 
 } // namespace sim

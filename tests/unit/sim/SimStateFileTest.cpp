@@ -1,0 +1,256 @@
+// The state file as a file: hostile files are refused and left alone, changes are seen by the file's
+// identity, write-backs never write through a planted link, and parallel runs lose no update.
+#include "SimHarness.h"
+
+#include "ctrl/wire/FwOpcodes.h"
+
+#include "fwdata/blocks/CtrlInfoBlock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace simtest {
+namespace {
+
+class SimStateFile : public SimTest {
+protected:
+    // A fault that matches the controller list and never fires: every list packet counts in "seen".
+    static Json countingMachine() {
+        Json doc = machineWith({0});
+        doc["faults"] = Json::parse(R"([{"type": 0, "command": 3, "nth": 1000000000}])");
+        return doc;
+    }
+    uint64_t listsSeen() { return readState()["faults"][0].value("seen", uint64_t(0)); }
+
+    std::vector<std::string> temporaryFiles() {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.path().c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n.find(".tmp.") != std::string::npos) {
+                    names.push_back(n);
+                }
+            }
+            closedir(d);
+        }
+        return names;
+    }
+
+    uint32_t controllerTime() {
+        std::vector<uint8_t> buf(2048);
+        EXPECT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), 2048), 0);
+        CtrlInfoBlock b;
+        std::memcpy(&b, buf.data(), sizeof b);
+        return b.currentTime;
+    }
+};
+
+std::string nested(size_t depth, const char* open, const char* close, const char* inner) {
+    std::string s;
+    for (size_t i = 0; i < depth; ++i) {
+        s += open;
+    }
+    s += inner;
+    for (size_t i = 0; i < depth; ++i) {
+        s += close;
+    }
+    return s;
+}
+
+struct HostileFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+// Files that are no state: refused as unreadable, never written, never waited on.
+TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
+    const std::string machine = machineWith({0}).dump();
+    auto text = [](std::string t) {
+        return [t](const std::string& path) { std::ofstream(path, std::ios::binary) << t; };
+    };
+    const HostileFile cases[] = {
+        {"arrays nested 100000 deep", text(nested(100000, "[", "]", ""))},
+        {"objects nested 100000 deep", text(nested(100000, "{\"a\":", "}", "1"))},
+        {"a machine with a member nested 100000 deep",
+         text(R"({"controllers": [{}], "x": )" + nested(100000, "[", "]", "") + "}")},
+        {"a machine larger than the cap",
+         [&](const std::string& path) {
+             std::ofstream out(path, std::ios::binary);
+             out << machine;
+             out << std::string((64u << 20) + 1 - machine.size(), ' ');
+         }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
+        {"a link to an endless device",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+    };
+    for (const HostileFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.file(std::string("hostile-") + std::to_string(&c - cases));
+        setenv("ARDSIM_STATE", path.c_str(), 1);
+        c.make(path);
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        std::string content = S_ISREG(before.st_mode) ? readFile(path) : "";
+
+        wire::CtrlListBlock list;
+        EXPECT_EQ(listControllers(&list), 0x8001);
+        EXPECT_EQ(list.count, 0);
+        EXPECT_NE(lastTrace().find("STATE=unreadable"), std::string::npos) << lastTrace();
+        std::vector<uint8_t> buf(2048);
+        EXPECT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 0, buf.data(), 2048), wire::kLibStatusInvalidCtrl);
+
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        if (S_ISREG(before.st_mode)) {
+            EXPECT_TRUE(readFile(path) == content) << "the file is unchanged byte for byte";
+        }
+        unlink(path.c_str());
+        rmdir(path.c_str());
+    }
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(SimStateFile, MemberNestedWithinTheLimitSurvivesAWriteBack) {
+    Json doc = countingMachine();
+    doc["deep"] = Json::parse(nested(100, "[", "]", "7"));
+    writeState(doc);
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(listsSeen(), 1u);
+    EXPECT_EQ(readState()["deep"], doc["deep"]);
+}
+
+struct NumberCase {
+    const char* time; // clock.time as JSON text
+    uint32_t expect;
+};
+
+// A 32-bit field read from numbers outside the 64-bit range: clamped, not converted at random.
+TEST_F(SimStateFile, NumbersBeyondTheRangeAreClamped) {
+    const NumberCase cases[] = {
+        {"1e300", 0xFFFFFFFFu},
+        {"-1e300", 0},
+        {"1.8446744073709552e19", 0xFFFFFFFFu},
+        {"1e19", uint32_t(10000000000000000000ull)},
+        {"\"99999999999999999999\"", 0xFFFFFFFFu},
+        {"123.9", 123},
+        {"-1", 0xFFFFFFFFu},
+    };
+    for (const NumberCase& c : cases) {
+        Json doc = machineWith({0});
+        doc["controllers"][0]["clock"] = {{"time", Json::parse(c.time)}};
+        writeState(doc);
+        EXPECT_EQ(controllerTime(), c.expect) << c.time;
+    }
+}
+
+TEST_F(SimStateFile, PatchAtTheEndOfTheOffsetRangeWritesNothing) {
+    Json doc = machineWith({0});
+    doc["faults"] = {{{"opcode", kOpCtrlInfoRead}, {"repeat", -1}, {"patch", Json::parse(R"([
+        {"offset": 18446744073709551615, "bytes": "c0ffee"},
+        {"offset": 18446744073709551614, "value": 255, "width": 8}])")}}};
+    writeState(doc);
+    std::vector<uint8_t> buf(2048);
+    ASSERT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), 2048), 0);
+    EXPECT_NE(lastTrace().find("FAULT=0"), std::string::npos) << lastTrace();
+    CtrlInfoBlock b;
+    std::memcpy(&b, buf.data(), sizeof b);
+    EXPECT_EQ(b.vendorId, 0x1000) << "the first bytes of the reply are the handler's";
+}
+
+// Ways to change a state file that its modification time alone would not show.
+struct QuietChange {
+    const char* name;
+    bool inPlace; // rewritten in place, else replaced by rename
+};
+
+TEST_F(SimStateFile, ChangeWithTheOldModificationTimeIsSeen) {
+    for (const QuietChange c : {QuietChange{"in place", true}, QuietChange{"by rename", false}}) {
+        SCOPED_TRACE(c.name);
+        writeState(machineWith({1, 2}));
+        struct stat old;
+        ASSERT_EQ(stat(statePath.c_str(), &old), 0);
+        // Past the file clock's tick, so the simulator trusts the identity it saw.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wire::CtrlListBlock list;
+        ASSERT_EQ(listControllers(&list), 0);
+        ASSERT_EQ(list.ids[1], 2u);
+
+        std::string next = machineWith({1, 3}).dump(2);
+        std::string target = c.inPlace ? statePath : dir.file("next.json");
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << next;
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), times, 0), 0);
+        if (!c.inPlace) {
+            ASSERT_EQ(rename(target.c_str(), statePath.c_str()), 0);
+        }
+        ASSERT_EQ(listControllers(&list), 0);
+        EXPECT_EQ(list.ids[1], 3u);
+    }
+}
+
+TEST_F(SimStateFile, WriteBackNeverFollowsAPlantedLink) {
+    std::string victim = dir.file("victim.txt");
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(symlink(victim.c_str(), (statePath + ".tmp." + std::to_string(getpid())).c_str()), 0);
+    writeState(countingMachine());
+    ASSERT_EQ(chmod(statePath.c_str(), 0640), 0);
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(listsSeen(), 1u);
+    EXPECT_EQ(readFile(victim), "keep");
+    struct stat st;
+    ASSERT_EQ(stat(statePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the state keeps its mode";
+}
+
+TEST_F(SimStateFile, NewStateFileIsPrivate) {
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    struct stat st;
+    ASSERT_EQ(stat(statePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// Twenty runs of the program at once on one state: every fault-counter update arrives.
+TEST_F(SimStateFile, ParallelRunsLoseNoUpdate) {
+    writeState(countingMachine());
+    std::string program = testsupport::buildDir() + "/arcocli";
+    char arg0[] = "arcocli";
+    char arg1[] = "-AdpCount";
+    char* argv[] = {arg0, arg1, nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    auto run = [&](int n) {
+        std::vector<pid_t> pids;
+        for (int i = 0; i < n; ++i) {
+            pid_t pid;
+            EXPECT_EQ(posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ), 0);
+            pids.push_back(pid);
+        }
+        for (pid_t pid : pids) {
+            int status = 0;
+            EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        }
+    };
+    run(1);
+    uint64_t perRun = listsSeen();
+    ASSERT_GE(perRun, 1u);
+    run(20);
+    posix_spawn_file_actions_destroy(&quiet);
+    EXPECT_EQ(listsSeen(), 21 * perRun);
+}
+
+} // namespace
+} // namespace simtest
