@@ -4,6 +4,7 @@
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "hw_present.h"
 #include "sim_fields.h"
+#include "sim_state.h"
 
 namespace sim {
 #include "ctrl_props_fields.def"
@@ -29,10 +30,13 @@ SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBl
     b.alarmEnable = alarmOn(ctrl) ? 1 : 0;
     const sim::Json& tuner = sim::list(p, "perfTuner");
     for (unsigned m = 0; m < 8 && m < tuner.size(); ++m) {
+        uint64_t first = 0;
+        uint64_t second = 0;
         if (tuner[m].is_array() && tuner[m].size() >= 2 && tuner[m][0].is_number() &&
-            tuner[m][1].is_number()) {
-            b.perfTuner[m][0] = tuner[m][0].get<uint8_t>();
-            b.perfTuner[m][1] = tuner[m][1].get<uint8_t>();
+            tuner[m][1].is_number() && sim::numberOf(tuner[m][0], &first) &&
+            sim::numberOf(tuner[m][1], &second)) {
+            b.perfTuner[m][0] = uint8_t(first);
+            b.perfTuner[m][1] = uint8_t(second);
         }
     }
     return call.reply(&b, sizeof b);

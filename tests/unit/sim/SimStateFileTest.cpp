@@ -4,6 +4,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
+#include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
 #include <dirent.h>
@@ -104,7 +105,8 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
         EXPECT_EQ(list.count, 0);
         EXPECT_NE(lastTrace().find("STATE=unreadable"), std::string::npos) << lastTrace();
         std::vector<uint8_t> buf(2048);
-        EXPECT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 0, buf.data(), 2048), wire::kLibStatusInvalidCtrl);
+        EXPECT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 0, buf.data(), 2048),
+                  wire::kLibStatusInvalidCtrl);
 
         struct stat after;
         ASSERT_EQ(lstat(path.c_str(), &after), 0);
@@ -152,6 +154,13 @@ TEST_F(SimStateFile, NumbersBeyondTheRangeAreClamped) {
         writeState(doc);
         EXPECT_EQ(controllerTime(), c.expect) << c.time;
     }
+    Json doc = machineWith({0});
+    doc["controllers"][0]["properties"] = {{"perfTuner", Json::parse("[[1e300, -1e300]]")}};
+    writeState(doc);
+    CtlrPropsBlock props{};
+    ASSERT_EQ(dcmd(0, kOpCtlrPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    EXPECT_EQ(props.perfTuner[0][0], 0xFF);
+    EXPECT_EQ(props.perfTuner[0][1], 0x00);
 }
 
 TEST_F(SimStateFile, PatchAtTheEndOfTheOffsetRangeWritesNothing) {
