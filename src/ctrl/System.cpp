@@ -70,6 +70,22 @@ std::vector<std::string> libraryFolders(const std::string& programDir, const cha
     return folders;
 }
 
+bool searchPathIsAbsolute(const char* searchPath) {
+    std::string rest = searchPath ? searchPath : "";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find_first_of(":;", start);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        if (end == start || rest[start] != '/') {
+            return rest.empty();
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 // Only absolute names reach the loader, so neither the working directory nor an empty or relative
 // element of the search path can supply the library.
 void* SystemVmware::loadLibrary(const std::string& name) {
@@ -80,6 +96,16 @@ void* SystemVmware::loadLibrary(const std::string& name) {
     for (const std::string& folder : libraryFolders(executableDirectory(), getenv("LD_LIBRARY_PATH"))) {
         std::string path = folder + "/" + file;
         void* handle = dlopen(path.c_str(), RTLD_LAZY);
+        if (handle) {
+            return handle;
+        }
+        const char* text = dlerror();
+        error = text ? text : "";
+    }
+    // The loader's own search (its cache and the system folders) is safe only while every element of
+    // the search path is absolute: it would read an empty or relative one as the working directory.
+    if (searchPathIsAbsolute(getenv("LD_LIBRARY_PATH"))) {
+        void* handle = dlopen(file, RTLD_LAZY);
         if (handle) {
             return handle;
         }

@@ -49,6 +49,8 @@ std::string executableDirectory();
 // Folders searched for a library, in order: the program's own folder, then the absolute elements of
 // the search path (separated by ':' or ';').
 std::vector<std::string> libraryFolders(const std::string& programDir, const char* searchPath);
+// True when the search path is unset, empty, or holds only absolute folders.
+bool searchPathIsAbsolute(const char* searchPath);
 
 // Appends a time-stamped line to "Ardlib.txt".
 void writeLibraryLog(const char* text);

@@ -69,21 +69,23 @@ TEST(System, LibraryFoldersAreTheProgramsThenAbsoluteSearchPathElements) {
     struct Case {
         const char* searchPath;
         Folders expect;
+        bool loaderSearchSafe;  // the loader's own search may follow
     } cases[] = {
-        {nullptr, {"/prog"}},
-        {"", {"/prog"}},
-        {"/a/lib", {"/prog", "/a/lib"}},
-        {"/a:", {"/prog", "/a"}},
-        {":/a", {"/prog", "/a"}},
-        {"/a::/b", {"/prog", "/a", "/b"}},
-        {"/a;/b", {"/prog", "/a", "/b"}},
-        {".:lib:../x:./y", {"/prog"}},
-        {"rel:/abs/./dir:", {"/prog", "/abs/./dir"}},
-        {":::", {"/prog"}},
+        {nullptr, {"/prog"}, true},
+        {"", {"/prog"}, true},
+        {"/a/lib", {"/prog", "/a/lib"}, true},
+        {"/a:", {"/prog", "/a"}, false},
+        {":/a", {"/prog", "/a"}, false},
+        {"/a::/b", {"/prog", "/a", "/b"}, false},
+        {"/a;/b", {"/prog", "/a", "/b"}, true},
+        {".:lib:../x:./y", {"/prog"}, false},
+        {"rel:/abs/./dir:", {"/prog", "/abs/./dir"}, false},
+        {":::", {"/prog"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.searchPath ? c.searchPath : "(unset)");
         EXPECT_EQ(libraryFolders("/prog", c.searchPath), c.expect);
+        EXPECT_EQ(searchPathIsAbsolute(c.searchPath), c.loaderSearchSafe);
     }
     EXPECT_EQ(libraryFolders("", "/a:b"), Folders{"/a"});
 }
