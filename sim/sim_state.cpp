@@ -126,7 +126,8 @@ void State::unlock() {
 State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return errno == ENOENT ? Read::Missing : Read::Unreadable;
+        // A file that is there but cannot be opened is never replaced by the default machine.
+        return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Unreadable;
     }
     timespec lookedAt = fileClock();
     struct stat st;

@@ -122,6 +122,15 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
     EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
 }
 
+TEST_F(SimStateFile, PathThroughAFileIsAMissingStateKeptInMemory) {
+    std::ofstream(dir.file("plain")) << "x";
+    setenv("ARDSIM_STATE", dir.file("plain/state.json").c_str(), 1);
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    EXPECT_EQ(list.count, 1) << "the default machine";
+    EXPECT_EQ(readFile(dir.file("plain")), "x");
+}
+
 TEST_F(SimStateFile, MemberNestedWithinTheLimitSurvivesAWriteBack) {
     Json doc = countingMachine();
     doc["deep"] = Json::parse(nested(100, "[", "]", "7"));
