@@ -7,16 +7,35 @@
 #include "raid/EnclSlotId.h"
 #include "raid/RaidManager.h"
 
-int CommandProcessor::resolveEnclosureId(CpController* unit, u16* enclosureId) {
+u8 unitControllerNumber(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
-    if (!controller || !enclosureId) {
+    ControllerId* id = controller ? controller->getControllerId() : nullptr;
+    return id ? id->getIndex() : ADAPTER_NONE;
+}
+
+RaidManager* unitRaidManager(CpController* unit) {
+    Controller* controller = unit ? unit->getController() : nullptr;
+    return controller ? RaidManager::getInstance(controller) : nullptr;
+}
+
+RaidManager* requireRaidManager(CpController* unit) {
+    RaidManager* manager = unitRaidManager(unit);
+    if (!manager) {
+        printMessage(MSG_NO_RAID_MANAGER, int(unitControllerNumber(unit)));
+    }
+    return manager;
+}
+
+void reportCastFailure(CpController* unit, const char* typeText) {
+    printMessage(MSG_CAST_FAILED, int(unitControllerNumber(unit)), typeText);
+}
+
+int CommandProcessor::resolveEnclosureId(CpController* unit, u16* enclosureId) {
+    if (!unit || !unit->getController() || !enclosureId) {
         return -1;
     }
-    ControllerId* id = controller->getControllerId();
-    int number = id ? id->getIndex() : ADAPTER_NONE;
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = requireRaidManager(unit);
     if (!manager) {
-        printMessage(MSG_NO_RAID_MANAGER, number);
         return -1;
     }
     if (*enclosureId != kEnclosureAsked) {

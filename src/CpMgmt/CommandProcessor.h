@@ -8,6 +8,7 @@
 class CpController;
 class ParsedObject;
 class CommandProcessor;
+class RaidManager;
 
 typedef CBFunctor1wRet<unsigned short, CommandProcessor*> CpCreator;
 
@@ -29,6 +30,27 @@ private:
     CommandProcessor(const CommandProcessor&) = delete;
     CommandProcessor& operator=(const CommandProcessor&) = delete;
 };
+
+// The opening every processor shares.
+// The number of the unit's controller; ADAPTER_NONE (255) for a unit without a controller or without a
+// number. Legacy messages show it as it is; the object syntax shows such a unit as controller 0.
+u8 unitControllerNumber(CpController* unit);
+// The configuration manager of the unit's controller; null without one.
+RaidManager* unitRaidManager(CpController* unit);
+// The same, printing MSG_NO_RAID_MANAGER with the controller number when there is none.
+RaidManager* requireRaidManager(CpController* unit);
+// Prints MSG_CAST_FAILED with the controller number and the type text.
+void reportCastFailure(CpController* unit, const char* typeText);
+
+// The parsed object as the processor's own type; null for another type, then printing MSG_CAST_FAILED
+// when a type text is given.
+template <class PO> PO* parsedAs(ParsedObject* parsed, CpController* unit = nullptr, const char* typeText = nullptr) {
+    PO* own = dynamic_cast<PO*>(parsed);
+    if (own == nullptr && typeText != nullptr) {
+        reportCastFailure(unit, typeText);
+    }
+    return own;
+}
 
 // Registers T::create with the registry under every id of T::getTokens(), in list order.
 template <class T, class Registry> void registerProcessorIds(Registry* registry) {

@@ -1,11 +1,11 @@
 #include "CpMgmt/CpController.h"
 
 #include "CpMgmt/CommandProcessor.h"
+#include "CpMgmt/CommandTraits.h"
 #include "CpMgmt/CpFactory.h"
 #include "CpMgmt/FwStatusText.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Scanner.h"
-#include "cmdline/TokenCodes.h"
 #include "core/ExitStatus.h"
 #include "core/KarvoManager.h"
 #include "core/Messages.h"
@@ -22,11 +22,6 @@ namespace {
 // The application's own compatibility versions.
 const u16 kAppCompatibilityVersion = 0;
 const u32 kOemModeDriveWording = 2;
-
-// Commands that run without the configuration refresh and the adapter checks.
-bool skipsRefresh(u16 id) {
-    return id == TOKEN_ADPFWFLASH || id == TOKEN_ADPNVRAM || id == TOKEN_TARN;
-}
 
 void writeFailureBlock(u8 controller, const std::string& text) {
     size_t first = text.find_first_not_of("\n ");
@@ -131,7 +126,7 @@ int CpController::prepareController(int* result) {
 int CpController::execute() {
     takeCountResult(); // a count of an earlier unit is not this unit's result
     int result = -1;
-    if (getController() && parsedObject && !skipsRefresh(parsedObject->getCommandId())) {
+    if (getController() && parsedObject && !hasTrait(parsedObject->getCommandId(), trait::NO_REFRESH)) {
         if (prepareController(&result) != 0) {
             return result;
         }

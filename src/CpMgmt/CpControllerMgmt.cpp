@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CpMgmt/CommandTraits.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
@@ -20,15 +21,6 @@
 namespace {
 
 const i8 kDefaultManagementKind = -1; // kind 255
-
-bool isNoControllerCommand(u16 id) {
-    return id == TOKEN_APPVERSION || id == TOKEN_HELP || id == TOKEN_HELP_SHT || id == TOKEN_Q_MARK;
-}
-
-// The number commands return counts, never failures.
-bool returnsCount(u16 id) {
-    return id == TOKEN_LDNUMBER || id == TOKEN_PDNUMBER;
-}
 
 // A controller missing because the list read failed makes the run fail with the read's status.
 int failedListStatus(int result) {
@@ -193,7 +185,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
         if (!controllerIds) {
             ensureControllers(id);
             if (!controllerIds) {
-                if (isNoControllerCommand(id)) {
+                if (hasTrait(id, trait::NO_CONTROLLER)) {
                     return new CpController(nullptr, parsed);
                 }
                 if (!objectSyntaxMode) {
@@ -241,7 +233,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
         }
     }
     if (!c) {
-        if (isNoControllerCommand(id)) {
+        if (hasTrait(id, trait::NO_CONTROLLER)) {
             return new CpController(nullptr, parsed);
         }
         if (!objectSyntaxMode) {
@@ -302,7 +294,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
             continue;
         }
         u16 id = po->getCommandId();
-        if (id == TOKEN_ADPCOUNT) {
+        if (hasTrait(id, trait::CONTROLLER_COUNT)) {
             // The count object addresses no adapter and cannot be copied: the count is the number of
             // controllers that can be made, taken without copying the object.
             int count = countControllers();
@@ -361,7 +353,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
         for (u32 u = 0; u < units->size(); ++u) {
             CpController* unit = units->get(u);
             result = unit->execute();
-            if (result != 0 && !returnsCount(id)) {
+            if (result != 0 && !hasTrait(id, trait::COUNT_RESULT)) {
                 delete unit;
                 if (objectSyntaxMode) {
                     continue;

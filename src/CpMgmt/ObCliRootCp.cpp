@@ -6,6 +6,7 @@
 #include "CpMgmt/CpSubFactory.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "core/KrError.h"
 #include "core/json/Output.h"
 #include "ctrl/Controller.h"
@@ -41,14 +42,7 @@ ObCliRootCp::ObCliRootCp()
 ObCliRootCp::ObCliRootCp(unsigned short) : ObCliRootCp() {}
 
 ArrayList<unsigned short>* ObCliRootCp::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (!ids) {
-        return nullptr;
-    }
-    for (unsigned short id : kVerbs) {
-        ids->add(id);
-    }
-    return ids;
+    return newIdListOf(kVerbs);
 }
 
 CommandProcessor* ObCliRootCp::create(unsigned short variant) {
@@ -74,26 +68,27 @@ void ObCliRootCp::resetCommandState() {
     }
 }
 
+u8 ObCliRootCp::shownControllerNumber(CpController* unit) {
+    u8 number = unitControllerNumber(unit);
+    return number == ADAPTER_NONE ? 0 : number;
+}
+
 void ObCliRootCp::setControllerInfo(CpController* unit) {
-    Controller* controller = unit ? unit->getController() : nullptr;
-    if (!controller) {
+    if (!unit || !unit->getController()) {
         noController = 1;
         return;
     }
-    ControllerId* id = controller->getControllerId();
-    controllerNumber = id ? id->getIndex() : 0;
+    controllerNumber = shownControllerNumber(unit);
+    raidManager = unitRaidManager(unit);
+    cpController = unit;
 }
 
 int ObCliRootCp::process(CpController* unit, ParsedObject* parsed) {
-    CmdObject* command = static_cast<CmdObject*>(parsed);
+    CmdObject* command = parsedAs<CmdObject>(parsed);
     u16 id = command ? command->getSubCommandId() : 0;
     CpSubFactory* factory = CpSubFactory::getInstance();
     resetCommandState();
     setControllerInfo(unit);
-    if (!noController && unit && unit->getController()) {
-        raidManager = RaidManager::getInstance(unit->getController());
-        cpController = unit;
-    }
     CommandProcessor* sub = factory->createCp(id);
     if (!sub) {
         statusText = "Un-supported command";

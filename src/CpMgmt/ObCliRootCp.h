@@ -45,6 +45,8 @@ public:
     void formatFwStatusText(u32 code, char* buffer);
     void setStatus(u32 code, const std::string& text);
     u8 getControllerId() const { return controllerNumber; }
+    // The unit's controller number as the object syntax shows it: 0 for a unit without one.
+    static u8 shownControllerNumber(CpController* unit);
 
     // Drive resolver and selections over the running command's object list. A resolver failure records
     // its status text (setStatus) and returns non-zero.

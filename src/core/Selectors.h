@@ -4,11 +4,9 @@
 
 #include "core/Types.h"
 
-enum : u8 {
-    ADAPTER_LAST = 250, // the highest controller number a command can give
-    ADAPTER_ALL = 252,  // every controller
-    ADAPTER_NONE = 255, // no controller given, or a controller not numbered yet
-};
+constexpr u8 ADAPTER_LAST = 250; // the highest controller number a command can give
+constexpr u8 ADAPTER_ALL = 252;  // every controller
+constexpr u8 ADAPTER_NONE = 255; // no controller given, or a controller not numbered yet
 
 // Every logical drive of the controller (-LALL).
 constexpr u8 ALL_LOGICAL_DRIVES = 64;

@@ -3,6 +3,7 @@
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 
 namespace {
 
@@ -26,23 +27,18 @@ AppVersionParser::AppVersionParser(u16 commandId) : LegacyParser(commandId) {
 }
 
 ArrayList<unsigned short>* AppVersionParser::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (!ids) {
-        return nullptr;
+    ArrayList<unsigned short>* ids = newIdListOf(kCommandWords);
+    if (ids) {
+        ids->add(TOKEN_LEGACY);
     }
-    for (unsigned short word : kCommandWords) {
-        ids->add(word);
-    }
-    ids->add(TOKEN_LEGACY);
     return ids;
 }
 
 int AppVersionParser::handleCommandWord(List<Token*>* tokens, unsigned char position) {
     Token* token = tokenAt(tokens, position);
-    if (!token || !isCommandWord(token->getId())) {
+    if (!token || !isCommandWord(token->getId()) || consumeToken(tokens, position, token->getId()) != 0) {
         return -1;
     }
-    token->setProcessed(1);
     if (!tokenAt(tokens, u32(position) + 1)) {
         return -1;
     }
@@ -69,15 +65,8 @@ int AppVersionParser::handleCommandWord(List<Token*>* tokens, unsigned char posi
 ArrayList<ParsedObject*>* AppVersionParser::parse(List<Token*>* tokens) {
     if (commandId == TOKEN_APPVERSION) {
         (void)parseTokens(tokens);
-        u32 entries = adapterList.size();
-        ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(entries ? entries : 1);
-        if (!objects) {
-            return nullptr;
-        }
-        for (u32 i = 0; i < entries; ++i) {
-            objects->add(new AppVersionParsedObject(commandId, helpTopic, adapterList.get(i)));
-        }
-        if (entries == 0) {
+        ArrayList<ParsedObject*>* objects = buildPerAdapter<AppVersionParsedObject>(helpTopic);
+        if (objects && objects->size() == 0) {
             objects->add(new AppVersionParsedObject(commandId, helpTopic, 0));
         }
         return objects;

@@ -3,6 +3,7 @@
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
 #include "parsers/LdInfoParsedObject.h"
 
 LdInfoParser::LdInfoParser(u16 commandId) : LdObjectsParser(commandId), force(0) {
@@ -15,12 +16,10 @@ LdInfoParser::LdInfoParser(u16 commandId) : LdObjectsParser(commandId), force(0)
 }
 
 int LdInfoParser::handleForce(List<Token*>* tokens, unsigned char position) {
-    Token* token = tokenAt(tokens, position);
-    if (token == nullptr || token->getId() != TOKEN_FORCE) {
+    if (consumeToken(tokens, position, TOKEN_FORCE) != 0) {
         return -1;
     }
     force = 1;
-    token->setProcessed(1);
     return 0;
 }
 
@@ -28,18 +27,11 @@ ArrayList<ParsedObject*>* LdInfoParser::parse(List<Token*>* tokens) {
     if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || ldList.size() == 0) {
         return nullptr;
     }
-    ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(adapterList.size());
-    for (u32 i = 0; i < adapterList.size(); ++i) {
-        objects->add(new LdInfoParsedObject(commandId, &ldList, force, adapterList.get(i)));
-    }
-    return objects;
+    return buildPerAdapter<LdInfoParsedObject>(&ldList, force);
 }
 
 ArrayList<unsigned short>* LdInfoParser::getTokens() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    ids->add(TOKEN_LDINFO);
-    ids->add(TOKEN_DISCARDPRESERVEDCACHE);
-    return ids;
+    return newIdList({TOKEN_LDINFO, TOKEN_DISCARDPRESERVEDCACHE}, 2);
 }
 
 static ParserFactoryRegistration<LdInfoParser> registration;

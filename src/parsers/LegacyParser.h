@@ -37,6 +37,9 @@ public:
     int handleAllAdapters(List<Token*>* tokens, unsigned char position);
     int handleUnexpected(List<Token*>* tokens, unsigned char position);
 
+    // Consumes the token at the position when it has the id: 0, else -1.
+    static int consumeToken(List<Token*>* tokens, unsigned char position, u16 id);
+
 protected:
     explicit LegacyParser(u16 commandId);
 
@@ -47,8 +50,6 @@ protected:
     // Appends one keyword of the usage text to the syntax template.
     void addTemplateWord(u16 id, const char* word);
 
-    // Consumes the token at the position when it has the id: 0, else -1.
-    static int consumeToken(List<Token*>* tokens, unsigned char position, u16 id);
     // Consumes the option at the position and the number tokens after it, handing each value to take
     // (0 to go on, -1 to stop): 0, or -1 for another option, a number without value or a refused one.
     template <class Take>
@@ -70,14 +71,14 @@ protected:
         return 0;
     }
 
-    // One new PO(commandId, adapter) per adapter entry, in list order.
-    template <class PO> ArrayList<ParsedObject*>* buildPerAdapter() {
+    // One new PO(commandId, rest..., adapter) per adapter entry, in list order.
+    template <class PO, class... Rest> ArrayList<ParsedObject*>* buildPerAdapter(const Rest&... rest) {
         ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(adapterList.size());
         if (!objects) {
             return nullptr;
         }
         for (u32 i = 0; i < adapterList.size(); ++i) {
-            ParsedObject* po = new PO(commandId, adapterList.get(i));
+            ParsedObject* po = new PO(commandId, rest..., adapterList.get(i));
             if (po) {
                 objects->add(po);
             }

@@ -99,11 +99,9 @@ ArrayList<EnclSlotId*>* ParserUtil::parsePdList(const char* text) {
 }
 
 int ParserUtil::handleFile(List<Token*>* tokens, unsigned char position) {
-    Token* token = tokenAt(tokens, position);
-    if (!token || token->getId() != TOKEN_FILE) {
+    if (LegacyParser::consumeToken(tokens, position, TOKEN_FILE) != 0) {
         return -1;
     }
-    token->setProcessed(1);
     Token* name = tokenAt(tokens, u32(position) + 1);
     if (!name) {
         return -1;

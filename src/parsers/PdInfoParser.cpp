@@ -7,20 +7,6 @@
 #include "parsers/ParserUtil.h"
 #include "parsers/PdInfoParsedObject.h"
 
-namespace {
-
-// Marks the token processed when it has the id: 0, else -1.
-int takeWord(List<Token*>* tokens, unsigned char position, u16 id) {
-    Token* token = tokenAt(tokens, position);
-    if (token == nullptr || token->getId() != id) {
-        return -1;
-    }
-    token->setProcessed(1);
-    return 0;
-}
-
-} // namespace
-
 PdInfoParser::PdInfoParser(u16 commandId) : LegacyParser(commandId), pdList(nullptr), handedOver(false) {
     registerMember(TOKEN_PDINFO, this, &PdInfoParser::handlePdInfo);
     registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdInfoParser::handleDriveList);
@@ -34,11 +20,11 @@ PdInfoParser::~PdInfoParser() {
 }
 
 int PdInfoParser::handlePdInfo(List<Token*>* tokens, unsigned char position) {
-    return takeWord(tokens, position, TOKEN_PDINFO);
+    return consumeToken(tokens, position, TOKEN_PDINFO);
 }
 
 int PdInfoParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
-    return takeWord(tokens, position, TOKEN_PHYSDRV);
+    return consumeToken(tokens, position, TOKEN_PHYSDRV);
 }
 
 int PdInfoParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
@@ -57,11 +43,9 @@ ArrayList<ParsedObject*>* PdInfoParser::parse(List<Token*>* tokens) {
     if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || pdList == nullptr) {
         return nullptr;
     }
-    ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(adapterList.size());
-    for (u32 i = 0; i < adapterList.size(); ++i) {
-        objects->add(new PdInfoParsedObject(TOKEN_PDINFO, pdList, adapterList.get(i)));
-        handedOver = true;
-    }
+    ArrayList<ParsedObject*>* objects = buildPerAdapter<PdInfoParsedObject>(pdList);
+    // The objects share the list from the first one on.
+    handedOver = objects != nullptr && objects->size() > 0;
     return objects;
 }
 

@@ -19,12 +19,9 @@ public:
 
     // Accepts either command word, whichever the parser was created for.
     int handleCommandWord(List<Token*>* tokens, unsigned char position) {
-        Token* token = tokenAt(tokens, position);
-        if (token == nullptr || (token->getId() != firstWord && token->getId() != secondWord)) {
-            return -1;
-        }
-        token->setProcessed(1);
-        return 0;
+        return consumeToken(tokens, position, firstWord) == 0 || consumeToken(tokens, position, secondWord) == 0
+                   ? 0
+                   : -1;
     }
 
 protected:

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/ProcessorUtil.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -81,16 +80,14 @@ int printDedicatedSpares(VirtualDisk* vd) {
 } // namespace
 
 int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
-    int number = cpControllerNumber(unit);
-    LdInfoParsedObject* po = dynamic_cast<LdInfoParsedObject*>(parsed);
+    int number = unitControllerNumber(unit);
+    LdInfoParsedObject* po = parsedAs<LdInfoParsedObject>(parsed, unit, "LdInfoParsedObject *...");
     if (po == nullptr) {
-        printMessage(MSG_CAST_FAILED, number, "LdInfoParsedObject *...");
         return -1;
     }
     u32 count = po->getLdCount();
-    RaidManager* manager = RaidManager::getInstance(unit->getController());
+    RaidManager* manager = requireRaidManager(unit);
     if (manager == nullptr) {
-        printMessage(MSG_NO_RAID_MANAGER, number);
         return -1;
     }
     u8 vdCount = 0;

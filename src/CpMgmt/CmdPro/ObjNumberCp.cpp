@@ -1,6 +1,5 @@
 #include "CpMgmt/CmdPro/ObjNumberCp.h"
 
-#include "CpMgmt/CmdPro/ProcessorUtil.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/ParsedObject.h"
@@ -11,10 +10,9 @@
 #include "raid/RaidManager.h"
 
 int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
-    int number = cpControllerNumber(unit);
-    RaidManager* manager = RaidManager::getInstance(unit->getController());
+    int number = unitControllerNumber(unit);
+    RaidManager* manager = requireRaidManager(unit);
     if (manager == nullptr) {
-        printMessage(MSG_NO_RAID_MANAGER, number);
         return -1;
     }
     u16 command = parsed ? parsed->getCommandId() : 0;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/ProcessorUtil.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -14,15 +13,14 @@
 #include "raid/RaidManager.h"
 
 int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
-    PdInfoParsedObject* po = dynamic_cast<PdInfoParsedObject*>(parsed);
+    PdInfoParsedObject* po = parsedAs<PdInfoParsedObject>(parsed, unit, "PdInfoParsedObject *");
     if (po == nullptr) {
-        printMessage(MSG_CAST_FAILED, cpControllerNumber(unit), "PdInfoParsedObject *");
         return -1;
     }
-    int adapter = po->getAdapter();
-    RaidManager* manager = RaidManager::getInstance(unit->getController());
+    // The parsed object's adapter: a unit with a controller carries that controller's number.
+    int number = unitControllerNumber(unit);
+    RaidManager* manager = requireRaidManager(unit);
     if (manager == nullptr) {
-        printMessage(MSG_NO_RAID_MANAGER, adapter);
         return -1;
     }
     ArrayList<EnclSlotId*>* drives = po->getPdList();
@@ -43,14 +41,14 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         EnclSlotId position(enclId, slot);
         PhysicalDevice* pd = manager->getPdBySlot(&position);
         if (pd == nullptr) {
-            printMessage(MSG_PD_NOT_FOUND, adapter, u16ToText(enclId), static_cast<int>(slot));
+            printMessage(MSG_PD_NOT_FOUND, number, u16ToText(enclId), static_cast<int>(slot));
             continue;
         }
         // The drive's record is read on first use; without it the report would be blank.
         u16 sequence = 0;
         int readStatus = pd->getSeqNum(&sequence);
         if (readStatus != 0) {
-            printMessage(MSG_PD_INFO_FAILED, adapter, u16ToText(enclId), static_cast<int>(slot));
+            printMessage(MSG_PD_INFO_FAILED, number, u16ToText(enclId), static_cast<int>(slot));
             if (result == 0) {
                 result = readStatus;
             }

@@ -6,8 +6,6 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/Controller.h"
-#include "ctrl/ControllerId.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
@@ -16,12 +14,6 @@ namespace {
 
 constexpr int kNoBattery = kFwStatusNoHardware;
 const char kStatusReadFailed[] = "Get BBU Status Failed!";
-
-u8 controllerIndex(CpController* unit) {
-    Controller* controller = unit ? unit->getController() : nullptr;
-    ControllerId* id = controller ? controller->getControllerId() : nullptr;
-    return id ? id->getIndex() : 0;
-}
 
 } // namespace
 
@@ -58,9 +50,8 @@ int SwBbuCp::failureEnding(int status, const char* message) {
 }
 
 int SwBbuCp::openAdapter(CpController* unit) {
-    ctrlNumber = controllerIndex(unit);
-    RaidManager* manager =
-        unit && unit->getController() ? RaidManager::getInstance(unit->getController()) : nullptr;
+    ctrlNumber = shownControllerNumber(unit);
+    RaidManager* manager = unitRaidManager(unit);
     raidManager = manager;
     if (manager == nullptr) {
         return failureEnding(-1, "Failed to get RM instance");
@@ -82,7 +73,7 @@ u32 SwBbuCp::oemMode() {
 }
 
 int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
+    CmdObject* command = parsedAs<CmdObject>(parsed);
     if (command == nullptr) {
         return -1;
     }

@@ -105,13 +105,12 @@ int comparePdByEnclSlot(const void* a, const void* b) {
 SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant), batteryEnded(false) {}
 
 int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = unit ? unit->getController() : nullptr;
-    if (command == nullptr || controller == nullptr) {
+    CmdObject* command = parsedAs<CmdObject>(parsed);
+    if (command == nullptr || unit == nullptr || unit->getController() == nullptr) {
         return low(-1);
     }
     // The unit has read the adapter before the processor runs, so taking it sends nothing.
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = unitRaidManager(unit);
     Adapter* adapter = nullptr;
     u8 status = manager ? low(manager->getAdapter(&adapter)) : low(-1);
     if (status == 0 && adapter == nullptr) {
