@@ -29,7 +29,7 @@ FileIdentity identityOf(const struct stat& st) {
     return id;
 }
 
-// The clock the file system stamps files with, and its tick.
+// Now, on the clock the file system stamps files with.
 timespec fileClock() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
