@@ -6,8 +6,8 @@
 
 #include "core/List.h"
 
-// A new list holding the ids in order (the caller deletes it); null when memory runs out.
-inline ArrayList<unsigned short>* newIdList(std::initializer_list<unsigned short> ids, u32 capacity = 4) {
+// A new list holding the ids of a range in order (the caller deletes it); null when memory runs out.
+template <class Ids> ArrayList<unsigned short>* idListFrom(const Ids& ids, u32 capacity) {
     ArrayList<unsigned short>* list = new ArrayList<unsigned short>(capacity);
     if (list) {
         for (unsigned short id : ids) {
@@ -17,13 +17,10 @@ inline ArrayList<unsigned short>* newIdList(std::initializer_list<unsigned short
     return list;
 }
 
-// The same for the ids of an array.
+inline ArrayList<unsigned short>* newIdList(std::initializer_list<unsigned short> ids, u32 capacity = 4) {
+    return idListFrom(ids, capacity);
+}
+
 template <size_t N> ArrayList<unsigned short>* newIdListOf(const unsigned short (&ids)[N], u32 capacity = 4) {
-    ArrayList<unsigned short>* list = new ArrayList<unsigned short>(capacity);
-    if (list) {
-        for (unsigned short id : ids) {
-            list->add(id);
-        }
-    }
-    return list;
+    return idListFrom(ids, capacity);
 }

@@ -1,9 +1,7 @@
 #include "CpMgmt/CmdPro/ForeignCp.h"
 
-#include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "core/IdList.h"
 #include "core/SizeText.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -33,14 +31,6 @@ json::UnknownElement memberOf(const json::Object& row, const char* name) {
 } // namespace
 
 ForeignCp::ForeignCp(unsigned short variant) : ObCliRootCp(variant), foreignCount(0) {}
-
-ArrayList<unsigned short>* ForeignCp::getTokens() {
-    return newIdList({TOKEN_CPID_FOREIGN});
-}
-
-CommandProcessor* ForeignCp::create(unsigned short variant) {
-    return new ForeignCp(variant);
-}
 
 int ForeignCp::process(CpController*, ParsedObject*) {
     setStatus(static_cast<u32>(-1), "Un-supported command");

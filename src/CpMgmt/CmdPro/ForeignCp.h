@@ -11,9 +11,6 @@ public:
     explicit ForeignCp(unsigned short variant);
     ~ForeignCp() override {}
 
-    static ArrayList<unsigned short>* getTokens();
-    static CommandProcessor* create(unsigned short variant);
-
     // The /cx/fall command itself is not served yet: "Un-supported command".
     int process(CpController* unit, ParsedObject* parsed) override;
 
