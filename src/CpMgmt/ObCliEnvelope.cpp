@@ -25,15 +25,16 @@ int ObCliRootCp::writeResult(u32 status, std::string description) {
     } else {
         block["Description"] = "None";
     }
+    // The shared containers are taken, not copied: the result is written once per command.
     if (detailedStatus && !detailedStatus->Empty() && (status != 0 || showDetailedAlways)) {
-        block["Detailed Status"] = *detailedStatus;
+        block["Detailed Status"] = std::move(*detailedStatus);
     }
     json::Object top;
-    top["Command Status"] = block;
+    top["Command Status"] = std::move(block);
     if (responseData && !responseData->Empty()) {
-        top["Response Data"] = *responseData;
+        top["Response Data"] = std::move(*responseData);
     } else if (responseArray && !responseArray->Empty()) {
-        top["Response Data"] = *responseArray;
+        top["Response Data"] = std::move(*responseArray);
     }
     writeOutput(top);
     return 0;

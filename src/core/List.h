@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 #include "core/Types.h"
 
@@ -127,6 +128,7 @@ template <typename T> class LinkedList {
         T value;
         Node() : next(nullptr), prev(nullptr), value() {}
         explicit Node(const T& v) : next(nullptr), prev(nullptr), value(v) {}
+        explicit Node(T&& v) : next(nullptr), prev(nullptr), value(std::move(v)) {}
     };
 
 public:
@@ -175,6 +177,18 @@ public:
         }
         return *this;
     }
+    // Takes the other list's nodes; the other list is left empty.
+    LinkedList(LinkedList&& other) : found(0), count(0), head(new Node()), tail(new Node()) {
+        link();
+        swap(other);
+    }
+    LinkedList& operator=(LinkedList&& other) {
+        if (this != &other) {
+            clear();
+            swap(other);
+        }
+        return *this;
+    }
     ~LinkedList() {
         clear();
         delete head;
@@ -182,6 +196,7 @@ public:
     }
 
     void push_back(const T& value) { insertBefore(tail, value); }
+    void push_back(T&& value) { insertBefore(tail, std::move(value)); }
     void add(const T& value) { push_back(value); }
 
     // Grows with default values up to the index when needed.
@@ -208,6 +223,8 @@ public:
     Iterator begin() const { return Iterator(head->next); }
     Iterator end() const { return Iterator(tail); }
     Iterator beforeBegin() const { return Iterator(head); }
+    // The last element, or end() when there is none.
+    Iterator last() const { return Iterator(count ? tail->prev : tail); }
 
     Iterator insert(Iterator position, const T& value) {
         Node* at = position.node ? position.node : tail;
@@ -251,8 +268,14 @@ private:
             push_back(n->value);
         }
     }
-    void insertBefore(Node* before, const T& value) {
-        Node* n = new Node(value);
+    void swap(LinkedList& other) {
+        std::swap(head, other.head);
+        std::swap(tail, other.tail);
+        std::swap(count, other.count);
+        std::swap(found, other.found);
+    }
+    template <typename V> void insertBefore(Node* before, V&& value) {
+        Node* n = new Node(std::forward<V>(value));
         if (!n) {
             return;
         }

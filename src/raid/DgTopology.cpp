@@ -34,10 +34,10 @@ std::string sizeText(u64 blocks) {
     return buffer;
 }
 
-// A copy of a member of the scratch row, null when the row lacks it.
-json::UnknownElement copyOf(const json::Object& row, const char* name) {
+// A member taken out of a scratch row, null when the row lacks it.
+json::UnknownElement takeOf(json::Object& row, const char* name) {
     json::Object::iterator it = row.Find(name);
-    return it == row.End() ? json::UnknownElement(json::Null()) : it->element;
+    return it == row.End() ? json::UnknownElement(json::Null()) : std::move(it->element);
 }
 
 std::string stringOf(const json::Object& row, const char* name) {
@@ -65,16 +65,15 @@ const char* driveCacheText(u8 policy) {
 }
 
 // The cells every drive row of the table sets.
-void setDriveCells(json::Object& w, const json::UnknownElement& eidSlot, const json::UnknownElement& row,
-                   const json::UnknownElement& did, const json::UnknownElement& state,
-                   const json::UnknownElement& size) {
-    w["EID:Slot"] = eidSlot;
+void setDriveCells(json::Object& w, json::UnknownElement eidSlot, json::UnknownElement row,
+                   json::UnknownElement did, json::UnknownElement state, json::UnknownElement size) {
+    w["EID:Slot"] = std::move(eidSlot);
     w["Type"] = "DRIVE";
-    w["Row"] = row;
-    w["DID"] = did;
+    w["Row"] = std::move(row);
+    w["DID"] = std::move(did);
     w["FSpace"] = "-";
-    w["State"] = state;
-    w["Size"] = size;
+    w["State"] = std::move(state);
+    w["Size"] = std::move(size);
 }
 
 // The four group-wide cells of a drive row.
@@ -147,8 +146,8 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
     w["Row"] = "-";
     w["EID:Slot"] = "-";
     w["DID"] = "-";
-    w["Type"] = copyOf(vdRow, "TYPE");
-    w["State"] = foreign == 1 ? json::UnknownElement("Frgn") : copyOf(vdRow, "State");
+    w["Type"] = takeOf(vdRow, "TYPE");
+    w["State"] = foreign == 1 ? json::UnknownElement("Frgn") : takeOf(vdRow, "State");
     w["BT"] = yesNo(firstWordSet(progress));
     w["Size"] = groupSize;
     w["PDC"] = pdc;
@@ -199,9 +198,9 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
                 }
                 u8 pdProgress[kProgressRoom] = {};
                 pd->getProgress(pdProgress);
-                setDriveCells(w, copyOf(pdRow, "EID:Slt"), json::UnknownElement(j), copyOf(pdRow, "DID"),
+                setDriveCells(w, takeOf(pdRow, "EID:Slt"), json::UnknownElement(j), takeOf(pdRow, "DID"),
                               foreign == 1 ? std::string("Frgn") : stringOf(pdRow, "State"),
-                              copyOf(pdRow, "Size"));
+                              takeOf(pdRow, "Size"));
                 setGroupCells(w, pdc, yesNo(pi != 0), yesNo(encryption != 0), hdl3);
                 w["BT"] = yesNo(firstWordSet(pdProgress));
             } else {
@@ -233,8 +232,8 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
             if (pd->addToDriveTable(pdRow) != 0) {
                 continue;
             }
-            setDriveCells(w, copyOf(pdRow, "EID:Slt"), "-", copyOf(pdRow, "DID"), copyOf(pdRow, "State"),
-                          copyOf(pdRow, "Size"));
+            setDriveCells(w, takeOf(pdRow, "EID:Slt"), "-", takeOf(pdRow, "DID"), takeOf(pdRow, "State"),
+                          takeOf(pdRow, "Size"));
         } else {
             setDriveCells(w, "-", "-", "-", "Msng", "-");
         }

@@ -53,12 +53,12 @@ int addTableSection(json::Object& out, List<T*>* list, int (T::*addRow)(json::Ob
         json::Object row;
         status = (element->*addRow)(row);
         if (!row.Empty()) {
-            rows.Insert(row);
+            rows.Insert(std::move(row));
         }
     }
     if (!rows.Empty()) {
         out[countName] = json::UnknownElement(list->size());
-        out[tableName] = rows;
+        out[tableName] = std::move(rows);
         out["Legacy Message"] = first->getTableLegend();
     }
     return status;
@@ -220,7 +220,7 @@ int SwCtPrCp::showTopology(RaidManager* manager) {
         }
     }
     (*responseData)["Drive Groups"] = json::UnknownElement(groups->size());
-    (*responseData)["TOPOLOGY"] = rows;
+    (*responseData)["TOPOLOGY"] = std::move(rows);
     (*responseData)["Legacy Message"] = DiskGroup::printLegend();
     return 0;
 }
@@ -266,13 +266,13 @@ int SwCtPrCp::showMissingDrives(RaidManager* manager) {
         row["Row"] = json::UnknownElement(unsigned(entry->rowIndex));
         row["Size"] = size;
         if (!row.Empty()) {
-            rows.Insert(row);
+            rows.Insert(std::move(row));
         }
         delete entry;
     }
     if (!rows.Empty()) {
         (*responseData)["Missing Drives Count"] = json::UnknownElement(rows.Size());
-        (*responseData)["Missing Drives"] = rows;
+        (*responseData)["Missing Drives"] = std::move(rows);
     }
     return status;
 }

@@ -31,6 +31,7 @@ bool sameValue(const Array&, const Array&) {
 template <typename T> class Imp_T : public UnknownElement::Imp {
 public:
     explicit Imp_T(const T& v) : value(v) {}
+    explicit Imp_T(T&& v) : value(std::move(v)) {}
     Imp* Clone() const override { return new Imp_T<T>(value); }
     bool Compare(const Imp& other) const override {
         UnknownElement::ConstCastVisitor_T<T> cast;
@@ -50,7 +51,7 @@ UnknownElement::UnknownElement() : imp(new Imp_T<Null>(Null())) {}
 // imp is null only when memory ran out (the allocator returns null); such an element reads as nothing.
 UnknownElement::UnknownElement(const UnknownElement& other) : imp(other.imp ? other.imp->Clone() : nullptr) {}
 UnknownElement::UnknownElement(UnknownElement&& other) noexcept : imp(other.imp) {
-    other.imp = new Imp_T<Null>(Null());
+    other.imp = nullptr;
 }
 UnknownElement::UnknownElement(int value) : imp(new Imp_T<Integer>(Integer(value))) {}
 UnknownElement::UnknownElement(unsigned int value) : imp(new Imp_T<Integer>(Integer(long(value)))) {}
@@ -65,6 +66,8 @@ UnknownElement::UnknownElement(const Number& value) : imp(new Imp_T<Number>(valu
 UnknownElement::UnknownElement(const String& value) : imp(new Imp_T<String>(value)) {}
 UnknownElement::UnknownElement(const Object& value) : imp(new Imp_T<Object>(value)) {}
 UnknownElement::UnknownElement(const Array& value) : imp(new Imp_T<Array>(value)) {}
+UnknownElement::UnknownElement(Object&& value) : imp(new Imp_T<Object>(std::move(value))) {}
+UnknownElement::UnknownElement(Array&& value) : imp(new Imp_T<Array>(std::move(value))) {}
 UnknownElement::UnknownElement(const Null& value) : imp(new Imp_T<Null>(value)) {}
 
 UnknownElement::~UnknownElement() {
@@ -82,9 +85,9 @@ UnknownElement& UnknownElement::operator=(const UnknownElement& other) {
 
 UnknownElement& UnknownElement::operator=(UnknownElement&& other) noexcept {
     if (this != &other) {
-        Imp* mine = imp;
+        delete imp;
         imp = other.imp;
-        other.imp = mine;
+        other.imp = nullptr;
     }
     return *this;
 }
@@ -143,34 +146,52 @@ Object::iterator Object::Find(const std::string& name) const {
     return it;
 }
 
-Object::iterator Object::last() const {
-    iterator found = Begin();
-    for (iterator it = Begin(); it != End(); ++it) {
-        found = it;
+Object& Object::operator=(Object&& other) {
+    members = std::move(other.members);
+    return *this;
+}
+
+Object::iterator Object::duplicateOf(const std::string& name) const {
+    if (name == LEGACY_MESSAGE) {
+        return End();
     }
-    return found;
+    iterator existing = Find(name);
+    if (existing != End()) {
+        printStrayText("\nObject member already exists\n");
+    }
+    return existing;
 }
 
 Object::iterator Object::Insert(const Member& member, iterator position) {
-    if (member.name != LEGACY_MESSAGE) {
-        iterator existing = Find(member.name);
-        if (existing != End()) {
-            printStrayText("\nObject member already exists\n");
-            return existing;
-        }
+    iterator existing = duplicateOf(member.name);
+    if (existing != End()) {
+        return existing;
     }
     if (position == End()) {
         members.push_back(member);
-        return last();
+        return members.last();
     }
     members.insert(position, member);
     return ++position;
 }
 
+Object::iterator Object::Insert(Member&& member, iterator position) {
+    if (position != End()) {
+        return Insert(static_cast<const Member&>(member), position);
+    }
+    iterator existing = duplicateOf(member.name);
+    if (existing != End()) {
+        return existing;
+    }
+    members.push_back(std::move(member));
+    return members.last();
+}
+
 UnknownElement& Object::operator[](const std::string& name) {
     iterator it = name == LEGACY_MESSAGE ? End() : Find(name);
     if (it == End()) {
-        it = Insert(Member(name), End());
+        members.push_back(Member(name));
+        it = members.last();
     }
     return it->element;
 }
@@ -179,6 +200,11 @@ Array& Array::operator=(const Array& other) {
     if (this != &other) {
         elements = other.elements;
     }
+    return *this;
+}
+
+Array& Array::operator=(Array&& other) {
+    elements = std::move(other.elements);
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/List.h"
 #include "core/Types.h"
@@ -33,7 +34,8 @@ public:
     bool operator==(const Null&) const { return true; }
 };
 
-// A value of one of the kinds above, an object or an array, held by an owned clone.
+// A value of one of the kinds above, an object or an array, held by an owned clone. A moved-from
+// element holds nothing, as one made when memory ran out.
 class UnknownElement {
 public:
     UnknownElement();
@@ -51,6 +53,8 @@ public:
     UnknownElement(const String& value);
     UnknownElement(const Object& value);
     UnknownElement(const Array& value);
+    UnknownElement(Object&& value);
+    UnknownElement(Array&& value);
     UnknownElement(const Null& value);
     // The model has no boolean kind; this keeps a bool from turning into an integer by accident.
     UnknownElement(bool value) = delete;
@@ -123,6 +127,7 @@ public:
     struct Member {
         Member(const std::string& memberName = std::string(), const UnknownElement& value = UnknownElement())
             : name(memberName), element(value) {}
+        Member(const std::string& memberName, UnknownElement&& value) : name(memberName), element(std::move(value)) {}
         bool operator==(const Member& other) const { return name == other.name && element == other.element; }
 
         std::string name;
@@ -134,6 +139,9 @@ public:
     Object() {}
     Object(const Object& other) : members(other.members) {}
     Object& operator=(const Object& other);
+    // Takes the other object's members; the other object is left empty.
+    Object(Object&& other) : members(std::move(other.members)) {}
+    Object& operator=(Object&& other);
     ~Object() {}
 
     bool Empty() const { return members.empty(); }
@@ -143,12 +151,15 @@ public:
     // Adds a copy of the member; a repeated name (other than "Legacy Message") is refused with a line
     // on standard output and the position of the existing member is returned.
     iterator Insert(const Member& member, iterator position);
+    // The same, taking the member when it goes at the end.
+    iterator Insert(Member&& member, iterator position);
     // The member's element, created as null at the end when missing ("Legacy Message": always new).
     UnknownElement& operator[](const std::string& name);
     void Clear() { members.clear(); }
 
 private:
-    iterator last() const;
+    // The existing member of that name, or End() when the name may be added.
+    iterator duplicateOf(const std::string& name) const;
 
     LinkedList<Member> members;
 };
@@ -161,6 +172,9 @@ public:
     Array() {}
     Array(const Array& other) : elements(other.elements) {}
     Array& operator=(const Array& other);
+    // Takes the other array's elements; the other array is left empty.
+    Array(Array&& other) : elements(std::move(other.elements)) {}
+    Array& operator=(Array&& other);
     ~Array() {}
 
     bool Empty() const { return elements.empty(); }
@@ -168,6 +182,7 @@ public:
     iterator Begin() const { return elements.begin(); }
     iterator End() const { return elements.end(); }
     void Insert(const UnknownElement& element) { elements.push_back(element); }
+    void Insert(UnknownElement&& element) { elements.push_back(std::move(element)); }
     // Grows with null elements up to the index when needed.
     UnknownElement& operator[](u32 index) { return elements[index]; }
     void Clear() { elements.clear(); }

@@ -142,6 +142,28 @@ TEST(LinkedList, CopyAndAssignKeepOrder) {
     EXPECT_EQ(copy[0], 1);
 }
 
+TEST(LinkedList, MovesTakeTheNodesAndLeaveAnEmptyUsableList) {
+    LinkedList<std::string> source;
+    for (const char* v : {"a", "b", "c"}) {
+        source.push_back(std::string(v));
+    }
+    LinkedList<std::string> moved(std::move(source));
+    EXPECT_EQ(source.size(), 0u);
+    EXPECT_TRUE(source.begin() == source.end());
+    EXPECT_TRUE(source.last() == source.end());
+    source.push_back("again"); // the moved-from list takes new values
+    EXPECT_EQ(*source.last(), "again");
+
+    LinkedList<std::string> assigned;
+    assigned.push_back("old");
+    assigned = std::move(moved);
+    assigned = std::move(assigned);
+    EXPECT_EQ(moved.size(), 0u);
+    ASSERT_EQ(assigned.size(), 3u);
+    EXPECT_EQ(assigned[0], "a");
+    EXPECT_EQ(*assigned.last(), "c");
+}
+
 TEST(ArrayList, HoldsDriveIdsByValue) {
     ArrayList<__pdId> ids(0);
     ids.add(__pdId(3, 252));

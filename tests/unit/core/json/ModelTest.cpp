@@ -86,6 +86,57 @@ TEST(JsonObject, CopiesAreDeepAndInsertionKeepsPositions) {
     EXPECT_EQ(namesOf(ordered), (std::vector<std::string>{"First", "Second", "Third"}));
 }
 
+// A shared container moved into a document is left empty and takes the next command's members.
+TEST(JsonObject, MovesTakeTheMembersAndLeaveAnEmptyReusableSource) {
+    Object shared;
+    shared["Model"] = "X";
+    shared["Rows"] = jsontest::arrayOf({1, 2});
+    Object expected = shared;
+    Object document;
+    document["Response Data"] = std::move(shared);
+    EXPECT_TRUE(shared.Empty());
+    shared["Next"] = 1;
+    EXPECT_EQ(namesOf(shared), std::vector<std::string>{"Next"});
+    Object& stored = document["Response Data"];
+    EXPECT_EQ(namesOf(stored), namesOf(expected));
+
+    Array rows;
+    for (int i = 0; i < 3; ++i) {
+        Object row;
+        row["Row"] = i;
+        rows.Insert(std::move(row));
+    }
+    Array taken(std::move(rows));
+    EXPECT_TRUE(rows.Empty());
+    ASSERT_EQ(taken.Size(), 3u);
+    Object& last = taken[2];
+    EXPECT_TRUE(last.Find("Row")->element == UnknownElement(2));
+
+    // A moved member is refused like a copied one when the name exists.
+    testing::internal::CaptureStdout();
+    Object::iterator kept = stored.Insert(Object::Member("Model", UnknownElement("Y")), stored.End());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stringOf(kept->element), "X");
+    EXPECT_EQ(namesOf(stored), namesOf(expected));
+    // Before another member it is placed like a copy.
+    Object::iterator placed = stored.Insert(Object::Member("First", UnknownElement(0)), stored.Begin());
+    EXPECT_EQ(placed->name, "First");
+    EXPECT_EQ(namesOf(stored), (std::vector<std::string>{"Model", "First", "Rows"}));
+}
+
+TEST(JsonElement, AMovedFromElementTakesANewValue) {
+    UnknownElement source = "text";
+    UnknownElement target(std::move(source));
+    EXPECT_EQ(stringOf(target), "text");
+    source = 7;
+    EXPECT_TRUE(source == UnknownElement(7));
+    UnknownElement again(std::move(source));
+    Object& object = source; // conversion after a move gives an empty object
+    EXPECT_TRUE(object.Empty());
+    target = std::move(again);
+    EXPECT_TRUE(target == UnknownElement(7));
+}
+
 TEST(JsonArray, IndexingGrowsWithNulls) {
     Array array;
     array[2] = "x";
