@@ -7,7 +7,9 @@ commands behaves like one machine.
 Header lines (before the first step):
     # comment
     state: NAME.json         start from tests/e2e/fixtures/NAME.json instead of the default machine
-                             (tests/e2e/fixtures/default-machine.json, the simulator's built-in one)
+                             (tests/e2e/fixtures/default-machine.json, the simulator's built-in one);
+                             when only NAME.patch.json is there, the state is that patch on the
+                             default machine (fixtures shared by several cases and unit tests)
     patch: {JSON}            a merge patch applied to the state; the JSON may go on over the next
                              lines until it is complete
     patch: NAME.json         the merge patch in tests/e2e/fixtures/NAME.json
@@ -89,6 +91,31 @@ def merge_patch(target, patch):
 def read_json(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def fixture_path(name):
+    """The fixture file of a state name: NAME.json itself or the patch NAME.patch.json."""
+    path = os.path.join(FIXTURES, name)
+    if os.path.exists(path) or not name.endswith(".json"):
+        return path
+    return os.path.join(FIXTURES, name[:-len(".json")] + ".patch.json")
+
+
+def write_state(name, patches, out):
+    """Writes the state of a case (fixture NAME or the default machine, then the patches) to out."""
+    path = fixture_path(name) if name else DEFAULT_MACHINE
+    if path.endswith(".patch.json"):
+        patches = [read_json(path)] + list(patches)
+        path = DEFAULT_MACHINE
+    if not patches:
+        shutil.copy(path, out)
+        return
+    machine = read_json(path)
+    for patch in patches:
+        machine = merge_patch(machine, patch)
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(machine, f, indent=2)
+        f.write("\n")
 
 
 class Step:
@@ -286,18 +313,11 @@ def main():
     work = tempfile.mkdtemp(prefix="arco-e2e-")
     state = os.path.join(work, "ardsim-state.json")
     trace = os.path.join(work, "ardsim-trace.txt")
-    if header["patches"]:
-        machine = read_json(os.path.join(FIXTURES, header["state"]) if header["state"] else DEFAULT_MACHINE)
-        for patch in header["patches"]:
-            try:
-                machine = merge_patch(machine, patch)
-            except ValueError as e:
-                raise SystemExit(f"{opts.case}: the patch does not apply: {e}")
-        with open(state, "w", encoding="utf-8") as f:
-            json.dump(machine, f, indent=2)
-            f.write("\n")
-    elif header["state"]:
-        shutil.copy(os.path.join(FIXTURES, header["state"]), state)
+    if header["state"] or header["patches"]:
+        try:
+            write_state(header["state"], header["patches"], state)
+        except ValueError as e:
+            raise SystemExit(f"{opts.case}: the patch does not apply: {e}")
     env = dict(os.environ)
     env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
     env.update(header["env"])

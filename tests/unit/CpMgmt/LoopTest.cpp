@@ -60,7 +60,7 @@ public:
 };
 
 std::string fixture(const std::string& name) {
-    return ctrltest::readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
+    return ctrltest::readFile(testsupport::fixturePath(name));
 }
 
 class LoopTest : public ctrltest::SimTest {

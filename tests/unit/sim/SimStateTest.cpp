@@ -186,7 +186,7 @@ TEST_F(SimState, EndToEndFixtures) {
         {"unreadable-state.json", 0x8001, 0, {}},
     };
     for (const FixtureCase& c : cases) {
-        writeText(readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/" + c.file));
+        writeText(readFile(testsupport::fixturePath(c.file)));
         wire::CtrlListBlock list;
         EXPECT_EQ(listControllers(&list), c.status) << c.file;
         ASSERT_EQ(list.count, c.count) << c.file;

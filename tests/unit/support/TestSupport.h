@@ -7,6 +7,12 @@
 
 namespace testsupport {
 
+// A fixture state of tests/e2e/fixtures as a whole machine: the build writes every fixture, patches
+// applied to the default machine, into the build folder.
+inline std::string fixturePath(const std::string& name) {
+    return std::string(ARCO_BUILD_DIR) + "/fixtures/" + name;
+}
+
 // Creates a fresh directory and makes it the working directory for the life of the object, so tests
 // that write the fixed-name logs ("./Karvo.log", "./KrDbg.log", "QuelSAS.log") never collide.
 class ScopedTempDir {
