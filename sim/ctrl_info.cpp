@@ -79,7 +79,7 @@ int identityReply(const Json& ctrl, uint8_t* out, uint32_t length) {
 } // namespace
 
 // The library's identity read of a controller.
-SIM_PACKET(wire::kPktTypeController, wire::kPktCmdCtrlInfo, wire::kCtrlInfoBlockSize, true) {
+SIM_PACKET(wire::kPktTypeController, wire::kPktCmdCtrlInfo, sizeof(CtrlInfoBlock), true) {
     call.rec.dir = 'F';
     const Json& ctrl = *call.ctrl;
     return runHandler(call.rec, call.data, call.length, nullptr, [&]() -> int {

@@ -3,6 +3,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 class ControllerId;
 class DataProvider;
@@ -20,8 +21,6 @@ enum : u16 {
     CTRL_KIND_HWR = 11,
     CTRL_KIND_NONE = 255,
 };
-
-constexpr u32 kPciInfoSize = 112;
 
 // The kind codes a controller object is made of, in construction order.
 class ControllerTypeList {
@@ -73,7 +72,7 @@ private:
     ControllerTypeList types;
     ControllerId* id;
     ArrayList<DataProvider*>* providers;
-    u8 pciInfo[kPciInfoSize];
+    u8 pciInfo[kLenPciLocation];
 };
 
 // The first controller number of a run.

@@ -6,6 +6,7 @@
 #include "core/StrayText.h"
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerId.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/LibPacket.h"
 
 namespace {
@@ -27,13 +28,13 @@ CddpData* ArCddp::getCtrlInfo(ControllerId* id) {
     if (!dp) {
         return nullptr;
     }
-    u8* block = new u8[wire::kCtrlInfoBlockSize];
+    u8* block = new u8[kLenCtrlInfo];
     if (!block) {
         return nullptr;
     }
-    memset(block, 0, wire::kCtrlInfoBlockSize);
+    memset(block, 0, kLenCtrlInfo);
     int status = dp->sendLibPacket(wire::kPktTypeController, wire::kPktCmdCtrlInfo, ctrl->getLibraryId(),
-                                   block, wire::kCtrlInfoBlockSize);
+                                   block, kLenCtrlInfo);
     CddpData* identity = nullptr;
     if (status == int(wire::kLibStatusInvalidCtrl)) {
         printStrayText("Invalid controller");

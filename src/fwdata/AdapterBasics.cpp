@@ -15,7 +15,6 @@
 namespace {
 
 constexpr size_t kTextRoom = 100;
-constexpr size_t kPciBlockSize = 112;
 
 // A text of a fixed field, ending at its first NUL or at the end of the field.
 template <size_t N> std::string fieldText(const char (&field)[N]) {
@@ -113,7 +112,7 @@ int AdapterDataZed::printBasics(json::Object* out) {
     }
     o["Driver Version"] = fieldText(driver);
 
-    u8 pci[kPciBlockSize] = {};
+    u8 pci[kLenPciLocation] = {};
     Controller* controller = getController();
     status = controller ? controller->getPciInfo(pci) : -1;
     u32 bus = 0;

@@ -24,8 +24,8 @@ enum : int {
     kFwStatusOk = 0,
     kFwStatusInvalidCmd = 1, // opcode or CDB the firmware does not know
     kFwStatusInvalidArgs = 3,
-    kFwStatusNoDevice = 0x0C,  // device or target that does not exist
-    kFwStatusNoHardware = 0x22, // the battery or the alarm is not fitted
+    kFwStatusNoDevice = 0x0C,    // device or target that does not exist
+    kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted
     kFwStatusWrongDevice = 0x26, // the device has not the attributes the command needs
     kFwStatusSeqNumMismatch = 0x67,
 };
@@ -60,4 +60,5 @@ enum : uint32_t {
     kLenBbuProperties = 32,
     kLenConnectorModes = 5,
     kLenEnclList = 4616,
+    kLenPciLocation = 112,
 };

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ctrl/wire/FwOpcodes.h"
+
 namespace wire {
 
 // Packet type and command pairs.
@@ -67,12 +69,11 @@ struct PciLocationBlock {
     uint8_t function;
     uint8_t reserved[106];
 };
-static_assert(sizeof(PciLocationBlock) == 112, "PCI location block is 112 bytes");
+static_assert(sizeof(PciLocationBlock) == kLenPciLocation, "PCI location block is 112 bytes");
 static_assert(offsetof(PciLocationBlock, device) == 4, "PCI device number");
 static_assert(offsetof(PciLocationBlock, function) == 5, "PCI function number");
 
-// The controller information block is 2048 bytes; discovery reads only its PCI identity head.
-constexpr uint32_t kCtrlInfoBlockSize = 2048;
+// Discovery reads only the PCI identity head of the controller information block (kLenCtrlInfo bytes).
 struct CtrlInfoPciHead {
     uint16_t vendorId;
     uint16_t deviceId;
