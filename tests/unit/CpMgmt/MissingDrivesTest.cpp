@@ -4,8 +4,9 @@
 
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
 #include "cmdline/ObclSubCommands.h"
-#include "raid/ConfigSim.h"
 #include "core/json/Output.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "raid/ConfigSim.h"
 #include "support/JsonProbe.h"
 
 namespace {
@@ -30,7 +31,7 @@ const char kMachine[] = R"(
 
 struct MissingCase {
     const char* name;
-    const char* faults;
+    std::string faults;
     int status;
     bool listed; // one row: array 1, row 1
 };
@@ -41,8 +42,9 @@ struct MissingCase {
 const MissingCase kCases[] = {
     {"row counts as given", "", 0, true},
     {"first array claims 255 rows",
-     R"({"opcode": "0x04010000", "repeat": -1, "patch": [{"offset": 40, "value": 255, "width": 1}]})", -1,
-     false},
+     R"({"opcode": )" + std::to_string(kOpConfigRead) +
+         R"(, "repeat": -1, "patch": [{"offset": 40, "value": 255, "width": 1}]})",
+     -1, false},
 };
 
 TEST(ObMissingDrives, OneRowPerAbsentDrive) {

@@ -1,10 +1,11 @@
 // The controller basics section against a simulated controller.
 #include <gtest/gtest.h>
 
-#include "raid/ConfigSim.h"
 #include "core/json/Elements.h"
-#include "support/JsonProbe.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
+#include "raid/ConfigSim.h"
+#include "support/JsonProbe.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ TEST(ObBasics, NoImagesAndFailures) {
     EXPECT_FALSE(probe::has(o, "BIOS Version"));
 
     json::Object timeFails =
-        basics(R"("libraryId": 0)", &status, R"({"opcode": "0x01080101", "repeat": -1, "status": 3})");
+        basics(R"("libraryId": 0)", &status,
+               R"({"opcode": )" + std::to_string(kOpCtrlTimeRead) + R"(, "repeat": -1, "status": 3})");
     EXPECT_EQ(status, 3);
     EXPECT_EQ(names(timeFails).size(), 5u); // rows 1 to 5 stay
 

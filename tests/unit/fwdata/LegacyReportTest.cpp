@@ -156,7 +156,8 @@ TEST(VdReport, SsdCacheLayout) {
 TEST(VdReport, AssociationCountIsBoundedByTheReply) {
     // The second read claims four billion ids: the list walk stays inside the reply.
     const std::string faults =
-        "{\"type\": 6, \"command\": 3, \"opcode\": \"0x03100200\", \"nth\": 2, \"repeat\": -1,"
+        "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
+        ", \"nth\": 2, \"repeat\": -1,"
         " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
     ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
@@ -172,7 +173,8 @@ TEST(VdReport, AssociationCountIsBoundedByTheReply) {
 
 TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
     const std::string faults =
-        "{\"type\": 6, \"command\": 3, \"opcode\": \"0x03100200\", \"nth\": 1, \"repeat\": 1,"
+        "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
+        ", \"nth\": 1, \"repeat\": 1,"
         " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
     ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
@@ -291,10 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
 // drive 8's information read.
 std::string patchedDriveReport(const std::string& patches, const std::string& info,
                                const std::string& extra) {
-    const std::string faults =
-        "{\"type\": 6, \"command\": 3, \"opcode\": \"0x02020000\", \"mbox\": {\"0\": 8},"
-        " \"repeat\": -1, \"patch\": [" +
-        patches + "]}";
+    const std::string faults = "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpPdInfoRead) +
+                               ", \"mbox\": {\"0\": 8},"
+                               " \"repeat\": -1, \"patch\": [" +
+                               patches + "]}";
     ConfigSim sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + configtest::drive(8, 0, extra) +
                       "]",
                   faults);
