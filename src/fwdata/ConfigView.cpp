@@ -1,5 +1,6 @@
 #include "fwdata/ConfigView.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "fwdata/FwRead.h"
@@ -45,15 +46,66 @@ ZedArrayRecord* ConfigView::findArray(u16 arrayRef) const {
 }
 
 i32 ConfigView::arrayIndexOfDrive(u16 deviceId) const {
+    u32 index = 0;
+    u32 row = 0;
+    return locateDrive(deviceId, &index, &row) ? i32(index) : -1;
+}
+
+bool ConfigView::locateDrive(u16 deviceId, u32* arrayIndex, u32* row) const {
+    if (places != nullptr) {
+        const DrivePlace* first = std::lower_bound(places, places + placeCount, deviceId,
+                                                   [](const DrivePlace& p, u16 id) { return p.deviceId < id; });
+        if (first == places + placeCount || first->deviceId != deviceId) {
+            return false;
+        }
+        *arrayIndex = first->arrayIndex;
+        *row = first->row;
+        return true;
+    }
     for (u32 a = 0; a < arrayCount(); ++a) {
         const ZedArrayRecord* rec = array(a);
         for (u32 k = 0; k < rec->numDrives; ++k) {
             if (rec->drives[k].deviceId == deviceId) {
-                return i32(a);
+                *arrayIndex = a;
+                *row = k;
+                return true;
             }
         }
     }
-    return -1;
+    return false;
+}
+
+void ConfigView::reset(u8* other) {
+    delete[] places;
+    places = nullptr;
+    placeCount = 0;
+    buffer = other;
+}
+
+bool ConfigView::indexDrives() {
+    reset(buffer);
+    u32 total = 0;
+    for (u32 a = 0; a < arrayCount(); ++a) {
+        total += array(a)->numDrives;
+    }
+    DrivePlace* fresh = new DrivePlace[total ? total : 1];
+    if (fresh == nullptr) {
+        return false;
+    }
+    for (u32 a = 0; a < arrayCount(); ++a) {
+        const ZedArrayRecord* rec = array(a);
+        for (u32 k = 0; k < rec->numDrives; ++k) {
+            fresh[placeCount++] = DrivePlace{rec->drives[k].deviceId, u16(a), k};
+        }
+    }
+    std::sort(fresh, fresh + placeCount, [](const DrivePlace& x, const DrivePlace& y) {
+        if (x.deviceId != y.deviceId) {
+            return x.deviceId < y.deviceId;
+        }
+        return x.arrayIndex != y.arrayIndex ? x.arrayIndex < y.arrayIndex : x.row < y.row;
+    });
+    places = fresh;
+    return true;
 }
 
 bool ConfigView::hasLdTargetId(u8 targetId) const {

@@ -7,7 +7,12 @@
 
 class ConfigView {
 public:
-    explicit ConfigView(u8* buffer) : buffer(buffer) {}
+    explicit ConfigView(u8* buffer) : buffer(buffer), places(nullptr), placeCount(0) {}
+    ~ConfigView() { delete[] places; }
+    ConfigView(const ConfigView&) = delete;
+    ConfigView& operator=(const ConfigView&) = delete;
+    // Views another buffer (null for none), without a drive look-up.
+    void reset(u8* other);
 
     ZedConfigHeader* header() const { return reinterpret_cast<ZedConfigHeader*>(buffer); }
     u16 arrayCount() const { return header()->arrayCount; }
@@ -20,6 +25,11 @@ public:
     ZedArrayRecord* findArray(u16 arrayRef) const;
     // Index of the first array record that holds the drive, or -1.
     i32 arrayIndexOfDrive(u16 deviceId) const;
+    // Index and row of the drive in the first array record that holds it; false when none does.
+    bool locateDrive(u16 deviceId, u32* arrayIndex, u32* row) const;
+    // Builds a look-up of the array drives for a view that answers many questions (the kept
+    // configuration of a controller); without it the records are searched. False without room for it.
+    bool indexDrives();
     // Whether an LD record has that target id.
     bool hasLdTargetId(u8 targetId) const;
 
@@ -30,5 +40,13 @@ public:
     static bool isSound(const u8* buffer, u32 length);
 
 private:
+    struct DrivePlace {
+        u16 deviceId;
+        u16 arrayIndex;
+        u32 row;
+    };
+
     u8* buffer;
+    DrivePlace* places; // sorted by id, then array index and row
+    u32 placeCount;
 };

@@ -127,15 +127,9 @@ PhysicalDevice* RmDataZed::getPd(u16 deviceId) {
             return nullptr;
         }
     }
-    for (u32 i = 0; i < pdList->size(); ++i) {
-        u16 id = 0;
-        PhysicalDevice* pd = pdList->get(i);
-        if (pd == nullptr || pd->getDeviceId(&id) != 0) {
-            break;
-        }
-        if (id == deviceId) {
-            return pd;
-        }
+    PhysicalDevice* known = pdIndex.find(pdList, deviceId, true);
+    if (known != nullptr) {
+        return known;
     }
     PhysicalDevice* pd = makePd(0xFF, 0xFF, deviceId, 0xFFFF);
     if (pd != nullptr) {
@@ -286,6 +280,7 @@ int RmDataZed::refresh() {
     zedData->dropCache();
     deleteWithEntries<PhysicalDevice>(pdList);
     pdList = nullptr;
+    pdIndex.reset();
     List<PhysicalDevice*>* fresh = nullptr;
     if (getPdList(&fresh) == 0) {
         pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
@@ -332,7 +327,7 @@ int RmDataZed::getUnusedPdList(List<PhysicalDevice*>** out) {
     if (status != 0) {
         return status;
     }
-    ConfigView view(config);
+    const ConfigView& view = zedData->keptConfigView();
     ArrayList<PhysicalDevice*>* result = new ArrayList<PhysicalDevice*>(4);
     if (result == nullptr) {
         return -1;
@@ -556,13 +551,9 @@ int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
                     continue;
                 }
                 for (u32 k = 0; k < rec->numDrives; ++k) {
-                    for (u32 p = 0; p < pdList->size(); ++p) {
-                        u16 id = 0;
-                        PhysicalDevice* pd = pdList->get(p);
-                        if (pd && pd->getDeviceId(&id) == 0 && id == rec->drives[k].deviceId) {
-                            out->add(pd);
-                            break;
-                        }
+                    PhysicalDevice* pd = pdIndex.find(pdList, rec->drives[k].deviceId, false);
+                    if (pd != nullptr) {
+                        out->add(pd);
                     }
                 }
             }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fwdata/RmData.h"
+#include "raid/PdIndex.h"
 
 class ZedData;
 
@@ -72,5 +73,6 @@ private:
 
     ZedData* zedData;
     ArrayList<PhysicalDevice*>* pdList; // owned with the drive objects
+    PdIndex pdIndex;                    // device-id look-ups over pdList
     u8* enclList;                       // owned
 };

@@ -90,7 +90,7 @@ int ZedData::release(Controller* controller) {
 
 ZedData::ZedData(Controller* controller)
     : controller(controller), pdListCopy(nullptr), vdListCopy(nullptr), pdQueryCopy(nullptr),
-      configCopy(nullptr), configLength(0), existingArrayIndex(0), retiredConfigs(4) {}
+      configCopy(nullptr), keptView(nullptr), configLength(0), existingArrayIndex(0), retiredConfigs(4) {}
 
 ZedData::~ZedData() {
     dropCache();
@@ -100,6 +100,7 @@ int ZedData::dropCache() {
     delete[] pdListCopy;
     delete vdListCopy;
     delete[] pdQueryCopy;
+    keptView.reset(nullptr);
     delete[] configCopy;
     pdListCopy = nullptr;
     vdListCopy = nullptr;
@@ -117,6 +118,7 @@ void ZedData::retireConfig() {
     if (configCopy == nullptr) {
         return;
     }
+    keptView.reset(nullptr);
     u32 before = retiredConfigs.size();
     retiredConfigs.add(configCopy);
     if (retiredConfigs.size() == before) {
@@ -145,6 +147,8 @@ int ZedData::readConfig(u8** out, u8 refresh) {
     }
     retireConfig();
     configCopy = buffer;
+    keptView.reset(configCopy);
+    keptView.indexDrives(); // without room for it the records are searched
     configLength = length;
     *out = configCopy;
     return 0;
@@ -286,7 +290,7 @@ u8 ZedData::findPdArray(u16 enclDeviceId, u8 slot) {
     if (deviceId < 0 || configCopy == nullptr) {
         return 0;
     }
-    i32 index = ConfigView(configCopy).arrayIndexOfDrive(u16(deviceId));
+    i32 index = keptView.arrayIndexOfDrive(u16(deviceId));
     if (index < 0) {
         return 0;
     }

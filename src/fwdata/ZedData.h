@@ -5,6 +5,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
+#include "fwdata/ConfigView.h"
 #include "fwdata/blocks/DeviceLists.h"
 
 class Controller;
@@ -28,6 +29,9 @@ public:
     // Kept copies, owned here (callers never free them).
     int readConfig(u8** out, u8 refresh);
     u32 getConfigLength() const { return configLength; }
+    // The view over the kept configuration, with its drive look-up; valid after readConfig succeeded,
+    // until the next read or dropCache.
+    const ConfigView& keptConfigView() const { return keptView; }
     int readPdList(u8** out);
     int readPdQueryList(u8** out);
     int readVdList(ZedVdList** out);
@@ -53,6 +57,7 @@ private:
     ZedVdList* vdListCopy;
     u8* pdQueryCopy;
     u8* configCopy;
+    ConfigView keptView; // over configCopy
     u32 configLength;
     u16 existingArrayIndex;
     // Copies replaced by a re-read; the snapshot's data objects may still point into them.

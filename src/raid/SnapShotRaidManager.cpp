@@ -39,6 +39,7 @@ SnapShotRaidManager::~SnapShotRaidManager() {
 
 void SnapShotRaidManager::dropSnapshot() {
     delete allPds;
+    allPdIndex.reset();
     delete unconfiguredPds;
     delete systemPds;
     delete config;
@@ -120,17 +121,8 @@ PhysicalDevice* SnapShotRaidManager::getPdBySlot(EnclSlotId* position) {
 }
 
 PhysicalDevice* SnapShotRaidManager::getPd(u16 deviceId) {
-    for (u32 i = 0; allPds && i < allPds->size(); ++i) {
-        u16 id = 0;
-        PhysicalDevice* pd = allPds->get(i);
-        if (pd == nullptr || pd->getDeviceId(&id) != 0) {
-            break;
-        }
-        if (id == deviceId) {
-            return pd;
-        }
-    }
-    return rmData->getPd(deviceId);
+    PhysicalDevice* pd = allPdIndex.find(allPds, deviceId, true);
+    return pd != nullptr ? pd : rmData->getPd(deviceId);
 }
 
 int SnapShotRaidManager::getSoleEnclId(u16* out) {

@@ -2,6 +2,7 @@
 // list queries from it.
 #pragma once
 
+#include "raid/PdIndex.h"
 #include "raid/RaidManager.h"
 
 class SnapShotRaidManager : public RaidManager {
@@ -41,6 +42,7 @@ private:
     DriveMixTable* mixTable;
     Adapter* adapter;
     List<PhysicalDevice*>* allPds;
+    PdIndex allPdIndex; // device-id look-ups over allPds
     RmCfg* config;
     List<PhysicalDevice*>* unconfiguredPds;
     List<PhysicalDevice*>* systemPds;
