@@ -53,8 +53,9 @@ i32 ConfigView::arrayIndexOfDrive(u16 deviceId) const {
 
 bool ConfigView::locateDrive(u16 deviceId, u32* arrayIndex, u32* row) const {
     if (places != nullptr) {
-        const DrivePlace* first = std::lower_bound(places, places + placeCount, deviceId,
-                                                   [](const DrivePlace& p, u16 id) { return p.deviceId < id; });
+        const DrivePlace* first =
+            std::lower_bound(places, places + placeCount, deviceId,
+                             [](const DrivePlace& p, u16 id) { return p.deviceId < id; });
         if (first == places + placeCount || first->deviceId != deviceId) {
             return false;
         }

@@ -4,12 +4,10 @@
 
 #include "raid/PhysicalDevice.h"
 
-namespace {
-
-PhysicalDevice* searchList(List<PhysicalDevice*>* list, u16 deviceId, bool stopAtGap) {
-    for (u32 i = 0; i < list->size(); ++i) {
+PhysicalDevice* PdIndex::search(List<PhysicalDevice*>* drives, u16 deviceId, bool stopAtGap) {
+    for (u32 i = 0; i < drives->size(); ++i) {
         u16 id = 0;
-        PhysicalDevice* pd = list->get(i);
+        PhysicalDevice* pd = drives->get(i);
         if (pd == nullptr || pd->getDeviceId(&id) != 0) {
             if (stopAtGap) {
                 break;
@@ -22,8 +20,6 @@ PhysicalDevice* searchList(List<PhysicalDevice*>* list, u16 deviceId, bool stopA
     }
     return nullptr;
 }
-
-} // namespace
 
 void PdIndex::reset() {
     delete[] places;
@@ -64,7 +60,7 @@ PhysicalDevice* PdIndex::find(List<PhysicalDevice*>* target, u16 deviceId, bool 
         return nullptr;
     }
     if ((target != list || target->size() != listSize) && !build(target)) {
-        return searchList(target, deviceId, stopAtGap); // no room for the index
+        return search(target, deviceId, stopAtGap); // no room for the index
     }
     const Place* first = std::lower_bound(places, places + placeCount, deviceId,
                                           [](const Place& p, u16 id) { return p.deviceId < id; });

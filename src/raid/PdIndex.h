@@ -19,6 +19,8 @@ public:
     // The first drive of the list with that id, or null. With stopAtGap the search ends at the first
     // entry that is null or has no readable id; without, such entries are skipped.
     PhysicalDevice* find(List<PhysicalDevice*>* list, u16 deviceId, bool stopAtGap);
+    // The front-to-back search itself, used when there is no room for the index.
+    static PhysicalDevice* search(List<PhysicalDevice*>* drives, u16 deviceId, bool stopAtGap);
 
 private:
     struct Place {

@@ -127,7 +127,8 @@ public:
     struct Member {
         Member(const std::string& memberName = std::string(), const UnknownElement& value = UnknownElement())
             : name(memberName), element(value) {}
-        Member(const std::string& memberName, UnknownElement&& value) : name(memberName), element(std::move(value)) {}
+        Member(const std::string& memberName, UnknownElement&& value)
+            : name(memberName), element(std::move(value)) {}
         bool operator==(const Member& other) const { return name == other.name && element == other.element; }
 
         std::string name;

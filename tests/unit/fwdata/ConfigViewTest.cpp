@@ -34,7 +34,7 @@ TEST(ConfigViewDrives, IndexedAnswersAreTheRecordSearch) {
         {},
         {{4, 5, 6}, {7, 8}},
         {{4, kNoDevice, 6}, {6, 4}, {kNoDevice}}, // a drive in two arrays: the first array and its row
-        {{9, 9}, {}, {1}},                         // a drive twice in one array: its first row
+        {{9, 9}, {}, {1}},                        // a drive twice in one array: its first row
     };
     for (const auto& arrays : configs) {
         std::vector<u8> buffer = configOf(arrays);

@@ -9,8 +9,8 @@
 
 namespace {
 
-const int kNoId = -1;  // a drive whose id cannot be read
-const int kNull = -2;  // an empty entry
+const int kNoId = -1; // a drive whose id cannot be read
+const int kNull = -2; // an empty entry
 
 // A drive list built from ids, kNoId and kNull entries; owns its drives.
 class DriveList {
@@ -36,33 +36,15 @@ public:
     ArrayList<PhysicalDevice*> list;
 };
 
-// The searches the look-up replaces: stop at the first entry without an id, or skip it.
-PhysicalDevice* linearFind(List<PhysicalDevice*>* list, u16 deviceId, bool stopAtGap) {
-    for (u32 i = 0; i < list->size(); ++i) {
-        u16 id = 0;
-        PhysicalDevice* pd = list->get(i);
-        if (pd == nullptr || pd->getDeviceId(&id) != 0) {
-            if (stopAtGap) {
-                break;
-            }
-            continue;
-        }
-        if (id == deviceId) {
-            return pd;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST(PdIndex, AnswersAsTheFrontToBackSearch) {
     const std::vector<std::vector<int>> lists = {
         {},
         {5, 7, 9},
-        {5, 7, 5, 7},           // repeated ids: the first one wins
-        {5, kNull, 9, 5},       // a gap: with stopAtGap nothing after it is found
-        {kNoId, 5, 7},          // a gap first
+        {5, 7, 5, 7},     // repeated ids: the first one wins
+        {5, kNull, 9, 5}, // a gap: with stopAtGap nothing after it is found
+        {kNoId, 5, 7},    // a gap first
         {9, 3, kNoId, 3, 12, 65535},
         {kNull, kNull},
     };
@@ -71,7 +53,8 @@ TEST(PdIndex, AnswersAsTheFrontToBackSearch) {
         PdIndex index;
         for (bool stopAtGap : {true, false}) {
             for (int id : {0, 3, 5, 7, 9, 12, 42, 65535}) {
-                EXPECT_EQ(index.find(&drives.list, u16(id), stopAtGap), linearFind(&drives.list, u16(id), stopAtGap))
+                PhysicalDevice* searched = PdIndex::search(&drives.list, u16(id), stopAtGap);
+                EXPECT_EQ(index.find(&drives.list, u16(id), stopAtGap), searched)
                     << "list of " << ids.size() << " entries, id " << id << ", stop at gap " << stopAtGap;
             }
         }
