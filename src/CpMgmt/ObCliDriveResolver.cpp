@@ -5,6 +5,8 @@
 #include "CpMgmt/ObCliRootCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "fwdata/blocks/ConfigData.h"
+#include "fwdata/blocks/DeviceLists.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
@@ -12,15 +14,7 @@
 namespace {
 
 const int kAll = TOKEN_OBJ_ALL;
-const u16 kNoDevice = 0xFFFF;
 const int kNotFound = -1;
-
-// The controller's enclosure list block: u32 count, then from byte 8 up to 32 entries of 144 bytes,
-// each starting with the enclosure's u16 device id.
-const u32 kEnclListSize = 4616;
-const u32 kEnclEntryOffset = 8;
-const u32 kEnclEntrySize = 144;
-const u32 kEnclMaxEntries = 32;
 
 int compareDrives(const void* a, const void* b) {
     return compareDrivesByEnclosureSlot(const_cast<PhysicalDevice**>(static_cast<PhysicalDevice* const*>(a)),
@@ -37,8 +31,8 @@ bool fitsEnclosure(int id) {
 }
 
 u16 enclosureOf(PhysicalDevice* pd) {
-    u16 id = kNoDevice;
-    return pd->getEnclDeviceId(&id) == 0 ? id : kNoDevice;
+    u16 id = kNoEnclosure;
+    return pd->getEnclDeviceId(&id) == 0 ? id : kNoEnclosure;
 }
 
 bool hasDevice(PhysicalDevice* pd) {
@@ -51,19 +45,12 @@ bool slotIs(PhysicalDevice* pd, int slot) {
     return pd->getSlotNumber(&s) == 0 && s == slot;
 }
 
+// The controller's enclosure list; the count comes from the firmware and is bounded by the entries.
 struct EnclosureList {
-    u8 block[kEnclListSize];
+    ZedEnclList block;
 
-    u32 count() const {
-        u32 n = 0;
-        memcpy(&n, block, sizeof n);
-        return n < kEnclMaxEntries ? n : kEnclMaxEntries;
-    }
-    u16 deviceId(u32 i) const {
-        u16 id = 0;
-        memcpy(&id, block + kEnclEntryOffset + i * kEnclEntrySize, sizeof id);
-        return id;
-    }
+    u32 count() const { return block.count < kMaxEnclosures ? block.count : kMaxEnclosures; }
+    u16 deviceId(u32 i) const { return block.entries[i].enclDeviceId; }
     bool contains(int id) const {
         for (u32 i = 0; i < count(); ++i) {
             if (fitsEnclosure(id) && deviceId(i) == id) {
@@ -102,7 +89,7 @@ int ObCliRootCp::resolveDrives(CpController* unit, CmdObject* command, List<Phys
     }
     sorted->sort(compareDrives);
     ObjectListView view(command->getObjectList());
-    if (getObjectNumber(view.findOfType(TOKEN_OBJ_ENCLOSURE, 0)) == kNoDevice) {
+    if (getObjectNumber(view.findOfType(TOKEN_OBJ_ENCLOSURE, 0)) == kNoEnclosure) {
         return resolveDrivesWithoutEnclosure(view, sorted, drives);
     }
     return resolveDrivesInEnclosures(unit, view, sorted, drives);
@@ -117,7 +104,7 @@ int ObCliRootCp::resolveDrivesWithoutEnclosure(ObjectListView& view, List<Physic
         bool matched = false;
         for (u32 i = 0; i < sorted->size(); ++i) {
             PhysicalDevice* pd = sorted->get(i);
-            if (pd && enclosureOf(pd) == kNoDevice && hasDevice(pd) &&
+            if (pd && enclosureOf(pd) == kNoEnclosure && hasDevice(pd) &&
                 (allSlots || (fitsSlot(slot) && slotIs(pd, slot)))) {
                 drives->add(pd);
                 matched = true;
@@ -147,8 +134,8 @@ int ObCliRootCp::resolveDrivesInEnclosures(CpController* unit, ObjectListView& v
     if (!listed) {
         return -1;
     }
-    memset(listed->block, 0, sizeof listed->block);
-    int status = raidManager->getEnclList(listed->block);
+    memset(&listed->block, 0, sizeof listed->block);
+    int status = raidManager->getEnclList(&listed->block);
     if (status != 0) {
         delete listed;
         setStatus(1, "Failed to get the list of Enclosures.");

@@ -15,3 +15,6 @@ constexpr u8 ALL_LOGICAL_DRIVES = 64;
 constexpr u16 kNoEnclosure = 0xFFFF;
 // An enclosure written as "?"; replaced by the controller's one enclosure before any look-up.
 constexpr u16 kEnclosureAsked = 0xCCCC;
+
+// Every foreign configuration together (the index of a foreign configuration read).
+constexpr u8 ALL_FOREIGN_CONFIGS = 255;

@@ -2,6 +2,7 @@
 
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/Selectors.h"
 #include "core/SizeText.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -80,7 +81,7 @@ int ForeignCp::showForeignSummary(ObjectListView& objects, u8) {
         return 0;
     }
     RmCfg* cfg = nullptr;
-    int status = manager->getForeignConfig(&cfg, 255, 1);
+    int status = manager->getForeignConfig(&cfg, ALL_FOREIGN_CONFIGS, 1);
     if (status != 0 || cfg == nullptr || cfg->getDiskGroupList() == nullptr) {
         delete cfg;
         return -1;
