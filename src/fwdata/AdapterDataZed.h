@@ -95,7 +95,6 @@ private:
 
     // Battery (AdapterDataZedBbu.cpp).
     int loadBbuStatusAndInfo(); // the status of the first of the two loads that fails
-    int readBbuStatus(BbuStatusBlock* out);
     bool isBbuFitted(); // battery-present bit of the loaded controller information
     // compute(status block) into *out when both loads succeed and a battery is fitted.
     template <class O, class F> int fromFittedBbu(O* out, F compute);

@@ -32,11 +32,6 @@ const BbuTypeRule* bbuTypeRule(u8 type) {
 
 } // namespace
 
-int AdapterDataZed::readBbuStatus(BbuStatusBlock* out) {
-    std::memset(out, 0, sizeof *out);
-    return sendDcmd(kOpBbuStatusRead, out, sizeof *out);
-}
-
 bool AdapterDataZed::isBbuFitted() {
     return (cachedCtrlInfo()->hwPresent[0] & 0x01) != 0;
 }
@@ -141,7 +136,7 @@ int AdapterDataZed::getBbuSummaryState(u8* out) {
         return 0;
     }
     BbuStatusBlock fresh;
-    status = readBbuStatus(&fresh);
+    status = readBbuStatusBlock(&fresh);
     if (status != 0) {
         return status;
     }
@@ -171,7 +166,7 @@ int AdapterDataZed::isBbuPresent(u8* out) {
         return -1;
     }
     BbuStatusBlock fresh;
-    int r = readBbuStatus(&fresh);
+    int r = readBbuStatusBlock(&fresh);
     int i = loadCtrlInfo();
     if (i != 0) {
         return i;
@@ -189,7 +184,7 @@ int AdapterDataZed::getBbuFwStatus(u32* out) {
         return -1;
     }
     BbuStatusBlock fresh;
-    int status = readBbuStatus(&fresh);
+    int status = readBbuStatusBlock(&fresh);
     if (status == 0) {
         *out = fresh.fwStatus;
     }
