@@ -1,7 +1,12 @@
 // The device-id look-up answers what a front-to-back search of the drive list answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include "ConfigSim.h"
 
 #include "fwdata/PdDataZed.h"
 #include "raid/PdIndex.h"
@@ -72,4 +77,43 @@ TEST(PdIndex, FollowsAGrowingListAndForgetsAReplacedOne) {
     DriveList other({7, 5, 42});
     index.reset();
     EXPECT_EQ(index.find(&other.list, 5, false), other.list.get(1));
+}
+
+namespace {
+
+std::vector<u16> idsOf(List<PhysicalDevice*>* list) {
+    std::vector<u16> ids;
+    for (u32 i = 0; list && i < list->size(); ++i) {
+        u16 id = 0xFFFF;
+        list->get(i)->getDeviceId(&id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+// The look-ups are rebuilt with each refresh: a drive that moved into the array is no longer unused.
+TEST(PdIndex, LookUpsFollowTheConfigurationAcrossARefresh) {
+    configtest::ConfigSim sim(configtest::mirrorOverTwoOfThree());
+    RaidManager* rm = sim.rm();
+    ASSERT_NE(rm, nullptr);
+    ASSERT_EQ(rm->refresh(), 0);
+    List<PhysicalDevice*>* unconfigured = nullptr;
+    ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
+    EXPECT_EQ(idsOf(unconfigured), std::vector<u16>{10});
+    ArrayList<PhysicalDevice*> members(4);
+    ASSERT_EQ(rm->getVdPds(&members, 0), 0);
+    EXPECT_EQ(idsOf(&members), (std::vector<u16>{8, 9}));
+
+    std::string machine = configtest::mirrorOverTwoOfThree();
+    machine.replace(machine.find("[8, 9]"), 6, "[10, 9]");
+    std::ofstream(getenv("ARDSIM_STATE")) << "{\"controllers\": [{" + machine + "}], \"faults\": []}\n";
+    ASSERT_EQ(rm->refresh(), 0);
+    ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
+    EXPECT_EQ(idsOf(unconfigured), std::vector<u16>{8});
+    ArrayList<PhysicalDevice*> moved(4);
+    ASSERT_EQ(rm->getVdPds(&moved, 0), 0);
+    EXPECT_EQ(idsOf(&moved), (std::vector<u16>{10, 9}));
+    EXPECT_EQ(rm->getPd(10), moved.get(0));
 }
