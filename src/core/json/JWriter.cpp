@@ -83,8 +83,12 @@ void JWriter::writeQuoted(const std::string& text) {
             appendOutput("\\u%04X", *p);
             ++p;
         } else if (*p < 0x80) {
-            appendChar(char(*p));
-            ++p;
+            // A run of plain characters goes in with one append.
+            const unsigned char* run = p;
+            while (*p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') {
+                ++p;
+            }
+            outputText().append((const char*)run, size_t(p - run));
         } else if (u32 length = utf8SequenceLength(p)) {
             outputText().append((const char*)p, length);
             p += length;
