@@ -45,13 +45,29 @@ private:
     T value;
 };
 
+// Every null element shares this value, which is never deleted: a null costs no allocation.
+UnknownElement::Imp* sharedNull() {
+    static Imp_T<Null> none{Null()};
+    return &none;
+}
+
+void release(UnknownElement::Imp* imp) {
+    if (imp != sharedNull()) {
+        delete imp;
+    }
+}
+
+// imp is null only when memory ran out (the allocator returns null); such an element reads as nothing.
+UnknownElement::Imp* cloneOf(const UnknownElement::Imp* imp) {
+    return imp == nullptr ? nullptr : imp == sharedNull() ? sharedNull() : imp->Clone();
+}
+
 } // namespace
 
-UnknownElement::UnknownElement() : imp(new Imp_T<Null>(Null())) {}
-// imp is null only when memory ran out (the allocator returns null); such an element reads as nothing.
-UnknownElement::UnknownElement(const UnknownElement& other) : imp(other.imp ? other.imp->Clone() : nullptr) {}
+UnknownElement::UnknownElement() : imp(sharedNull()) {}
+UnknownElement::UnknownElement(const UnknownElement& other) : imp(cloneOf(other.imp)) {}
 UnknownElement::UnknownElement(UnknownElement&& other) noexcept : imp(other.imp) {
-    other.imp = nullptr;
+    other.imp = sharedNull();
 }
 UnknownElement::UnknownElement(int value) : imp(new Imp_T<Integer>(Integer(value))) {}
 UnknownElement::UnknownElement(unsigned int value) : imp(new Imp_T<Integer>(Integer(long(value)))) {}
@@ -68,16 +84,16 @@ UnknownElement::UnknownElement(const Object& value) : imp(new Imp_T<Object>(valu
 UnknownElement::UnknownElement(const Array& value) : imp(new Imp_T<Array>(value)) {}
 UnknownElement::UnknownElement(Object&& value) : imp(new Imp_T<Object>(std::move(value))) {}
 UnknownElement::UnknownElement(Array&& value) : imp(new Imp_T<Array>(std::move(value))) {}
-UnknownElement::UnknownElement(const Null& value) : imp(new Imp_T<Null>(value)) {}
+UnknownElement::UnknownElement(const Null&) : imp(sharedNull()) {}
 
 UnknownElement::~UnknownElement() {
-    delete imp;
+    release(imp);
 }
 
 UnknownElement& UnknownElement::operator=(const UnknownElement& other) {
     if (this != &other) {
-        Imp* copy = other.imp ? other.imp->Clone() : nullptr;
-        delete imp;
+        Imp* copy = cloneOf(other.imp);
+        release(imp);
         imp = copy;
     }
     return *this;
@@ -85,9 +101,9 @@ UnknownElement& UnknownElement::operator=(const UnknownElement& other) {
 
 UnknownElement& UnknownElement::operator=(UnknownElement&& other) noexcept {
     if (this != &other) {
-        delete imp;
+        release(imp);
         imp = other.imp;
-        other.imp = nullptr;
+        other.imp = sharedNull();
     }
     return *this;
 }

@@ -35,7 +35,7 @@ public:
 };
 
 // A value of one of the kinds above, an object or an array, held by an owned clone. A moved-from
-// element holds nothing, as one made when memory ran out.
+// element is null.
 class UnknownElement {
 public:
     UnknownElement();

@@ -128,6 +128,7 @@ TEST(JsonElement, AMovedFromElementTakesANewValue) {
     UnknownElement source = "text";
     UnknownElement target(std::move(source));
     EXPECT_EQ(stringOf(target), "text");
+    EXPECT_TRUE(source == UnknownElement(Null()));
     source = 7;
     EXPECT_TRUE(source == UnknownElement(7));
     UnknownElement again(std::move(source));
