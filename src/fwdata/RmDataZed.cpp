@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr u32 kSnapshotRecordSize = 144;
 constexpr u32 kMaxListEntries = 4096; // beyond this a count is taken for corrupt
 
 u32 snapshotInfoLength(const u8* first, u32) {
@@ -475,8 +474,8 @@ int RmDataZed::readSnapshotInfo(u8 targetId, void** out) {
     u8* buffer = nullptr;
     u32 length = 0;
     // The two counts (bytes 32 and 33) give the length together: both must read as in the first read.
-    int status = twoStepRead(controller, kOpSnapshotInfoRead, targetId, 288, &snapshotInfoLength, &buffer,
-                             &length, 32, 34);
+    int status = twoStepRead(controller, kOpSnapshotInfoRead, targetId, kLenSnapshotInfoDefault,
+                             &snapshotInfoLength, &buffer, &length, 32, 34);
     if (status == 0) {
         *out = buffer;
     }
@@ -484,13 +483,14 @@ int RmDataZed::readSnapshotInfo(u8 targetId, void** out) {
 }
 
 int RmDataZed::readSnapshotRecord(u8 targetId, void* buffer) {
-    return dcmdRead(controller, kOpSnapshotRecordRead, targetId, buffer, kSnapshotRecordSize);
+    return dcmdRead(controller, kOpSnapshotRecordRead, targetId, buffer, kLenSnapshotRecord);
 }
 
 int RmDataZed::readSnapshotList(void** out) {
     u8* buffer = nullptr;
     u32 length = 0;
-    int status = twoStepRead(controller, kOpSnapshotListRead, 0, 152, &snapshotListLength, &buffer, &length);
+    int status = twoStepRead(controller, kOpSnapshotListRead, 0, kLenSnapshotListDefault, &snapshotListLength,
+                             &buffer, &length);
     if (status == 0) {
         *out = buffer;
     }
@@ -563,7 +563,7 @@ int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
 }
 
 int RmDataZed::readPdInfo(u16 deviceId, void* buffer) {
-    return dcmdRead(controller, kOpPdInfoRead, deviceId, buffer, 524);
+    return dcmdRead(controller, kOpPdInfoRead, deviceId, buffer, kLenPdInfo);
 }
 
 int RmDataZed::readEnclListInto(void* buffer) {

@@ -61,4 +61,7 @@ enum : uint32_t {
     kLenConnectorModes = 5,
     kLenEnclList = 4616,
     kLenPciLocation = 112,
+    kLenSnapshotInfoDefault = 288, // a first read, enough for the counts
+    kLenSnapshotRecord = 144,
+    kLenSnapshotListDefault = 152,
 };

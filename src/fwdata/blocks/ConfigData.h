@@ -7,7 +7,8 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-constexpr uint32_t kConfigFirstReadSize = 616; // header + one array record + one LD record + one spare
+constexpr uint32_t kConfigFirstReadSize =
+    kLenConfigDefault; // header + one array record + one LD record + one spare
 constexpr uint16_t kArrayRecordSize = kLenArrayRecord;
 constexpr uint16_t kLdRecordSize = 256;
 constexpr uint16_t kSpareRecordSize = 40;
