@@ -53,6 +53,7 @@ enum : uint32_t {
     kLenLdProgress = 36,
     kLenConfigDefault = 616,
     kLenArrayRecord = 288,
+    kLenSpareRecord = 40,
     kLenForeignSummary = 196,
     kLenBbuStatus = 64,
     kLenBbuCapacity = 48,

@@ -7,11 +7,11 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-constexpr uint32_t kConfigFirstReadSize =
-    kLenConfigDefault; // header + one array record + one LD record + one spare
+// Header, one array record, one LD record and one spare.
+constexpr uint32_t kConfigFirstReadSize = kLenConfigDefault;
 constexpr uint16_t kArrayRecordSize = kLenArrayRecord;
 constexpr uint16_t kLdRecordSize = 256;
-constexpr uint16_t kSpareRecordSize = 40;
+constexpr uint16_t kSpareRecordSize = kLenSpareRecord;
 constexpr uint32_t kConfigHeaderSize = 32;
 constexpr uint8_t kMaxArrayDrives = 32;
 constexpr uint8_t kMaxSpans = 8;
