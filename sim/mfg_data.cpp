@@ -1,4 +1,4 @@
-// Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead), the manufacturing record
+// Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead, kOpMfcDefaultsWrite), the manufacturing record
 // (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The manufacturing
 // date is ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
 #include "fwdata/blocks/BbuFruBlock.h"
@@ -13,6 +13,17 @@ namespace sim {
 
 SIM_DCMD(kOpMfcDefaultsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
     return sim::replyFields(call, sim::list(call.ctrl, "mfcDefaults"), sim::kMfcDefaultsFields);
+}
+
+// Replaces the whole block; every byte is a member, so the next read gives it back as written.
+SIM_DCMD(kOpMfcDefaultsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
+    MfcDefaultsBlock b{};
+    if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    sim::storeFields(sim::member(call.ctrl, "mfcDefaults"), sim::kMfcDefaultsFields, b);
+    sim::markDirty();
+    return 0;
 }
 
 SIM_DCMD(kOpMfgRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfgRecordBlock))) {

@@ -79,8 +79,7 @@ int AdapterDataZed::printBasics(json::Object* out) {
                                     host.tm_min, host.tm_sec);
 
     CtrlTimeBlock clock;
-    std::memset(&clock, 0, sizeof clock);
-    status = sendDcmd(kOpCtrlTimeRead, &clock, sizeof clock);
+    status = getCtrlTime(reinterpret_cast<u8*>(&clock));
     if (status != 0) {
         return status;
     }

@@ -1,8 +1,10 @@
 // The adapter data interface: one pure operation per row of raid/AdapterOps.def, in slot order.
 #pragma once
 
+#include <ctime>
 #include <string>
 
+#include "core/List.h"
 #include "core/Types.h"
 #include "raid/RaidElement.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "core/Types.h"
@@ -15,6 +16,7 @@
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "fwdata/blocks/PatrolReadBlock.h"
 
 class Controller;
 
@@ -63,7 +65,7 @@ private:
 #include "fwdata/AdapterBlocks.def"
 
     // One DCMD through the controller; length 0 lets the opcode's own length apply.
-    int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0);
+    int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0, u32 mbox1 = 0);
     // The block zeroed, then read afresh with the opcode (nothing cached); -1 for a null block.
     template <class B> int readFresh(u32 opcode, B* out);
 
@@ -101,6 +103,18 @@ private:
     // Bit n of the battery status word.
     template <class O> int getBbuStatusBit(u8 n, O* out);
 
+    // Patrol read and the consistency-check schedule (AdapterDataZedTasks.cpp).
+    int readPrStatus(TaskStatusBlock* out);
+    int readCcSchedStatus(TaskStatusBlock* out);
+    // compute(consistency-check status) into *out, written only on success.
+    template <class O, class F> int fromCcStatus(O* out, F compute);
+
+    // RAID-level limits and manufacturing defaults (AdapterDataZedLimits.cpp).
+    // A list made by fill(list), handed out on success.
+    template <class F> int makeList(ArrayList<unsigned char>** out, F fill);
+    // A manufacturing byte mapped through table (value to code); -1 for a value outside the table.
+    int getMappedDefault(u8 MfcDefaultsBlock::*field, const u8* table, size_t size, u8* out);
+
     // BIOS data (AdapterDataZedBios.cpp).
     int getBiosFlag(u8 BiosDataBlock::*field, bool setMeansOn, u8* out);
     int setBiosFlag(u8 BiosDataBlock::*field, u8 onValue, u8 offValue, u8 on);
@@ -122,6 +136,20 @@ template <class O, class F> int AdapterDataZed::fromBlock(BlockIndex which, O* o
         *out = static_cast<O>(compute(blocks[which]));
     }
     return status;
+}
+
+template <class O, class F> int AdapterDataZed::fromCtrlInfo(O* out, F compute) {
+    return fromBlock(BLOCK_CtrlInfo, out, [&compute](const u8* block) {
+        return compute(*reinterpret_cast<const CtrlInfoBlock*>(block));
+    });
+}
+
+template <class B> int AdapterDataZed::readFresh(u32 opcode, B* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    std::memset(out, 0, sizeof *out);
+    return sendDcmd(opcode, out, sizeof *out);
 }
 
 template <class B, class F, class O>

@@ -1,18 +1,8 @@
 // Fresh reads of the battery blocks for the battery reports, one firmware read each.
 #include "fwdata/AdapterDataZed.h"
 
-#include <cstring>
-
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/BbuFruBlock.h"
-
-template <class B> int AdapterDataZed::readFresh(u32 opcode, B* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    std::memset(out, 0, sizeof *out);
-    return sendDcmd(opcode, out, sizeof *out);
-}
 
 int AdapterDataZed::readBbuStatusBlock(BbuStatusBlock* out) {
     return readFresh(kOpBbuStatusRead, out);

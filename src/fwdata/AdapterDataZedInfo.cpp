@@ -28,12 +28,6 @@ template <class F> int AdapterDataZed::getInfoFieldOr(F CtrlInfoBlock::*field, F
     return status;
 }
 
-template <class O, class F> int AdapterDataZed::fromCtrlInfo(O* out, F compute) {
-    return fromBlock(BLOCK_CtrlInfo, out, [&compute](const u8* block) {
-        return compute(*reinterpret_cast<const CtrlInfoBlock*>(block));
-    });
-}
-
 int AdapterDataZed::getFwCompatibility(u16 CtrlInfoBlock::*fwLevel, bool updateWhenHigher, u8* needsUpdate,
                                        u16* fwVersion, u16* appVersion) {
     if (needsUpdate == nullptr || fwVersion == nullptr || appVersion == nullptr) {

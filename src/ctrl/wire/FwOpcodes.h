@@ -23,6 +23,7 @@ enum : uint8_t {
 enum : int {
     kFwStatusOk = 0,
     kFwStatusInvalidCmd = 1, // opcode or CDB the firmware does not know
+    kFwStatusInvalidCommand = 2, // a command the controller refuses as invalid (no such task)
     kFwStatusInvalidArgs = 3,
     kFwStatusNoDevice = 0x0C,    // device or target that does not exist
     kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted
@@ -43,6 +44,14 @@ enum : uint32_t {
     kLenBbuFru = 32,
     kLenOemRecord = 24,
     kLenCcSchedule = 168,
+    kLenPatrolProps = 208,
+    kLenTaskStatus = 16, // patrol-read and consistency-check status
+    kLenBadBlockRecord = 24,
+    kLenMemScrubHeader = 72, // the head and one pattern entry
+    kLenMemScrubHead = 8,
+    kLenMemScrubEntry = 64,
+    kLenDpmConfig = 16,
+    kLenPciIds = 8,
     kLenPdListDefault = 32, // a first read, enough for the count
     kLenPdInfo = 524,
     kLenPdProgress = 32,

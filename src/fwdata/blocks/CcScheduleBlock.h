@@ -7,6 +7,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 
 constexpr uint8_t kCcScheduleMaxExcluded = 74;
+constexpr uint32_t kCcScheduleNoDelay = 0xFFFFFFFFu;
 
 struct CcScheduleBlock {
     uint8_t mode;

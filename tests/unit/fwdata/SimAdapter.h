@@ -106,6 +106,21 @@ public:
 
     int packets() const { return static_cast<int>(traceLines().size()); }
 
+    // A field ("mbox", "len", ...) of each packet sent with this DCMD opcode, in order.
+    std::vector<std::string> fields(u32 opcode, const std::string& key) const {
+        char op[32];
+        std::snprintf(op, sizeof op, " op=0x%08X ", opcode);
+        std::vector<std::string> out;
+        for (const std::string& l : traceLines()) {
+            size_t at = l.find(" " + key + "=");
+            if (l.find(op) != std::string::npos && at != std::string::npos) {
+                size_t from = at + key.size() + 2;
+                out.push_back(l.substr(from, l.find(' ', from) - from));
+            }
+        }
+        return out;
+    }
+
     std::string state() const {
         std::ifstream in(dir.file("state.json"));
         std::stringstream ss;

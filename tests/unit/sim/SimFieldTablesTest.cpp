@@ -19,12 +19,14 @@
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "fwdata/blocks/CcScheduleBlock.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
 #include "fwdata/blocks/OemRecord.h"
+#include "fwdata/blocks/PatrolReadBlock.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 
@@ -78,6 +80,7 @@ namespace sim {
 #include "../../../sim/battery_fields.def"
 #include "../../../sim/bios_fields.def"
 #include "../../../sim/cc_schedule_fields.def"
+#include "../../../sim/ctrl_cmds_fields.def"
 #include "../../../sim/ctrl_info_fields.def"
 #include "../../../sim/ctrl_props_fields.def"
 #include "../../../sim/discovery_fields.def"
@@ -85,6 +88,7 @@ namespace sim {
 #include "../../../sim/enclosures_fields.def"
 #include "../../../sim/mfg_data_fields.def"
 #include "../../../sim/oem_fields.def"
+#include "../../../sim/patrol_read_fields.def"
 #include "../../../sim/pd_progress_fields.def"
 #include "../../../sim/vds_fields.def"
 } // namespace sim
@@ -291,6 +295,7 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
     Table props = table("properties", "", sim::kCtlrPropsFields);
     Table bios = table("bios", "", sim::kBiosFields);
     Table bbu = table("battery.properties", "", sim::kBbuPropertyFields);
+    Table mfc = table("mfcDefaults", "", sim::kMfcDefaultsFields);
     const std::pair<Case, const Table*> cases[] = {
         {{kOpCtlrPropsRead, kOpCtlrPropsWrite, sizeof(CtlrPropsBlock), "properties", {"properties"}}, &props},
         {{kOpBiosDataRead, kOpBiosDataWrite, sizeof(BiosDataBlock), "bios", {"bios"}}, &bios},
@@ -300,6 +305,8 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
           "battery.properties",
           {"battery", "properties"}},
          &bbu},
+        {{kOpMfcDefaultsRead, kOpMfcDefaultsWrite, sizeof(MfcDefaultsBlock), "mfcDefaults", {"mfcDefaults"}},
+         &mfc},
     };
     for (const auto& [c, t] : cases) {
         SCOPED_TRACE(c.section);
@@ -339,6 +346,9 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
                 EXPECT_EQ(std::vector<uint8_t>(&back[r.offset], &back[r.offset] + r.spec->width),
                           std::vector<uint8_t>(&block[r.offset], &block[r.offset] + r.spec->width));
             }
+        }
+        if (c.write == kOpMfcDefaultsWrite) {
+            EXPECT_EQ(back, block) << "every byte of the manufacturing defaults is kept";
         }
     }
 }

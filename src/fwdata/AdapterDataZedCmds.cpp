@@ -1,0 +1,101 @@
+// Single controller commands: the flash bad-block counters, the memory-scrub patterns and drive
+// performance monitoring.
+#include "fwdata/AdapterDataZed.h"
+
+#include <cstring>
+#include <new>
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/CtrlCmdBlocks.h"
+
+namespace {
+
+// Kinds of kOpDpmStatsClear: 0 monitoring off, 1 on, 2 clear the statistics the sub mask names.
+const u8 kDpmClearStats = 2;
+
+} // namespace
+
+int AdapterDataZed::getBadBlockCount(u32* counts, u8 flag) {
+    if (counts == nullptr) {
+        return -1;
+    }
+    BadBlockRecord record;
+    std::memset(&record, 0, sizeof record);
+    // Byte 0 = 1 only reads the counters; 0 erases the flash first.
+    int status = sendDcmd(kOpBadBlockCountRead, &record, sizeof record, flag == 0 ? 1 : 0);
+    if (status == 0) {
+        counts[0] = record.badBlocks;
+        counts[1] = record.secondCount;
+    }
+    return status;
+}
+
+int AdapterDataZed::getMemScrubPatterns(u8** out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    MemScrubHeader header;
+    std::memset(&header, 0, sizeof header);
+    int status = sendDcmd(kOpMemScrubPatternsRead, &header, sizeof header);
+    if (status != 0) {
+        return status;
+    }
+    const u32 count = header.head.count;
+    if (count > kMemScrubMaxPatterns) {
+        return -1;
+    }
+    const u32 length = count == 0 ? u32(sizeof header) : memScrubListLength(count);
+    u8* list = new (std::nothrow) u8[length];
+    if (list == nullptr) {
+        return -1;
+    }
+    std::memset(list, 0, length);
+    if (count == 0) {
+        std::memcpy(list, &header, sizeof header);
+        *out = list;
+        return 0;
+    }
+    status = sendDcmd(kOpMemScrubPatternsRead, list, length);
+    MemScrubHead head;
+    std::memcpy(&head, list, sizeof head);
+    if (status == 0 && head.count > count) {
+        // The list grew between the reads: the caller would read past the block.
+        status = -1;
+    }
+    if (status != 0) {
+        delete[] list;
+        return status;
+    }
+    *out = list;
+    return 0;
+}
+
+int AdapterDataZed::setMemScrubPattern(i32 pattern, u8 selector) {
+    const u32 mask = 1u << (static_cast<u32>(pattern) % 32u);
+    return sendDcmd(kOpMemScrubPatternSet, nullptr, 0, selector, mask);
+}
+
+int AdapterDataZed::getDpmConfig(u8* enabled, u32* config) {
+    if (enabled == nullptr) {
+        return -1;
+    }
+    DpmConfigBlock block;
+    int status = readFresh(kOpDpmConfigRead, &block);
+    if (status == 0) {
+        *enabled = static_cast<u8>(block.enabled & 0xFF);
+        if (config != nullptr) {
+            config[0] = block.enabled;
+            config[1] = block.avgCount;
+            config[2] = block.lctCount;
+            config[3] = block.timeBase;
+        }
+    }
+    return status;
+}
+
+int AdapterDataZed::clearDpmStats(u8 kind, u8 sub) {
+    if (kind > kDpmClearStats) {
+        return 0;
+    }
+    return sendDcmd(kOpDpmStatsClear, nullptr, 0, kind, kind == kDpmClearStats ? sub : 0);
+}

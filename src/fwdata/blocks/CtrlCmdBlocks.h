@@ -1,0 +1,68 @@
+// Small records of single controller commands: the flash bad-block counters (kOpBadBlockCountRead), the
+// memory-scrub pattern list (kOpMemScrubPatternsRead), the drive performance monitoring configuration
+// (kOpDpmConfigRead) and the PCI identity (kOpPciDataRead).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ctrl/wire/FwOpcodes.h"
+
+struct BadBlockRecord {
+    uint8_t reserved0[8];
+    uint32_t badBlocks; // the count the tool reports
+    uint32_t secondCount;
+    uint8_t reserved16[8];
+};
+
+static_assert(sizeof(BadBlockRecord) == kLenBadBlockRecord, "bad-block record is 24 bytes");
+static_assert(offsetof(BadBlockRecord, badBlocks) == 8, "bad blocks at 8");
+static_assert(offsetof(BadBlockRecord, secondCount) == 12, "second count at 12");
+
+// A pattern is selected by its bit in a 32-bit mask, so no list holds more.
+constexpr uint32_t kMemScrubMaxPatterns = 32;
+
+struct MemScrubEntry {
+    char name[16];
+    char description[48];
+};
+
+// The list: this head, then count entries.
+struct MemScrubHead {
+    uint32_t reserved0;
+    uint32_t count;
+};
+
+// The first read: the head and room for one entry.
+struct MemScrubHeader {
+    MemScrubHead head;
+    MemScrubEntry first;
+};
+
+static_assert(sizeof(MemScrubEntry) == kLenMemScrubEntry, "a pattern entry is 64 bytes");
+static_assert(sizeof(MemScrubHead) == kLenMemScrubHead, "the list head is 8 bytes");
+static_assert(sizeof(MemScrubHeader) == kLenMemScrubHeader, "the first read is 72 bytes");
+static_assert(offsetof(MemScrubEntry, description) == 16, "description at 16");
+
+constexpr uint32_t memScrubListLength(uint32_t count) {
+    return kLenMemScrubHead + count * kLenMemScrubEntry;
+}
+
+struct DpmConfigBlock {
+    uint32_t enabled; // low byte: monitoring on
+    uint32_t avgCount;
+    uint32_t lctCount;
+    uint32_t timeBase;
+};
+
+static_assert(sizeof(DpmConfigBlock) == kLenDpmConfig, "monitoring configuration is 16 bytes");
+
+struct PciIdsBlock {
+    uint16_t subVendorId;
+    uint16_t subDeviceId;
+    uint16_t vendorId;
+    uint16_t deviceId;
+};
+
+static_assert(sizeof(PciIdsBlock) == kLenPciIds, "PCI identity is 8 bytes");
+static_assert(offsetof(PciIdsBlock, vendorId) == 4, "vendor id at 4");

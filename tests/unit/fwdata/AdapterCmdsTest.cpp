@@ -1,0 +1,209 @@
+// The flash bad-block counters, the memory-scrub patterns and drive performance monitoring against the
+// simulator.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SimAdapter.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/AdapterDataZed.h"
+#include "fwdata/blocks/CtrlCmdBlocks.h"
+
+using adaptertest::patchFault;
+using adaptertest::SimController;
+using adaptertest::statusFault;
+using adaptertest::valuePatch;
+
+namespace {
+
+// The mailbox hex of a trace line: byte n is characters 2n and 2n + 1.
+std::string mboxWord(const std::string& hex, int word) {
+    return hex.substr(8 * word, 8);
+}
+
+TEST(AdapterBadBlocks, CountsAndTheEraseFlag) {
+    SimController sim("\"flash\": {\"badBlocks\": 12, \"secondCount\": 3}");
+    AdapterDataZed data(sim.controller());
+    u32 counts[2] = {0, 0};
+    ASSERT_EQ(data.getBadBlockCount(counts, 0), 0);
+    EXPECT_EQ(counts[0], 12u);
+    EXPECT_EQ(counts[1], 3u);
+    ASSERT_EQ(data.getBadBlockCount(counts, 1), 0);
+    std::vector<std::string> mbox = sim.fields(kOpBadBlockCountRead, "mbox");
+    ASSERT_EQ(mbox.size(), 2u);
+    EXPECT_EQ(mbox[0].substr(0, 2), "01") << "flag 0 only reads";
+    EXPECT_EQ(mbox[1].substr(0, 2), "00") << "flag 1 erases first";
+}
+
+TEST(AdapterBadBlocks, FailureLeavesTheCounts) {
+    SimController sim("\"flash\": {\"badBlocks\": 12}", statusFault(kOpBadBlockCountRead, 4));
+    AdapterDataZed data(sim.controller());
+    u32 counts[2] = {7, 7};
+    EXPECT_EQ(data.getBadBlockCount(counts, 0), 4);
+    EXPECT_EQ(counts[0], 7u);
+    EXPECT_EQ(data.getBadBlockCount(nullptr, 0), -1);
+}
+
+std::string patternsJson(int n) {
+    std::string s = "\"memScrub\": {\"patterns\": [";
+    for (int i = 0; i < n; ++i) {
+        s += (i ? ", " : "") + std::string("{\"name\": \"P") + std::to_string(i) + "\", \"description\": \"D" +
+             std::to_string(i) + "\"}";
+    }
+    return s + "]}";
+}
+
+TEST(AdapterMemScrub, CountThenReadTheList) {
+    struct Case {
+        int patterns;
+        std::vector<std::string> lengths; // of the reads
+        u32 blockSize;
+    } cases[] = {
+        {0, {"72"}, 72},
+        {1, {"72", "72"}, 72},
+        {3, {"72", "200"}, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patterns);
+        SimController sim(patternsJson(c.patterns));
+        AdapterDataZed data(sim.controller());
+        u8* block = nullptr;
+        ASSERT_EQ(data.getMemScrubPatterns(&block), 0);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(sim.fields(kOpMemScrubPatternsRead, "len"), c.lengths);
+        MemScrubHead head;
+        std::memcpy(&head, block, sizeof head);
+        EXPECT_EQ(head.count, u32(c.patterns));
+        for (int i = 0; i < c.patterns; ++i) {
+            const MemScrubEntry* e = reinterpret_cast<const MemScrubEntry*>(block + memScrubListLength(i));
+            EXPECT_EQ(std::string(e->name), "P" + std::to_string(i));
+            EXPECT_EQ(std::string(e->description), "D" + std::to_string(i));
+        }
+        delete[] block;
+    }
+}
+
+TEST(AdapterMemScrub, DefaultMachineHasPatterns) {
+    SimController sim(SimController::DefaultMachine{}, "");
+    AdapterDataZed data(sim.controller());
+    u8* block = nullptr;
+    ASSERT_EQ(data.getMemScrubPatterns(&block), 0);
+    MemScrubHead head;
+    std::memcpy(&head, block, sizeof head);
+    EXPECT_GE(head.count, 1u);
+    delete[] block;
+}
+
+TEST(AdapterMemScrub, FailuresHandNothingOut) {
+    struct Case {
+        const char* name;
+        std::string fault;
+        int status;
+        int reads;
+    } cases[] = {
+        {"header read fails", statusFault(kOpMemScrubPatternsRead, 4), 4, 1},
+        {"list read fails", statusFault(kOpMemScrubPatternsRead, 5, 2), 5, 2},
+        {"more patterns than a mask can select",
+         patchFault(kOpMemScrubPatternsRead, {valuePatch(offsetof(MemScrubHead, count), 33, 4)}), -1, 1},
+        {"the list grew between the reads",
+         "{\"opcode\": " + std::to_string(kOpMemScrubPatternsRead) +
+             ", \"nth\": 2, \"patch\": [{\"offset\": 4, \"value\": 3, \"width\": 4}]}",
+         -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimController sim(patternsJson(2), c.fault);
+        AdapterDataZed data(sim.controller());
+        u8* block = reinterpret_cast<u8*>(&data);
+        EXPECT_EQ(data.getMemScrubPatterns(&block), c.status);
+        EXPECT_EQ(block, reinterpret_cast<u8*>(&data));
+        EXPECT_EQ(sim.count(kOpMemScrubPatternsRead), c.reads);
+    }
+}
+
+TEST(AdapterMemScrub, PatternMaskAndForceFlag) {
+    struct Case {
+        i32 pattern;
+        u8 force;
+        const char* word1;
+        unsigned selected;
+    } cases[] = {
+        {5, 1, "20000000", 0x20},
+        {0, 0, "01000000", 0x1},
+        {32, 0, "01000000", 0x1}, // the shift is taken modulo 32
+        {33, 0, "02000000", 0x2},
+        {-1, 0, "00000080", 0x80000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        SimController sim;
+        AdapterDataZed data(sim.controller());
+        ASSERT_EQ(data.setMemScrubPattern(c.pattern, c.force), 0);
+        std::vector<std::string> mbox = sim.fields(kOpMemScrubPatternSet, "mbox");
+        ASSERT_EQ(mbox.size(), 1u);
+        EXPECT_EQ(mbox[0].substr(0, 2), c.force ? "01" : "00");
+        EXPECT_EQ(mboxWord(mbox[0], 1), c.word1);
+        EXPECT_EQ(mboxWord(mbox[0], 2), "00000000");
+        EXPECT_NE(sim.state().find("\"selected\": " + std::to_string(c.selected)), std::string::npos);
+    }
+}
+
+TEST(AdapterMemScrub, SetPassesTheFirmwareStatusOn) {
+    SimController sim("", statusFault(kOpMemScrubPatternSet, 0x59));
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.setMemScrubPattern(2, 0), 0x59);
+}
+
+TEST(AdapterDpm, ConfigurationAndSwitching) {
+    SimController sim(SimController::DefaultMachine{}, "");
+    AdapterDataZed data(sim.controller());
+    u8 enabled = 9;
+    u32 config[4] = {};
+    ASSERT_EQ(data.getDpmConfig(&enabled, config), 0);
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(config[0], 1u);
+    EXPECT_EQ(config[1], 32u);
+    EXPECT_EQ(config[2], 10u);
+    EXPECT_EQ(config[3], 1000000u);
+
+    ASSERT_EQ(data.clearDpmStats(0, 0), 0);
+    ASSERT_EQ(data.getDpmConfig(&enabled, nullptr), 0);
+    EXPECT_EQ(enabled, 0);
+    ASSERT_EQ(data.clearDpmStats(1, 0), 0);
+    ASSERT_EQ(data.getDpmConfig(&enabled, nullptr), 0);
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(sim.count(kOpDpmStatsClear), 2);
+}
+
+TEST(AdapterDpm, ClearKinds) {
+    struct Case {
+        u8 kind, sub;
+        int status;
+        std::vector<std::string> mbox;
+    } cases[] = {
+        {5, 0, 0, {}}, // no command for an unknown kind
+        {255, 0, 0, {}},
+        // The simulator keeps no statistics to clear.
+        {2, 8, kFwStatusInvalidCmd, {"020000000800000000000000"}},
+        {1, 8, 0, {"010000000000000000000000"}}, // the sub goes with kind 2 only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        SimController sim;
+        AdapterDataZed data(sim.controller());
+        EXPECT_EQ(data.clearDpmStats(c.kind, c.sub), c.status);
+        EXPECT_EQ(sim.fields(kOpDpmStatsClear, "mbox"), c.mbox);
+    }
+}
+
+TEST(AdapterDpm, FailureLeavesTheValues) {
+    SimController sim("", statusFault(kOpDpmConfigRead, 4));
+    AdapterDataZed data(sim.controller());
+    u8 enabled = 9;
+    u32 config[4] = {7, 7, 7, 7};
+    EXPECT_EQ(data.getDpmConfig(&enabled, config), 4);
+    EXPECT_EQ(enabled, 9);
+    EXPECT_EQ(config[0], 7u);
+}
+
+} // namespace

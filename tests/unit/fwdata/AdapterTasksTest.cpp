@@ -1,0 +1,326 @@
+// Patrol read, the consistency-check schedule, the controller time and the schedule-time conversions
+// against the simulator, in a zone with daylight saving and in one without.
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "SimAdapter.h"
+#include "core/List.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/AdapterDataZed.h"
+#include "fwdata/ControllerTime.h"
+#include "fwdata/blocks/CcScheduleBlock.h"
+#include "fwdata/blocks/CtrlTimeBlock.h"
+
+using adaptertest::patchFault;
+using adaptertest::SimController;
+using adaptertest::statusFault;
+using adaptertest::valuePatch;
+
+namespace {
+
+// The host time zone for one test, restored afterwards.
+class ZoneTest : public testing::Test {
+protected:
+    void useZone(const char* tz) {
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (old.empty()) {
+            unsetenv("TZ");
+        } else {
+            setenv("TZ", old.c_str(), 1);
+        }
+        tzset();
+    }
+    std::string old = std::getenv("TZ") ? std::getenv("TZ") : "";
+};
+
+const char* const kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+struct tm calendar(int year, int month, int day, int hour, int minute, int isDst = 0) {
+    struct tm t;
+    std::memset(&t, 0, sizeof t);
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = isDst;
+    return t;
+}
+
+class ControllerTimeTest : public ZoneTest {};
+
+TEST_F(ControllerTimeTest, BaseAndOffsetFollowTheZone) {
+    useZone("UTC0");
+    EXPECT_EQ(ctrltime::timeBase(), 946684800);
+    struct tm t;
+    ASSERT_TRUE(ctrltime::toLocal(0, &t));
+    EXPECT_EQ(t.tm_year, 100);
+    EXPECT_EQ(t.tm_mon, 0);
+    EXPECT_EQ(t.tm_mday, 1);
+    EXPECT_EQ(t.tm_hour, 0);
+    // Without daylight saving a summer time keeps its hour, whatever the C library's offset says.
+    u32 july = 0;
+    ASSERT_TRUE(ctrltime::toFirmware(calendar(2012, 7, 15, 14, 30), &july));
+    ASSERT_TRUE(ctrltime::toLocal(july, &t));
+    EXPECT_EQ(t.tm_hour, 14);
+    EXPECT_EQ(t.tm_isdst, 0);
+
+    useZone(kCentralEurope);
+    EXPECT_EQ(ctrltime::timeBase(), 946684800 - 3600);
+    EXPECT_EQ(ctrltime::dstOffset(), 3600);
+}
+
+// A time is stored as standard time and read back with the daylight-saving hour taken off again; around
+// the two changes of the clock the reading follows from that rule.
+TEST_F(ControllerTimeTest, StandardTimeReadsBackAcrossTheChanges) {
+    useZone(kCentralEurope);
+    struct Case {
+        const char* name;
+        struct tm set;
+        int hour, minute, isDst;
+    } cases[] = {
+        {"winter", calendar(2012, 1, 15, 10, 0), 10, 0, 0},
+        {"summer", calendar(2012, 7, 1, 2, 0), 2, 0, 1},
+        {"summer, flag given", calendar(2012, 7, 1, 2, 0, 1), 2, 0, 1},
+        {"before the spring change", calendar(2012, 3, 25, 1, 59), 1, 59, 0},
+        {"the hour the spring change skips", calendar(2012, 3, 25, 2, 30), 1, 30, 0},
+        {"after the spring change", calendar(2012, 3, 25, 3, 0), 3, 0, 1},
+        {"the first of the autumn's two hours", calendar(2012, 10, 28, 1, 30), 1, 30, 1},
+        {"the autumn hour in standard time", calendar(2012, 10, 28, 2, 30), 2, 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        u32 stored = 0;
+        ASSERT_TRUE(ctrltime::toFirmware(c.set, &stored));
+        struct tm standard = c.set;
+        standard.tm_isdst = 0;
+        EXPECT_EQ(static_cast<long long>(stored), mktime(&standard) - ctrltime::timeBase());
+        struct tm back;
+        ASSERT_TRUE(ctrltime::toLocal(stored, &back));
+        EXPECT_EQ(back.tm_hour, c.hour);
+        EXPECT_EQ(back.tm_min, c.minute);
+        EXPECT_EQ(back.tm_isdst, c.isDst);
+    }
+}
+
+TEST_F(ControllerTimeTest, SummerTimeOfTheClockLosesItsHour) {
+    useZone(kCentralEurope);
+    struct tm summer = calendar(2012, 7, 15, 14, 30, 1);
+    time_t at = mktime(&summer);
+    struct tm t;
+    ASSERT_TRUE(ctrltime::toLocal(u32(at - ctrltime::timeBase()), &t));
+    EXPECT_EQ(t.tm_mday, 15);
+    EXPECT_EQ(t.tm_hour, 13);
+    EXPECT_EQ(t.tm_min, 30);
+}
+
+TEST_F(ControllerTimeTest, TimesOutsideEitherRangeAreRefused) {
+    useZone("UTC0");
+    u32 stored = 77;
+    EXPECT_FALSE(ctrltime::toFirmware(calendar(1999, 12, 31, 23, 0), &stored)) << "before the base";
+    EXPECT_EQ(stored, 77u);
+    struct tm t = calendar(1990, 1, 1, 0, 0);
+    if (sizeof(time_t) == 4) {
+        // Past 2038 the host's calendar has no such time: the caller's value stays.
+        EXPECT_FALSE(ctrltime::toLocal(0xFFFFFFFFu, &t));
+        EXPECT_EQ(t.tm_year, 90);
+    }
+    EXPECT_FALSE(ctrltime::toLocal(0, nullptr));
+}
+
+class AdapterCcSchedule : public ZoneTest {};
+
+TEST_F(AdapterCcSchedule, StartTimeReadsBackAsSetInSummer) {
+    useZone(kCentralEurope);
+    u32 stored = 0;
+    ASSERT_TRUE(ctrltime::toFirmware(calendar(2012, 7, 1, 2, 0), &stored));
+    SimController sim("\"ccSchedule\": {\"nextStart\": " + std::to_string(stored) + "}");
+    AdapterDataZed data(sim.controller());
+    struct tm t = calendar(1990, 1, 1, 0, 0);
+    ASSERT_EQ(data.getCcSchedStartTime(&t), 0);
+    EXPECT_EQ(t.tm_year, 112);
+    EXPECT_EQ(t.tm_mon, 6);
+    EXPECT_EQ(t.tm_mday, 1);
+    EXPECT_EQ(t.tm_hour, 2);
+    EXPECT_EQ(t.tm_isdst, 1);
+}
+
+TEST_F(AdapterCcSchedule, FailedScheduleReadIsReturnedEverywhere) {
+    SimController sim("", statusFault(kOpCcScheduleRead, 4, 1, -1));
+    AdapterDataZed data(sim.controller());
+    struct tm t = calendar(1990, 1, 1, 0, 0);
+    EXPECT_EQ(data.getCcSchedStartTime(&t), 4);
+    EXPECT_EQ(t.tm_year, 90);
+    u32 delay = 99;
+    EXPECT_EQ(data.getCcSchedExecDelay(&delay), 4);
+    EXPECT_EQ(delay, 99u);
+    u8 mode = 9;
+    EXPECT_EQ(data.getCcSchedMode(&mode), 4);
+    EXPECT_EQ(mode, 9);
+    ArrayList<unsigned short> ids;
+    EXPECT_EQ(data.getCcSchedExcludedLdList(&ids), 4);
+    EXPECT_EQ(ids.size(), 0u);
+    EXPECT_EQ(sim.count(kOpCcScheduleRead), 4) << "a failed read is not cached";
+}
+
+TEST(AdapterCcScheduleBlock, DelayAndExcludedDrives) {
+    struct Case {
+        const char* members;
+        u32 delay;
+        std::vector<unsigned short> ids;
+    } cases[] = {
+        {"\"ccSchedule\": {\"execDelay\": 48, \"excluded\": [3, 5, 9]}", 48, {3, 5, 9}},
+        {"\"ccSchedule\": {\"execDelay\": 4294967295}", 0, {}}, // no delay reads as 0
+        {"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SimController sim(c.members);
+        AdapterDataZed data(sim.controller());
+        u32 delay = 99;
+        ASSERT_EQ(data.getCcSchedExecDelay(&delay), 0) << c.members;
+        EXPECT_EQ(delay, c.delay) << c.members;
+        ArrayList<unsigned short> ids;
+        ASSERT_EQ(data.getCcSchedExcludedLdList(&ids), 0);
+        std::vector<unsigned short> got;
+        for (u32 i = 0; i < ids.size(); ++i) {
+            got.push_back(ids.get(i));
+        }
+        EXPECT_EQ(got, c.ids) << c.members;
+        EXPECT_EQ(sim.count(kOpCcScheduleRead), 1) << "the block is cached";
+    }
+}
+
+TEST(AdapterCcScheduleBlock, CountBeyondTheBlockListsOnlyWhatItHolds) {
+    SimController sim("\"ccSchedule\": {\"excluded\": [1, 2]}",
+                      patchFault(kOpCcScheduleRead, {valuePatch(offsetof(CcScheduleBlock, excludedCount), 200)}));
+    AdapterDataZed data(sim.controller());
+    ArrayList<unsigned short> ids;
+    ASSERT_EQ(data.getCcSchedExcludedLdList(&ids), 0);
+    ASSERT_EQ(ids.size(), kCcScheduleMaxExcluded);
+    EXPECT_EQ(ids.get(0), 1);
+    EXPECT_EQ(ids.get(1), 2);
+    EXPECT_EQ(ids.get(73), 0);
+}
+
+TEST(AdapterCcScheduleBlock, SupportedUnlessTheReadIsAnInvalidCommand) {
+    struct Case {
+        int status;
+        int supported;
+    } cases[] = {{0, 1}, {kFwStatusInvalidCommand, 0}, {kFwStatusInvalidArgs, 1}};
+    for (const Case& c : cases) {
+        SimController sim("", c.status ? statusFault(kOpCcScheduleRead, c.status, 1, -1) : "");
+        AdapterDataZed data(sim.controller());
+        u8 mode = 0;
+        data.getCcSchedMode(&mode);
+        EXPECT_EQ(data.isCcSchedSupported(), c.supported) << c.status;
+        EXPECT_EQ(sim.count(kOpCcScheduleRead), 2) << "the schedule is read again";
+    }
+}
+
+TEST(AdapterCcScheduleBlock, StatusIsReadOnEveryQuery) {
+    SimController sim("\"ccSchedule\": {\"status\": {\"iterations\": 7, \"state\": 2, \"done\": 1}}");
+    AdapterDataZed data(sim.controller());
+    u8 state = 0, done = 0;
+    u32 iterations = 0;
+    ASSERT_EQ(data.getCcSchedState(&state), 0);
+    ASSERT_EQ(data.getCcSchedNumIteration(&iterations), 0);
+    ASSERT_EQ(data.getCcSchedNumLdDone(&done), 0);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(iterations, 7u);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(sim.count(kOpCcStatusRead), 3);
+}
+
+TEST(AdapterCcScheduleBlock, FailedStatusLeavesTheValues) {
+    SimController sim("\"ccSchedule\": {\"status\": {\"state\": 2}}", statusFault(kOpCcStatusRead, 4, 1, -1));
+    AdapterDataZed data(sim.controller());
+    u8 state = 9, done = 9;
+    u32 iterations = 9;
+    EXPECT_EQ(data.getCcSchedState(&state), 4);
+    EXPECT_EQ(data.getCcSchedNumIteration(&iterations), 4);
+    EXPECT_EQ(data.getCcSchedNumLdDone(&done), 4);
+    EXPECT_EQ(state, 9);
+    EXPECT_EQ(iterations, 9u);
+    EXPECT_EQ(done, 9);
+}
+
+TEST(AdapterPatrolRead, PropertiesCachedStatusReadEachTime) {
+    SimController sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"includeAllSsds\": 1, "
+                      "\"status\": {\"iterations\": 5, \"state\": 2, \"done\": 3}}");
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.getPrMode(), 1);
+    EXPECT_EQ(data.getPrExecDelay(), 72u);
+    u8 all = 0;
+    ASSERT_EQ(data.getPrIncludeAllSSDs(&all), 0);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(sim.count(kOpPatrolPropsRead), 1);
+    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1) << "the controller properties are loaded first";
+
+    EXPECT_EQ(data.getPrState(), 2);
+    EXPECT_EQ(data.getPrIterations(), 5u);
+    EXPECT_EQ(data.getPrNumPdDone(), 3);
+    EXPECT_EQ(sim.count(kOpPatrolStatusRead), 3);
+}
+
+TEST(AdapterPatrolRead, DrivesDoneOnlyWhileActive) {
+    for (int state : {0, 1, 255}) {
+        SimController sim("\"patrolRead\": {\"status\": {\"state\": " + std::to_string(state) +
+                          ", \"done\": 3}}");
+        AdapterDataZed data(sim.controller());
+        EXPECT_EQ(data.getPrNumPdDone(), 0) << state;
+        EXPECT_EQ(data.getPrState(), state);
+    }
+}
+
+TEST(AdapterPatrolRead, UnreadableBlocksGiveTheDefaults) {
+    SimController sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"status\": {\"iterations\": 5, "
+                      "\"state\": 2, \"done\": 3}}",
+                      statusFault(kOpPatrolPropsRead, 4, 1, -1) + ", " + statusFault(kOpPatrolStatusRead, 4, 1, -1));
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.getPrMode(), 0);
+    EXPECT_EQ(data.getPrExecDelay(), 0u);
+    EXPECT_EQ(data.getPrState(), kTaskStateUnread);
+    EXPECT_EQ(data.getPrIterations(), 0u);
+    EXPECT_EQ(data.getPrNumPdDone(), 0);
+    u8 all = 9;
+    EXPECT_EQ(data.getPrIncludeAllSSDs(&all), 4);
+    EXPECT_EQ(all, 9);
+    EXPECT_EQ(sim.count(kOpPatrolPropsRead), 3) << "each query tries the block again";
+}
+
+TEST(AdapterPatrolRead, ControllerPropertiesFailureComesFirst) {
+    SimController sim("", statusFault(kOpCtlrPropsRead, 4));
+    AdapterDataZed data(sim.controller());
+    u8 all = 9;
+    EXPECT_EQ(data.getPrIncludeAllSSDs(&all), 4);
+    EXPECT_EQ(all, 9);
+    EXPECT_EQ(sim.count(kOpPatrolPropsRead), 0);
+}
+
+TEST(AdapterCtrlTime, ReadIntoTheCallersBuffer) {
+    SimController sim(SimController::DefaultMachine{}, "");
+    AdapterDataZed data(sim.controller());
+    CtrlTimeBlock t;
+    ASSERT_EQ(data.getCtrlTime(reinterpret_cast<u8*>(&t)), 0);
+    EXPECT_EQ(t.year, 2026);
+    EXPECT_EQ(t.month, 12);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.hour, 9);
+    EXPECT_EQ(t.minute, 30);
+    EXPECT_EQ(sim.fields(kOpCtrlTimeRead, "mbox"), std::vector<std::string>{std::string(24, '0')});
+    EXPECT_EQ(data.getCtrlTime(nullptr), -1);
+}
+
+TEST(AdapterCtrlTime, FailureIsReturned) {
+    SimController sim("", statusFault(kOpCtrlTimeRead, 4));
+    AdapterDataZed data(sim.controller());
+    CtrlTimeBlock t;
+    EXPECT_EQ(data.getCtrlTime(reinterpret_cast<u8*>(&t)), 4);
+}
+
+} // namespace
