@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
-#include "raid/ConfigSim.h"
 #include "raid/PhysicalDevice.h"
+#include "support/SimHarness.h"
 
 namespace {
 

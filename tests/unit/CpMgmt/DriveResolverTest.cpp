@@ -9,11 +9,11 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/json/Output.h"
-#include "ctrl/SimSupport.h"
 #include "parsers/PlainParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
 
 namespace {
 

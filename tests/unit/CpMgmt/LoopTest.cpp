@@ -14,8 +14,8 @@
 #include "cmdline/TokenCodes.h"
 #include "core/KarvoManager.h"
 #include "core/json/Output.h"
-#include "ctrl/SimSupport.h"
 #include "parsers/PlainParsedObject.h"
+#include "support/SimHarness.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "cmdline/ObclSubCommands.h"
 #include "core/json/Output.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "raid/ConfigSim.h"
 #include "support/JsonProbe.h"
+#include "support/SimHarness.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Discovery and identity against the simulator library.
-#include "SimSupport.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "support/SimHarness.h"
 
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerDetector.h"

@@ -1,5 +1,5 @@
 // Library notes printed beside the output: standard output, or standard error under a JSON document.
-#include "SimSupport.h"
+#include "support/SimHarness.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // Alarm commands, BIOS data with the boot device, and connector-mode updates against the simulator.
 #include <memory>
 
-#include "SimAdapter.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "raid/Adapter.h"
+#include "support/SimHarness.h"
 
 using adaptertest::SimController;
 

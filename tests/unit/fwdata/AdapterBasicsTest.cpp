@@ -4,8 +4,8 @@
 #include "core/json/Elements.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
-#include "raid/ConfigSim.h"
 #include "support/JsonProbe.h"
+#include "support/SimHarness.h"
 
 namespace {
 

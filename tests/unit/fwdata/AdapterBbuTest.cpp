@@ -1,7 +1,7 @@
 // Battery data and the battery health summary against the simulator.
-#include "SimAdapter.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
+#include "support/SimHarness.h"
 
 using adaptertest::SimController;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "SimAdapter.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"
+#include "support/SimHarness.h"
 
 using adaptertest::patchFault;
 using adaptertest::SimController;

@@ -1,10 +1,10 @@
 // Controller information block and capability queries, through the adapter facade.
 #include <memory>
 
-#include "SimAdapter.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "raid/Adapter.h"
+#include "support/SimHarness.h"
 
 using adaptertest::Patch;
 using adaptertest::patchFault;

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "SimAdapter.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
+#include "support/SimHarness.h"
 
 using adaptertest::SimController;
 using adaptertest::statusFault;

@@ -1,9 +1,9 @@
 // Controller properties against the simulator: one read per refresh, one write per update.
 #include <functional>
 
-#include "SimAdapter.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
+#include "support/SimHarness.h"
 
 using adaptertest::SimController;
 

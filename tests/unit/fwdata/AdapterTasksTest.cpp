@@ -5,13 +5,13 @@
 #include <ctime>
 #include <string>
 
-#include "SimAdapter.h"
 #include "core/List.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
 #include "fwdata/blocks/CcScheduleBlock.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
+#include "support/SimHarness.h"
 
 using adaptertest::patchFault;
 using adaptertest::SimController;

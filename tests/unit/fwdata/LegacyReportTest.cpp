@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "raid/ConfigSim.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
 
 using configtest::ConfigSim;
 using configtest::enclosure;

@@ -1,7 +1,7 @@
 // The object-syntax drive row, virtual-drive row and drive-group topology against a simulated controller.
 #include <gtest/gtest.h>
 
-#include "raid/ConfigSim.h"
+#include "support/SimHarness.h"
 #include "core/json/Elements.h"
 #include "support/JsonProbe.h"
 #include "raid/Array.h"

@@ -15,8 +15,8 @@
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/PdInfo.h"
-#include "raid/ConfigSim.h"
 #include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
 
 using configtest::ConfigSim;
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ConfigSim.h"
 #include "core/ExitStatus.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/VdDataZed.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
 
 using configtest::ConfigSim;
 using configtest::enclosure;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ConfigSim.h"
+#include "support/SimHarness.h"
 
 #include "fwdata/PdDataZed.h"
 #include "raid/PdIndex.h"

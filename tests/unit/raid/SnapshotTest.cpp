@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ConfigSim.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/VdDataZed.h"
 #include "raid/Adapter.h"
@@ -15,6 +14,7 @@
 #include "raid/RmCfg.h"
 #include "raid/Spare.h"
 #include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
 
 using configtest::ConfigSim;
 using configtest::drives;

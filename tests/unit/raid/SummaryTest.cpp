@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ConfigSim.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
 
 using configtest::ConfigSim;
 using configtest::drive;

@@ -1,6 +1,6 @@
 // The configuration look-ups: the first of duplicate ids wins everywhere, as a walk down the state's
 // lists finds it, and a state read again is looked up afresh.
-#include "SimHarness.h"
+#include "support/SimHarness.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 

@@ -1,6 +1,6 @@
 // Packet dispatch: discovery packets, DCMD frame check, pass-through, and the trace line.
-#include "SimHarness.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "support/SimHarness.h"
 
 #include "fwdata/blocks/OemRecord.h"
 

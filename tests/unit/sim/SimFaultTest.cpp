@@ -1,6 +1,6 @@
 // Fault injection: matching, occurrence counting across runs, statuses, SCSI statuses and patches.
-#include "SimHarness.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "support/SimHarness.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -11,7 +11,6 @@
 
 #include "../../../sim/config_model.h"
 #include "../../../sim/sim_fields.h"
-#include "SimHarness.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/LibPacket.h"
 #include "fwdata/blocks/BbuBlocks.h"
@@ -29,6 +28,7 @@
 #include "fwdata/blocks/PatrolReadBlock.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "fwdata/blocks/PdProgressBlock.h"
+#include "support/SimHarness.h"
 
 namespace {
 

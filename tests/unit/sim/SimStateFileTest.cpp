@@ -1,6 +1,6 @@
 // The state file as a file: hostile files are refused and left alone, changes are seen by the file's
 // identity, write-backs never write through a planted link, and parallel runs lose no update.
-#include "SimHarness.h"
+#include "support/SimHarness.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 

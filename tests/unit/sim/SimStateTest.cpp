@@ -1,6 +1,6 @@
 // The state file: the default machine, defaults of missing members, write-back, unreadable files.
-#include "SimHarness.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "support/SimHarness.h"
 
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
