@@ -30,13 +30,6 @@
 
 namespace testsupport {
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The state file and the trace of one test, named to the simulator through the environment.
 class SimFiles {
 public:

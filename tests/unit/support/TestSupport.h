@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -43,6 +45,14 @@ private:
     std::string path_;
     std::string old_;
 };
+
+// The whole file, or "" when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The build folder, where arcocli and libardlib.so are.
 inline std::string buildDir() {
