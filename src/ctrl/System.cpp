@@ -49,39 +49,48 @@ std::string executableDirectory() {
     return path;
 }
 
+namespace {
+
+// The elements of a search path, separated by ':' or ';', empty ones included.
+std::vector<std::string> searchPathElements(const char* searchPath) {
+    std::vector<std::string> elements;
+    std::string rest = searchPath ? searchPath : "";
+    if (rest.empty()) {
+        return elements;
+    }
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find_first_of(":;", start);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        elements.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return elements;
+}
+
+} // namespace
+
 std::vector<std::string> libraryFolders(const std::string& programDir, const char* searchPath) {
     std::vector<std::string> folders;
     if (!programDir.empty()) {
         folders.push_back(programDir);
     }
-    std::string rest = searchPath ? searchPath : "";
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find_first_of(":;", start);
-        if (end == std::string::npos) {
-            end = rest.size();
-        }
+    for (const std::string& element : searchPathElements(searchPath)) {
         // An empty or relative element would name the working directory.
-        if (end > start && rest[start] == '/') {
-            folders.push_back(rest.substr(start, end - start));
+        if (!element.empty() && element[0] == '/') {
+            folders.push_back(element);
         }
-        start = end + 1;
     }
     return folders;
 }
 
 bool searchPathIsAbsolute(const char* searchPath) {
-    std::string rest = searchPath ? searchPath : "";
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find_first_of(":;", start);
-        if (end == std::string::npos) {
-            end = rest.size();
+    for (const std::string& element : searchPathElements(searchPath)) {
+        if (element.empty() || element[0] != '/') {
+            return false;
         }
-        if (end == start || rest[start] != '/') {
-            return rest.empty();
-        }
-        start = end + 1;
     }
     return true;
 }
