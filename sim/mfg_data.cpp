@@ -1,6 +1,6 @@
-// Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead, kOpMfcDefaultsWrite), the manufacturing record
-// (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The manufacturing
-// date is ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
+// Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead, kOpMfcDefaultsWrite), the manufacturing
+// record (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The
+// manufacturing date is ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"

@@ -224,7 +224,8 @@ int AdapterDataZed::getMinSpansForRaidLevel(u8* out, u8 level) {
 
 int AdapterDataZed::getMaxSpansForRaidLevel(u8* out, u8 level) {
     const bool spanned = isSpannedRaidLevel(level) != 0;
-    return fromCtrlInfo(out, [spanned](const CtrlInfoBlock& info) { return spanned ? info.maxSpansPerVd : u8(1); });
+    return fromCtrlInfo(
+        out, [spanned](const CtrlInfoBlock& info) { return spanned ? info.maxSpansPerVd : u8(1); });
 }
 
 int AdapterDataZed::getMinStripSize(u8* out) {
@@ -291,7 +292,8 @@ int AdapterDataZed::getDefaultDiskCachePolicy(u8* out) {
     u32 mode = 0;
     int status = getOemMode(&mode);
     if (status == 0) {
-        *out = mode == kOemModeDiskCacheA || mode == kOemModeDiskCacheB ? kDiskCacheDisabled : kDiskCacheUnchanged;
+        *out = mode == kOemModeDiskCacheA || mode == kOemModeDiskCacheB ? kDiskCacheDisabled
+                                                                        : kDiskCacheUnchanged;
     }
     return status;
 }
@@ -347,6 +349,7 @@ int AdapterDataZed::getMfcPowerSavingOption(u8* out) {
 
 int AdapterDataZed::isJoinMirrorEnabled(u8* out) {
     return fromBlock(BLOCK_MfcDefaults, out, [](const u8* block) {
-        return (reinterpret_cast<const MfcDefaultsBlock*>(block)->flags64 >> kJoinMirrorDisabledBit & 1u) ? 0 : 1;
+        return (reinterpret_cast<const MfcDefaultsBlock*>(block)->flags64 >> kJoinMirrorDisabledBit & 1u) ? 0
+                                                                                                          : 1;
     });
 }

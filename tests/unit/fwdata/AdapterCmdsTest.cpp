@@ -47,8 +47,8 @@ TEST(AdapterBadBlocks, FailureLeavesTheCounts) {
 std::string patternsJson(int n) {
     std::string s = "\"memScrub\": {\"patterns\": [";
     for (int i = 0; i < n; ++i) {
-        s += (i ? ", " : "") + std::string("{\"name\": \"P") + std::to_string(i) + "\", \"description\": \"D" +
-             std::to_string(i) + "\"}";
+        s += (i ? ", " : "") + std::string("{\"name\": \"P") + std::to_string(i) +
+             "\", \"description\": \"D" + std::to_string(i) + "\"}";
     }
     return s + "]}";
 }
@@ -128,11 +128,9 @@ TEST(AdapterMemScrub, PatternMaskAndForceFlag) {
         const char* word1;
         unsigned selected;
     } cases[] = {
-        {5, 1, "20000000", 0x20},
-        {0, 0, "01000000", 0x1},
+        {5, 1, "20000000", 0x20}, {0, 0, "01000000", 0x1},
         {32, 0, "01000000", 0x1}, // the shift is taken modulo 32
-        {33, 0, "02000000", 0x2},
-        {-1, 0, "00000080", 0x80000000u},
+        {33, 0, "02000000", 0x2}, {-1, 0, "00000080", 0x80000000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

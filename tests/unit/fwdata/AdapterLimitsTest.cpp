@@ -94,8 +94,9 @@ TEST(AdapterRaidLevels, DriveCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string members = "\"info\": {" + std::string(kLimits) + ", \"raidLevels\": " +
-                              std::to_string(c.levels) + ", \"maxSpansPerVd\": " + std::to_string(c.spans) + "}";
+        std::string members = "\"info\": {" + std::string(kLimits) +
+                              ", \"raidLevels\": " + std::to_string(c.levels) +
+                              ", \"maxSpansPerVd\": " + std::to_string(c.spans) + "}";
         SimController sim(c.extra.empty() ? members : members + ", " + c.extra);
         AdapterDataZed data(sim.controller());
         u8 min = 99, max = 99;
@@ -216,7 +217,8 @@ TEST(AdapterMfcDefaults, MappedPolicies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.value));
-        SimController sim("\"mfcDefaults\": {\"" + std::string(c.member) + "\": " + std::to_string(c.value) + "}");
+        SimController sim("\"mfcDefaults\": {\"" + std::string(c.member) + "\": " + std::to_string(c.value) +
+                          "}");
         AdapterDataZed data(sim.controller());
         u8 out = 99;
         EXPECT_EQ((data.*c.get)(&out), c.status);

@@ -196,8 +196,9 @@ TEST(AdapterCcScheduleBlock, DelayAndExcludedDrives) {
 }
 
 TEST(AdapterCcScheduleBlock, CountBeyondTheBlockListsOnlyWhatItHolds) {
-    SimController sim("\"ccSchedule\": {\"excluded\": [1, 2]}",
-                      patchFault(kOpCcScheduleRead, {valuePatch(offsetof(CcScheduleBlock, excludedCount), 200)}));
+    SimController sim(
+        "\"ccSchedule\": {\"excluded\": [1, 2]}",
+        patchFault(kOpCcScheduleRead, {valuePatch(offsetof(CcScheduleBlock, excludedCount), 200)}));
     AdapterDataZed data(sim.controller());
     ArrayList<unsigned short> ids;
     ASSERT_EQ(data.getCcSchedExcludedLdList(&ids), 0);
@@ -280,7 +281,8 @@ TEST(AdapterPatrolRead, DrivesDoneOnlyWhileActive) {
 TEST(AdapterPatrolRead, UnreadableBlocksGiveTheDefaults) {
     SimController sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"status\": {\"iterations\": 5, "
                       "\"state\": 2, \"done\": 3}}",
-                      statusFault(kOpPatrolPropsRead, 4, 1, -1) + ", " + statusFault(kOpPatrolStatusRead, 4, 1, -1));
+                      statusFault(kOpPatrolPropsRead, 4, 1, -1) + ", " +
+                          statusFault(kOpPatrolStatusRead, 4, 1, -1));
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.getPrMode(), 0);
     EXPECT_EQ(data.getPrExecDelay(), 0u);

@@ -353,4 +353,63 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
     }
 }
 
+// Blocks served from their members alone: each number member gets a value unlike its neighbours' and
+// must come back at its own field's offset, in its own width (catches fields read in the wrong order).
+TEST_F(SimFieldWriteBack, ReadOnlyBlocksPlaceEachMemberAtItsField) {
+    struct Case {
+        uint32_t read;
+        size_t size;
+        Table table;
+        std::vector<std::string> path; // of the state object
+    };
+    const Case cases[] = {
+        {kOpOemRecordRead, sizeof(OemRecord), table("oem", "", sim::kOemFields), {"oem"}},
+        {kOpPciDataRead, sizeof(PciIdsBlock), table("pci", "", sim::kPciIdsFields), {"pci"}},
+        {kOpPatrolPropsRead,
+         sizeof(PatrolReadBlock),
+         table("patrolRead", "", sim::kPatrolReadFields),
+         {"patrolRead"}},
+        {kOpPatrolStatusRead,
+         sizeof(TaskStatusBlock),
+         table("patrolRead.status", "", sim::kTaskStatusFields),
+         {"patrolRead", "status"}},
+        {kOpCcStatusRead,
+         sizeof(TaskStatusBlock),
+         table("ccSchedule.status", "", sim::kTaskStatusFields),
+         {"ccSchedule", "status"}},
+        {kOpBadBlockCountRead, sizeof(BadBlockRecord), table("flash", "", sim::kFlashFields), {"flash"}},
+        {kOpDpmConfigRead, sizeof(DpmConfigBlock), table("dpm", "", sim::kDpmFields), {"dpm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.section);
+        simtest::Json members = simtest::Json::object();
+        std::vector<uint8_t> want(c.size, 0);
+        uint8_t next = 0x11;
+        for (const Row& r : c.table.rows) {
+            ASSERT_EQ(r.spec->kind, sim::FieldKind::Number);
+            uint64_t value = 0;
+            for (size_t i = 0; i < r.spec->width; ++i, next += 0x13) {
+                want[r.offset + i] = next;
+                value |= uint64_t(next) << (8 * i);
+            }
+            members[r.spec->name] = value;
+        }
+        simtest::Json doc = simtest::machineWith({0});
+        simtest::Json* at = &doc["controllers"][0];
+        for (const std::string& p : c.path) {
+            at = &(*at)[p];
+        }
+        *at = members;
+        writeState(doc);
+        std::vector<uint8_t> block(c.size, 0xEE);
+        const uint8_t dir = c.read == kOpBadBlockCountRead ? wire::kDirBoth : wire::kDirFromDevice;
+        ASSERT_EQ(dcmd(0, c.read, dir, block.data(), uint32_t(c.size)), 0);
+        for (const Row& r : c.table.rows) {
+            EXPECT_EQ(std::vector<uint8_t>(&block[r.offset], &block[r.offset] + r.spec->width),
+                      std::vector<uint8_t>(&want[r.offset], &want[r.offset] + r.spec->width))
+                << r.spec->name;
+        }
+    }
+}
+
 } // namespace
