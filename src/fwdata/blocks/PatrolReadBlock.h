@@ -14,7 +14,7 @@ struct PatrolReadBlock {
     uint8_t includeAllSsds;  // 1 every SSD, 0 only SSDs in arrays that mix SSDs and hard drives
     uint8_t reserved3[193];
     uint32_t nextStart; // seconds after 2000-01-01 00:00:00 local time
-    uint32_t execDelay; // hours between runs
+    uint32_t execDelay; // delay between runs, seconds as the reports read it
     uint8_t reserved204[4];
 };
 
