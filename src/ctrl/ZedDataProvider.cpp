@@ -63,7 +63,12 @@ int ZedDataProvider::process(DpParams* params) {
     if (!sender) {
         return -1;
     }
-    return int(u16((this->*sender)(params)));
+    int status = (this->*sender)(params);
+    // A failure whose low 16 bits are 0 would read as success once reduced.
+    if (status != 0 && u16(status) == 0) {
+        return 0xFFFF;
+    }
+    return int(u16(status));
 }
 
 u32 ZedDataProvider::getLastStatus() const {

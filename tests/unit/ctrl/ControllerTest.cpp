@@ -36,7 +36,8 @@ public:
 // A dispatching provider whose senders answer distinct statuses.
 class EchoZedProvider : public ZedDataProvider {
 public:
-    int sendDcmd(DpParams*) override { return finish(0x10000 + 0x800A); }
+    int dcmdStatus = 0x10000 + 0x800A;
+    int sendDcmd(DpParams*) override { return finish(dcmdStatus); }
     int sendDcdb(DpParams*) override { return finish(1); }
     int sendDriverCommand(DpParams*) override { return finish(2); }
     int sendStp(DpParams*) override { return finish(3); }
@@ -127,6 +128,22 @@ TEST(ZedDataProvider, DispatchByKindAndSixteenBitStatus) {
     EXPECT_EQ(dp.getLastStatus(), 0x1800Au);
     ArdlibHb2DpParams packet(nullptr);
     EXPECT_EQ(dp.process(&packet), -1);
+}
+
+// Statuses are reduced to 16 bits, but a failure never reduces to success.
+TEST(DataProvider, ReducedStatusKeepsAFailure) {
+    struct Case {
+        int sent;
+        int expect;
+    } cases[] = {
+        {0, 0}, {45, 45}, {0x1800A, 0x800A}, {0x10000, 0xFFFF}, {0x7FFF0000, 0xFFFF}, {-65536, 0xFFFF}, {-1, 0xFFFF},
+    };
+    EchoZedProvider dp;
+    DcmdZedDpParams p(kOpCtrlInfoRead, 0, 0, 0, nullptr, 0);
+    for (const Case& c : cases) {
+        dp.dcmdStatus = c.sent;
+        EXPECT_EQ(dp.process(&p), c.expect) << std::hex << c.sent;
+    }
 }
 
 TEST(DataProvider, OnlyKindsZeroAndMinusOne) {
