@@ -1,13 +1,10 @@
 #include "CpMgmt/FwStatusText.h"
 
+#include "core/TableLookup.h"
+
 namespace {
 
-struct FwStatusRow {
-    u32 code;
-    const char* text;
-};
-
-const FwStatusRow fwStatusShortTexts[] = {
+const CodeText fwStatusShortTexts[] = {
 #include "CpMgmt/FwStatusShortTexts.def"
 };
 
@@ -17,12 +14,7 @@ std::string fwStatusShortText(int code) {
     if (code < 1 || code > 254) {
         return std::string();
     }
-    for (const FwStatusRow& row : fwStatusShortTexts) {
-        if (row.code == u32(code)) {
-            return row.text;
-        }
-    }
-    return std::string();
+    return textOfCode(fwStatusShortTexts, u32(code), "");
 }
 
 std::string fwStatusDescription(int code) {

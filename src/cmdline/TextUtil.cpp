@@ -10,7 +10,7 @@
 
 namespace {
 char intText[16];
-char sizeText[32];
+char blockCountText[32];
 char u16Text[16];
 } // namespace
 
@@ -41,8 +41,8 @@ const char* sizeToBlockText(const char* number, u16 unitToken) {
     u64 blocks = 0;
     parseSizeText(number ? number : "", &whole, &thousandths);
     sizeToBlocks(unit, whole, thousandths, thousandths != 0, &blocks);
-    snprintf(sizeText, sizeof sizeText, "%lld", (long long)blocks);
-    return sizeText;
+    snprintf(blockCountText, sizeof blockCountText, "%lld", (long long)blocks);
+    return blockCountText;
 }
 
 u64 hexToU64(const char* text) {

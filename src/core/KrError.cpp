@@ -4,19 +4,13 @@
 
 namespace {
 
-struct StatusText {
-    u32 code;
-    const char* text;
-};
-
-const StatusText STATUS_TEXTS[] = {
+const CodeText STATUS_TEXTS[] = {
     {1, "Unable to obtain the list of Drives."},
     {2, "Unable to obtain the list of Virtual Drives."},
 };
 
 const char* statusText(u32 code) {
-    const StatusText* row = findRow(STATUS_TEXTS, &StatusText::code, code);
-    return row ? row->text : "None";
+    return textOfCode(STATUS_TEXTS, code, "None");
 }
 
 } // namespace

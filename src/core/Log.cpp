@@ -25,26 +25,20 @@ const size_t kLogBufferSize = 1024;
 u32 appLogMode = LOG_MODE_APPEND;
 u8 debugLogMode = LOG_MODE_APPEND;
 
-struct LogString {
-    u16 code;
-    const char* text;
-};
-
-const LogString karvoDebugStrings[] = {
+const CodeText karvoDebugStrings[] = {
 #include "core/KarvoDebugStrings.def"
 };
 
-const LogString krAppLogDebugStrings[] = {
+const CodeText krAppLogDebugStrings[] = {
 #include "core/KrAppLogDebugStrings.def"
 };
 
 // A code is group << 8 | index, with at most 8 groups of 32 texts.
-template <size_t N> const char* lookupLogString(const LogString (&table)[N], u16 code) {
+template <size_t N> const char* lookupLogString(const CodeText (&table)[N], u16 code) {
     if ((code >> 8) >= 8 || (code & 0xFF) >= 32) {
         return "";
     }
-    const LogString* row = findRow(table, &LogString::code, code);
-    return row ? row->text : "";
+    return textOfCode(table, code, "");
 }
 
 // Neither the remove nor the rename follows a link planted at either name.

@@ -10,12 +10,7 @@
 
 namespace {
 
-struct MessageRow {
-    u32 id;
-    const char* format;
-};
-
-const MessageRow messageTable[] = {
+const CodeText messageTable[] = {
 #define MSG(id, name, text) {id, text},
 #define ROW(id, text) {id, text},
 #include "core/MessageTable.def"
@@ -38,8 +33,7 @@ void formatInto(char* buffer, size_t size, const char* format, va_list args) {
 } // namespace
 
 const char* findMessageFormat(u32 id) {
-    const MessageRow* row = findRow(messageTable, &MessageRow::id, id);
-    return row ? row->format : nullptr;
+    return textOfCode(messageTable, id);
 }
 
 u32 messageTableSize() {

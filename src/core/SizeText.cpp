@@ -96,3 +96,16 @@ int formatSize(u64 value, char* buffer) {
     sprintf(buffer, "%llu.%s %s", static_cast<unsigned long long>(value / 1024), fraction, kSizeUnits[step]);
     return 0;
 }
+
+std::string sizeText(u64 kb) {
+    char buffer[32] = {};
+    formatSize(kb, buffer);
+    return buffer;
+}
+
+u64 blocksToKb(u64 blocks, u32 blockSize) {
+    if (blockSize == 0 || blockSize == 512) {
+        return blocks >> 1;
+    }
+    return static_cast<u64>(blockSize / 1024) * blocks;
+}

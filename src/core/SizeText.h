@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Types.h"
 
 // Size units of sizeToBlocks.
@@ -13,3 +15,7 @@ int parseSizeText(const char* text, u64* whole, u32* thousandths);
 int sizeToBlocks(u16 unit, u64 whole, u32 thousandths, bool hasFraction, u64* blocks);
 // A count of KB as text with a unit ("0 KB", "1.5 MB", ...); the buffer needs 32 bytes. Returns 0.
 int formatSize(u64 value, char* buffer);
+// formatSize as a string.
+std::string sizeText(u64 kb);
+// A count of blocks of blockSize bytes in KiB: half a KiB per block for 0 and 512.
+u64 blocksToKb(u64 blocks, u32 blockSize);

@@ -143,27 +143,28 @@ int ArdlibDp::sendDriverCommand(DpParams* params) {
     return params ? record(sendDriverFrame(params)) : -1;
 }
 
-// The frame parameters and the library id of their controller; false with the status to answer.
-bool ArdlibDp::resolve(DpParams* params, ZedDpParams*& zp, u32& libraryId, int& status) {
-    zp = dynamic_cast<ZedDpParams*>(params);
+// Sends the frame parameters by the route, to the library id of their controller.
+int ArdlibDp::sendResolved(DpParams* params, Route route) {
+    ZedDpParams* zp = dynamic_cast<ZedDpParams*>(params);
     if (!zp) {
-        status = -1;
-        return false;
+        return -1;
     }
+    u32 libraryId = 0;
     if (!libraryIdOf(zp, libraryId)) {
-        status = wire::kLibStatusNotBound;
-        return false;
+        return wire::kLibStatusNotBound;
     }
-    return true;
+    return (this->*route)(zp, libraryId);
 }
 
 int ArdlibDp::sendFrame(DpParams* params) {
-    ZedDpParams* zp = nullptr;
-    u32 libraryId = 0;
-    int status = 0;
-    if (!resolve(params, zp, libraryId, status)) {
-        return status;
-    }
+    return sendResolved(params, &ArdlibDp::sendByFrameKind);
+}
+
+int ArdlibDp::sendDriverFrame(DpParams* params) {
+    return sendResolved(params, &ArdlibDp::sendDescriptor);
+}
+
+int ArdlibDp::sendByFrameKind(ZedDpParams* zp, u32 libraryId) {
     ZedFrame* frame = zp->getFrame();
     if (!frame) {
         return -1;
@@ -179,16 +180,6 @@ int ArdlibDp::sendFrame(DpParams* params) {
         // A virtual-drive SCSI frame has no packet form; it must not go out as an empty packet.
         return -1;
     }
-}
-
-int ArdlibDp::sendDriverFrame(DpParams* params) {
-    ZedDpParams* zp = nullptr;
-    u32 libraryId = 0;
-    int status = 0;
-    if (!resolve(params, zp, libraryId, status)) {
-        return status;
-    }
-    return sendDescriptor(zp, libraryId);
 }
 
 int ArdlibDp::sendDescriptor(ZedDpParams* zp, u32 libraryId) {

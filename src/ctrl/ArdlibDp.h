@@ -34,7 +34,9 @@ protected:
 private:
     // Stores the status for getLastStatus and returns it.
     int record(int status);
-    static bool resolve(DpParams* params, ZedDpParams*& zp, u32& libraryId, int& status);
+    typedef int (ArdlibDp::*Route)(ZedDpParams* zp, u32 libraryId);
+    int sendResolved(DpParams* params, Route route);
+    int sendByFrameKind(ZedDpParams* zp, u32 libraryId);
     int sendDescriptor(ZedDpParams* zp, u32 libraryId);
     int sendScsi(ZedDpParams* zp, u32 libraryId);
     int sendSata(ZedDpParams* zp, u32 libraryId);

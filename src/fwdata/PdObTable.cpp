@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/SizeText.h"
+#include "core/TableLookup.h"
 #include "core/json/Elements.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-struct CodeText {
-    u16 code;
-    const char* text;
-};
 const CodeText kStateTexts[] = {
 #include "fwdata/PdStateTexts.def"
 };
@@ -30,14 +27,6 @@ const CodeText kInterfaceNames[] = {
 #include "fwdata/PdInterfaceNames.def"
 };
 
-template <size_t N> const char* lookup(const CodeText (&table)[N], u16 code, const char* otherwise) {
-    for (const CodeText& row : table) {
-        if (row.code == code) {
-            return row.text;
-        }
-    }
-    return otherwise;
-}
 
 const char kDriveLegend[] =
     "EID-Enclosure Device ID|Slt-Slot No.|DID-Device ID|DG-DriveGroup\n"
@@ -47,12 +36,6 @@ const char kDriveLegend[] =
 
 // The longest "DG" text of a dedicated spare.
 constexpr size_t kSpareDgTextMax = 63;
-
-std::string sizeText(u64 kb) {
-    char buffer[32] = {};
-    formatSize(kb, buffer);
-    return buffer;
-}
 
 // Non-printable bytes as blanks.
 std::string printable(const u8* bytes, size_t n) {
@@ -93,7 +76,7 @@ int PdDataZed::addToDriveTable(json::Object& row) {
     if (state == PD_STATE_HOT_SPARE) {
         row["State"] = isGlobalSpareType() ? "GHS" : isDedicatedSpareType() ? "DHS" : "-";
     } else {
-        row["State"] = lookup(kStateTexts, state, "-");
+        row["State"] = textOfCode(kStateTexts, state, "-");
     }
 
     u8 dg = 0;
@@ -122,12 +105,9 @@ int PdDataZed::addToDriveTable(json::Object& row) {
         row["DG"] = "-";
     }
 
-    u64 kb = (r.userDataBlockSize == 0 || r.userDataBlockSize == 512)
-                 ? r.coercedSize / 2
-                 : r.coercedSize * (r.userDataBlockSize / 1024);
-    row["Size"] = sizeText(kb);
+    row["Size"] = sizeText(blocksToKb(r.coercedSize, r.userDataBlockSize));
     const u8 interfaceType = static_cast<u8>(r.ddfType >> kPdDdfInterfaceShift);
-    row["Intf"] = lookup(kInterfaceNames, interfaceType, "Unknown");
+    row["Intf"] = textOfCode(kInterfaceNames, interfaceType, "Unknown");
     row["Med"] = r.mediaType != 0 ? "SSD" : "HDD";
     row["SED"] = (r.securityFlags & PD_SEC_FDE_CAPABLE) ? "Y" : "N";
     row["PI"] = (r.piFlags & 0x10) ? "Y" : "N";

@@ -3,6 +3,7 @@
 // bridge (toSecurityString).
 #include <cstring>
 
+#include "core/TableLookup.h"
 #include "fwdata/PdDataZed.h"
 #include "fwdata/ReportText.h"
 #include "raid/Adapter.h"
@@ -20,20 +21,11 @@ const char* speedText(u8 code) {
     return code < sizeof kSpeedTexts / sizeof kSpeedTexts[0] ? kSpeedTexts[code] : "Unknown";
 }
 
-struct InterfaceRow {
-    u32 code;
-    const char* text;
-};
-const InterfaceRow kInterfaceNames[] = {
+const CodeText kInterfaceNames[] = {
 #include "fwdata/PdInterfaceNames.def"
 };
 const char* interfaceText(u32 code) {
-    for (const InterfaceRow& row : kInterfaceNames) {
-        if (row.code == code) {
-            return row.text;
-        }
-    }
-    return "Unknown";
+    return textOfCode(kInterfaceNames, code, "Unknown");
 }
 
 // Firmware state texts; the states with a power variant name the three texts (spun up, transition,

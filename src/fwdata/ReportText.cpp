@@ -49,15 +49,3 @@ std::string rawChars(const void* bytes, u32 count) {
     return text;
 }
 
-u64 blocksToKb(u64 blocks, u32 blockSize) {
-    if (blockSize == 0 || blockSize == 512) {
-        return blocks >> 1;
-    }
-    return static_cast<u64>(blockSize / 1024) * blocks;
-}
-
-std::string sizeText(u64 kb) {
-    char buffer[64] = {};
-    formatSize(kb, buffer);
-    return buffer;
-}

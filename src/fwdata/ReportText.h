@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/SizeText.h"
 #include "core/Types.h"
 
 // Appends the formatted text (any length) to out.
@@ -11,7 +12,3 @@ void appendf(std::string& out, const char* format, ...) __attribute__((format(pr
 std::string printableText(const void* bytes, u32 count);
 // Each byte written with "%c" as it is: a zero byte adds nothing.
 std::string rawChars(const void* bytes, u32 count);
-// A count of blocks of blockSize bytes in KiB: half a KiB per block for 0 and 512.
-u64 blocksToKb(u64 blocks, u32 blockSize);
-// The size text of a KiB count ("1.5 MB", "1000 KB").
-std::string sizeText(u64 kb);

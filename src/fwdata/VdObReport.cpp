@@ -203,11 +203,7 @@ int addVdRow(VdDataZed& vd, json::Object& row, bool sizeInSectors) {
     }
     u16 sectorSize = 0;
     vd.getSectorSize(&sectorSize);
-    u64 kb =
-        (sizeInSectors || sectorSize == 0 || sectorSize == 512) ? sectors / 2 : (sectorSize / 1024) * sectors;
-    char size[32] = {};
-    formatSize(kb, size);
-    row["Size"] = size;
+    row["Size"] = sizeText(sizeInSectors ? sectors / 2 : blocksToKb(sectors, sectorSize));
 
     char* name = nullptr;
     if ((status = vd.getName(&name)) != 0) {

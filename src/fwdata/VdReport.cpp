@@ -1,6 +1,7 @@
 // The legacy report of one virtual drive (VdDataZed::toString).
 #include <cstring>
 
+#include "core/TableLookup.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ReportText.h"
@@ -42,11 +43,7 @@ const char* const kDiskCacheTexts[] = {"Disk's Default", "Enabled"};
 
 const char* const kEncryptionTexts[] = {"None", "FDE", "Controller Based"};
 
-struct PowerRow {
-    u8 value;
-    const char* text;
-};
-const PowerRow kPowerTexts[] = {
+const CodeText kPowerTexts[] = {
     {1, "Automatic"}, {5, "Automatic"}, {2, "Maximum"}, {254, "None"}, {0, "Controller Defined"},
 };
 
@@ -54,12 +51,7 @@ std::string powerText(u8 value, u8 maxWithCache) {
     if (value == 6) {
         return maxWithCache ? "Maximum without caching" : "Maximum";
     }
-    for (const PowerRow& row : kPowerTexts) {
-        if (row.value == value) {
-            return row.text;
-        }
-    }
-    return "";
+    return textOfCode(kPowerTexts, value, "");
 }
 
 std::string piText(u8 value) {

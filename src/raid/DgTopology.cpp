@@ -28,12 +28,6 @@ const char kTopologyLegend[] = "DG=Disk Group Index|Arr=Array Index|Row=Row Inde
 // Room for the largest progress record (virtual drives 36 bytes, drives 32).
 constexpr size_t kProgressRoom = 64;
 
-std::string sizeText(u64 blocks) {
-    char buffer[32] = {};
-    formatSize(blocks / 2, buffer);
-    return buffer;
-}
-
 // A member taken out of a scratch row, null when the row lacks it.
 json::UnknownElement takeOf(json::Object& row, const char* name) {
     json::Object::iterator it = row.Find(name);
@@ -132,8 +126,8 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
     vd0->getPowerSavingPolicy(&powerSaving);
     vd0->getDiskCachePolicy(&diskCache);
     vd0->getRaidLevel(&raidLevel);
-    const std::string groupSize = sizeText(getTotalSize());
-    const std::string missingSize = sizeText(getMinArraySize());
+    const std::string groupSize = sizeText(getTotalSize() / 2);
+    const std::string missingSize = sizeText(getMinArraySize() / 2);
     u8 progress[kProgressRoom] = {};
     vd0->getProgress(progress);
     const std::string raidText = "RAID" + std::to_string(raidLevel);
@@ -171,7 +165,7 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
         w["DID"] = "-";
         w["Row"] = "-";
         w["FSpace"] = yesNo(getArrayFreeSpace(static_cast<u8>(i)) != 0);
-        w["Size"] = sizeText(getArrayCapacity(static_cast<u8>(i)));
+        w["Size"] = sizeText(getArrayCapacity(static_cast<u8>(i)) / 2);
         if (missing == 1) {
             w["State"] = "Misng";
         } else if (foreign == 1) {

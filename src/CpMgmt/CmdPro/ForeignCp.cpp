@@ -103,14 +103,10 @@ int ForeignCp::showForeignSummary(ObjectListView& objects, u8) {
         if (first->getSectorSize(&sectorSize) != 0) {
             sectorSize = 0;
         }
-        const u64 blocks = group->getTotalSize();
-        const u64 kb = (sectorSize == 0 || sectorSize == 512) ? blocks / 2 : blocks * (sectorSize / 1024);
-        char size[32] = {};
-        formatSize(kb, size);
         row["DG"] = json::UnknownElement(i);
         row["Type"] = memberOf(vdRow, "TYPE");
         row["State"] = "Frgn";
-        row["Size"] = size;
+        row["Size"] = sizeText(blocksToKb(group->getTotalSize(), sectorSize));
         row["NoVDs"] = json::UnknownElement(vds->size());
         rows.Insert(row);
     }

@@ -259,12 +259,10 @@ int SwCtPrCp::showMissingDrives(RaidManager* manager) {
     ArrayListIterator<_PD_INCFG*> it(&missing);
     for (it.first(); !it.isDone(); it.next()) {
         _PD_INCFG* entry = it.currentItem();
-        char size[32] = {};
-        formatSize(entry->arraySize >> 1, size);
         json::Object row;
         row["Array"] = json::UnknownElement(unsigned(entry->arrayIndex));
         row["Row"] = json::UnknownElement(unsigned(entry->rowIndex));
-        row["Size"] = size;
+        row["Size"] = sizeText(entry->arraySize >> 1);
         if (!row.Empty()) {
             rows.Insert(std::move(row));
         }
