@@ -28,10 +28,7 @@ SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBl
 }
 
 SIM_DCMD(kOpBbuCapacityRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuCapacityBlock))) {
-    if (!sim::batteryPresent(call.ctrl)) {
-        return sim::kStatusNoHardware;
-    }
-    return sim::replyFields(call, sim::batteryPart(call.ctrl, "capacity"), sim::kBbuCapacityFields);
+    return sim::replyBatteryFields(call, "capacity", sim::kBbuCapacityFields);
 }
 
 SIM_DCMD(kOpBbuDesignRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuDesignBlock))) {
@@ -46,10 +43,7 @@ SIM_DCMD(kOpBbuDesignRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuDesignBl
 }
 
 SIM_DCMD(kOpBbuPropertiesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {
-    if (!sim::batteryPresent(call.ctrl)) {
-        return sim::kStatusNoHardware;
-    }
-    return sim::replyFields(call, sim::batteryPart(call.ctrl, "properties"), sim::kBbuPropertyFields);
+    return sim::replyBatteryFields(call, "properties", sim::kBbuPropertyFields);
 }
 
 SIM_DCMD(kOpBbuPropertiesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {

@@ -29,4 +29,13 @@ inline const Json& batteryPart(const Json& ctrl, const char* name) {
     return hwPart(hwPart(ctrl, "battery"), name);
 }
 
+// Answers a battery block read from its part through its table; no hardware without a battery.
+template <class Block, size_t N>
+int replyBatteryFields(const DcmdCall& call, const char* part, const Field<Block> (&rows)[N]) {
+    if (!batteryPresent(call.ctrl)) {
+        return kStatusNoHardware;
+    }
+    return replyFields(call, batteryPart(call.ctrl, part), rows);
+}
+
 } // namespace sim

@@ -35,8 +35,5 @@ SIM_DCMD(kOpMfgRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfgRecordBl
 }
 
 SIM_DCMD(kOpBbuFruRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuFruBlock))) {
-    if (!sim::batteryPresent(call.ctrl)) {
-        return sim::kStatusNoHardware;
-    }
-    return sim::replyFields(call, sim::batteryPart(call.ctrl, "fru"), sim::kBbuFruFields);
+    return sim::replyBatteryFields(call, "fru", sim::kBbuFruFields);
 }
