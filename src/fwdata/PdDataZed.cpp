@@ -5,6 +5,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
+#include "fwdata/RecordGetter.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 
@@ -82,10 +83,7 @@ bool PdDataZed::recordFlag(u16 ddfBits) {
     return loadInfo() == 0 && (info->ddfType & ddfBits) != 0;
 }
 
-#define PD_FIELD(name, T, expr)                                                                              \
-    int PdDataZed::name(T* out) {                                                                            \
-        return field(out, [](const ZedPdInfo& r) { return expr; });                                          \
-    }
+#define PD_FIELD(name, T, expr) RECORD_GETTER(PdDataZed, field, ZedPdInfo, name, T, expr)
 PD_FIELD(getEnclIndex, u8, r.enclIndex)
 PD_FIELD(getEnclDeviceId, u16, r.enclDeviceId)
 PD_FIELD(getSlotNumber, u8, r.slotNumber)

@@ -7,6 +7,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
+#include "fwdata/RecordGetter.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -149,39 +150,33 @@ int VdDataZed::getName(char** out) {
     return status;
 }
 
-#define VD_PROP(name, T, expr)                                                                               \
-    int VdDataZed::name(T* out) {                                                                            \
-        return fromProps(out, [](const ZedLdProperties& p) { return expr; });                                \
-    }
-VD_PROP(getDefaultCachePolicy, u8, p.defaultCachePolicy)
-VD_PROP(getAccessPolicy, u8, p.accessPolicy)
-VD_PROP(getDiskCachePolicy, u8, p.diskCachePolicy)
-VD_PROP(getCurrentCachePolicy, u8, p.currentCachePolicy)
-VD_PROP(getNoBgi, u8, p.noBgi)
-VD_PROP(getPropFlag0, u8, p.propFlags & 1)
-VD_PROP(getPropFlag1, u8, (p.propFlags >> 1) & 1)
-VD_PROP(getPowerSavingPolicy, u8, p.powerSavingPolicy)
-VD_PROP(getProperty27, u8, p.currentPowerSavingPolicy)
+#define VD_PROP(name, T, expr) RECORD_GETTER(VdDataZed, fromProps, ZedLdProperties, name, T, expr)
+VD_PROP(getDefaultCachePolicy, u8, r.defaultCachePolicy)
+VD_PROP(getAccessPolicy, u8, r.accessPolicy)
+VD_PROP(getDiskCachePolicy, u8, r.diskCachePolicy)
+VD_PROP(getCurrentCachePolicy, u8, r.currentCachePolicy)
+VD_PROP(getNoBgi, u8, r.noBgi)
+VD_PROP(getPropFlag0, u8, r.propFlags & 1)
+VD_PROP(getPropFlag1, u8, (r.propFlags >> 1) & 1)
+VD_PROP(getPowerSavingPolicy, u8, r.powerSavingPolicy)
+VD_PROP(getProperty27, u8, r.currentPowerSavingPolicy)
 #undef VD_PROP
 
-#define VD_PARAM(name, T, expr)                                                                              \
-    int VdDataZed::name(T* out) {                                                                            \
-        return fromParams(out, [](const ZedLdParameters& p) { return expr; });                               \
-    }
-VD_PARAM(getRaidLevel, u8, p.primaryRaidLevel == kRaid1Wide ? 1 : p.primaryRaidLevel)
-VD_PARAM(getRaidLevelQualifier, u8, p.raidLevelQualifier)
-VD_PARAM(getSecondaryRaidLevel, u8, p.secondaryRaidLevel)
-VD_PARAM(getStripeSize, u8, p.stripeSize)
-VD_PARAM(getNumDrives, u8, p.numDrives)
-VD_PARAM(getSpanDepth, u8, p.spanDepth)
-VD_PARAM(getState, u8, p.state)
-VD_PARAM(isConsistent, u8, p.isConsistent)
-VD_PARAM(getLdParam10, u8, p.encryptionType)
-VD_PARAM(hasBadBlocks, u8, p.badBlocks)
-VD_PARAM(getPiSetting, u8, p.piSetting)
-VD_PARAM(getLdParam19, u8, p.currentAccessPolicy)
-VD_PARAM(getLdParam18, u8, p.accessReason)
-VD_PARAM(getLdParam16, u8, p.powerFlags)
+#define VD_PARAM(name, T, expr) RECORD_GETTER(VdDataZed, fromParams, ZedLdParameters, name, T, expr)
+VD_PARAM(getRaidLevel, u8, r.primaryRaidLevel == kRaid1Wide ? 1 : r.primaryRaidLevel)
+VD_PARAM(getRaidLevelQualifier, u8, r.raidLevelQualifier)
+VD_PARAM(getSecondaryRaidLevel, u8, r.secondaryRaidLevel)
+VD_PARAM(getStripeSize, u8, r.stripeSize)
+VD_PARAM(getNumDrives, u8, r.numDrives)
+VD_PARAM(getSpanDepth, u8, r.spanDepth)
+VD_PARAM(getState, u8, r.state)
+VD_PARAM(isConsistent, u8, r.isConsistent)
+VD_PARAM(getLdParam10, u8, r.encryptionType)
+VD_PARAM(hasBadBlocks, u8, r.badBlocks)
+VD_PARAM(getPiSetting, u8, r.piSetting)
+VD_PARAM(getLdParam19, u8, r.currentAccessPolicy)
+VD_PARAM(getLdParam18, u8, r.accessReason)
+VD_PARAM(getLdParam16, u8, r.powerFlags)
 #undef VD_PARAM
 
 #define VD_SETTER(name, member)                                                                              \

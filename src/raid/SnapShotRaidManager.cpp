@@ -27,6 +27,18 @@ template <class T> int snapshotList(const RmCfg* config, List<T*>* (RmCfg::*get)
     return 0;
 }
 
+// The kept object, read once through the data source while none is kept.
+template <class T> int keptOrRead(RmData* rmData, int (RmData::*read)(T**), T*& kept, T** out) {
+    if (kept == nullptr) {
+        int status = (rmData->*read)(&kept);
+        if (status != 0) {
+            return status;
+        }
+    }
+    *out = kept;
+    return 0;
+}
+
 } // namespace
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
@@ -158,25 +170,11 @@ int SnapShotRaidManager::getSoleEnclId(u16* out) {
 }
 
 int SnapShotRaidManager::getConfig(RmCfg** out) {
-    if (config == nullptr) {
-        int status = rmData->getConfig(&config);
-        if (status != 0) {
-            return status;
-        }
-    }
-    *out = config;
-    return 0;
+    return keptOrRead(rmData, &RmData::getConfig, config, out);
 }
 
 int SnapShotRaidManager::getAdapter(Adapter** out) {
-    if (adapter == nullptr) {
-        int status = rmData->getAdapter(&adapter);
-        if (status != 0) {
-            return status;
-        }
-    }
-    *out = adapter;
-    return 0;
+    return keptOrRead(rmData, &RmData::getAdapter, adapter, out);
 }
 
 int SnapShotRaidManager::getDiskGroupList(List<DiskGroup*>** out) {

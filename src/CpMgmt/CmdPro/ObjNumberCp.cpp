@@ -9,6 +9,24 @@
 #include "core/Messages.h"
 #include "raid/RaidManager.h"
 
+namespace {
+
+// Prints the count the read gives, or its failure; the count, -1 on failure.
+template <class Owner, class Count>
+int printCount(RaidManager* manager, int (Owner::*read)(Count*), int number, u32 countMessage,
+               u32 failedMessage) {
+    Count count = 0;
+    if ((manager->*read)(&count) != 0) {
+        printMessage(failedMessage, number);
+        return -1;
+    }
+    printMessage(countMessage, number, static_cast<int>(count));
+    markCountResult();
+    return count;
+}
+
+} // namespace
+
 int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
     int number = unitControllerNumber(unit);
     RaidManager* manager = requireRaidManager(unit);
@@ -17,24 +35,10 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
     }
     u16 command = parsed ? parsed->getCommandId() : 0;
     if (command == TOKEN_LDNUMBER) {
-        u8 count = 0;
-        if (manager->getVdCount(&count) != 0) {
-            printMessage(MSG_VD_COUNT_FAILED, number);
-            return -1;
-        }
-        printMessage(MSG_VD_COUNT, number, static_cast<int>(count));
-        markCountResult();
-        return count;
+        return printCount(manager, &RaidManager::getVdCount, number, MSG_VD_COUNT, MSG_VD_COUNT_FAILED);
     }
     if (command == TOKEN_PDNUMBER) {
-        u16 count = 0;
-        if (manager->getPdCount(&count) != 0) {
-            printMessage(MSG_PD_COUNT_FAILED, number);
-            return -1;
-        }
-        printMessage(MSG_PD_COUNT, number, static_cast<int>(count));
-        markCountResult();
-        return count;
+        return printCount(manager, &RaidManager::getPdCount, number, MSG_PD_COUNT, MSG_PD_COUNT_FAILED);
     }
     printMessage(MSG_TEXT, "ObjNumberCp called incorrectly...");
     return 0;

@@ -1,0 +1,8 @@
+// Getters that answer one expression of a firmware record.
+#pragma once
+
+// Defines Class::name(T* out), answering expr over the record r that reader loads.
+#define RECORD_GETTER(Class, reader, Record, name, T, expr)                                                  \
+    int Class::name(T* out) {                                                                                \
+        return reader(out, [](const Record& r) { return expr; });                                            \
+    }
