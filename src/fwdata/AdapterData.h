@@ -20,8 +20,7 @@ class Object;
 
 class AdapterData : public RaidElementData {
 public:
-    AdapterData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~AdapterData() override {}
+    using RaidElementData::RaidElementData;
 
     std::string toString() override = 0;
 

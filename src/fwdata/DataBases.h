@@ -8,24 +8,21 @@
 
 class SpareData : public RaidElementData {
 public:
-    SpareData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~SpareData() override {}
+    using RaidElementData::RaidElementData;
     virtual int hasEnclosureAffinity(u8* out) = 0;
     virtual int isRevertible(u8* out) = 0;
 };
 
 class SpanData : public RaidElementData {
 public:
-    SpanData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~SpanData() override {}
+    using RaidElementData::RaidElementData;
     virtual int getStartBlock(u64* out) = 0;
     virtual int getNumBlocks(u64* out) = 0;
 };
 
 class ArrayData : public RaidElementData {
 public:
-    ArrayData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~ArrayData() override {}
+    using RaidElementData::RaidElementData;
     virtual int getSize(u64* out) = 0;
     virtual int getArrayRef(u16* out) = 0;
     virtual int getMaxVdPerArray(u8* out) = 0;
@@ -36,8 +33,7 @@ public:
 // Data object of a drive group; the facade answers from its arrays.
 class DgData : public RaidElementData {
 public:
-    DgData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~DgData() override {}
+    using RaidElementData::RaidElementData;
     std::string toString() override { return std::string(); }
 };
 

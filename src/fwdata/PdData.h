@@ -13,8 +13,7 @@ class Object;
 
 class PdData : public RaidElementData {
 public:
-    PdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~PdData() override {}
+    using RaidElementData::RaidElementData;
 
     // Legacy texts; the facade adds the line end.
     virtual std::string toPdListString() = 0;

@@ -140,10 +140,7 @@ int PdDataZed::getDeviceId(u16* out) {
     return 0;
 }
 
-#define PD_WORD_BIT(name, bit)                                                                               \
-    int PdDataZed::name(u8* out) {                                                                           \
-        return wordBit(bit, out);                                                                            \
-    }
+#define PD_WORD_BIT(name, bit) WORD_BIT_GETTER(PdDataZed, name, bit)
 PD_WORD_BIT(isMakeOnlineAllowed, 0)
 PD_WORD_BIT(isMakeOfflineAllowed, 1)
 PD_WORD_BIT(isAllowedOp2, 2)

@@ -6,3 +6,9 @@
     int Class::name(T* out) {                                                                                \
         return reader(out, [](const Record& r) { return expr; });                                            \
     }
+
+// Defines Class::name(u8* out), answering one bit of the allowed-operations word.
+#define WORD_BIT_GETTER(Class, name, bit)                                                                    \
+    int Class::name(u8* out) {                                                                               \
+        return wordBit(bit, out);                                                                            \
+    }

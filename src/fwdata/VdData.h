@@ -23,8 +23,7 @@ class Object;
 
 class VdData : public RaidElementData {
 public:
-    VdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
-    ~VdData() override {}
+    using RaidElementData::RaidElementData;
 
 #define VD_OP(R, name, params, args) virtual R name params = 0;
 #include "raid/VdOps.def"

@@ -278,10 +278,7 @@ bool VdDataZed::wordBitTest(u8 bit, bool whenUnsupported) {
     return supported ? ((allowedOps >> bit) & 1) != 0 : whenUnsupported;
 }
 
-#define VD_WORD_BIT(name, bit)                                                                               \
-    int VdDataZed::name(u8* out) {                                                                           \
-        return wordBit(bit, out);                                                                            \
-    }
+#define VD_WORD_BIT(name, bit) WORD_BIT_GETTER(VdDataZed, name, bit)
 VD_WORD_BIT(isStartInitAllowed, 0)
 VD_WORD_BIT(isStopInitAllowed, 1)
 VD_WORD_BIT(isStartCcAllowed, 2)
