@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/TableLookup.h"
+#include "fwdata/AllowedOps.h"
 #include "fwdata/PdDataZed.h"
 #include "fwdata/ReportText.h"
 #include "raid/Adapter.h"
-#include "raid/RaidManager.h"
 
 namespace {
 
@@ -55,11 +55,9 @@ const char* stateText(u16 state, u8 powerState) {
 
 // A capability of the drive's controller; a failing query counts as no support.
 bool adapterFlag(Controller* controller, int (Adapter::*query)(u8*), bool* queried = nullptr) {
-    RaidManager* manager = RaidManager::getInstance(controller);
-    Adapter* adapter = nullptr;
+    Adapter* adapter = controllerAdapter(controller);
     u8 value = 0;
-    bool ok = manager != nullptr && manager->getAdapter(&adapter) == 0 && adapter != nullptr &&
-              (adapter->*query)(&value) == 0;
+    bool ok = adapter != nullptr && (adapter->*query)(&value) == 0;
     if (queried) {
         *queried = ok;
     }

@@ -4,6 +4,7 @@
 
 #include "core/SizeText.h"
 #include "core/json/Elements.h"
+#include "fwdata/AllowedOps.h"
 #include "fwdata/VdDataZed.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
@@ -16,15 +17,6 @@ const char kVdLegend[] = "Vlt=Velotier|Rec=Recovery|OfLn=OffLine|Pdgd=Partially 
                          "Ra=Read Ahead Adaptive|R=Read Ahead Always|NR=No Read Ahead|WB=WriteBack|\n"
                          "AWB=Always WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\n"
                          "Check Consistency\n";
-
-Adapter* adapterOf(Controller* controller) {
-    RaidManager* manager = RaidManager::getInstance(controller);
-    Adapter* adapter = nullptr;
-    if (manager == nullptr || manager->getAdapter(&adapter) != 0) {
-        return nullptr;
-    }
-    return adapter;
-}
 
 // A failed capability query counts as lack of support.
 bool adapterSays(Adapter* adapter, int (Adapter::*query)(u8*)) {
@@ -73,7 +65,7 @@ u8 targetIdOf(VdDataZed& vd) {
 // A single-span RAID 1 over three drives or more counts as RAID 10 where the controller says so.
 bool treatsAsRaid10(VdDataZed& vd) {
     u8 treat = 0;
-    Adapter* adapter = adapterOf(vd.getController());
+    Adapter* adapter = controllerAdapter(vd.getController());
     if (adapter == nullptr || adapter->getTreatR1EAsR10(&treat) != 0 || treat == 0) {
         return false;
     }
@@ -129,14 +121,14 @@ std::string getSscCachingText(VdDataZed& vd) {
     RaidManager* manager = RaidManager::getInstance(vd.getController());
     u8 cached = 0;
     if (manager != nullptr && manager->isVdSscAssociated(targetIdOf(vd), &cached) == 0 && cached != 0) {
-        return adapterSays(adapterOf(vd.getController()), &Adapter::isSscPolicyWriteBack) ? "RW" : "R";
+        return adapterSays(controllerAdapter(vd.getController()), &Adapter::isSscPolicyWriteBack) ? "RW" : "R";
     }
     return "-";
 }
 
 bool isCcScheduled(VdDataZed& vd) {
     u8 mode = 0;
-    Adapter* adapter = adapterOf(vd.getController());
+    Adapter* adapter = controllerAdapter(vd.getController());
     return adapter != nullptr && adapter->getCcSchedMode(&mode) == 0 && mode != 0;
 }
 
@@ -177,7 +169,7 @@ int addVdRow(VdDataZed& vd, json::Object& row, bool sizeInSectors) {
     }
     row["Cache"] = cacheText(value);
 
-    Adapter* adapter = adapterOf(vd.getController());
+    Adapter* adapter = controllerAdapter(vd.getController());
     u8 sscSupported = 0;
     if (adapter == nullptr) {
         return byteStatus(-1);

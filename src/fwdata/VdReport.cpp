@@ -3,6 +3,7 @@
 
 #include "core/TableLookup.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ReportText.h"
 #include "fwdata/VdDataZed.h"
@@ -10,7 +11,6 @@
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/Adapter.h"
 #include "raid/RaidElement.h"
-#include "raid/RaidManager.h"
 
 namespace {
 
@@ -137,9 +137,8 @@ std::string VdDataZed::toString() {
     const ZedLdProperties& props = record.properties;
     const ZedLdParameters& prm = record.parameters;
 
-    RaidManager* manager = RaidManager::getInstance(controller);
-    Adapter* adapter = nullptr;
-    if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr) {
+    Adapter* adapter = controllerAdapter(controller);
+    if (adapter == nullptr) {
         return std::string();
     }
     Capabilities caps;
