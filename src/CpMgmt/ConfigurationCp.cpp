@@ -72,12 +72,6 @@ int ConfigurationCp::getStripSizeExponent(CfgParsedObject* parsed, u8* exponent,
 }
 
 int ConfigurationCp::deleteOwnedList(List<ArraySpaceInfo*>* list) {
-    if (!list) {
-        return 0;
-    }
-    for (u32 i = 0; i < list->size(); ++i) {
-        delete list->get(i);
-    }
-    delete list;
+    deleteWithEntries(list);
     return 0;
 }

@@ -173,11 +173,7 @@ void setCurrentTokenList(ArrayList<Token*>* list) {
 }
 
 void deleteTokenList(ArrayList<Token*>* list) {
-    if (!list)
-        return;
-    for (u32 i = 0; i < list->size(); ++i)
-        delete list->get(i);
-    delete list;
+    deleteWithEntries(list);
 }
 
 const char* lastScannedText() {

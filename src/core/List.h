@@ -308,3 +308,14 @@ private:
     Node* head;
     Node* tail;
 };
+
+// Deletes every entry of the list, then the list.
+template <typename T> void deleteWithEntries(List<T*>* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (u32 i = 0; i < list->size(); ++i) {
+        delete list->get(i);
+    }
+    delete list;
+}

@@ -87,10 +87,7 @@ ArrayList<EnclSlotId*>* ParserUtil::parsePdList(const char* text) {
         EnclSlotId* id =
             parseEnclSlot(item, &enclosure, &slot) == 0 ? new EnclSlotId(enclosure, slot) : nullptr;
         if (!id) {
-            for (u32 i = 0; i < list->size(); ++i) {
-                delete list->get(i);
-            }
-            delete list;
+            deleteWithEntries(list);
             return nullptr;
         }
         list->add(id);

@@ -15,11 +15,5 @@ ArrayList<PdIdListObject*>* copyPdIdList(List<PdIdListObject*>* source) {
 }
 
 void deletePdIdList(ArrayList<PdIdListObject*>* list) {
-    if (list == nullptr) {
-        return;
-    }
-    for (u32 i = 0; i < list->size(); ++i) {
-        delete list->get(i);
-    }
-    delete list;
+    deleteWithEntries(list);
 }

@@ -14,11 +14,5 @@ void releaseSharedPdList(ArrayList<EnclSlotId*>* list) {
 }
 
 void deleteEnclSlotList(ArrayList<EnclSlotId*>* list) {
-    if (list == nullptr) {
-        return;
-    }
-    for (u32 i = 0; i < list->size(); ++i) {
-        delete list->get(i);
-    }
-    delete list;
+    deleteWithEntries(list);
 }

@@ -15,14 +15,3 @@ template <typename T> int appendCreating(ArrayList<T>** list, T item) {
     (*list)->add(item);
     return 0;
 }
-
-// Deletes every entry of the list, then the list.
-template <typename T> void deleteWithEntries(List<T*>* list) {
-    if (list == nullptr) {
-        return;
-    }
-    for (u32 i = 0; i < list->size(); ++i) {
-        delete list->get(i);
-    }
-    delete list;
-}
