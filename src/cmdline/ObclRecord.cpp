@@ -66,6 +66,13 @@ long long readNumber(const char*& p) {
     return value;
 }
 
+// Sets a member of the command being recorded, when there is one.
+template <class Owner, class T, class V> void setOnCommand(void (Owner::*set)(T), V value) {
+    if (g_command) {
+        (g_command->*set)(value);
+    }
+}
+
 } // namespace
 
 void setCommandObject(CmdObject* object) {
@@ -94,9 +101,7 @@ void beginLine() {
 }
 
 void markObjectSyntax() {
-    if (g_command) {
-        g_command->setObjectSyntax(1);
-    }
+    setOnCommand(&CmdObject::setObjectSyntax, 1);
 }
 
 void markControllerPath() {
@@ -105,21 +110,15 @@ void markControllerPath() {
 }
 
 void setObjectKind(u32 kind) {
-    if (g_command) {
-        g_command->setObjectKind(kind);
-    }
+    setOnCommand(&CmdObject::setObjectKind, kind);
 }
 
 void setCommand(u16 command) {
-    if (g_command) {
-        g_command->setCommandId(command);
-    }
+    setOnCommand(&CmdObject::setCommandId, command);
 }
 
 void setSub(u16 sub) {
-    if (g_command) {
-        g_command->setSubCommandId(sub);
-    }
+    setOnCommand(&CmdObject::setSubCommandId, sub);
 }
 
 void setVerb(u16 command, u16 sub) {
@@ -128,15 +127,11 @@ void setVerb(u16 command, u16 sub) {
 }
 
 void setOutputMode(u32 mode) {
-    if (g_command) {
-        g_command->setOutputMode(mode);
-    }
+    setOnCommand(&CmdObject::setOutputMode, mode);
 }
 
 void setPageLength(u32 lines) {
-    if (g_command) {
-        g_command->setPageLength(lines);
-    }
+    setOnCommand(&CmdObject::setPageLength, lines);
 }
 
 void setPageLengthText(const char* number) {
