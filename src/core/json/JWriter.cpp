@@ -161,16 +161,4 @@ void JWriter::Write(const Integer& integer) {
     appendText(integerText(integer.Value(), false).c_str());
 }
 
-void JWriter::Write(const Number& number) {
-    appendText(numberText(number.Value()).c_str());
-}
-
-void JWriter::Write(const bool& boolean) {
-    appendText(boolean ? "true" : "false");
-}
-
-void JWriter::Write(const Null&) {
-    appendText("null");
-}
-
 } // namespace json

@@ -14,8 +14,10 @@ public:
     ~JWriter() override {}
 
     using VisitingWriter::Write;
-#define JSON_KIND(T) void Write(const T&) override;
-#include "core/json/ElementKinds.def"
+    void Write(const Array& array) override;
+    void Write(const Object& object) override;
+    void Write(const Integer& integer) override;
+    void Write(const String& string) override;
 
 private:
     void writeQuoted(const std::string& text);

@@ -267,16 +267,4 @@ void LWriter::Write(const Integer& integer) {
     appendText(integerText(integer.Value(), integer.Flag() != 0).c_str());
 }
 
-void LWriter::Write(const Number& number) {
-    appendText(numberText(number.Value()).c_str());
-}
-
-void LWriter::Write(const bool& boolean) {
-    appendText(boolean ? "true" : "false");
-}
-
-void LWriter::Write(const Null&) {
-    appendText("null");
-}
-
 } // namespace json

@@ -15,8 +15,10 @@ public:
     ~LWriter() override {}
 
     using VisitingWriter::Write;
-#define JSON_KIND(T) void Write(const T&) override;
-#include "core/json/ElementKinds.def"
+    void Write(const Array& array) override;
+    void Write(const Object& object) override;
+    void Write(const Integer& integer) override;
+    void Write(const String& string) override;
 
 private:
     void writeMember(const Object::Member& member);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/json/Elements.h"
+#include "core/json/Output.h"
+#include "core/json/ShortText.h"
 
 namespace json {
 
@@ -23,6 +25,11 @@ public:
 
     void Write(const UnknownElement& element) override { element.Accept(*this); }
     using Writer::Write;
+
+    // Numbers, booleans and null read the same in every layout.
+    void Write(const Number& number) override { appendText(numberText(number.Value()).c_str()); }
+    void Write(const bool& boolean) override { appendText(boolean ? "true" : "false"); }
+    void Write(const Null&) override { appendText("null"); }
 
 private:
 #define JSON_KIND(T)                                                                                         \
