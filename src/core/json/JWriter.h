@@ -14,10 +14,9 @@ public:
     ~JWriter() override {}
 
     using VisitingWriter::Write;
-    void Write(const Array& array) override;
-    void Write(const Object& object) override;
-    void Write(const Integer& integer) override;
-    void Write(const String& string) override;
+#define JSON_KIND(T) void Write(const T&) override;
+#include "core/json/LayoutKinds.def"
+#undef JSON_KIND
 
 private:
     void writeQuoted(const std::string& text);
