@@ -45,7 +45,7 @@ int replyIdList(sim::DcmdCall& call, const sim::Json& ids) {
     return call.reply(block.data(), block.size());
 }
 
-const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position) {
+const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position = nullptr) {
     return sim::findVd(call.ctrl, call.mboxByte(0), position);
 }
 
@@ -100,8 +100,7 @@ SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
 }
 
 SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) {
-    size_t position = 0;
-    const sim::Json* vd = vdOfMailbox(call, &position);
+    const sim::Json* vd = vdOfMailbox(call);
     if (vd == nullptr) {
         return sim::kStatusNoDevice;
     }
@@ -111,8 +110,7 @@ SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgr
 }
 
 SIM_DCMD(kOpLdAllowedOpsRead, sim::Dir::FromFw, sim::fixedLength(kLenAllowedOps)) {
-    size_t position = 0;
-    const sim::Json* vd = vdOfMailbox(call, &position);
+    const sim::Json* vd = vdOfMailbox(call);
     if (vd == nullptr) {
         return sim::kStatusNoDevice;
     }
@@ -121,8 +119,7 @@ SIM_DCMD(kOpLdAllowedOpsRead, sim::Dir::FromFw, sim::fixedLength(kLenAllowedOps)
 }
 
 SIM_DCMD(kOpLdAssocListRead, sim::Dir::FromFw, sim::anyLength()) {
-    size_t position = 0;
-    const sim::Json* vd = vdOfMailbox(call, &position);
+    const sim::Json* vd = vdOfMailbox(call);
     if (vd == nullptr) {
         return sim::kStatusNoDevice;
     }
