@@ -140,7 +140,7 @@ int PdDataZed::getDeviceId(u16* out) {
     return 0;
 }
 
-#define PD_WORD_BIT(name, bit) WORD_BIT_GETTER(PdDataZed, name, bit)
+#define PD_WORD_BIT(name, bit) BIT_GETTER(PdDataZed, wordBit, name, bit)
 PD_WORD_BIT(isMakeOnlineAllowed, 0)
 PD_WORD_BIT(isMakeOfflineAllowed, 1)
 PD_WORD_BIT(isAllowedOp2, 2)

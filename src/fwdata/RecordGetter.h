@@ -7,8 +7,8 @@
         return reader(out, [](const Record& r) { return expr; });                                            \
     }
 
-// Defines Class::name(u8* out), answering one bit of the allowed-operations word.
-#define WORD_BIT_GETTER(Class, name, bit)                                                                    \
+// Defines Class::name(u8* out), answering the bit through the class's bit reader.
+#define BIT_GETTER(Class, reader, name, bit)                                                                 \
     int Class::name(u8* out) {                                                                               \
-        return wordBit(bit, out);                                                                            \
+        return reader(bit, out);                                                                             \
     }

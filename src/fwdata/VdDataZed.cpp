@@ -233,21 +233,10 @@ int VdDataZed::progressBit(u32 bit, u8* out) {
     return status;
 }
 
-int VdDataZed::isInitActive(u8* out) {
-    return progressBit(LD_ACTIVE_INIT, out);
-}
-
-int VdDataZed::isCcActive(u8* out) {
-    return progressBit(LD_ACTIVE_CC, out);
-}
-
-int VdDataZed::isBgiActive(u8* out) {
-    return progressBit(LD_ACTIVE_BGI, out);
-}
-
-int VdDataZed::isReconstructionActive(u8* out) {
-    return progressBit(LD_ACTIVE_RECON, out);
-}
+BIT_GETTER(VdDataZed, progressBit, isInitActive, LD_ACTIVE_INIT)
+BIT_GETTER(VdDataZed, progressBit, isCcActive, LD_ACTIVE_CC)
+BIT_GETTER(VdDataZed, progressBit, isBgiActive, LD_ACTIVE_BGI)
+BIT_GETTER(VdDataZed, progressBit, isReconstructionActive, LD_ACTIVE_RECON)
 
 int VdDataZed::readAllowedOps(u8* supported) {
     return readAllowedOpsWord(controller, kOpLdAllowedOpsRead, targetId(), &allowedOps, supported);
@@ -278,7 +267,7 @@ bool VdDataZed::wordBitTest(u8 bit, bool whenUnsupported) {
     return supported ? ((allowedOps >> bit) & 1) != 0 : whenUnsupported;
 }
 
-#define VD_WORD_BIT(name, bit) WORD_BIT_GETTER(VdDataZed, name, bit)
+#define VD_WORD_BIT(name, bit) BIT_GETTER(VdDataZed, wordBit, name, bit)
 VD_WORD_BIT(isStartInitAllowed, 0)
 VD_WORD_BIT(isStopInitAllowed, 1)
 VD_WORD_BIT(isStartCcAllowed, 2)
