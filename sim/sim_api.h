@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 // Firmware statuses the framework itself answers, as the handlers name them.
 enum : int {
     kStatusOk = kFwStatusOk,
-    kStatusNotSupported = kFwStatusInvalidCmd, // opcode or CDB without a handler
+    kStatusNotSupported = kFwStatusNotSupported, // opcode or CDB without a handler
     kStatusInvalidArgs = kFwStatusInvalidArgs, // frame refused by the frame check
     kStatusNoDevice = kFwStatusNoDevice,
     kStatusNoHardware = kFwStatusNoHardware,

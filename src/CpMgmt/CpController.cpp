@@ -21,7 +21,6 @@ namespace {
 
 // The application's own compatibility versions.
 const u16 kAppCompatibilityVersion = 0;
-const u32 kOemModeDriveWording = 2;
 
 void writeFailureBlock(u8 controller, const std::string& text) {
     size_t first = text.find_first_not_of("\n ");

@@ -4,14 +4,6 @@
 #include "CpMgmt/ObCliRootCp.h"
 #include "core/json/Output.h"
 
-namespace {
-
-const char* statusWord(u32 status) {
-    return status != 0 ? "Failure" : "Success";
-}
-
-} // namespace
-
 int ObCliRootCp::writeResult(u32 status, std::string description) {
     json::Object block;
     if (!noController) {

@@ -32,7 +32,8 @@ public:
     int writeResult(u32 status, std::string description);
     void writeOutput(const json::Object& element);
 
-    // Status rows (ObCliStatusRows.cpp).
+    // Status rows (ObCliStatusRows.cpp). "Failure" for a non-zero status, else "Success".
+    static const char* statusWord(u32 status);
     void addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode);
     void fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode, const std::string& errorText,
                          json::Object& row);

@@ -1,10 +1,14 @@
 // The rows of the "Detailed Status" member of the result envelope, one builder per kind of row.
 #include "CpMgmt/ObCliRootCp.h"
 
+const char* ObCliRootCp::statusWord(u32 status) {
+    return status != 0 ? "Failure" : "Success";
+}
+
 void ObCliRootCp::addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode) {
     json::Object row;
     row["Drive"] = drive ? drive : "";
-    row["Status"] = errorCode != 0 ? "Failure" : "Success";
+    row["Status"] = statusWord(errorCode);
     row["ErrCd"] = json::Integer(long(i32(errorCode)));
     row["ErrMsg"] = errorText ? errorText : "";
     if (detailedStatus) {

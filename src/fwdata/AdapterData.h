@@ -14,9 +14,13 @@ struct BbuDesignBlock;
 struct BbuFruBlock;
 struct BbuPropertiesBlock;
 struct BbuStatusBlock;
+struct CtrlInfoBlock;
 namespace json {
 class Object;
 }
+
+// The OEM mode (getOemMode) that words drives differently and asks 4 drives for RAID 6 and 60.
+constexpr u32 kOemModeDriveWording = 2;
 
 class AdapterData : public RaidElementData {
 public:

@@ -110,12 +110,8 @@ int AdapterDataZed::endConnectorModeUpdate() {
     return writeBack(connectorModesDirty, BLOCK_ConnectorModes, kOpConnectorModesWrite);
 }
 
-int AdapterDataZed::getControllerInfo(u8* buffer) {
-    if (buffer == nullptr) {
-        return -1;
-    }
-    std::memset(buffer, 0, sizeof(CtrlInfoBlock));
-    return sendDcmd(kOpCtrlInfoRead, buffer, sizeof(CtrlInfoBlock));
+int AdapterDataZed::getControllerInfo(CtrlInfoBlock* out) {
+    return readFresh(kOpCtrlInfoRead, out);
 }
 
 int AdapterDataZed::getOemMode(u32* out) {

@@ -83,7 +83,10 @@ private:
     template <class V> int setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, const V* value);
     int markPropsChanged();
 
-    // Controller information fields (AdapterDataZedInfo.cpp).
+    // Controller information fields (AdapterDataZedInfo.cpp); the bits of its own rows first.
+#define CTRL_INFO_BIT(query, OutT, byte, bit)
+#define CTRL_INFO_OWN_BIT(query, OutT, byte, bit) int query(OutT* out);
+#include "fwdata/AdapterInfoBits.def"
     int findImageVersion(const char* name, size_t nameLength, std::string* out);
 
     template <class F> int getInfoFieldOr(F CtrlInfoBlock::*field, F zeroMeans, F* out);

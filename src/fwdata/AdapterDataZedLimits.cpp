@@ -31,10 +31,6 @@ enum : size_t {
     kLimitPrl11Spanned = 9,
 };
 
-const size_t kRaidLevelBits = 1500;
-const size_t kRaidLevelBits2 = 1501;
-const size_t kSpanningByte = 1505;
-const u32 kOemModeDriveWording = 2; // also a 4-drive minimum for RAID 6 and 60
 const u8 kOemModeRaid6Minimum = 4;
 const u32 kOemModeDiskCacheA = 7;
 const u32 kOemModeDiskCacheB = 9;
@@ -48,10 +44,6 @@ u8 minDrives(u16 word) {
 
 u16 maxDrives(u16 word) {
     return static_cast<u16>(word >> 4);
-}
-
-bool bitOf(const CtrlInfoBlock& info, size_t byte, u8 bit) {
-    return (reinterpret_cast<const u8*>(&info)[byte] >> bit & 1u) != 0;
 }
 
 } // namespace
@@ -74,12 +66,15 @@ int AdapterDataZed::getSupportedRaidLevels(ArrayList<unsigned char>** out) {
     if (status != 0) {
         return status;
     }
-    const CtrlInfoBlock& info = *cachedCtrlInfo();
-    return makeList(out, [&info](ArrayList<unsigned char>* list) {
-        const bool r1 = bitOf(info, kRaidLevelBits, 1);
-        const bool r5 = bitOf(info, kRaidLevelBits, 2);
-        const bool r6 = bitOf(info, kRaidLevelBits, 4);
-        if (bitOf(info, kRaidLevelBits, 0)) {
+    // The block is loaded, so the bit queries below send nothing and succeed.
+    u8 r0 = 0, r1 = 0, r5 = 0, r6 = 0, spanning = 0;
+    isRaid0Supported(&r0);
+    isRaid1Supported(&r1);
+    isRaid5Supported(&r5);
+    isRaid6Supported(&r6);
+    isSpanningSupported(&spanning);
+    return makeList(out, [=](ArrayList<unsigned char>* list) {
+        if (r0) {
             list->add(kRaid0);
         }
         if (r1) {
@@ -91,7 +86,7 @@ int AdapterDataZed::getSupportedRaidLevels(ArrayList<unsigned char>** out) {
         if (r6) {
             list->add(kRaid6);
         }
-        if (bitOf(info, kSpanningByte, 0)) {
+        if (spanning) {
             if (r1) {
                 list->add(kRaid10);
             }
@@ -272,9 +267,19 @@ int AdapterDataZed::getSupportedWritePolicies(ArrayList<unsigned char>** out) {
 }
 
 int AdapterDataZed::isPrl11Supported(u8* out) {
-    return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
-        return bitOf(info, kRaidLevelBits2, 2) || bitOf(info, kRaidLevelBits2, 3) ? u8(1) : u8(0);
-    });
+    if (out == nullptr) {
+        return -1;
+    }
+    u8 unspanned = 0;
+    u8 spanned = 0;
+    int status = isPrl11UnspannedSupported(&unspanned);
+    if (status == 0) {
+        status = isPrl11SpannedSupported(&spanned);
+    }
+    if (status == 0) {
+        *out = unspanned || spanned ? 1 : 0;
+    }
+    return status;
 }
 
 int AdapterDataZed::isSlicingSpannedArraysSupported(u8* out) {

@@ -50,7 +50,7 @@ u8 AdapterDataZed::getPrNumPdDone() {
 
 int AdapterDataZed::isCcSchedSupported() {
     releaseBlock(BLOCK_CcSchedule);
-    return loadCcSchedule() == kFwStatusInvalidCommand ? 0 : 1;
+    return loadCcSchedule() == kFwStatusInvalidRequest ? 0 : 1;
 }
 
 int AdapterDataZed::getCcSchedExcludedLdList(List<unsigned short>* out) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kNoBattery = kFwStatusNoHardware;
 const char kStatusReadFailed[] = "Get BBU Status Failed!";
 
 } // namespace
@@ -82,8 +81,8 @@ int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
         return status;
     }
     status = adapter->readBbuStatusBlock(&reading.status);
-    if (status == kNoBattery) {
-        return failureEnding(kNoBattery, "BBU not present!");
+    if (status == kFwStatusNoHardware) {
+        return failureEnding(kFwStatusNoHardware, "BBU not present!");
     }
     if (status != 0) {
         // Every section reads the status block: an unread one would show as a battery.
@@ -139,8 +138,8 @@ int SwBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
     const u32 mode = oemMode();
     BbuStatusBlock batteryStatus;
     status = adapter->readBbuStatusBlock(&batteryStatus);
-    if (status == kNoBattery) {
-        return kNoBattery;
+    if (status == kFwStatusNoHardware) {
+        return kFwStatusNoHardware;
     }
     if (status != 0) {
         return failureEnding(status, kStatusReadFailed);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kNoBattery = kFwStatusNoHardware;
-
 // A configuration row whose drive is absent.
 struct _PD_INCFG {
     u8 arrayIndex;
@@ -122,7 +120,7 @@ int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     }
     // A fresh read of the controller information; the summary needs none of it, a failure ends it.
     CtrlInfoBlock info;
-    status = low(adapter->getControllerInfo(reinterpret_cast<u8*>(&info)));
+    status = low(adapter->getControllerInfo(&info));
     if (status != 0) {
         setStatus(status, "CTRL_GET_INFO failed");
         return status;
@@ -299,7 +297,7 @@ int SwCtPrCp::addBbuSummary(CpController* unit) {
     SwBbuCp battery(TOKEN_SHOW);
     int status = battery.showBbuSummary(unit, *responseData);
     batteryEnded = battery.hasEndedEarly();
-    return status == kNoBattery ? 0 : status;
+    return status == kFwStatusNoHardware ? 0 : status;
 }
 
 OBJECT_SYNTAX_CREATOR(SwCtPrCp)

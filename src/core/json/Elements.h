@@ -150,7 +150,7 @@ public:
     iterator End() const { return members.end(); }
     iterator Find(const std::string& name) const;
     // Adds a copy of the member; a repeated name (other than "Legacy Message") is refused with a line
-    // on standard output and the position of the existing member is returned.
+    // on the stray-text stream (core/StrayText.h) and the position of the existing member is returned.
     iterator Insert(const Member& member, iterator position);
     // The same, taking the member when it goes at the end.
     iterator Insert(Member&& member, iterator position);

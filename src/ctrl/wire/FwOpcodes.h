@@ -22,8 +22,8 @@ enum : uint8_t {
 // Firmware statuses that the tool or the simulator tests or answers.
 enum : int {
     kFwStatusOk = 0,
-    kFwStatusInvalidCmd = 1, // opcode or CDB the firmware does not know
-    kFwStatusInvalidCommand = 2, // a command the controller refuses as invalid (no such task)
+    kFwStatusNotSupported = 1,   // opcode or CDB the firmware does not know
+    kFwStatusInvalidRequest = 2, // a command the controller refuses as invalid (no such task)
     kFwStatusInvalidArgs = 3,
     kFwStatusNoDevice = 0x0C,    // device or target that does not exist
     kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted

@@ -182,7 +182,7 @@ TEST(AdapterDpm, ClearKinds) {
         {5, 0, 0, {}}, // no command for an unknown kind
         {255, 0, 0, {}},
         // The simulator keeps no statistics to clear.
-        {2, 8, kFwStatusInvalidCmd, {"020000000800000000000000"}},
+        {2, 8, kFwStatusNotSupported, {"020000000800000000000000"}},
         {1, 8, 0, {"010000000000000000000000"}}, // the sub goes with kind 2 only
     };
     for (const Case& c : cases) {

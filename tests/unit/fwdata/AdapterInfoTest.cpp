@@ -291,10 +291,11 @@ TEST(AdapterInfo, RebootQueryReadsTheBlockAgain) {
 
 TEST(AdapterInfo, ControllerInfoCopyIsAlwaysFresh) {
     InfoSim s({textPatch(1344, "FRESH")});
-    std::vector<u8> buffer(2048, 0xEE);
-    ASSERT_EQ(s.adapter->getControllerInfo(buffer.data()), 0);
-    ASSERT_EQ(s.adapter->getControllerInfo(buffer.data()), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(&buffer[1344])), "FRESH");
+    CtrlInfoBlock info;
+    std::memset(&info, 0xEE, sizeof info);
+    ASSERT_EQ(s.adapter->getControllerInfo(&info), 0);
+    ASSERT_EQ(s.adapter->getControllerInfo(&info), 0);
+    EXPECT_EQ(std::string(info.productName), "FRESH");
     EXPECT_EQ(s.sim.count(kOpCtrlInfoRead), 2);
     std::string name;
     ASSERT_EQ(s.adapter->getProductName(&name), 0) << "the cached copy is its own read";

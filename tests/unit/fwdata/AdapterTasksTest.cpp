@@ -212,7 +212,7 @@ TEST(AdapterCcScheduleBlock, SupportedUnlessTheReadIsAnInvalidCommand) {
     struct Case {
         int status;
         int supported;
-    } cases[] = {{0, 1}, {kFwStatusInvalidCommand, 0}, {kFwStatusInvalidArgs, 1}};
+    } cases[] = {{0, 1}, {kFwStatusInvalidRequest, 0}, {kFwStatusInvalidArgs, 1}};
     for (const Case& c : cases) {
         SimController sim("", c.status ? statusFault(kOpCcScheduleRead, c.status, 1, -1) : "");
         AdapterDataZed data(sim.controller());
