@@ -59,7 +59,7 @@ int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsi
             }
             uint64_t seen = num(f, "seen", 0) + 1;
             f["seen"] = seen;
-            markDirty();
+            State::get().markCountersDirty();
             int64_t repeat = int64_t(num(f, "repeat", 1));
             uint64_t done = num(f, "fired", 0);
             if (!fired && seen >= num(f, "nth", 1) && (repeat < 0 || done < uint64_t(repeat))) {

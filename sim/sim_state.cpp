@@ -219,8 +219,14 @@ bool State::flush() {
         return true;
     }
     dirty_ = false;
+    // Until the write is done the document is not the file's: after a failed write the next packet
+    // reads the file again (a machine kept in memory has no file and stays).
+    loaded_ = memoryOnly_;
     bool ok = write();
-    memoryOnly_ = memoryOnly_ && !ok;
+    if (ok) {
+        loaded_ = true;
+        memoryOnly_ = false;
+    }
     return ok;
 }
 
@@ -246,16 +252,29 @@ bool State::write() {
         done += ok ? size_t(n) : 0;
     }
     ok = ok && fsync(fd) == 0;
+    int held = ok ? dup(fd) : -1;
     ok = close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.data(), path_.c_str()) != 0) {
+        if (held >= 0) {
+            close(held);
+        }
         unlink(tmp.data());
         return false;
     }
+    // The written file stays open until the next write, so no later file takes its inode number.
+    if (writtenFd_ >= 0) {
+        close(writtenFd_);
+    }
+    writtenFd_ = held;
     struct stat st;
+    struct stat written;
     timespec lookedAt = fileClock();
     if (stat(path_.c_str(), &st) == 0) {
         id_ = identityOf(st);
-        settled_ = settledAt(st.st_ctim, lookedAt);
+        // Under the lock every other writer replaces the file, which shows as another inode.
+        bool ours = locked_ && writtenFd_ >= 0 && fstat(writtenFd_, &written) == 0 &&
+                    written.st_dev == st.st_dev && written.st_ino == st.st_ino;
+        settled_ = ours || settledAt(st.st_ctim, lookedAt);
     } else {
         id_ = FileIdentity{};
         settled_ = false;

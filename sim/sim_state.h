@@ -60,6 +60,9 @@ public:
         dirty_ = true;
         ++revision_;
     }
+    // A change to write back that touches no configuration (fault counters): the indexes built on
+    // the document stay.
+    void markCountersDirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
     // Writes the document back when it changed; false when the write failed.
     bool flush();
@@ -81,8 +84,9 @@ private:
     std::string path_;
     std::string text_; // the file's content as last read or written
     FileIdentity id_;  // the file's identity when text_ was read or written
-    // The file's last change lies a clock tick before text_ was read: any later change shows in
-    // its identity. Until then a file may change within the tick without a new time stamp.
+    // The file's last change lies a clock tick before text_ was read, or it is the file this
+    // process wrote under the lock: any later change shows in its identity. Until then a file may
+    // change within the tick without a new time stamp.
     bool settled_ = false;
     bool loaded_ = false;
     bool valid_ = false;
@@ -94,6 +98,7 @@ private:
     std::string lockPath_;
     int lockFd_ = -1;
     bool locked_ = false;
+    int writtenFd_ = -1; // the file last written, held open
 };
 
 } // namespace sim

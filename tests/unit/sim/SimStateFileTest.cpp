@@ -232,6 +232,25 @@ TEST_F(SimStateFile, WriteBackNeverFollowsAPlantedLink) {
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "the state keeps its mode";
 }
 
+// A state whose name leaves no room for the temporary file beside it: every write-back fails, for
+// root too. The document a failed write leaves behind is dropped, so packets answer from the file.
+TEST_F(SimStateFile, FailedWriteBackAnswersFromTheFile) {
+    std::string path = dir.file(std::string(245, 's') + ".json");
+    setenv("ARDSIM_STATE", path.c_str(), 1);
+    Json doc = machineWith({0});
+    doc["faults"] = Json::parse(R"([{"type": 0, "command": 3, "nth": 2, "status": 45}])");
+    std::string text = doc.dump(2);
+    std::ofstream(path, std::ios::binary) << text;
+    wire::CtrlListBlock list;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(listControllers(&list), 0) << "the count on the file never reaches the second";
+        EXPECT_NE(lastTrace().find("STATE=write-failed"), std::string::npos) << lastTrace();
+        EXPECT_EQ(readFile(path), text);
+    }
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+}
+
 TEST_F(SimStateFile, NewStateFileIsPrivate) {
     wire::CtrlListBlock list;
     ASSERT_EQ(listControllers(&list), 0);
