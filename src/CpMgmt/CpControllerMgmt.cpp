@@ -284,6 +284,8 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
     }
     setJsonDocumentCount(list->size());
     int result = 0;
+    // Object syntax runs every controller: a later controller's success does not hide a failure.
+    int objectFailure = 0;
     ArrayList<CpController*>* pending = nullptr;
     bool stop = false;
 
@@ -356,6 +358,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
             if (result != 0 && !hasTrait(id, trait::COUNT_RESULT)) {
                 delete unit;
                 if (objectSyntaxMode) {
+                    objectFailure = result;
                     continue;
                 }
                 // The rest of this object's units are not run.
@@ -401,6 +404,9 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
         }
     }
     deleteUnits(pending);
+    if (result == 0) {
+        result = objectFailure;
+    }
 
     RaidManager::releaseAll();
     release();

@@ -36,3 +36,10 @@ int processExitCode(int code, bool isCount) {
     }
     return 1;
 }
+
+u8 statusByte(int status) {
+    if (status != 0 && (status & 0xFF) == 0) {
+        return 0xFF;
+    }
+    return static_cast<u8>(status & 0xFF);
+}

@@ -19,3 +19,7 @@ bool takeCountResult();
 // The code the process returns: the system keeps only the low byte, so a failure whose low byte is 0
 // returns 1. A count is returned as it is.
 int processExitCode(int code, bool isCount);
+
+// A status kept in one byte: its low byte, or 0xFF for a failure whose low byte is 0, so that a
+// failure never reads as success.
+u8 statusByte(int status);

@@ -7,6 +7,7 @@
 #include "cmdline/ObclSubCommands.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/SizeText.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
@@ -29,10 +30,6 @@ struct _PD_INCFG {
     u8 rowIndex;
     u64 arraySize; // 512-byte blocks
 };
-
-u8 low(int status) {
-    return static_cast<u8>(status & 0xFF);
-}
 
 // One row per element (rows left empty are skipped), then the count, the table and the legend of the
 // first element; the status of the last row built.
@@ -105,14 +102,14 @@ SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant), batteryEnded(
 int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     if (command == nullptr || unit == nullptr || unit->getController() == nullptr) {
-        return low(-1);
+        return statusByte(-1);
     }
     // The unit has read the adapter before the processor runs, so taking it sends nothing.
     RaidManager* manager = unitRaidManager(unit);
     Adapter* adapter = nullptr;
-    u8 status = manager ? low(manager->getAdapter(&adapter)) : low(-1);
+    u8 status = manager ? statusByte(manager->getAdapter(&adapter)) : statusByte(-1);
     if (status == 0 && adapter == nullptr) {
-        status = low(-1);
+        status = statusByte(-1);
     }
     if (status != 0) {
         setStatus(status, "getAdapter failed");
@@ -120,7 +117,7 @@ int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     }
     // A fresh read of the controller information; the summary needs none of it, a failure ends it.
     CtrlInfoBlock info;
-    status = low(adapter->getControllerInfo(&info));
+    status = statusByte(adapter->getControllerInfo(&info));
     if (status != 0) {
         setStatus(status, "CTRL_GET_INFO failed");
         return status;
@@ -129,7 +126,7 @@ int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     if (objects.getCount() != objects.countObjects(TOKEN_OBJ_CONTROLLER)) {
         // Property words after "show" are not served yet.
         setStatus(static_cast<u32>(-1), "Un-supported command");
-        return low(-1);
+        return statusByte(-1);
     }
     SummaryContext context = {unit, command, &objects, manager, adapter, false};
     return summaryRoad(context);
@@ -140,7 +137,7 @@ int SwCtPrCp::summaryRoad(SummaryContext& context) {
     u8 status = 0;
     u8 failedStatus = 0;
     for (const SummaryStep& step : kSummarySteps) {
-        status = low((this->*step.run)(context));
+        status = statusByte((this->*step.run)(context));
         if (status != 0 && context.ended) {
             // The step ended the command with its own status rows.
             setStatus(status, std::string());

@@ -95,6 +95,17 @@ TEST_P(ExitCodeTest, Rule) {
 
 INSTANTIATE_TEST_SUITE_P(Results, ExitCodeTest, ::testing::ValuesIn(kCases));
 
+// A status kept in a byte never turns a failure into success.
+TEST(ExitStatus, StatusByteKeepsAFailure) {
+    const struct {
+        int status;
+        u8 expect;
+    } cases[] = {{0, 0}, {45, 45}, {-1, 0xFF}, {0x100, 0xFF}, {0x8000, 0xFF}, {0x12D, 0x2D}, {0x10000, 0xFF}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(statusByte(c.status), c.expect) << std::hex << c.status;
+    }
+}
+
 TEST(FwErrors, TablesAndWordings) {
     EXPECT_EQ(getFwStatusTableSize(), 800u);
     ASSERT_NE(fwErrorText(0x46, true), nullptr);
