@@ -97,7 +97,7 @@ int comparePdByEnclSlot(const void* a, const void* b) {
     return int(slotA) - int(slotB);
 }
 
-SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant), batteryEnded(false) {}
+SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
 
 int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
@@ -197,9 +197,7 @@ int SwCtPrCp::stepEnclosures(SummaryContext&) {
 }
 
 int SwCtPrCp::stepBattery(SummaryContext& context) {
-    int status = addBbuSummary(context.unit);
-    context.ended = batteryEnded;
-    return status;
+    return addBbuSummary(context.unit, &context.ended);
 }
 
 int SwCtPrCp::showTopology(RaidManager* manager) {
@@ -290,10 +288,12 @@ int SwCtPrCp::showPdList(RaidManager* manager) {
     return 0; // a drive whose row cannot be built is left out
 }
 
-int SwCtPrCp::addBbuSummary(CpController* unit) {
+int SwCtPrCp::addBbuSummary(CpController* unit, bool* ended) {
     SwBbuCp battery(TOKEN_SHOW);
     int status = battery.showBbuSummary(unit, *responseData);
-    batteryEnded = battery.hasEndedEarly();
+    if (ended) {
+        *ended = battery.hasEndedEarly();
+    }
     return status == kFwStatusNoHardware ? 0 : status;
 }
 

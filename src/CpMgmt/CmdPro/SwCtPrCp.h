@@ -22,7 +22,8 @@ public:
     int showMissingDrives(RaidManager* manager);
     int showVdList(RaidManager* manager);
     int showPdList(RaidManager* manager);
-    int addBbuSummary(CpController* unit);
+    // ended (when given) tells whether the battery section ended the command with its own status rows.
+    int addBbuSummary(CpController* unit, bool* ended = nullptr);
 
 private:
     struct SummaryContext;
@@ -42,8 +43,6 @@ private:
         const char* fallbackText;
     };
     static const SummaryStep kSummarySteps[];
-    // The battery section ended the command with its own status rows.
-    bool batteryEnded;
 };
 
 // The enclosure section of the summaries holds nothing; 0.
