@@ -8,7 +8,7 @@
 namespace {
 
 TEST(ObDriveOrder, EnclosureThenSlot) {
-    configtest::ConfigSim sim(R"("libraryId": 0,
+    testsupport::SimMachine sim(R"("libraryId": 0,
       "enclosures": [{"deviceId": 252, "index": 0, "slots": 12}, {"deviceId": 8, "index": 1, "slots": 12}],
       "drives": [
         {"deviceId": 20, "enclDeviceId": 252, "slot": 3, "coercedSize": 1000},

@@ -22,14 +22,14 @@ PLAIN_PARSED_OBJECT(ResolverParsedObject);
 const char* const kAll = "581";
 
 // The object syntax's command state set up by hand for controller 0 of the default machine.
-class DriveResolverTest : public ctrltest::SimTest {
+class DriveResolverTest : public testsupport::SimTest {
 protected:
     // The dispatcher copies the shared containers, which the writer set-up creates.
     DriveResolverTest() : ready((initWriters(), true)) {}
 
     void SetUp() override {
         useState(
-            ctrltest::readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/default-machine.json"));
+            testsupport::readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/default-machine.json"));
         std::vector<Controller*> controllers = discoverControllers();
         ASSERT_FALSE(controllers.empty());
         controllers[0]->getControllerId()->setIndex(0);
@@ -56,7 +56,7 @@ protected:
         delete unit;
         RaidManager::releaseAll();
         setOutputMode(OUTPUT_MODE_TEXT);
-        ctrltest::SimTest::TearDown();
+        testsupport::SimTest::TearDown();
     }
     void add(u16 key, const std::string& value) {
         entries.push_back(new KeyValue(key, value));
@@ -261,13 +261,13 @@ TEST(DriveOrderTest, EnclosureThenSlot) {
 
 namespace {
 
-class EnclosureAskedTest : public ctrltest::SimTest {
+class EnclosureAskedTest : public testsupport::SimTest {
 protected:
     void SetUp() override { initWriters(); }
     // Resolves "?" on controller 0 of the default machine with its enclosure list changed.
     int resolveAsked(const std::string& enclosures, u16* id, std::string* printed) {
         std::string state =
-            ctrltest::readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/default-machine.json");
+            testsupport::readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/default-machine.json");
         size_t at = state.find("\"enclosures\": [");
         EXPECT_NE(at, std::string::npos);
         state.insert(at + 15, enclosures);

@@ -60,10 +60,10 @@ public:
 };
 
 std::string fixture(const std::string& name) {
-    return ctrltest::readFile(testsupport::fixturePath(name));
+    return testsupport::readFile(testsupport::fixturePath(name));
 }
 
-class LoopTest : public ctrltest::SimTest {
+class LoopTest : public testsupport::SimTest {
 protected:
     static void SetUpTestSuite() {
         CpFactory::getInstance()->registerCreator(kRecordId,
@@ -83,7 +83,7 @@ protected:
     void TearDown() override {
         objectSyntaxMode = 0;
         setOutputMode(OUTPUT_MODE_TEXT);
-        ctrltest::SimTest::TearDown();
+        testsupport::SimTest::TearDown();
     }
     // Runs legacy parsed objects of the test command for the given adapters.
     int runLegacy(std::initializer_list<int> adapters, std::string* out) {

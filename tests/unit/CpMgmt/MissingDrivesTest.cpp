@@ -51,7 +51,7 @@ TEST(ObMissingDrives, OneRowPerAbsentDrive) {
     initWriters();
     for (const MissingCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        configtest::ConfigSim sim(kMachine, c.faults);
+        testsupport::SimMachine sim(kMachine, c.faults);
         ASSERT_NE(sim.rm(), nullptr);
         sim.rm()->refresh();
         json::Object* response = sharedResponseData();

@@ -13,7 +13,7 @@
 #include "ctrl/DriverZedDPParams.h"
 #include "ctrl/StpZedDpParams.h"
 
-namespace ctrltest {
+namespace testsupport {
 namespace {
 
 class CommandPath : public SimTest {
@@ -288,4 +288,4 @@ TEST_F(CommandPath, StateSurvivesAWriteBackUnchanged) {
 }
 
 } // namespace
-} // namespace ctrltest
+} // namespace testsupport

@@ -8,7 +8,7 @@
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/wire/LibPacket.h"
 
-namespace ctrltest {
+namespace testsupport {
 namespace {
 
 class Discovery : public SimTest {};
@@ -175,4 +175,4 @@ TEST_F(Discovery, NoLibraryGivesStatusOneForEveryPacket) {
 }
 
 } // namespace
-} // namespace ctrltest
+} // namespace testsupport

@@ -7,7 +7,7 @@
 #include "ctrl/DcdbZedDpParams.h"
 #include "ctrl/wire/LibPacket.h"
 
-namespace ctrltest {
+namespace testsupport {
 namespace {
 
 struct NoteCase {
@@ -59,4 +59,4 @@ INSTANTIATE_TEST_SUITE_P(Modes, StrayText,
                          testing::Values(NoteCase{OUTPUT_MODE_TEXT, true}, NoteCase{OUTPUT_MODE_JSON, false}));
 
 } // namespace
-} // namespace ctrltest
+} // namespace testsupport

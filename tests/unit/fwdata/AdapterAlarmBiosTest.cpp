@@ -7,7 +7,7 @@
 #include "raid/Adapter.h"
 #include "support/SimHarness.h"
 
-using adaptertest::SimController;
+using testsupport::SimMachine;
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(AdapterAlarm, StatesIncludingAbsent) {
         {"\"alarm\": {\"present\": false}", 0, 3},
     };
     for (const Case& c : cases) {
-        SimController sim(c.members);
+        SimMachine sim(c.members);
         AdapterDataZed data(sim.controller());
         u8 state = 99;
         EXPECT_EQ(data.getalarmState(&state), c.status) << c.members;
@@ -38,7 +38,7 @@ TEST(AdapterAlarm, StatesIncludingAbsent) {
 }
 
 TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
-    SimController sim("\"alarm\": {\"state\": 1}");
+    SimMachine sim("\"alarm\": {\"state\": 1}");
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.setalarmState(3), -1);
     EXPECT_EQ(sim.packets(), 0);
@@ -70,7 +70,7 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
 }
 
 TEST(AdapterAlarm, SetWithoutAlarmPassesTheStatusOn) {
-    SimController sim;
+    SimMachine sim;
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.setalarmState(1), kFwStatusNoHardware);
 }
@@ -86,7 +86,7 @@ TEST(AdapterBios, ChecksumMakesTheBlockAddUpToZero) {
 }
 
 TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
-    SimController sim("\"bios\": {\"biosDisabled\": 1, \"continueOnError\": 0, \"autoSelectBootVd\": 0, "
+    SimMachine sim("\"bios\": {\"biosDisabled\": 1, \"continueOnError\": 0, \"autoSelectBootVd\": 0, "
                       "\"bootDevice\": 515, \"keyMgmtAgentFlags\": 17}");
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.endBiosDataUpdate(), 0) << "nothing loaded, nothing changed";
@@ -125,7 +125,7 @@ TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
 }
 
 TEST(AdapterConnector, UpdateProtocol) {
-    SimController sim("\"connectorModes\": [1, 0, 3]");
+    SimMachine sim("\"connectorModes\": [1, 0, 3]");
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.endConnectorModeUpdate(), -1) << "no block loaded";
     EXPECT_EQ(data.setConnectorMode(2, 0), -1) << "begin first";
@@ -168,7 +168,7 @@ TEST(AdapterBios, BootDeviceQueries) {
         {"\"bootDevice\": 65535, \"bootIsPd\": 0", true, 65535, 255}, // after an unset: an id nothing matches
     };
     for (const Case& c : cases) {
-        SimController sim(std::string("\"bios\": {") + c.bios + "}");
+        SimMachine sim(std::string("\"bios\": {") + c.bios + "}");
         AdapterDataZed data(sim.controller());
         VdId* vd = nullptr;
         ASSERT_EQ(data.getBootVirtualDrive(&vd), 0) << c.bios;
@@ -193,7 +193,7 @@ TEST(AdapterBios, BootDeviceQueries) {
 namespace {
 
 TEST(AdapterFacade, BootDeviceOfTheOtherKindLeavesOutAlone) {
-    SimController sim("\"bios\": {\"bootDevice\": 3, \"bootIsPd\": 0}");
+    SimMachine sim("\"bios\": {\"bootDevice\": 3, \"bootIsPd\": 0}");
     RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
     std::unique_ptr<Adapter> adapter(static_cast<Adapter*>(e));
     PhysicalDevice* pd = reinterpret_cast<PhysicalDevice*>(0x1);
@@ -201,7 +201,7 @@ TEST(AdapterFacade, BootDeviceOfTheOtherKindLeavesOutAlone) {
     EXPECT_EQ(pd, reinterpret_cast<PhysicalDevice*>(0x1));
     EXPECT_EQ(adapter->getBootPd(nullptr), -1);
 
-    SimController none("\"bios\": {\"bootDevice\": 255}");
+    SimMachine none("\"bios\": {\"bootDevice\": 255}");
     e = Adapter::create(new AdapterDataZed(none.controller()), none.controller());
     std::unique_ptr<Adapter> noBoot(static_cast<Adapter*>(e));
     VirtualDisk* vd = reinterpret_cast<VirtualDisk*>(0x1);
@@ -210,7 +210,7 @@ TEST(AdapterFacade, BootDeviceOfTheOtherKindLeavesOutAlone) {
 }
 
 TEST(AdapterFacade, BiosReadFailureIsPassedOn) {
-    SimController sim("", adaptertest::statusFault(kOpBiosDataRead, 0x2D));
+    SimMachine sim("", testsupport::statusFault(kOpBiosDataRead, 0x2D));
     RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
     std::unique_ptr<Adapter> adapter(static_cast<Adapter*>(e));
     PhysicalDevice* pd = nullptr;

@@ -10,7 +10,7 @@
 namespace {
 
 json::Object basics(const std::string& members, int* status, const std::string& faults = "") {
-    configtest::ConfigSim sim(members, faults);
+    testsupport::SimMachine sim(members, faults);
     json::Object out;
     Adapter* adapter = nullptr;
     *status = sim.rm() && sim.rm()->getAdapter(&adapter) == 0 && adapter ? adapter->printBasics(&out) : -99;

@@ -3,7 +3,7 @@
 #include "fwdata/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
-using adaptertest::SimController;
+using testsupport::SimMachine;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(AdapterBbu, HealthSummary) {
         {"type 6, i2c", battery(6, 1u << 9), 0, 2},
     };
     for (const Case& c : cases) {
-        SimController sim(c.members);
+        SimMachine sim(c.members);
         AdapterDataZed data(sim.controller());
         u32 health = 99;
         EXPECT_EQ(data.getBbuHealth(&health), c.status) << c.what;
@@ -49,7 +49,7 @@ TEST(AdapterBbu, HealthSummary) {
 }
 
 TEST(AdapterBbu, MissingBattery) {
-    SimController sim;
+    SimMachine sim;
     AdapterDataZed data(sim.controller());
     u8 present = 9, summary = 9, state = 9;
     EXPECT_EQ(data.isBbuPresent(&present), kFwStatusNoHardware) << "the absent status is passed on";
@@ -64,7 +64,7 @@ TEST(AdapterBbu, MissingBattery) {
 }
 
 TEST(AdapterBbu, PresentBatteryFields) {
-    SimController sim(battery(5, (1u << 9) | (1u << 13) | (1u << 2),
+    SimMachine sim(battery(5, (1u << 9) | (1u << 13) | (1u << 2),
                               "\"subType\": 1, \"temperature\": 300, "
                               "\"capacity\": {\"relativeStateOfCharge\": 87, \"remainingCapacity\": 1000, "
                               "\"fullChargeCapacity\": 1150, \"averageTimeToEmpty\": 65535}, "
@@ -126,7 +126,7 @@ TEST(AdapterBbu, StateAndSummaryState) {
         {7, 1u << 6, 3, 3},  {1, 1u << 9, 7, 0},   {1, 1u << 0, 99, 1},
     };
     for (const Case& c : cases) {
-        SimController sim(battery(c.type, c.fwStatus));
+        SimMachine sim(battery(c.type, c.fwStatus));
         AdapterDataZed data(sim.controller());
         u8 state = 99, summary = 99;
         EXPECT_EQ(data.getBbuState(&state), 0);
@@ -137,7 +137,7 @@ TEST(AdapterBbu, StateAndSummaryState) {
 }
 
 TEST(AdapterBbu, AutoLearnModeIsWrittenAtOnce) {
-    SimController sim(battery(1, 0, "\"properties\": {\"autoLearnPeriod\": 604800, \"autoLearnMode\": 0}"));
+    SimMachine sim(battery(1, 0, "\"properties\": {\"autoLearnPeriod\": 604800, \"autoLearnMode\": 0}"));
     {
         AdapterDataZed data(sim.controller());
         u8 mode = 2;

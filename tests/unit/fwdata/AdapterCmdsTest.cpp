@@ -9,10 +9,10 @@
 #include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "support/SimHarness.h"
 
-using adaptertest::patchFault;
-using adaptertest::SimController;
-using adaptertest::statusFault;
-using adaptertest::valuePatch;
+using testsupport::patchFault;
+using testsupport::SimMachine;
+using testsupport::statusFault;
+using testsupport::valuePatch;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string mboxWord(const std::string& hex, int word) {
 }
 
 TEST(AdapterBadBlocks, CountsAndTheEraseFlag) {
-    SimController sim("\"flash\": {\"badBlocks\": 12, \"secondCount\": 3}");
+    SimMachine sim("\"flash\": {\"badBlocks\": 12, \"secondCount\": 3}");
     AdapterDataZed data(sim.controller());
     u32 counts[2] = {0, 0};
     ASSERT_EQ(data.getBadBlockCount(counts, 0), 0);
@@ -36,7 +36,7 @@ TEST(AdapterBadBlocks, CountsAndTheEraseFlag) {
 }
 
 TEST(AdapterBadBlocks, FailureLeavesTheCounts) {
-    SimController sim("\"flash\": {\"badBlocks\": 12}", statusFault(kOpBadBlockCountRead, 4));
+    SimMachine sim("\"flash\": {\"badBlocks\": 12}", statusFault(kOpBadBlockCountRead, 4));
     AdapterDataZed data(sim.controller());
     u32 counts[2] = {7, 7};
     EXPECT_EQ(data.getBadBlockCount(counts, 0), 4);
@@ -65,7 +65,7 @@ TEST(AdapterMemScrub, CountThenReadTheList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.patterns);
-        SimController sim(patternsJson(c.patterns));
+        SimMachine sim(patternsJson(c.patterns));
         AdapterDataZed data(sim.controller());
         u8* block = nullptr;
         ASSERT_EQ(data.getMemScrubPatterns(&block), 0);
@@ -84,7 +84,7 @@ TEST(AdapterMemScrub, CountThenReadTheList) {
 }
 
 TEST(AdapterMemScrub, DefaultMachineHasPatterns) {
-    SimController sim(SimController::DefaultMachine{}, "");
+    SimMachine sim(SimMachine::DefaultMachine{}, "");
     AdapterDataZed data(sim.controller());
     u8* block = nullptr;
     ASSERT_EQ(data.getMemScrubPatterns(&block), 0);
@@ -112,7 +112,7 @@ TEST(AdapterMemScrub, FailuresHandNothingOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SimController sim(patternsJson(2), c.fault);
+        SimMachine sim(patternsJson(2), c.fault);
         AdapterDataZed data(sim.controller());
         u8* block = reinterpret_cast<u8*>(&data);
         EXPECT_EQ(data.getMemScrubPatterns(&block), c.status);
@@ -134,7 +134,7 @@ TEST(AdapterMemScrub, PatternMaskAndForceFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        SimController sim;
+        SimMachine sim;
         AdapterDataZed data(sim.controller());
         ASSERT_EQ(data.setMemScrubPattern(c.pattern, c.force), 0);
         std::vector<std::string> mbox = sim.fields(kOpMemScrubPatternSet, "mbox");
@@ -147,13 +147,13 @@ TEST(AdapterMemScrub, PatternMaskAndForceFlag) {
 }
 
 TEST(AdapterMemScrub, SetPassesTheFirmwareStatusOn) {
-    SimController sim("", statusFault(kOpMemScrubPatternSet, 0x59));
+    SimMachine sim("", statusFault(kOpMemScrubPatternSet, 0x59));
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.setMemScrubPattern(2, 0), 0x59);
 }
 
 TEST(AdapterDpm, ConfigurationAndSwitching) {
-    SimController sim(SimController::DefaultMachine{}, "");
+    SimMachine sim(SimMachine::DefaultMachine{}, "");
     AdapterDataZed data(sim.controller());
     u8 enabled = 9;
     u32 config[4] = {};
@@ -187,7 +187,7 @@ TEST(AdapterDpm, ClearKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
-        SimController sim;
+        SimMachine sim;
         AdapterDataZed data(sim.controller());
         EXPECT_EQ(data.clearDpmStats(c.kind, c.sub), c.status);
         EXPECT_EQ(sim.fields(kOpDpmStatsClear, "mbox"), c.mbox);
@@ -195,7 +195,7 @@ TEST(AdapterDpm, ClearKinds) {
 }
 
 TEST(AdapterDpm, FailureLeavesTheValues) {
-    SimController sim("", statusFault(kOpDpmConfigRead, 4));
+    SimMachine sim("", statusFault(kOpDpmConfigRead, 4));
     AdapterDataZed data(sim.controller());
     u8 enabled = 9;
     u32 config[4] = {7, 7, 7, 7};

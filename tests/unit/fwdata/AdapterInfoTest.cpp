@@ -6,16 +6,16 @@
 #include "raid/Adapter.h"
 #include "support/SimHarness.h"
 
-using adaptertest::Patch;
-using adaptertest::patchFault;
-using adaptertest::SimController;
-using adaptertest::statusFault;
-using adaptertest::textPatch;
-using adaptertest::valuePatch;
+using testsupport::Patch;
+using testsupport::patchFault;
+using testsupport::SimMachine;
+using testsupport::statusFault;
+using testsupport::textPatch;
+using testsupport::valuePatch;
 
 namespace {
 
-std::unique_ptr<Adapter> makeAdapter(const SimController& sim) {
+std::unique_ptr<Adapter> makeAdapter(const SimMachine& sim) {
     RaidElement* e = Adapter::create(new AdapterDataZed(sim.controller()), sim.controller());
     return std::unique_ptr<Adapter>(static_cast<Adapter*>(e));
 }
@@ -24,7 +24,7 @@ std::unique_ptr<Adapter> makeAdapter(const SimController& sim) {
 struct InfoSim {
     explicit InfoSim(const std::vector<Patch>& patches, const std::string& members = "")
         : sim(members, patchFault(kOpCtrlInfoRead, patches)), adapter(makeAdapter(sim)) {}
-    SimController sim;
+    SimMachine sim;
     std::unique_ptr<Adapter> adapter;
 };
 
@@ -261,7 +261,7 @@ TEST(AdapterInfo, LockKeyAndRealTimeScheduler) {
     }
     InfoSim rt({valuePatch(1957, 0x80)});
     EXPECT_EQ(rt.adapter->isRealTimeSchedulerSupported(), 1);
-    SimController failing("", statusFault(kOpCtrlInfoRead, 0x2D, 1, -1));
+    SimMachine failing("", statusFault(kOpCtrlInfoRead, 0x2D, 1, -1));
     std::unique_ptr<Adapter> adapter = makeAdapter(failing);
     EXPECT_EQ(adapter->isRealTimeSchedulerSupported(), 0);
     u8 out = 9;
@@ -275,7 +275,7 @@ TEST(AdapterInfo, RebootQueryReadsTheBlockAgain) {
     std::string faults = "{\"opcode\": " + std::to_string(kOpCtrlInfoRead) +
                          ", \"nth\": 2, \"repeat\": -1, \"patch\": [{\"offset\": 1528, \"bytes\": \"40\"}, "
                          "{\"offset\": 1344, \"bytes\": \"4E455700\"}]}";
-    SimController sim("", faults);
+    SimMachine sim("", faults);
     std::unique_ptr<Adapter> adapter = makeAdapter(sim);
     std::string name;
     ASSERT_EQ(adapter->getProductName(&name), 0);
@@ -315,7 +315,7 @@ TEST(AdapterFacade, SscCapacity) {
         EXPECT_EQ(supported, c.supported) << c.maxSize << "/" << c.curSize;
         EXPECT_EQ(full, c.full) << c.maxSize << "/" << c.curSize;
     }
-    SimController failing("", statusFault(kOpCtrlInfoRead, 0x2D, 1, -1));
+    SimMachine failing("", statusFault(kOpCtrlInfoRead, 0x2D, 1, -1));
     std::unique_ptr<Adapter> adapter = makeAdapter(failing);
     u8 supported = 9, full = 9;
     EXPECT_EQ(adapter->checkSscCapacity(&supported, &full), 0);
@@ -325,7 +325,7 @@ TEST(AdapterFacade, SscCapacity) {
 
 TEST(AdapterFacade, CreationTextAndOemMode) {
     EXPECT_EQ(Adapter::create(nullptr, nullptr), nullptr);
-    SimController sim("", patchFault(kOpOemRecordRead, {{0, "02000001"}}));
+    SimMachine sim("", patchFault(kOpOemRecordRead, {{0, "02000001"}}));
     std::unique_ptr<Adapter> adapter = makeAdapter(sim);
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapter->toString(), "");

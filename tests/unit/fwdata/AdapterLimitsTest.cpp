@@ -6,8 +6,8 @@
 #include "fwdata/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
-using adaptertest::SimController;
-using adaptertest::statusFault;
+using testsupport::SimMachine;
+using testsupport::statusFault;
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(AdapterRaidLevels, SupportedLevelsInOrder) {
         {0xE8, 0x0100, {}}, // RAID 1E and the spanned bits themselves are not consulted
     };
     for (const Case& c : cases) {
-        SimController sim("\"info\": {\"raidLevels\": " + std::to_string(c.levels) +
+        SimMachine sim("\"info\": {\"raidLevels\": " + std::to_string(c.levels) +
                           ", \"adapterOps\": " + std::to_string(c.adapterOps) + "}");
         AdapterDataZed data(sim.controller());
         ArrayList<unsigned char>* list = nullptr;
@@ -42,7 +42,7 @@ TEST(AdapterRaidLevels, SupportedLevelsInOrder) {
 }
 
 TEST(AdapterRaidLevels, LevelBits) {
-    SimController sim("\"info\": {\"raidLevels\": " + std::to_string(0x8414) + "}");
+    SimMachine sim("\"info\": {\"raidLevels\": " + std::to_string(0x8414) + "}");
     AdapterDataZed data(sim.controller());
     u8 r5 = 9, r6 = 9, prl11 = 9, bit15 = 9, srl3 = 9;
     ASSERT_EQ(data.isRaid5Supported(&r5), 0);
@@ -57,7 +57,7 @@ TEST(AdapterRaidLevels, LevelBits) {
     EXPECT_EQ(srl3, 0);
     EXPECT_EQ(sim.count(kOpCtrlInfoRead), 1);
 
-    SimController spannedOnly("\"info\": {\"raidLevels\": " + std::to_string(0x0800) + "}");
+    SimMachine spannedOnly("\"info\": {\"raidLevels\": " + std::to_string(0x0800) + "}");
     AdapterDataZed other(spannedOnly.controller());
     ASSERT_EQ(other.isPrl11Supported(&prl11), 0);
     EXPECT_EQ(prl11, 1) << "bit 1501.3";
@@ -97,7 +97,7 @@ TEST(AdapterRaidLevels, DriveCounts) {
         std::string members = "\"info\": {" + std::string(kLimits) +
                               ", \"raidLevels\": " + std::to_string(c.levels) +
                               ", \"maxSpansPerVd\": " + std::to_string(c.spans) + "}";
-        SimController sim(c.extra.empty() ? members : members + ", " + c.extra);
+        SimMachine sim(c.extra.empty() ? members : members + ", " + c.extra);
         AdapterDataZed data(sim.controller());
         u8 min = 99, max = 99;
         EXPECT_EQ(data.getMinDrivesForRaidLevel(&min, c.level), c.minStatus);
@@ -108,7 +108,7 @@ TEST(AdapterRaidLevels, DriveCounts) {
 }
 
 TEST(AdapterRaidLevels, MaximumKeepsTheLowByte) {
-    SimController sim("\"info\": {\"raidDriveLimits\": [[1, 300]]}");
+    SimMachine sim("\"info\": {\"raidDriveLimits\": [[1, 300]]}");
     AdapterDataZed data(sim.controller());
     u8 max = 0;
     ASSERT_EQ(data.getMaxDrivesForRaidLevel(&max, 0), 0);
@@ -116,7 +116,7 @@ TEST(AdapterRaidLevels, MaximumKeepsTheLowByte) {
 }
 
 TEST(AdapterRaidLevels, Spans) {
-    SimController sim("\"info\": {\"maxSpansPerVd\": 6}");
+    SimMachine sim("\"info\": {\"maxSpansPerVd\": 6}");
     AdapterDataZed data(sim.controller());
     for (u8 level : {0, 1, 5, 6, 32, 33, 34, 35}) {
         const bool spanned = level >= 32 && level <= 34;
@@ -130,7 +130,7 @@ TEST(AdapterRaidLevels, Spans) {
 }
 
 TEST(AdapterRaidLevels, FailedInformationReadIsReturned) {
-    SimController sim("", statusFault(kOpCtrlInfoRead, 4, 1, -1));
+    SimMachine sim("", statusFault(kOpCtrlInfoRead, 4, 1, -1));
     AdapterDataZed data(sim.controller());
     ArrayList<unsigned char>* list = nullptr;
     EXPECT_EQ(data.getSupportedRaidLevels(&list), 4);
@@ -157,7 +157,7 @@ TEST(AdapterStripSizes, RangeOfCodes) {
         {254, 255, {254, 255}}, // the last code ends the list
     };
     for (const Case& c : cases) {
-        SimController sim("\"info\": {\"minStripSize\": " + std::to_string(c.min) +
+        SimMachine sim("\"info\": {\"minStripSize\": " + std::to_string(c.min) +
                           ", \"maxStripSize\": " + std::to_string(c.max) + "}");
         AdapterDataZed data(sim.controller());
         ArrayList<unsigned char>* list = nullptr;
@@ -172,7 +172,7 @@ TEST(AdapterStripSizes, RangeOfCodes) {
 }
 
 TEST(AdapterPolicies, ListsWithoutFirmware) {
-    SimController sim;
+    SimMachine sim;
     AdapterDataZed data(sim.controller());
     ArrayList<unsigned char>* list = nullptr;
     ASSERT_EQ(data.getSupportedIoPolicies(&list), 0);
@@ -217,7 +217,7 @@ TEST(AdapterMfcDefaults, MappedPolicies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.value));
-        SimController sim("\"mfcDefaults\": {\"" + std::string(c.member) + "\": " + std::to_string(c.value) +
+        SimMachine sim("\"mfcDefaults\": {\"" + std::string(c.member) + "\": " + std::to_string(c.value) +
                           "}");
         AdapterDataZed data(sim.controller());
         u8 out = 99;
@@ -227,7 +227,7 @@ TEST(AdapterMfcDefaults, MappedPolicies) {
 }
 
 TEST(AdapterMfcDefaults, FailedReadIsReturned) {
-    SimController sim("", statusFault(kOpMfcDefaultsRead, 4, 1, -1));
+    SimMachine sim("", statusFault(kOpMfcDefaultsRead, 4, 1, -1));
     AdapterDataZed data(sim.controller());
     u8 out = 99;
     EXPECT_EQ(data.getDefaultWritePolicy(&out), 4);
@@ -242,13 +242,13 @@ TEST(AdapterMfcDefaults, DiskCachePolicyFollowsTheOemMode) {
         int out;
     } cases[] = {{7, 2}, {9, 2}, {2, 0}, {0, 0}};
     for (const Case& c : cases) {
-        SimController sim("\"oem\": {\"mode\": " + std::to_string(c.mode) + "}");
+        SimMachine sim("\"oem\": {\"mode\": " + std::to_string(c.mode) + "}");
         AdapterDataZed data(sim.controller());
         u8 out = 99;
         ASSERT_EQ(data.getDefaultDiskCachePolicy(&out), 0);
         EXPECT_EQ(out, c.out) << c.mode;
     }
-    SimController sim("", statusFault(kOpOemRecordRead, 4));
+    SimMachine sim("", statusFault(kOpOemRecordRead, 4));
     AdapterDataZed data(sim.controller());
     u8 out = 99;
     EXPECT_EQ(data.getDefaultDiskCachePolicy(&out), 4);

@@ -5,12 +5,12 @@
 #include "fwdata/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
-using adaptertest::SimController;
+using testsupport::SimMachine;
 
 namespace {
 
 TEST(AdapterProps, EveryGetterSharesOneRead) {
-    SimController sim("\"properties\": {\"rebuildRate\": 44, \"spinDownTime\": 90, \"jbodEnabled\": true}");
+    SimMachine sim("\"properties\": {\"rebuildRate\": 44, \"spinDownTime\": 90, \"jbodEnabled\": true}");
     ASSERT_NE(sim.controller(), nullptr);
     AdapterDataZed data(sim.controller());
     u8 b = 0;
@@ -92,7 +92,7 @@ TEST(AdapterProps, EveryGetterSharesOneRead) {
 }
 
 TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
-    SimController sim("\"properties\": {\"seqNum\": 7, \"rebuildRate\": 30, \"ccRate\": 30}");
+    SimMachine sim("\"properties\": {\"seqNum\": 7, \"rebuildRate\": 30, \"ccRate\": 30}");
     {
         AdapterDataZed data(sim.controller());
         ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
@@ -136,7 +136,7 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
 }
 
 TEST(AdapterProps, EndWithoutChangeSendsNothing) {
-    SimController sim;
+    SimMachine sim;
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
     ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
@@ -146,7 +146,7 @@ TEST(AdapterProps, EndWithoutChangeSendsNothing) {
 }
 
 TEST(AdapterProps, FailedReadIsRetriedAndLeavesOutValueAlone) {
-    SimController sim("", adaptertest::statusFault(kOpCtlrPropsRead, 0x2D));
+    SimMachine sim("", testsupport::statusFault(kOpCtlrPropsRead, 0x2D));
     AdapterDataZed data(sim.controller());
     u8 rate = 99;
     EXPECT_EQ(data.getRebuildRate(&rate), 0x2D);
@@ -157,8 +157,8 @@ TEST(AdapterProps, FailedReadIsRetriedAndLeavesOutValueAlone) {
 }
 
 TEST(AdapterProps, FailedWriteKeepsTheChangeInMemoryOnly) {
-    SimController sim("\"properties\": {\"rebuildRate\": 30}",
-                      adaptertest::statusFault(kOpCtlrPropsWrite, 0x2D));
+    SimMachine sim("\"properties\": {\"rebuildRate\": 30}",
+                      testsupport::statusFault(kOpCtlrPropsWrite, 0x2D));
     AdapterDataZed data(sim.controller());
     u8 rate = 70;
     ASSERT_EQ(data.setRebuildRate(&rate), 0);
@@ -176,7 +176,7 @@ TEST(AdapterProps, FailedWriteKeepsTheChangeInMemoryOnly) {
 
 TEST(AdapterProps, SwitchSettersTouchOnlyTheirBit) {
     // JBOD is bit 5 of byte 33; every other bit of that byte set.
-    SimController sim(
+    SimMachine sim(
         "\"properties\": {\"autoEnhancedImport\": true, \"switchB1\": true, "
         "\"onlineCtrlResetDisabled\": true, \"bootWithPinnedCache\": true, "
         "\"spinDownHotSparesDisabled\": true, \"jbodEnabled\": true, \"cacheBypassDisabled\": true, "
@@ -204,7 +204,7 @@ TEST(AdapterProps, SwitchSettersTouchOnlyTheirBit) {
 }
 
 TEST(AdapterProps, CopybackAsAWholeAndClusterState) {
-    SimController sim(
+    SimMachine sim(
         "\"properties\": {\"clusterEnable\": 5, \"smartCopyBackHdd\": true, \"smartCopyBackSsd\": true}");
     AdapterDataZed data(sim.controller());
     u8 cluster = 0;
@@ -228,7 +228,7 @@ TEST(AdapterProps, CopybackAsAWholeAndClusterState) {
 }
 
 TEST(AdapterProps, PerformanceTuning) {
-    SimController sim(
+    SimMachine sim(
         "\"properties\": {\"perfMode\": 252, \"perfTuner\": [[1,2],[3,4],[5,6],[7,8],[9,10],[11,12],"
         "[13,14],[15,16]]}");
     AdapterDataZed data(sim.controller());
@@ -249,7 +249,7 @@ TEST(AdapterProps, PerformanceTuning) {
 }
 
 TEST(AdapterProps, StubsLoadTheBlockAndTwoMarkItChanged) {
-    SimController sim;
+    SimMachine sim;
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.setCtlrPropStub1(nullptr), 0);
     EXPECT_EQ(data.endCtlrPropUpdate(), 0);
@@ -261,7 +261,7 @@ TEST(AdapterProps, StubsLoadTheBlockAndTwoMarkItChanged) {
 }
 
 TEST(AdapterProps, NullPointersAreRefused) {
-    SimController sim;
+    SimMachine sim;
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.getRebuildRate(nullptr), -1);
     EXPECT_EQ(data.setRebuildRate(nullptr), -1);

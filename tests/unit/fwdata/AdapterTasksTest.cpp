@@ -13,10 +13,10 @@
 #include "fwdata/blocks/CtrlTimeBlock.h"
 #include "support/SimHarness.h"
 
-using adaptertest::patchFault;
-using adaptertest::SimController;
-using adaptertest::statusFault;
-using adaptertest::valuePatch;
+using testsupport::patchFault;
+using testsupport::SimMachine;
+using testsupport::statusFault;
+using testsupport::valuePatch;
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(AdapterCcSchedule, StartTimeReadsBackAsSetInSummer) {
     useZone(kCentralEurope);
     u32 stored = 0;
     ASSERT_TRUE(ctrltime::toFirmware(calendar(2012, 7, 1, 2, 0), &stored));
-    SimController sim("\"ccSchedule\": {\"nextStart\": " + std::to_string(stored) + "}");
+    SimMachine sim("\"ccSchedule\": {\"nextStart\": " + std::to_string(stored) + "}");
     AdapterDataZed data(sim.controller());
     struct tm t = calendar(1990, 1, 1, 0, 0);
     ASSERT_EQ(data.getCcSchedStartTime(&t), 0);
@@ -151,7 +151,7 @@ TEST_F(AdapterCcSchedule, StartTimeReadsBackAsSetInSummer) {
 }
 
 TEST_F(AdapterCcSchedule, FailedScheduleReadIsReturnedEverywhere) {
-    SimController sim("", statusFault(kOpCcScheduleRead, 4, 1, -1));
+    SimMachine sim("", statusFault(kOpCcScheduleRead, 4, 1, -1));
     AdapterDataZed data(sim.controller());
     struct tm t = calendar(1990, 1, 1, 0, 0);
     EXPECT_EQ(data.getCcSchedStartTime(&t), 4);
@@ -179,7 +179,7 @@ TEST(AdapterCcScheduleBlock, DelayAndExcludedDrives) {
         {"", 0, {}},
     };
     for (const Case& c : cases) {
-        SimController sim(c.members);
+        SimMachine sim(c.members);
         AdapterDataZed data(sim.controller());
         u32 delay = 99;
         ASSERT_EQ(data.getCcSchedExecDelay(&delay), 0) << c.members;
@@ -196,7 +196,7 @@ TEST(AdapterCcScheduleBlock, DelayAndExcludedDrives) {
 }
 
 TEST(AdapterCcScheduleBlock, CountBeyondTheBlockListsOnlyWhatItHolds) {
-    SimController sim(
+    SimMachine sim(
         "\"ccSchedule\": {\"excluded\": [1, 2]}",
         patchFault(kOpCcScheduleRead, {valuePatch(offsetof(CcScheduleBlock, excludedCount), 200)}));
     AdapterDataZed data(sim.controller());
@@ -214,7 +214,7 @@ TEST(AdapterCcScheduleBlock, SupportedUnlessTheReadIsAnInvalidCommand) {
         int supported;
     } cases[] = {{0, 1}, {kFwStatusInvalidRequest, 0}, {kFwStatusInvalidArgs, 1}};
     for (const Case& c : cases) {
-        SimController sim("", c.status ? statusFault(kOpCcScheduleRead, c.status, 1, -1) : "");
+        SimMachine sim("", c.status ? statusFault(kOpCcScheduleRead, c.status, 1, -1) : "");
         AdapterDataZed data(sim.controller());
         u8 mode = 0;
         data.getCcSchedMode(&mode);
@@ -224,7 +224,7 @@ TEST(AdapterCcScheduleBlock, SupportedUnlessTheReadIsAnInvalidCommand) {
 }
 
 TEST(AdapterCcScheduleBlock, StatusIsReadOnEveryQuery) {
-    SimController sim("\"ccSchedule\": {\"status\": {\"iterations\": 7, \"state\": 2, \"done\": 1}}");
+    SimMachine sim("\"ccSchedule\": {\"status\": {\"iterations\": 7, \"state\": 2, \"done\": 1}}");
     AdapterDataZed data(sim.controller());
     u8 state = 0, done = 0;
     u32 iterations = 0;
@@ -238,7 +238,7 @@ TEST(AdapterCcScheduleBlock, StatusIsReadOnEveryQuery) {
 }
 
 TEST(AdapterCcScheduleBlock, FailedStatusLeavesTheValues) {
-    SimController sim("\"ccSchedule\": {\"status\": {\"state\": 2}}", statusFault(kOpCcStatusRead, 4, 1, -1));
+    SimMachine sim("\"ccSchedule\": {\"status\": {\"state\": 2}}", statusFault(kOpCcStatusRead, 4, 1, -1));
     AdapterDataZed data(sim.controller());
     u8 state = 9, done = 9;
     u32 iterations = 9;
@@ -251,7 +251,7 @@ TEST(AdapterCcScheduleBlock, FailedStatusLeavesTheValues) {
 }
 
 TEST(AdapterPatrolRead, PropertiesCachedStatusReadEachTime) {
-    SimController sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"includeAllSsds\": 1, "
+    SimMachine sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"includeAllSsds\": 1, "
                       "\"status\": {\"iterations\": 5, \"state\": 2, \"done\": 3}}");
     AdapterDataZed data(sim.controller());
     EXPECT_EQ(data.getPrMode(), 1);
@@ -270,7 +270,7 @@ TEST(AdapterPatrolRead, PropertiesCachedStatusReadEachTime) {
 
 TEST(AdapterPatrolRead, DrivesDoneOnlyWhileActive) {
     for (int state : {0, 1, 255}) {
-        SimController sim("\"patrolRead\": {\"status\": {\"state\": " + std::to_string(state) +
+        SimMachine sim("\"patrolRead\": {\"status\": {\"state\": " + std::to_string(state) +
                           ", \"done\": 3}}");
         AdapterDataZed data(sim.controller());
         EXPECT_EQ(data.getPrNumPdDone(), 0) << state;
@@ -279,7 +279,7 @@ TEST(AdapterPatrolRead, DrivesDoneOnlyWhileActive) {
 }
 
 TEST(AdapterPatrolRead, UnreadableBlocksGiveTheDefaults) {
-    SimController sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"status\": {\"iterations\": 5, "
+    SimMachine sim("\"patrolRead\": {\"mode\": 1, \"execDelay\": 72, \"status\": {\"iterations\": 5, "
                       "\"state\": 2, \"done\": 3}}",
                       statusFault(kOpPatrolPropsRead, 4, 1, -1) + ", " +
                           statusFault(kOpPatrolStatusRead, 4, 1, -1));
@@ -296,7 +296,7 @@ TEST(AdapterPatrolRead, UnreadableBlocksGiveTheDefaults) {
 }
 
 TEST(AdapterPatrolRead, ControllerPropertiesFailureComesFirst) {
-    SimController sim("", statusFault(kOpCtlrPropsRead, 4));
+    SimMachine sim("", statusFault(kOpCtlrPropsRead, 4));
     AdapterDataZed data(sim.controller());
     u8 all = 9;
     EXPECT_EQ(data.getPrIncludeAllSSDs(&all), 4);
@@ -305,7 +305,7 @@ TEST(AdapterPatrolRead, ControllerPropertiesFailureComesFirst) {
 }
 
 TEST(AdapterCtrlTime, ReadIntoTheCallersBuffer) {
-    SimController sim(SimController::DefaultMachine{}, "");
+    SimMachine sim(SimMachine::DefaultMachine{}, "");
     AdapterDataZed data(sim.controller());
     CtrlTimeBlock t;
     ASSERT_EQ(data.getCtrlTime(reinterpret_cast<u8*>(&t)), 0);
@@ -319,7 +319,7 @@ TEST(AdapterCtrlTime, ReadIntoTheCallersBuffer) {
 }
 
 TEST(AdapterCtrlTime, FailureIsReturned) {
-    SimController sim("", statusFault(kOpCtrlTimeRead, 4));
+    SimMachine sim("", statusFault(kOpCtrlTimeRead, 4));
     AdapterDataZed data(sim.controller());
     CtrlTimeBlock t;
     EXPECT_EQ(data.getCtrlTime(reinterpret_cast<u8*>(&t)), 4);

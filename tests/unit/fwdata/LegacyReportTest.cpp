@@ -11,8 +11,8 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
-using configtest::enclosure;
+using testsupport::SimMachine;
+using testsupport::enclosure;
 
 namespace {
 
@@ -37,13 +37,13 @@ bool has(const std::string& text, const std::string& piece) {
 // Drives 8..13 in arrays 0 (8, 9), 1 (10, 11) and 2 (12, 13); the virtual drives come from the test.
 std::string machine(const std::string& vds, const std::string& info = "",
                     const std::string& driveExtra = "") {
-    return enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + configtest::drives(8, 6, driveExtra) +
+    return enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + testsupport::drives(8, 6, driveExtra) +
            "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}, {\"ref\": 1, \"drives\": [10, 11]},"
            " {\"ref\": 2, \"drives\": [12, 13]}], \"vds\": [" +
            vds + "]";
 }
 
-std::string reportOf(ConfigSim& sim, u8 targetId) {
+std::string reportOf(SimMachine& sim, u8 targetId) {
     EXPECT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), targetId);
     EXPECT_NE(nullptr, vd);
@@ -63,7 +63,7 @@ class VdReportTest : public ::testing::TestWithParam<VdCase> {};
 
 TEST_P(VdReportTest, LinesFollowTheRecord) {
     const VdCase& c = GetParam();
-    ConfigSim sim(machine(c.vd, c.info, c.driveExtra));
+    SimMachine sim(machine(c.vd, c.info, c.driveExtra));
     std::string text = reportOf(sim, 0);
     if (!c.present.empty()) {
         EXPECT_TRUE(has(text, c.present)) << c.name << ":\n" << text;
@@ -136,12 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                "Is VD Cached: No\n", "Velotier"}));
 
 TEST(VdReport, UnknownRaidLevelGivesNoReport) {
-    ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 3}"));
+    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 3}"));
     EXPECT_EQ("", reportOf(sim, 0));
 }
 
 TEST(VdReport, SsdCacheLayout) {
-    ConfigSim sim(machine(
+    SimMachine sim(machine(
         std::string(kVd0) + "\"raidLevel\": 1, \"ssdCache\": true, \"size\": 4096, \"associations\": [0, 3]},"
                             " {\"targetId\": 1, \"name\": \"Lone\", \"raidLevel\": 0, \"ssdCache\": true,"
                             " \"spans\": [{\"array\": 1}]}",
@@ -159,7 +159,7 @@ TEST(VdReport, AssociationCountIsBoundedByTheReply) {
         "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
         ", \"nth\": 2, \"repeat\": -1,"
         " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
-    ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5]}"), faults);
+    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), 0);
     ASSERT_NE(nullptr, vd);
@@ -176,7 +176,7 @@ TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
         "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
         ", \"nth\": 1, \"repeat\": 1,"
         " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
-    ConfigSim sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}"), faults);
+    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), 0);
     ASSERT_NE(nullptr, vd);
@@ -191,7 +191,7 @@ TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
 }
 
 std::string driveReport(const std::string& drivesText, const std::string& info = "", u16 deviceId = 8) {
-    ConfigSim sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + drivesText +
+    SimMachine sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + drivesText +
                   "], \"spares\": [{\"deviceId\": 9}]");
     EXPECT_EQ(0, sim.rm()->refresh());
     PhysicalDevice* pd = sim.rm()->getPd(deviceId);
@@ -227,26 +227,26 @@ INSTANTIATE_TEST_SUITE_P(
         PdCase{"no enclosure", "{\"deviceId\": 8, \"slot\": 3, \"coercedSize\": 1000}", "", 8,
                "Enclosure Device ID: N/A\nSlot Number: 3\n", ""},
         PdCase{"spun-down spare",
-               configtest::drive(8, 0) + ", " + configtest::drive(9, 1, "\"powerState\": 1"), "", 9,
+               testsupport::drive(8, 0) + ", " + testsupport::drive(9, 1, "\"powerState\": 1"), "", 9,
                "Firmware state: Hotspare, Spun down\n", ""},
-        PdCase{"online in transition", configtest::drive(8, 0, "\"state\": \"Online\", \"powerState\": 255"),
+        PdCase{"online in transition", testsupport::drive(8, 0, "\"state\": \"Online\", \"powerState\": 255"),
                "", 8, "Firmware state: Online, Transition\n", ""},
-        PdCase{"unknown state", configtest::drive(8, 0, "\"state\": 160"), "", 8, "Firmware state: Unknown\n",
+        PdCase{"unknown state", testsupport::drive(8, 0, "\"state\": 160"), "", 8, "Firmware state: Unknown\n",
                ""},
-        PdCase{"4 KiB blocks", configtest::drive(8, 0, "\"sectorSize\": 4096"), "", 8,
+        PdCase{"4 KiB blocks", testsupport::drive(8, 0, "\"sectorSize\": 4096"), "", 8,
                "Coerced Size: 7.628 GB [0x1e8480 Sectors]\nSector Size:  4096\n", ""},
-        PdCase{"emulated drive", configtest::drive(8, 0, "\"emulationShift\": 3"), "\"caps1958\": 2", 8,
+        PdCase{"emulated drive", testsupport::drive(8, 0, "\"emulationShift\": 3"), "\"caps1958\": 2", 8,
                "Logical Sector Size: 512 \nPhysical Sector Size:  4096\n", "\nSector Size: "},
-        PdCase{"temperature from the record", configtest::drive(8, 0, "\"temperature\": 37"), "", 8,
+        PdCase{"temperature from the record", testsupport::drive(8, 0, "\"temperature\": 37"), "", 8,
                "Drive Temperature :37C (98.60 F)\n", ""},
         PdCase{"temperature from the log page",
-               configtest::drive(8, 0, "\"temperature\": 255, \"logTemperature\": 41"), "", 8,
+               testsupport::drive(8, 0, "\"temperature\": 255, \"logTemperature\": 41"), "", 8,
                "Drive Temperature :41C (105.80 F)\n", ""},
         PdCase{"spun down without a reading",
-               configtest::drive(8, 0, "\"temperature\": 255, \"powerState\": 1"), "", 8,
+               testsupport::drive(8, 0, "\"temperature\": 255, \"powerState\": 1"), "", 8,
                "Drive Temperature : N/A\n", ""},
         PdCase{"SATA identity and part number",
-               configtest::drive(8, 0,
+               testsupport::drive(8, 0,
                                  "\"interface\": 3, \"inquiry\": {\"serial\": \"S1\", \"revision\": \"R9\","
                                  " \"product\": \"ABCDEFGHIJKLMNOPQRSTPN123456XXXXXXXXIBMX\"}"),
                "", 8,
@@ -254,13 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
                "IBM FRU/CRU: PN123456    \n",
                ""},
         PdCase{"SAS drive with a part number",
-               configtest::drive(8, 0,
+               testsupport::drive(8, 0,
                                  "\"inquiry\": {\"vendor\": \"IBM-ESXS\", \"partNumber\": \"FRU12345AB\"}"),
                "", 8, "\nIBM FRU/CRU: FRU12345AB  \n", ""},
-        PdCase{"SAS drive without a part number", configtest::drive(8, 0), "", 8, "Inquiry Data: VOR ",
+        PdCase{"SAS drive without a part number", testsupport::drive(8, 0), "", 8, "Inquiry Data: VOR ",
                "IBM FRU/CRU"},
         PdCase{"SATA bridge",
-               configtest::drive(8, 0,
+               testsupport::drive(8, 0,
                                  "\"sataBridge\": true, \"bridge\": {\"fwVersion\": \"FW12\","
                                  " \"bootloaderVersion\": \"BL3\", \"cfgVersion\": \"C7\"}"),
                "", 8,
@@ -268,22 +268,22 @@ INSTANTIATE_TEST_SUITE_P(
                "SasSataBridge CFG Ver: C7      \n\n\n",
                ""},
         PdCase{"commissioned emergency spare",
-               configtest::drive(8, 0) + ", " +
-                   configtest::drive(9, 1, "\"piFlags\": 128, \"spareFlags\": 1"),
+               testsupport::drive(8, 0) + ", " +
+                   testsupport::drive(9, 1, "\"piFlags\": 128, \"spareFlags\": 1"),
                "\"caps1957\": 1", 9,
                "Firmware state: Hotspare, Spun Up\nCommissioned Spare : Yes\nEmergency Spare : Yes\n"
                "Device Firmware Level: ",
                ""},
-        PdCase{"unconfigured drive has no spare lines", configtest::drive(8, 0, "\"piFlags\": 128"),
+        PdCase{"unconfigured drive has no spare lines", testsupport::drive(8, 0, "\"piFlags\": 128"),
                "\"caps1957\": 1", 8, "", "Commissioned Spare"},
-        PdCase{"FC interface", configtest::drive(8, 0, "\"interface\": 4"), "", 8, "PD Type: FC\n", ""},
-        PdCase{"parallel SCSI interface", configtest::drive(8, 0, "\"interface\": 1"), "", 8,
+        PdCase{"FC interface", testsupport::drive(8, 0, "\"interface\": 4"), "", 8, "PD Type: FC\n", ""},
+        PdCase{"parallel SCSI interface", testsupport::drive(8, 0, "\"interface\": 1"), "", 8,
                "PD Type: Parallel SCSI\n", ""},
-        PdCase{"unknown interface", configtest::drive(8, 0, "\"interface\": 6"), "", 8, "PD Type: Unknown\n",
+        PdCase{"unknown interface", testsupport::drive(8, 0, "\"interface\": 6"), "", 8, "PD Type: Unknown\n",
                ""},
-        PdCase{"SMART alert", configtest::drive(8, 0, "\"predictiveFailures\": 2"), "", 8,
+        PdCase{"SMART alert", testsupport::drive(8, 0, "\"predictiveFailures\": 2"), "", 8,
                "Drive has flagged a S.M.A.R.T alert : Yes\n", ""},
-        PdCase{"security and foreign", configtest::drive(8, 0, "\"security\": 21, \"foreign\": true"), "", 8,
+        PdCase{"security and foreign", testsupport::drive(8, 0, "\"security\": 21, \"foreign\": true"), "", 8,
                "FDE Capable: Capable\nFDE Enable: Disable\nSecured: Secured\nLocked: Unlocked\n"
                "Needs EKM Attention: No\nForeign State: Foreign \n"
                "Foreign Secure: Drive is secured by a foreign lock key\n",
@@ -297,7 +297,7 @@ std::string patchedDriveReport(const std::string& patches, const std::string& in
                                ", \"mbox\": {\"0\": 8},"
                                " \"repeat\": -1, \"patch\": [" +
                                patches + "]}";
-    ConfigSim sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + configtest::drive(8, 0, extra) +
+    SimMachine sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + testsupport::drive(8, 0, extra) +
                       "]",
                   faults);
     EXPECT_EQ(0, sim.rm()->refresh());
@@ -354,15 +354,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PdReport, DeviceIdAboveAByteIsNotSentToAnotherDrive) {
     // The pass-through target is one byte: drive 300 must not read the identity of drive 44.
     std::string text =
-        driveReport(configtest::drive(44, 0, "\"interface\": 3, \"inquiry\": {\"serial\": \"OTHER\"}") +
-                        ", " + configtest::drive(300, 1, "\"interface\": 3"),
+        driveReport(testsupport::drive(44, 0, "\"interface\": 3, \"inquiry\": {\"serial\": \"OTHER\"}") +
+                        ", " + testsupport::drive(300, 1, "\"interface\": 3"),
                     "", 300);
     EXPECT_FALSE(has(text, "OTHER")) << text;
     EXPECT_TRUE(has(text, "Inquiry Data: ATA     DISK            0001")) << text;
 }
 
 TEST(PdReport, TapeDrive) {
-    ConfigSim sim(enclosure() + ", \"drives\": [" + configtest::drive(8, 0, "\"scsiType\": 1") + "]");
+    SimMachine sim(enclosure() + ", \"drives\": [" + testsupport::drive(8, 0, "\"scsiType\": 1") + "]");
     ASSERT_EQ(0, sim.rm()->refresh());
     PhysicalDevice* pd = sim.rm()->getPd(8);
     ASSERT_NE(nullptr, pd);

@@ -44,7 +44,7 @@ protected:
         return row;
     }
 
-    configtest::ConfigSim sim;
+    testsupport::SimMachine sim;
 };
 
 TEST_F(ObTables, DriveRows) {
@@ -137,7 +137,7 @@ namespace {
 // "BT" follows the first word of the progress records: the first virtual drive's for the group row
 // (and so the first array row), each drive's own for its row.
 TEST(ObTopology, BackgroundTaskColumn) {
-    configtest::ConfigSim sim(R"("libraryId": 0,
+    testsupport::SimMachine sim(R"("libraryId": 0,
       "enclosures": [{"deviceId": 252, "index": 0, "slots": 12}],
       "drives": [
         {"deviceId": 8, "enclDeviceId": 252, "slot": 0, "coercedSize": 1952448512},

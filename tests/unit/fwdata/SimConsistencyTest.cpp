@@ -18,7 +18,7 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
+using testsupport::SimMachine;
 
 namespace {
 
@@ -46,7 +46,7 @@ int readInfo(Controller* c, u16 deviceId, ZedPdInfo* out) {
 } // namespace
 
 TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
-    ConfigSim sim(kMachine);
+    SimMachine sim(kMachine);
     Controller* c = sim.controller();
     ASSERT_NE(c, nullptr);
     ZedData* data = ZedData::getInstance(c);
@@ -144,7 +144,7 @@ TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
 }
 
 TEST(SimConsistency, MirrorOverMoreThanTwoDrivesIsStoredAsLevel17) {
-    ConfigSim sim("\"drives\": [" + configtest::drives(8, 3) +
+    SimMachine sim("\"drives\": [" + testsupport::drives(8, 3) +
                   "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9, 10]}],"
                   " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]");
     ZedData* data = ZedData::getInstance(sim.controller());
@@ -155,7 +155,7 @@ TEST(SimConsistency, MirrorOverMoreThanTwoDrivesIsStoredAsLevel17) {
     EXPECT_EQ(view.ld(0)->parameters.numDrives, 3);
     ZedData::release(sim.controller());
     // The tool reports the mirror as RAID 1 and halves the blocks of all its drives.
-    ConfigSim again("\"drives\": [" + configtest::drives(8, 3) +
+    SimMachine again("\"drives\": [" + testsupport::drives(8, 3) +
                     "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9, 10]}],"
                     " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]");
     ASSERT_EQ(again.rm()->refresh(), 0);

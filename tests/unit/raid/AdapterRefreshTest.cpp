@@ -6,9 +6,9 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using adaptertest::patchFault;
-using adaptertest::SimController;
-using adaptertest::valuePatch;
+using testsupport::patchFault;
+using testsupport::SimMachine;
+using testsupport::valuePatch;
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
-    SimController sim("\"properties\": {\"rebuildRate\": 33}");
+    SimMachine sim("\"properties\": {\"rebuildRate\": 33}");
     RaidManager* manager = RaidManager::getInstance(sim.controller());
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->refresh(), 0);
@@ -49,7 +49,7 @@ TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
 
 TEST_F(AdapterRefresh, BootDrive) {
     // Drive 9 of the default machine is the boot device.
-    SimController sim(SimController::DefaultMachine{},
+    SimMachine sim(SimMachine::DefaultMachine{},
                       patchFault(kOpBiosDataRead, {valuePatch(0, 9, 2), valuePatch(8, 1)}));
     RaidManager* manager = RaidManager::getInstance(sim.controller());
     ASSERT_NE(manager, nullptr);
@@ -73,7 +73,7 @@ TEST_F(AdapterRefresh, BootVirtualDrive) {
         bool found;
     } cases[] = {{1, true}, {0xFFFF, false}, {40, false}};
     for (const Case& c : cases) {
-        SimController sim(SimController::DefaultMachine{},
+        SimMachine sim(SimMachine::DefaultMachine{},
                           patchFault(kOpBiosDataRead, {valuePatch(0, c.ref, 2), valuePatch(8, 0)}));
         RaidManager* manager = RaidManager::getInstance(sim.controller());
         ASSERT_NE(manager, nullptr);

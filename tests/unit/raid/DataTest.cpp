@@ -12,8 +12,8 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
-using configtest::enclosure;
+using testsupport::SimMachine;
+using testsupport::enclosure;
 
 namespace {
 
@@ -36,7 +36,7 @@ const std::string kMachine =
 } // namespace
 
 TEST(DriveData, FieldsOfTheInformationRecord) {
-    ConfigSim sim(kMachine);
+    SimMachine sim(kMachine);
     RaidManager* rm = sim.rm();
     ASSERT_EQ(rm->refresh(), 0);
     PhysicalDevice* pd = rm->getPd(8);
@@ -108,7 +108,7 @@ TEST(DriveData, FieldsOfTheInformationRecord) {
 TEST(DriveData, UnknownDriveAndFailingRecord) {
     std::string fault = "{\"opcode\": " + std::to_string(kOpPdInfoRead) +
                         ", \"mbox\": {\"0\": 9}, \"repeat\": -1, \"status\": 12}";
-    ConfigSim sim(kMachine, fault);
+    SimMachine sim(kMachine, fault);
     RaidManager* rm = sim.rm();
     // Unknown to the firmware: an object all the same, and the same one next time.
     PhysicalDevice* ghost = rm->getPd(77);
@@ -127,7 +127,7 @@ TEST(DriveData, UnknownDriveAndFailingRecord) {
 }
 
 TEST(VdData, FieldsOfTheLdRecordAndInformation) {
-    ConfigSim sim(kMachine);
+    SimMachine sim(kMachine);
     RaidManager* rm = sim.rm();
     ASSERT_EQ(rm->refresh(), 0);
     VdIdZed id(0, 3, 0xFFFF);
@@ -185,7 +185,7 @@ TEST(VdData, FieldsOfTheLdRecordAndInformation) {
 }
 
 TEST(VdData, SnapshotDriveFoundByLdRef) {
-    ConfigSim sim(kMachine);
+    SimMachine sim(kMachine);
     RaidManager* rm = sim.rm();
     ASSERT_EQ(rm->refresh(), 0);
     List<VirtualDisk*>* vds = nullptr;

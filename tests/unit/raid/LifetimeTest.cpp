@@ -13,15 +13,15 @@
 #include "raid/Spare.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
-using configtest::drive;
-using configtest::drives;
-using configtest::enclosure;
+using testsupport::SimMachine;
+using testsupport::drive;
+using testsupport::drives;
+using testsupport::enclosure;
 
 TEST(Lifetime, DriveCacheIsBuiltWhenTheRefreshCannotReadTheDriveList) {
     // Only the refresh's own read of the drive list fails; the later reads succeed.
     std::string fault = "{\"opcode\": " + std::to_string(kOpPdListRead) + ", \"repeat\": 1, \"status\": 45}";
-    ConfigSim sim(configtest::mirrorOverTwoOfThree(), fault);
+    SimMachine sim(testsupport::mirrorOverTwoOfThree(), fault);
     RaidManager* rm = sim.rm();
     ASSERT_EQ(rm->refresh(), 0);
     List<PhysicalDevice*>* unconfigured = nullptr;
@@ -36,7 +36,7 @@ TEST(Lifetime, DriveCacheIsBuiltWhenTheRefreshCannotReadTheDriveList) {
 }
 
 TEST(Lifetime, DriveMixBeforeTheFirstRefresh) {
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drive(8, 0, "\"interface\": 2") + ", " +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drive(8, 0, "\"interface\": 2") + ", " +
                   drive(9, 1, "\"interface\": 2") + "]");
     RaidManager* rm = sim.rm();
     PhysicalDevice* a = rm->getPd(8);
@@ -68,7 +68,7 @@ TEST(Lifetime, RecordTableServesEveryControllerDiscoveryGives) {
 }
 
 TEST(Lifetime, DroppedForeignConfigurationLeavesNoLinkInItsDrives) {
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 3, "\"foreign\": true") +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 3, "\"foreign\": true") +
                   "], \"foreign\": {\"configs\": [{\"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
                   " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}],"
                   " \"spares\": [{\"deviceId\": 10, \"arrays\": [0]}]}]}");
@@ -93,7 +93,7 @@ TEST(Lifetime, DroppedForeignConfigurationLeavesNoLinkInItsDrives) {
 }
 
 TEST(Lifetime, ArraySizeWriteReachesTheFirmware) {
-    ConfigSim sim(
+    SimMachine sim(
         enclosure() + ", \"drives\": [" + drive(8, 0) + ", " +
         "{\"deviceId\": 9, \"enclDeviceId\": 252, \"slot\": 1, \"coercedSize\": 1500000, \"seq\": 3}" +
         "], \"arrays\": [{\"ref\": 4, \"size\": 1900000, \"drives\": [8, 9]}],"

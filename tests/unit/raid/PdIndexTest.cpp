@@ -95,7 +95,7 @@ std::vector<u16> idsOf(List<PhysicalDevice*>* list) {
 
 // The look-ups are rebuilt with each refresh: a drive that moved into the array is no longer unused.
 TEST(PdIndex, LookUpsFollowTheConfigurationAcrossARefresh) {
-    configtest::ConfigSim sim(configtest::mirrorOverTwoOfThree());
+    testsupport::SimMachine sim(testsupport::mirrorOverTwoOfThree());
     RaidManager* rm = sim.rm();
     ASSERT_NE(rm, nullptr);
     ASSERT_EQ(rm->refresh(), 0);
@@ -106,7 +106,7 @@ TEST(PdIndex, LookUpsFollowTheConfigurationAcrossARefresh) {
     ASSERT_EQ(rm->getVdPds(&members, 0), 0);
     EXPECT_EQ(idsOf(&members), (std::vector<u16>{8, 9}));
 
-    std::string machine = configtest::mirrorOverTwoOfThree();
+    std::string machine = testsupport::mirrorOverTwoOfThree();
     machine.replace(machine.find("[8, 9]"), 6, "[10, 9]");
     std::ofstream(getenv("ARDSIM_STATE")) << "{\"controllers\": [{" + machine + "}], \"faults\": []}\n";
     ASSERT_EQ(rm->refresh(), 0);

@@ -12,9 +12,9 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
-using configtest::drives;
-using configtest::enclosure;
+using testsupport::SimMachine;
+using testsupport::drives;
+using testsupport::enclosure;
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_P(ConfigReads, SecondReadHasTheComputedLength) {
                std::to_string(v % (c.arrays ? c.arrays : 1)) + ", \"start\": " + std::to_string(v * 100) +
                ", \"blocks\": 100}]}";
     }
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 12) + "], \"arrays\": [" + arrays +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 12) + "], \"arrays\": [" + arrays +
                   "], \"vds\": [" + vds + "], \"spares\": [" + spares(16, c.spareCount) + "]");
     ZedData* data = ZedData::getInstance(sim.controller());
     ASSERT_NE(data, nullptr);
@@ -99,7 +99,7 @@ class CorruptCounts : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptCounts, RefreshRefusesWithoutReadingOutside) {
     const CorruptCase& c = GetParam();
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 4) +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 4) +
                       "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
                       " \"vds\": [{\"raidLevel\": 1, \"name\": \"ABCDEFGHIJKLMNOP\", \"spans\": [{\"array\": "
                       "0, \"blocks\": 100}]}],"
@@ -129,7 +129,7 @@ TEST(Reader, SecondReadWithOtherCountsIsRefused) {
     std::string fault =
         "{\"opcode\": " + std::to_string(kOpConfigRead) +
         ", \"nth\": 2, \"repeat\": 1, \"patch\": [{\"offset\": 8, \"value\": 2, \"width\": 2}]}";
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
                       "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
                       " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
                   fault);
@@ -149,7 +149,7 @@ TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
     std::string fault = "{\"opcode\": " + std::to_string(kOpConfigRead) +
                         ", \"nth\": 2, \"repeat\": 1, \"patch\": [{\"offset\": 4, \"value\": 1, "
                         "\"width\": 2}, {\"offset\": 8, \"value\": 10, \"width\": 2}]}";
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 1) + "], \"arrays\": [" + arrays +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 1) + "], \"arrays\": [" + arrays +
                       "], \"vds\": [{\"raidLevel\": 0, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]",
                   fault);
     ZedData* data = ZedData::getInstance(sim.controller());
@@ -162,19 +162,19 @@ TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
 
 TEST(Reader, VdListAndEnclosureCountsAreChecked) {
     {
-        ConfigSim sim(enclosure() + ", \"vds\": []", patch(kOpVdListRead, 0, 65, 4));
+        SimMachine sim(enclosure() + ", \"vds\": []", patch(kOpVdListRead, 0, 65, 4));
         u8 count = 0;
         EXPECT_EQ(sim.rm()->getVdCount(&count), -1);
     }
     {
-        ConfigSim sim(enclosure(), patch(kOpEnclListRead, 0, 33, 4));
+        SimMachine sim(enclosure(), patch(kOpEnclListRead, 0, 33, 4));
         u32 count = 0;
         EXPECT_EQ(sim.rm()->getEnclCount(&count), -1);
     }
 }
 
 TEST(Reader, UnterminatedNameStaysInsideItsField) {
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
                   "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
                   " \"vds\": [{\"raidLevel\": 1, \"name\": \"ABCDEFGHIJKLMNOPQRS\", \"spans\": [{\"array\": "
                   "0, \"blocks\": 100}]}]");
@@ -187,7 +187,7 @@ TEST(Reader, UnterminatedNameStaysInsideItsField) {
 }
 
 TEST(Reader, TargetIdsAndDriveLookups) {
-    ConfigSim sim(
+    SimMachine sim(
         enclosure() + ", \"info\": {\"maxVdCount\": 3}, \"drives\": [" + drives(8, 3) +
         "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
         " \"vds\": [{\"targetId\": 0, \"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 10}]},"
@@ -213,7 +213,7 @@ TEST(Reader, TargetIdsAndDriveLookups) {
 }
 
 TEST(Reader, ReReadKeepsTheSnapshotValid) {
-    ConfigSim sim(
+    SimMachine sim(
         enclosure() + ", \"drives\": [" + drives(8, 2) +
         "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
         " \"vds\": [{\"raidLevel\": 1, \"name\": \"Keep\", \"spans\": [{\"array\": 0, \"blocks\": 100}]}]");

@@ -16,9 +16,9 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
-using configtest::drives;
-using configtest::enclosure;
+using testsupport::SimMachine;
+using testsupport::drives;
+using testsupport::enclosure;
 
 namespace {
 
@@ -49,7 +49,7 @@ u16 refOf(Array* array) {
 } // namespace
 
 TEST(Snapshot, DefaultMachine) {
-    ConfigSim sim("", "", true);
+    SimMachine sim("", "", true);
     RaidManager* rm = sim.rm();
     ASSERT_NE(rm, nullptr);
     ASSERT_EQ(rm->refresh(), 0);
@@ -143,7 +143,7 @@ TEST_P(Layouts, RefreshBuildsGroupsArraysAndSpans) {
                  ", \"blocks\": " + std::to_string(l.blocks) + "}";
     }
     int primary = l.level == 10 ? 1 : l.level == 50 ? 5 : l.level;
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, l.drivesPerSpan * l.spans) +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, l.drivesPerSpan * l.spans) +
                   "], \"arrays\": [" + arrays + "], \"vds\": [{\"raidLevel\": " + std::to_string(primary) +
                   ", \"spans\": [" + spans + "]}]");
     RaidManager* rm = sim.rm();
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Raid, Layouts,
 
 TEST(Snapshot, GroupsFormByFirstSightAndSparesHangWhereTheyBelong) {
     // VD 0 on arrays 0+1 (spanned), VD 1 on array 0 again, VD 2 on array 2: two drive groups.
-    ConfigSim sim(
+    SimMachine sim(
         enclosure() + ", \"drives\": [" + drives(8, 9) +
         ", {\"deviceId\": 30, \"enclDeviceId\": 252, \"slot\": 12, \"state\": \"JBOD\"}]"
         ", \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}, {\"ref\": 1, \"drives\": [10, 11]},"
@@ -256,7 +256,7 @@ TEST(Snapshot, GroupsFormByFirstSightAndSparesHangWhereTheyBelong) {
 }
 
 TEST(Snapshot, MissingArrayRecordGivesAMissingArray) {
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
                   "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]}],"
                   " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}, {\"array\": 7, "
                   "\"blocks\": 100}]}]");
@@ -279,7 +279,7 @@ TEST(Snapshot, MissingArrayRecordGivesAMissingArray) {
 
 TEST(Snapshot, FailedConfigurationReadStopsTheRefresh) {
     std::string fault = "{\"opcode\": " + std::to_string(kOpConfigRead) + ", \"repeat\": -1, \"status\": 45}";
-    ConfigSim sim(configtest::mirrorOverTwoOfThree(), fault);
+    SimMachine sim(testsupport::mirrorOverTwoOfThree(), fault);
     RaidManager* rm = sim.rm();
     EXPECT_EQ(rm->refresh(), 45);
     Adapter* adapter = nullptr;
@@ -308,7 +308,7 @@ TEST(Snapshot, FailedConfigurationReadStopsTheRefresh) {
 
 TEST(Snapshot, RefreshFailsWhenAVirtualDriveArrayHoldsNoDrives) {
     // An array record without drives: the foreign check of the build cannot read its drives.
-    ConfigSim sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
+    SimMachine sim(enclosure() + ", \"drives\": [" + drives(8, 2) +
                   "], \"arrays\": [{\"ref\": 0, \"drives\": [8, 9]},"
                   " {\"ref\": 1, \"drives\": []}], \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, "
                   "\"blocks\": 10},"
@@ -325,7 +325,7 @@ TEST(Snapshot, RefreshFailsWhenAVirtualDriveArrayHoldsNoDrives) {
 }
 
 TEST(Snapshot, ManagersPerControllerAndRelease) {
-    ConfigSim sim(enclosure());
+    SimMachine sim(enclosure());
     RaidManager* first = RaidManager::getInstance(sim.controller());
     EXPECT_EQ(first, sim.rm());
     EXPECT_EQ(RaidManager::getInstance(sim.controller()), first);
@@ -337,18 +337,18 @@ TEST(Snapshot, ManagersPerControllerAndRelease) {
 
 TEST(Snapshot, SoleEnclosure) {
     {
-        ConfigSim sim("\"drives\": [{\"deviceId\": 8, \"slot\": 0}]");
+        SimMachine sim("\"drives\": [{\"deviceId\": 8, \"slot\": 0}]");
         u16 encl = 0;
         EXPECT_EQ(sim.rm()->getSoleEnclId(&encl), 0);
         EXPECT_EQ(encl, 0xFFFF);
     }
     {
-        ConfigSim sim(enclosure() + ", \"drives\": [{\"deviceId\": 8, \"slot\": 0}]");
+        SimMachine sim(enclosure() + ", \"drives\": [{\"deviceId\": 8, \"slot\": 0}]");
         u16 encl = 0;
         EXPECT_EQ(sim.rm()->getSoleEnclId(&encl), 2);
     }
     {
-        ConfigSim sim("\"enclosures\": [{\"deviceId\": 252}, {\"deviceId\": 253}]");
+        SimMachine sim("\"enclosures\": [{\"deviceId\": 252}, {\"deviceId\": 253}]");
         u16 encl = 0;
         EXPECT_EQ(sim.rm()->getSoleEnclId(&encl), 1);
     }
@@ -356,7 +356,7 @@ TEST(Snapshot, SoleEnclosure) {
 
 TEST(Snapshot, ArraySpaceMap) {
     // Two RAID 0 drives on one array of size 2000; the second is listed first.
-    ConfigSim sim(
+    SimMachine sim(
         enclosure() + ", \"drives\": [" + drives(8, 2) +
         "], \"arrays\": [{\"ref\": 0, \"size\": 2000, \"drives\": [8, 9]}], \"vds\": ["
         "{\"targetId\": 1, \"raidLevel\": 0, \"spans\": [{\"array\": 0, \"start\": 1000, \"blocks\": 250}]},"
@@ -397,7 +397,7 @@ class TooFewDrives : public ::testing::TestWithParam<FewDrives> {};
 
 TEST_P(TooFewDrives, ExtentAndSizeAreZero) {
     const FewDrives& c = GetParam();
-    ConfigSim sim(
+    SimMachine sim(
         enclosure() + ", \"drives\": [" + drives(8, 2) +
         "], \"arrays\": [{\"ref\": 0, \"size\": 2000, \"drives\": [8, 9]}], \"vds\": [{\"raidLevel\": " +
         std::to_string(c.level) + ", \"numDrives\": " + std::to_string(c.numDrives) +

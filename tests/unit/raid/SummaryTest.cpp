@@ -8,8 +8,8 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
-using configtest::ConfigSim;
-using configtest::drive;
+using testsupport::SimMachine;
+using testsupport::drive;
 
 namespace {
 
@@ -27,7 +27,7 @@ const std::string kMachine =
 } // namespace
 
 TEST(Summary, LookupsAndHealth) {
-    ConfigSim sim(kMachine);
+    SimMachine sim(kMachine);
     RaidManager* rm = sim.rm();
     ASSERT_NE(rm, nullptr);
     ASSERT_EQ(rm->refresh(), 0);

@@ -8,7 +8,7 @@
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/PdInfo.h"
 
-namespace simtest {
+namespace testsupport {
 namespace {
 
 class SimConfigIndex : public SimTest {
@@ -90,4 +90,4 @@ TEST_F(SimConfigIndex, StateReadAgainIsLookedUpAfresh) {
 }
 
 } // namespace
-} // namespace simtest
+} // namespace testsupport

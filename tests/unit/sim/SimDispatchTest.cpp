@@ -4,10 +4,14 @@
 
 #include "fwdata/blocks/OemRecord.h"
 
-namespace simtest {
+namespace testsupport {
 namespace {
 
-class SimDispatch : public SimTest {};
+// Refused frames are what some of these cases look for.
+class SimDispatch : public SimTest {
+protected:
+    SimDispatch() { checkRefusals = false; }
+};
 
 TEST_F(SimDispatch, ControllersAreListedInStateOrder) {
     writeState(machineWith({0x30, 0x10, 0x20}));
@@ -247,4 +251,4 @@ TEST_F(SimDispatch, SataIdentifyFollowsTheResponseFis) {
 }
 
 } // namespace
-} // namespace simtest
+} // namespace testsupport

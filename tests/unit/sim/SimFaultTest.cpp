@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace simtest {
+namespace testsupport {
 namespace {
 
 class SimFault : public SimTest {
@@ -117,4 +117,4 @@ TEST_F(SimFault, ScsiStatusForPassThrough) {
 }
 
 } // namespace
-} // namespace simtest
+} // namespace testsupport

@@ -281,7 +281,7 @@ TEST(SimFieldTables, TextFillsItsFieldAsItsPaddingSays) {
     }
 }
 
-class SimFieldWriteBack : public simtest::SimTest {};
+class SimFieldWriteBack : public testsupport::SimTest {};
 
 // Each row's field gets bytes unlike its default (a bit row flips its bit); the block is written and
 // read back: every row's field holds what was written, and the state has its member.
@@ -333,7 +333,7 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
         }
         ASSERT_EQ(dcmd(0, c.write, wire::kDirToDevice, block.data(), uint32_t(c.size)), 0);
         ASSERT_EQ(dcmd(0, c.read, wire::kDirFromDevice, back.data(), uint32_t(c.size)), 0);
-        simtest::Json state = readState()["controllers"][0];
+        testsupport::Json state = readState()["controllers"][0];
         for (const std::string& p : c.path) {
             state = state[p];
         }
@@ -382,7 +382,7 @@ TEST_F(SimFieldWriteBack, ReadOnlyBlocksPlaceEachMemberAtItsField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.section);
-        simtest::Json members = simtest::Json::object();
+        testsupport::Json members = testsupport::Json::object();
         std::vector<uint8_t> want(c.size, 0);
         uint8_t next = 0x11;
         for (const Row& r : c.table.rows) {
@@ -394,8 +394,8 @@ TEST_F(SimFieldWriteBack, ReadOnlyBlocksPlaceEachMemberAtItsField) {
             }
             members[r.spec->name] = value;
         }
-        simtest::Json doc = simtest::machineWith({0});
-        simtest::Json* at = &doc["controllers"][0];
+        testsupport::Json doc = testsupport::machineWith({0});
+        testsupport::Json* at = &doc["controllers"][0];
         for (const std::string& p : c.path) {
             at = &(*at)[p];
         }

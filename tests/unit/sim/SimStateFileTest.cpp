@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace simtest {
+namespace testsupport {
 namespace {
 
 class SimStateFile : public SimTest {
@@ -290,4 +290,4 @@ TEST_F(SimStateFile, ParallelRunsLoseNoUpdate) {
 }
 
 } // namespace
-} // namespace simtest
+} // namespace testsupport

@@ -7,7 +7,7 @@
 #include <set>
 #include <sys/stat.h>
 
-namespace simtest {
+namespace testsupport {
 namespace {
 
 class SimState : public SimTest {};
@@ -207,4 +207,4 @@ TEST_F(SimState, DefaultMachineIsTheFixture) {
 }
 
 } // namespace
-} // namespace simtest
+} // namespace testsupport

@@ -1,7 +1,7 @@
-// The simulator for the unit tests. Every test gets its own state file and trace in a fresh directory
-// (SimFiles) and, above the packet level, the controllers the tool discovers in that state
-// (SimControllers). The views below serve the areas: raw packets to the library (simtest), controller
-// access (ctrltest), adapter data (adaptertest) and the configuration manager (configtest).
+// The simulator for the unit tests. SimMachine is one simulated machine with its own state file and
+// trace in a fresh directory: raw packets to the library, the controllers the tool discovers, the
+// configuration manager of the first one, and the state edited as JSON. SimTest is SimMachine as a
+// gtest fixture.
 #pragma once
 
 #include <cstddef>
@@ -148,15 +148,11 @@ private:
     std::vector<Controller*> owned;
 };
 
-} // namespace testsupport
-
-// Packets straight to the simulator library.
-namespace simtest {
 
 using Json = nlohmann::ordered_json;
 
 inline wire::ProcessLibCommandFn entry() {
-    static void* handle = dlopen((testsupport::buildDir() + "/libardlib.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    static void* handle = dlopen((buildDir() + "/libardlib.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     static auto fn =
         handle ? reinterpret_cast<wire::ProcessLibCommandFn>(dlsym(handle, "ProcessLibCommand")) : nullptr;
     return fn;
@@ -166,17 +162,65 @@ inline uint32_t addr(const void* p) {
     return uint32_t(reinterpret_cast<uintptr_t>(p));
 }
 
-class SimTest : public ::testing::Test, protected testsupport::SimFiles {
-protected:
-    void SetUp() override { ASSERT_NE(entry(), nullptr) << dlerror(); }
+typedef std::map<std::string, std::string> TraceLine;
 
-    void writeState(const Json& doc) { writeText(doc.dump(2)); }
-    Json readState() { return Json::parse(readFile(statePath)); }
-    std::string lastTrace() {
-        auto lines = traceLines();
-        return lines.empty() ? "" : lines.back();
+// One simulated machine: its state, its packets and trace, its controllers and configuration manager.
+class SimMachine : public SimFiles, public SimControllers {
+public:
+    struct DefaultMachine {};
+    struct Blank {};
+
+    // Nothing written or discovered: the simulator makes its default machine on first use.
+    explicit SimMachine(Blank) {}
+    // ctrlMembers: the JSON members of the one controller, without braces (may be empty); faults: the
+    // JSON elements of the state's "faults" array; useDefault: the default machine instead.
+    explicit SimMachine(const std::string& ctrlMembers = "", const std::string& faults = "",
+                        bool useDefault = false) {
+        if (!useDefault) {
+            writeText(oneControllerState(ctrlMembers, faults));
+        }
+        discover();
+        clearTrace();
+    }
+    // The default machine, with these fault entries set after discovery.
+    SimMachine(DefaultMachine, const std::string& faults) {
+        discover();
+        mergePatch({{"faults", Json::parse("[" + faults + "]")}});
+        clearTrace();
+    }
+    SimMachine(const SimMachine&) = delete;
+    SimMachine& operator=(const SimMachine&) = delete;
+
+    ~SimMachine() {
+        if (manager) {
+            RaidManager::releaseAll();
+        }
+        release();
+        if (checkRefusals) {
+            checkNoRefusal();
+        }
     }
 
+    // Frames the simulator refuses fail the test unless this is cleared.
+    bool checkRefusals = true;
+
+    // State.
+    void writeState(const Json& doc) { writeText(doc.dump(2)); }
+    Json readState() { return Json::parse(readFile(statePath)); }
+    void useState(const std::string& json) {
+        writeText(json);
+        std::remove(tracePath.c_str());
+    }
+    // A machine of the build's fixtures folder.
+    void useFixture(const std::string& name) { useState(readFile(fixturePath(name))); }
+    // Edits the state as JSON (a merge patch: objects merge, null removes, anything else replaces).
+    void mergePatch(const Json& patch) {
+        Json doc = readState();
+        doc.merge_patch(patch);
+        writeState(doc);
+    }
+
+    // Packets straight to the library.
     int send(uint8_t type, uint8_t cmd, uint32_t ctrl, void* data, uint32_t length, uint16_t target = 0) {
         wire::LibPacket p{};
         p.type = type;
@@ -222,6 +266,83 @@ protected:
         }
         return st;
     }
+
+    // Trace.
+    void clearTrace() {
+        if (checkRefusals) {
+            checkNoRefusal();
+        }
+        SimFiles::clearTrace();
+    }
+    std::string lastTrace() const {
+        auto lines = traceLines();
+        return lines.empty() ? "" : lines.back();
+    }
+    // The trace lines as fields (NAME=value; a bare word maps to "").
+    std::vector<TraceLine> trace() const {
+        std::vector<TraceLine> lines;
+        for (const std::string& line : traceLines()) {
+            TraceLine fields;
+            std::istringstream words(line);
+            std::string word;
+            while (words >> word) {
+                size_t eq = word.find('=');
+                fields[word.substr(0, eq)] = eq == std::string::npos ? "" : word.substr(eq + 1);
+            }
+            lines.push_back(fields);
+        }
+        return lines;
+    }
+    TraceLine lastPacket() const {
+        std::vector<TraceLine> lines = trace();
+        if (lines.empty()) {
+            ADD_FAILURE() << "no packet traced";
+            return TraceLine();
+        }
+        return lines.back();
+    }
+    // Packets sent with this DCMD opcode since the trace was last cleared.
+    int count(u32 opcode) const { return static_cast<int>(packetsOf(opcode).size()); }
+    int packets() const { return static_cast<int>(traceLines().size()); }
+    // Data lengths of the packets sent with this opcode, in order.
+    std::vector<unsigned> lengths(u32 opcode) const {
+        std::vector<unsigned> out;
+        for (const std::string& len : fields(opcode, "len")) {
+            out.push_back(unsigned(std::strtoul(len.c_str(), nullptr, 10)));
+        }
+        return out;
+    }
+
+    // Controllers: discovers those of the state; the machine owns them and their ids.
+    std::vector<Controller*> discoverControllers() {
+        std::vector<Controller*> made = discover();
+        ids = discoveredIds();
+        return made;
+    }
+    ArrayList<ControllerId*>* ids = nullptr;
+
+    // The configuration manager of the first controller (released before the controllers go).
+    RaidManager* rm() {
+        if (!manager && controller()) {
+            manager = RaidManager::getInstance(controller());
+        }
+        return manager;
+    }
+
+private:
+    RaidManager* manager = nullptr;
+};
+
+// The machine as a test fixture.
+class SimTest : public ::testing::Test, protected SimMachine {
+protected:
+    SimTest() : SimMachine(Blank{}) {}
+    void SetUp() override { ASSERT_NE(entry(), nullptr) << dlerror(); }
+    void TearDown() override {
+        if (checkRefusals) {
+            checkNoRefusal();
+        }
+    }
 };
 
 // A small machine: controllers with the given library ids and nothing else.
@@ -232,14 +353,6 @@ inline Json machineWith(std::vector<uint32_t> ids) {
     }
     return doc;
 }
-
-} // namespace simtest
-
-// Controller-access code against the simulator.
-namespace ctrltest {
-
-typedef std::map<std::string, std::string> TraceLine;
-using testsupport::readFile;
 
 // A controller object of the state with the given library id and extra members.
 inline std::string controllerJson(unsigned libraryId, const std::string& extra = "") {
@@ -261,99 +374,6 @@ inline std::string machineJson(const std::string& controllers, const std::string
     }
     return s + "}";
 }
-
-class SimTest : public testing::Test, protected testsupport::SimFiles, protected testsupport::SimControllers {
-protected:
-    void useState(const std::string& json) {
-        writeText(json);
-        std::remove(tracePath.c_str());
-    }
-
-    // The trace lines as fields (NAME=value; a bare word maps to "").
-    std::vector<TraceLine> trace() const {
-        std::vector<TraceLine> lines;
-        for (const std::string& line : traceLines()) {
-            TraceLine fields;
-            std::istringstream words(line);
-            std::string word;
-            while (words >> word) {
-                size_t eq = word.find('=');
-                fields[word.substr(0, eq)] = eq == std::string::npos ? "" : word.substr(eq + 1);
-            }
-            lines.push_back(fields);
-        }
-        return lines;
-    }
-
-    // The last trace line.
-    TraceLine lastPacket() const {
-        std::vector<TraceLine> lines = trace();
-        if (lines.empty()) {
-            ADD_FAILURE() << "no packet traced";
-            return TraceLine();
-        }
-        return lines.back();
-    }
-
-    void TearDown() override { checkNoRefusal(); }
-
-    // Discovers the controllers of the state; the fixture owns them and their ids.
-    std::vector<Controller*> discoverControllers() {
-        std::vector<Controller*> made = discover();
-        ids = discoveredIds();
-        return made;
-    }
-
-    ArrayList<ControllerId*>* ids = nullptr;
-};
-
-} // namespace ctrltest
-
-// Adapter data against one simulated controller.
-namespace adaptertest {
-
-class SimController : private testsupport::SimFiles, private testsupport::SimControllers {
-public:
-    // ctrlMembers: the JSON members of the one controller, without braces (may be empty); faults: the
-    // JSON elements of the state's "faults" array.
-    explicit SimController(const std::string& ctrlMembers = "", const std::string& faults = "") {
-        writeText(testsupport::oneControllerState(ctrlMembers, faults));
-        discover();
-        clearTrace();
-    }
-
-    // The simulator's built-in default machine, with these fault entries added after discovery.
-    struct DefaultMachine {};
-    SimController(DefaultMachine, const std::string& faults) {
-        discover();
-        std::string text = state();
-        size_t at = text.rfind("\"faults\": []");
-        if (at != std::string::npos) {
-            text.replace(at, std::string("\"faults\": []").size(), "\"faults\": [" + faults + "]");
-            writeText(text);
-        } else {
-            ADD_FAILURE() << "default machine without an empty fault list";
-        }
-        clearTrace();
-    }
-
-    ~SimController() { checkNoRefusal(); }
-
-    using SimControllers::controller;
-    using SimFiles::state;
-    using SimFiles::traceLines;
-    using SimFiles::checkNoRefusal;
-    using SimFiles::fields;
-
-    void clearTrace() {
-        checkNoRefusal();
-        SimFiles::clearTrace();
-    }
-
-    // Packets sent with this DCMD opcode since the trace was last cleared.
-    int count(u32 opcode) const { return static_cast<int>(packetsOf(opcode).size()); }
-    int packets() const { return static_cast<int>(traceLines().size()); }
-};
 
 // Bytes to write over a reply at an offset, as hex.
 struct Patch {
@@ -401,47 +421,6 @@ inline std::string statusFault(u32 opcode, int status, int nth = 1, int repeat =
     return buf;
 }
 
-} // namespace adaptertest
-
-// The configuration manager of one simulated controller (released before the controller goes).
-namespace configtest {
-
-class ConfigSim : private testsupport::SimFiles, private testsupport::SimControllers {
-public:
-    // ctrlMembers: members of the one controller without braces; useDefault: the built-in default machine.
-    explicit ConfigSim(const std::string& ctrlMembers, const std::string& faults = "",
-                       bool useDefault = false) {
-        if (!useDefault) {
-            writeText(testsupport::oneControllerState(ctrlMembers, faults));
-        }
-        discover();
-        manager = controller() ? RaidManager::getInstance(controller()) : nullptr;
-        clearTrace();
-    }
-
-    ~ConfigSim() {
-        RaidManager::releaseAll();
-        release();
-    }
-
-    using SimControllers::controller;
-    using SimFiles::clearTrace;
-    using SimFiles::traceLines;
-    RaidManager* rm() const { return manager; }
-
-    // Data lengths of the packets sent with this opcode, in order.
-    std::vector<unsigned> lengths(u32 opcode) const {
-        std::vector<unsigned> out;
-        for (const std::string& len : fields(opcode, "len")) {
-            out.push_back(unsigned(std::strtoul(len.c_str(), nullptr, 10)));
-        }
-        return out;
-    }
-
-private:
-    RaidManager* manager = nullptr;
-};
-
 // State text helpers.
 inline std::string drive(int id, int slot, const std::string& extra = "") {
     return "{\"deviceId\": " + std::to_string(id) +
@@ -468,4 +447,4 @@ inline std::string mirrorOverTwoOfThree() {
            " \"vds\": [{\"raidLevel\": 1, \"spans\": [{\"array\": 0, \"blocks\": 100}]}]";
 }
 
-} // namespace configtest
+} // namespace testsupport
