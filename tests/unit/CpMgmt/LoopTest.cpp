@@ -59,10 +59,6 @@ public:
     static CommandProcessor* create(unsigned short) { return new TwoPassCp(); }
 };
 
-std::string fixture(const std::string& name) {
-    return testsupport::readFile(testsupport::fixturePath(name));
-}
-
 class LoopTest : public testsupport::SimTest {
 protected:
     static void SetUpTestSuite() {
@@ -116,7 +112,7 @@ protected:
 } // namespace
 
 TEST_F(LoopTest, LaterSuccessReplacesAnEarlierFailure) {
-    useState(fixture("three-controllers.json"));
+    useFixture("three-controllers.json");
     failures[0] = 7;
     std::string out;
     EXPECT_EQ(runLegacy({0, 1}, &out), 0);
@@ -127,7 +123,7 @@ TEST_F(LoopTest, LaterSuccessReplacesAnEarlierFailure) {
 }
 
 TEST_F(LoopTest, MissingAdapterStopsALegacyLine) {
-    useState(fixture("framework-two-controllers.json"));
+    useFixture("framework-two-controllers.json");
     std::string out;
     EXPECT_EQ(runLegacy({0, 7, 1}, &out), -1);
     EXPECT_EQ(ran, std::vector<int>({0}));
@@ -138,7 +134,7 @@ TEST_F(LoopTest, MissingAdapterStopsALegacyLine) {
 }
 
 TEST_F(LoopTest, AllAdaptersStopAtAFailureInLegacyButNotInObjectSyntax) {
-    useState(fixture("three-controllers.json"));
+    useFixture("three-controllers.json");
     failures[1] = 4;
     std::string out;
     EXPECT_EQ(runLegacy({ADAPTER_ALL}, &out), 4);
@@ -149,7 +145,7 @@ TEST_F(LoopTest, AllAdaptersStopAtAFailureInLegacyButNotInObjectSyntax) {
 }
 
 TEST_F(LoopTest, ControllersAreNumberedInDiscoveryOrderSkippingUnusableOnes) {
-    useState(fixture("three-controllers-second-invalid.json"));
+    useFixture("three-controllers-second-invalid.json");
     std::string out;
     EXPECT_EQ(runLegacy({1}, &out), 0);
     EXPECT_EQ(ran, std::vector<int>({1}));
@@ -159,7 +155,7 @@ TEST_F(LoopTest, ControllersAreNumberedInDiscoveryOrderSkippingUnusableOnes) {
 }
 
 TEST_F(LoopTest, NoControllerInTheMachine) {
-    useState(fixture("no-controllers.json"));
+    useFixture("no-controllers.json");
     std::string out;
     EXPECT_EQ(runLegacy({0}, &out), -1);
     EXPECT_EQ(out, "ERROR:Could not detect controller.\nFailed to get ControllerId List.\n"
@@ -179,7 +175,7 @@ TEST_F(LoopTest, NoControllerCommandsRunWithoutTheirController) {
     const Case cases[] = {{"no-controllers.json", 0}, {"default-machine.json", 5}};
     for (const Case& c : cases) {
         for (u16 id : {u16(TOKEN_APPVERSION), u16(TOKEN_HELP), u16(TOKEN_HELP_SHT), u16(TOKEN_Q_MARK)}) {
-            useState(fixture(c.state));
+            useFixture(c.state);
             ArrayList<ParsedObject*>* list = new ArrayList<ParsedObject*>(1);
             list->add(new TestParsedObject(id, c.adapter));
             testing::internal::CaptureStdout();
@@ -193,7 +189,7 @@ TEST_F(LoopTest, NoControllerCommandsRunWithoutTheirController) {
 }
 
 TEST_F(LoopTest, ObjectSyntaxReportsMissingControllersAndGoesOn) {
-    useState(fixture("default-machine.json"));
+    useFixture("default-machine.json");
     setOutputMode(OUTPUT_MODE_JSON);
     std::string out;
     EXPECT_EQ(runObject({0, 5}, &out), 0);
@@ -204,7 +200,7 @@ TEST_F(LoopTest, ObjectSyntaxReportsMissingControllersAndGoesOn) {
 }
 
 TEST_F(LoopTest, UnitWithoutAdapterNeverDiscovers) {
-    useState(fixture("default-machine.json"));
+    useFixture("default-machine.json");
     std::string out;
     EXPECT_EQ(runLegacy({ADAPTER_NONE}, &out), 0);
     EXPECT_EQ(ran, std::vector<int>({ADAPTER_NONE}));
@@ -212,7 +208,7 @@ TEST_F(LoopTest, UnitWithoutAdapterNeverDiscovers) {
 }
 
 TEST_F(LoopTest, ForwardCompatibilityStopsBeforeTheProcessor) {
-    useState(fixture("framework-forward-compat.json"));
+    useFixture("framework-forward-compat.json");
     std::string out;
     EXPECT_EQ(runLegacy({0}, &out), -1);
     EXPECT_TRUE(ran.empty());
@@ -236,7 +232,7 @@ TEST_F(LoopTest, OemModeChoosesTheDriveWording) {
         {"default-machine.json", 0, {ADAPTER_NONE}, 0},
     };
     for (const Case& c : cases) {
-        useState(fixture(c.state));
+        useFixture(c.state);
         driveWording = c.before;
         std::string out;
         EXPECT_EQ(runLegacy(c.adapters, &out), 0) << c.state;
@@ -246,7 +242,7 @@ TEST_F(LoopTest, OemModeChoosesTheDriveWording) {
 }
 
 TEST_F(LoopTest, FlashCommandsSkipTheRefreshAndTheChecks) {
-    useState(fixture("framework-forward-compat.json"));
+    useFixture("framework-forward-compat.json");
     std::vector<Controller*> controllers = discoverControllers();
     ASSERT_FALSE(controllers.empty());
     for (u16 id : {u16(TOKEN_ADPFWFLASH), u16(TOKEN_ADPNVRAM), u16(TOKEN_TARN)}) {
@@ -261,7 +257,7 @@ TEST_F(LoopTest, FlashCommandsSkipTheRefreshAndTheChecks) {
 }
 
 TEST_F(LoopTest, OnlyTheRegisteredKindGetsAUnit) {
-    useState(fixture("default-machine.json"));
+    useFixture("default-machine.json");
     std::vector<Controller*> controllers = discoverControllers();
     ASSERT_FALSE(controllers.empty());
     registerCpControllerKinds();
@@ -276,7 +272,7 @@ TEST_F(LoopTest, OnlyTheRegisteredKindGetsAUnit) {
 }
 
 TEST_F(LoopTest, UnitsThatAreNotDoneRunAgain) {
-    useState(fixture("default-machine.json"));
+    useFixture("default-machine.json");
     passes = 0;
     ArrayList<ParsedObject*>* list = new ArrayList<ParsedObject*>(1);
     list->add(new TestParsedObject(kTwoPassId, 0));
