@@ -2,11 +2,13 @@
 // dispatcher, the result envelope, the drive resolver and the sub-processors.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "CpMgmt/CommandProcessor.h"
 #include "core/json/Elements.h"
 
+class Adapter;
 class CmdObject;
 class ObjectListView;
 class PhysicalDevice;
@@ -37,7 +39,22 @@ public:
     void addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode);
     void fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode, const std::string& errorText,
                          json::Object& row);
-    void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
+    // Result rows: "Status" "Success" / "Failed", "ErrCd", "ErrMsg" ("-" on success) after the object's
+    // numbers.
+    static void fillVdRow(u8 vd, u32 status, const std::string& message, json::Object& row);
+    static void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
+    static void fillEnclStatusRow(u8 controller, u8 enclosure, u32 status, const std::string& message,
+                                  json::Object& row);
+    static void fillCtrlVdStatusRow(u8 controller, u8 vd, u32 status, const std::string& message,
+                                    json::Object& row);
+    // "Ctrl", "Method", "Result" the text; failed: "Result" "-", "ErrMsg" the text, "ErrCd".
+    static void fillMethodRow(u8 controller, u32 status, const std::string& method, const std::string& text,
+                              json::Object& row);
+    // A failed operation's row; nothing on success.
+    static void fillCtrlOperRow(u8 controller, u32 status, const std::string& operation, json::Object& row);
+    // "Ctrl_Prop", "Value"; failed: "Ctrl", "Status", "Ctrl_Prop", "Value" "-", "ErrMsg" the text, "ErrCd".
+    static void fillPropertyRow(u8 controller, u32 status, const std::string& property, const std::string& text,
+                                json::Object& row);
     // Replaces the row's members with a failed property row ("-" for an empty message).
     void fillPropertyFailureRow(u8 controller, const char* property, int status, const char* message,
                                 json::Object& row);
@@ -45,6 +62,22 @@ public:
     // The text of a code of 1 to 254 (buffer untouched without a row); "-" for 0 and codes of 255 up.
     void formatFwStatusText(u32 code, char* buffer);
     void setStatus(u32 code, const std::string& text);
+    // Records a command status with a command's texts; returns the status. A failure without a text
+    // takes an earlier recorded failure's text, else the firmware text, else the failure text; a
+    // failure's text gives way to the firmware text (or, when joined, becomes "<firmware>, <text>");
+    // a success without a text takes the success text.
+    struct CommandStatusTexts {
+        const char* success;
+        const char* failure;
+        bool joinFirmwareText;
+    };
+    int setCommandStatus(int status, std::string text, const CommandStatusTexts& texts);
+    enum CommandStatusKind {
+#define COMMAND_STATUS_TEXTS(name, success, failure, join) STATUS_TEXTS_##name,
+#include "CpMgmt/CommandStatusTexts.def"
+#undef COMMAND_STATUS_TEXTS
+    };
+    static const CommandStatusTexts& commandStatusTexts(CommandStatusKind kind);
     u8 getControllerId() const { return controllerNumber; }
     // The unit's controller number as the object syntax shows it: 0 for a unit without one.
     static u8 shownControllerNumber(CpController* unit);
@@ -71,6 +104,45 @@ public:
 
 protected:
     explicit ObCliRootCp(unsigned short id);
+
+    // The opening of a run (ObCliOperation.cpp). Texts left null skip their step; a failed step records
+    // status -1 with its text (an empty one for a missing command) and returns -1.
+    struct RunOpening {
+        const char* noManagerText;
+        const char* noAdapterText;
+        bool refresh;     // refresh the configuration before the adapter is read
+        bool keepManager; // the manager and the unit become raidManager and cpController
+    };
+    struct RunStart {
+        u8 controller = 0;
+        RaidManager* manager = nullptr;
+        Adapter* adapter = nullptr;
+    };
+    int openRun(CpController* unit, CmdObject* command, const RunOpening& opening, RunStart* start);
+
+    // The endings of a run: each records the envelope's status and text and returns the status for the
+    // dispatcher to write.
+    // Failed rows become "Detailed Status", the successful ones the response data's section; 1 when a row
+    // failed, else 0.
+    int endWithRows(json::Array& failures, json::Array& successes, const char* section);
+    // One operation: a failure adds its operation row to the rows, which become "Detailed Status"; a
+    // success's description is the success text. 1 on failure, else 0.
+    int endWithOperation(int status, const std::string& operation, const std::string& successText,
+                         json::Array& rows);
+    // One drive's step: firmware status (0 success) or a refusal text decided before any firmware command.
+    struct DriveOutcome {
+        int status;
+        std::string refusal;
+        static DriveOutcome done(int firmwareStatus) { return DriveOutcome{firmwareStatus, std::string()}; }
+        static DriveOutcome refused(const std::string& text) { return DriveOutcome{-1, text}; }
+    };
+    // Runs the step on every drive the command addresses, one drive row each; the status is 255 after an
+    // address that matched nothing or a refusal, the byte of a firmware failure (never 0), else 0. A resolver
+    // failure's status is returned as it is.
+    int runOnDrives(CpController* unit, CmdObject* command,
+                    const std::function<DriveOutcome(PhysicalDevice* drive)>& step);
+    // The name of a drive row: "/c%d/e%d/s%d", or "/c%d/s%d" without an enclosure (65535).
+    static std::string driveRowName(u8 controller, u16 enclosure, u8 slot);
 
     json::Array* detailedStatus;
     json::Array* responseArray;

@@ -1,6 +1,17 @@
 // The rows of the "Detailed Status" member of the result envelope, one builder per kind of row.
 #include "CpMgmt/ObCliRootCp.h"
 
+namespace {
+
+// "Status", "ErrCd" and "ErrMsg" of a result row: "-" as the message of a success.
+void fillResultColumns(u32 status, const std::string& message, json::Object& row) {
+    row["Status"] = status != 0 ? "Failed" : "Success";
+    row["ErrCd"] = json::UnknownElement(status);
+    row["ErrMsg"] = status != 0 ? message : std::string("-");
+}
+
+} // namespace
+
 const char* ObCliRootCp::statusWord(u32 status) {
     return status != 0 ? "Failure" : "Success";
 }
@@ -20,16 +31,71 @@ void ObCliRootCp::fillVdStatusRow(u8 vd, const std::string& operation, u32 error
                                   const std::string& errorText, json::Object& row) {
     row["VD"] = json::Integer(vd);
     row["Operation"] = operation.empty() ? std::string("-") : operation;
-    row["Status"] = errorCode != 0 ? "Failed" : "Success";
-    row["ErrCd"] = json::Integer(long(i32(errorCode)));
-    row["ErrMsg"] = errorCode != 0 ? errorText : std::string("-");
+    fillResultColumns(errorCode, errorText, row);
 }
 
-void ObCliRootCp::fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row) {
+void ObCliRootCp::fillVdRow(u8 vd, u32 status, const std::string& message, json::Object& row) {
+    row["VD"] = json::UnknownElement(unsigned(vd));
+    fillResultColumns(status, message, row);
+}
+
+void ObCliRootCp::fillCtrlStatusRow(u8 controller, u32 status, const std::string& message,
+                                    json::Object& row) {
     row["Ctrl"] = json::UnknownElement(unsigned(controller));
-    row["Status"] = status != 0 ? "Failed" : "Success";
+    fillResultColumns(status, message, row);
+}
+
+void ObCliRootCp::fillEnclStatusRow(u8 controller, u8 enclosure, u32 status, const std::string& message,
+                                    json::Object& row) {
+    row["Ctrl"] = json::UnknownElement(unsigned(controller));
+    row["EID"] = json::UnknownElement(unsigned(enclosure));
+    fillResultColumns(status, message, row);
+}
+
+void ObCliRootCp::fillCtrlVdStatusRow(u8 controller, u8 vd, u32 status, const std::string& message,
+                                      json::Object& row) {
+    row["Ctrl"] = json::UnknownElement(unsigned(controller));
+    row["VD"] = json::UnknownElement(unsigned(vd));
+    fillResultColumns(status, message, row);
+}
+
+void ObCliRootCp::fillMethodRow(u8 controller, u32 status, const std::string& method, const std::string& text,
+                                json::Object& row) {
+    row["Ctrl"] = json::UnknownElement(unsigned(controller));
+    row["Method"] = method;
+    if (status == 0) {
+        row["Result"] = text;
+        return;
+    }
+    row["Result"] = "-";
+    row["ErrMsg"] = text;
     row["ErrCd"] = json::UnknownElement(status);
-    row["ErrMsg"] = status != 0 ? message : std::string("-");
+}
+
+void ObCliRootCp::fillCtrlOperRow(u8 controller, u32 status, const std::string& operation,
+                                  json::Object& row) {
+    if (status == 0) {
+        return;
+    }
+    row["Ctrl"] = json::UnknownElement(unsigned(controller));
+    row["Status"] = "Failed";
+    row["Ctrl_Oper"] = operation;
+    row["ErrCd"] = json::UnknownElement(status);
+}
+
+void ObCliRootCp::fillPropertyRow(u8 controller, u32 status, const std::string& property,
+                                  const std::string& text, json::Object& row) {
+    if (status == 0) {
+        row["Ctrl_Prop"] = property;
+        row["Value"] = text;
+        return;
+    }
+    row["Ctrl"] = json::UnknownElement(unsigned(controller));
+    row["Status"] = "Failed";
+    row["Ctrl_Prop"] = property;
+    row["Value"] = "-";
+    row["ErrMsg"] = text;
+    row["ErrCd"] = json::UnknownElement(status);
 }
 
 void ObCliRootCp::fillPropertyFailureRow(u8 controller, const char* property, int status, const char* message,

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char kSuccessText[] = "Operation on foreign configuration Succeeded";
-const char kFailureText[] = "Operation on foreign configuration failed";
 const char kLegend[] = "NoVDs - Number of VDs in disk group|DG - Diskgroup";
 const char* const kSummaryColumns[] = {"DG", "Type", "State", "Size", "NoVDs"};
 
@@ -36,28 +34,6 @@ ForeignCp::ForeignCp(unsigned short variant) : ObCliRootCp(variant), foreignCoun
 int ForeignCp::process(CpController*, ParsedObject*) {
     setStatus(static_cast<u32>(-1), "Un-supported command");
     return -1;
-}
-
-int ForeignCp::setCommandStatus(int status, std::string text) {
-    if (status != 0 && text.empty()) {
-        if (statusCode != 0 && !statusText.empty()) {
-            text = statusText;
-        } else {
-            text = getFwStatusText(status);
-            if (text.empty()) {
-                text = kFailureText;
-            }
-        }
-    } else if (status != 0) {
-        std::string fw = getFwStatusText(status);
-        if (!fw.empty()) {
-            text = fw;
-        }
-    } else if (text.empty()) {
-        text = kSuccessText;
-    }
-    setStatus(static_cast<u32>(status), text);
-    return status;
 }
 
 int ForeignCp::showForeignSummary(ObjectListView& objects, u8) {
@@ -145,5 +121,5 @@ int ForeignCp::showForeignSummary(ObjectListView& objects, u8) {
     if (locked != 0) {
         (*responseData)["Total Locked Foreign PDs"] = json::UnknownElement(locked);
     }
-    return setCommandStatus(0, std::string());
+    return setCommandStatus(0, std::string(), commandStatusTexts(STATUS_TEXTS_FOREIGN));
 }

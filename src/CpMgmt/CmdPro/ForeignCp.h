@@ -19,8 +19,5 @@ public:
     int showForeignSummary(ObjectListView& objects, u8 recount);
 
 private:
-    // Records the command status with this command's texts; returns the status.
-    int setCommandStatus(int status, std::string text);
-
     u8 foreignCount;
 };

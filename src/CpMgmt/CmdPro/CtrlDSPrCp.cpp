@@ -1,0 +1,11 @@
+#include "CpMgmt/CmdPro/CtrlDSPrCp.h"
+
+#include "CpMgmt/ObjectSyntaxRegistry.h"
+
+CtrlDSPrCp::CtrlDSPrCp(unsigned short variant) : ObCliRootCp(variant) {}
+
+int CtrlDSPrCp::process(CpController*, ParsedObject*) {
+    return 0;
+}
+
+OBJECT_SYNTAX_CREATOR(CtrlDSPrCp)
