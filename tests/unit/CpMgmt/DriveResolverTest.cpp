@@ -6,6 +6,7 @@
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObCliRootCp.h"
+#include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/json/Output.h"
@@ -21,47 +22,8 @@ PLAIN_PARSED_OBJECT(ResolverParsedObject);
 
 const char* const kAll = "581";
 
-// The object syntax's command state set up by hand for controller 0 of the default machine.
-class DriveResolverTest : public testsupport::SimTest {
+class DriveResolverTest : public cpmgmttest::ObjectSyntaxMachineTest {
 protected:
-    // The dispatcher copies the shared containers, which the writer set-up creates.
-    DriveResolverTest() : ready((initWriters(), true)) {}
-
-    void SetUp() override {
-        useState(
-            testsupport::readFile(std::string(ARCO_SOURCE_DIR) + "/tests/e2e/fixtures/default-machine.json"));
-        std::vector<Controller*> controllers = discoverControllers();
-        ASSERT_FALSE(controllers.empty());
-        controllers[0]->getControllerId()->setIndex(0);
-        unit = new CpController(controllers[0], new ResolverParsedObject(TOKEN_SHOW, 0));
-        manager = RaidManager::getInstance(controllers[0]);
-        ASSERT_NE(manager, nullptr);
-        ASSERT_EQ(manager->refresh(), 0);
-        ObCliRootCp::raidManager = manager;
-        ObCliRootCp::cpController = unit;
-        ObCliRootCp::controllerNumber = 0;
-        ObCliRootCp::noController = 0;
-        ObCliRootCp::statusText.clear();
-        sharedDetailedStatus()->Clear();
-        sharedResponseData()->Clear();
-        sharedResponseArray()->Clear();
-        setOutputMode(OUTPUT_MODE_JSON);
-    }
-    void TearDown() override {
-        for (KeyValue* entry : entries) {
-            delete entry;
-        }
-        ObCliRootCp::raidManager = nullptr;
-        ObCliRootCp::cpController = nullptr;
-        delete unit;
-        RaidManager::releaseAll();
-        setOutputMode(OUTPUT_MODE_TEXT);
-        testsupport::SimTest::TearDown();
-    }
-    void add(u16 key, const std::string& value) {
-        entries.push_back(new KeyValue(key, value));
-        command.getObjectList()->push_back(entries.back());
-    }
     // Resolves the path; returns the drives as (enclosure, slot) and what was printed.
     std::vector<std::pair<int, int>> resolve(int* result, std::string* printed) {
         ArrayList<PhysicalDevice*> drives(4);
@@ -89,12 +51,7 @@ protected:
     }
     PhysicalDevice* pd(u16 deviceId) { return manager->getPd(deviceId); }
 
-    bool ready;
     ObCliRootCp root;
-    CmdObject command;
-    std::vector<KeyValue*> entries;
-    CpController* unit = nullptr;
-    RaidManager* manager = nullptr;
 };
 
 bool has(const std::string& text, const std::string& part) {

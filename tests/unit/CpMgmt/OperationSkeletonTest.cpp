@@ -7,6 +7,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObCliRootCp.h"
+#include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/json/Output.h"
@@ -18,8 +19,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-PLAIN_PARSED_OBJECT(SkeletonParsedObject);
 
 const u16 kSkeletonId = 52;
 const u32 kNoText = 91; // a firmware status without a short text
@@ -286,43 +285,8 @@ namespace {
 const char* const kAll = "581";
 
 // The drive-addressed run on controller 0 of the default machine.
-class DriveRunTest : public testsupport::SimTest {
+class DriveRunTest : public cpmgmttest::ObjectSyntaxMachineTest {
 protected:
-    DriveRunTest() : ready((initWriters(), true)) {}
-
-    void SetUp() override {
-        useFixture("default-machine.json");
-        std::vector<Controller*> controllers = discoverControllers();
-        ASSERT_FALSE(controllers.empty());
-        controllers[0]->getControllerId()->setIndex(0);
-        unit = new CpController(controllers[0], new SkeletonParsedObject(TOKEN_SHOW, 0));
-        ObCliRootCp::controllerNumber = 0;
-        ObCliRootCp::noController = 0;
-        ObCliRootCp::statusCode = 0;
-        ObCliRootCp::statusText.clear();
-        ObCliRootCp::operationName.clear();
-        ObCliRootCp::showDetailedAlways = 0;
-        sharedDetailedStatus()->Clear();
-        sharedResponseData()->Clear();
-        sharedResponseArray()->Clear();
-        setOutputMode(OUTPUT_MODE_JSON);
-    }
-    void TearDown() override {
-        for (KeyValue* entry : entries) {
-            delete entry;
-        }
-        ObCliRootCp::raidManager = nullptr;
-        ObCliRootCp::cpController = nullptr;
-        ObCliRootCp::operationName.clear();
-        delete unit;
-        RaidManager::releaseAll();
-        setOutputMode(OUTPUT_MODE_TEXT);
-        testsupport::SimTest::TearDown();
-    }
-    void add(u16 key, const std::string& value) {
-        entries.push_back(new KeyValue(key, value));
-        command.getObjectList()->push_back(entries.back());
-    }
     // Runs the step on the addressed drives; returns the run's status and the envelope written after it.
     int run(std::function<SkeletonCp::DriveOutcome(PhysicalDevice*)> step, std::string* printed) {
         testing::internal::CaptureStdout();
@@ -338,11 +302,7 @@ protected:
         return slot;
     }
 
-    bool ready;
     SkeletonCp cp;
-    CmdObject command;
-    std::vector<KeyValue*> entries;
-    CpController* unit = nullptr;
 };
 
 } // namespace
