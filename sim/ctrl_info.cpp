@@ -1,6 +1,7 @@
 // Controller information: the 2048-byte block of library packet 1/0 and kOpCtrlInfoRead, built from
 // the controller's state.
 #include "ctrl/wire/LibPacket.h"
+#include "ctrl_props.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "hw_present.h"
 #include "sim_fields.h"
@@ -48,6 +49,9 @@ size_t countDisks(const Json& ctrl) {
     return n;
 }
 
+const size_t kCtrlInfoPropsOffset = 1536;
+static_assert(kCtrlInfoPropsOffset + sizeof(CtlrPropsBlock) <= sizeof(CtrlInfoBlock), "properties inside");
+
 } // namespace
 
 void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
@@ -64,6 +68,10 @@ void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     const Json& images = present(info, "images") ? list(info, "images") : defaultImages();
     b->imageComponentCount = putImages(b->imageComponents, images);
     b->pendingImageCount = putImages(b->pendingImages, list(info, "pendingImages"));
+    // Bytes 1536-1599 are the current properties block.
+    CtlrPropsBlock props;
+    buildCtlrProps(ctrl, &props);
+    std::memcpy(reinterpret_cast<uint8_t*>(b) + kCtrlInfoPropsOffset, &props, sizeof props);
     if (present(info, "raw")) {
         applyPatches(list(info, "raw"), reinterpret_cast<uint8_t*>(b), sizeof *b);
     }

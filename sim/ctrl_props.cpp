@@ -1,7 +1,7 @@
 // Controller properties: the 64-byte block read with kOpCtlrPropsRead and written back whole with
 // kOpCtlrPropsWrite. State: ctrl["properties"], one member per field and per switch bit; the alarm switch
 // lives in ctrl["alarm"] (alarm.cpp). A write must carry the current sequence number, which then advances.
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "ctrl_props.h"
 #include "hw_present.h"
 #include "sim_fields.h"
 #include "sim_state.h"
@@ -21,13 +21,12 @@ bool alarmOn(const sim::Json& ctrl) {
 
 } // namespace
 
-SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
-    const sim::Json& ctrl = call.ctrl;
+void sim::buildCtlrProps(const sim::Json& ctrl, CtlrPropsBlock* b) {
     const sim::Json& p = sim::hwPart(ctrl, "properties");
-    CtlrPropsBlock b{};
-    b.seqNum = uint16_t(sim::num(p, "seqNum", kDefaultSeqNum));
-    sim::readFields(p, sim::kCtlrPropsFields, &b);
-    b.alarmEnable = alarmOn(ctrl) ? 1 : 0;
+    *b = CtlrPropsBlock{};
+    b->seqNum = uint16_t(sim::num(p, "seqNum", kDefaultSeqNum));
+    sim::readFields(p, sim::kCtlrPropsFields, b);
+    b->alarmEnable = alarmOn(ctrl) ? 1 : 0;
     const sim::Json& tuner = sim::list(p, "perfTuner");
     for (unsigned m = 0; m < 8 && m < tuner.size(); ++m) {
         uint64_t first = 0;
@@ -35,10 +34,15 @@ SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBl
         if (tuner[m].is_array() && tuner[m].size() >= 2 && tuner[m][0].is_number() &&
             tuner[m][1].is_number() && sim::numberOf(tuner[m][0], &first) &&
             sim::numberOf(tuner[m][1], &second)) {
-            b.perfTuner[m][0] = uint8_t(first);
-            b.perfTuner[m][1] = uint8_t(second);
+            b->perfTuner[m][0] = uint8_t(first);
+            b->perfTuner[m][1] = uint8_t(second);
         }
     }
+}
+
+SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
+    CtlrPropsBlock b;
+    sim::buildCtlrProps(call.ctrl, &b);
     return call.reply(&b, sizeof b);
 }
 

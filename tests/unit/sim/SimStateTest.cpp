@@ -2,6 +2,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
 
+#include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
 #include <set>
@@ -107,6 +108,45 @@ TEST_F(SimState, InformationFieldsComeFromTheState) {
     EXPECT_EQ(b.vdPresentCount, 1);
     EXPECT_EQ(buf[2000], 0xC0);
     EXPECT_EQ(buf[2002], 0xEE);
+}
+
+// Bytes 1536-1599 of the information block are the properties block, also after a write and with
+// the alarm switch following the alarm.
+TEST_F(SimState, InformationBlockCarriesTheCurrentProperties) {
+    Json doc = machineWith({0});
+    doc["controllers"][0]["info"] = {{"productName", "P"}};
+    doc["controllers"][0]["properties"] = {{"rebuildRate", 44}, {"jbodEnabled", true}, {"perfMode", 1},
+                                           {"perfTuner", Json::parse("[[7, 9]]")}};
+    doc["controllers"][0]["alarm"] = Json::object();
+    writeState(doc);
+    auto infoProps = [this](CtlrPropsBlock* p) {
+        std::vector<uint8_t> buf(sizeof(CtrlInfoBlock));
+        ASSERT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), uint32_t(buf.size())), 0);
+        std::memcpy(p, buf.data() + 1536, sizeof *p);
+        CtrlInfoBlock b;
+        std::memcpy(&b, buf.data(), sizeof b);
+        EXPECT_STREQ(b.productName, "P");
+    };
+    CtlrPropsBlock props;
+    ASSERT_EQ(dcmd(0, kOpCtlrPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    CtlrPropsBlock mirror;
+    infoProps(&mirror);
+    EXPECT_EQ(std::memcmp(&mirror, &props, sizeof props), 0);
+    EXPECT_EQ(mirror.rebuildRate, 44);
+    EXPECT_EQ(mirror.switchesB & (1u << kJbodEnabled), 1u << kJbodEnabled);
+    EXPECT_EQ(mirror.perfMode, 1);
+    EXPECT_EQ(mirror.perfTuner[0][1], 9);
+    EXPECT_EQ(mirror.alarmEnable, 1);
+
+    props.rebuildRate = 61;
+    props.alarmEnable = 0;
+    props.switchesB = 0;
+    ASSERT_EQ(dcmd(0, kOpCtlrPropsWrite, wire::kDirToDevice, &props, sizeof props), 0);
+    infoProps(&mirror);
+    EXPECT_EQ(mirror.rebuildRate, 61);
+    EXPECT_EQ(mirror.switchesB, 0);
+    EXPECT_EQ(mirror.alarmEnable, 0) << "the alarm was turned off by the write";
+    EXPECT_EQ(mirror.seqNum, props.seqNum + 1);
 }
 
 TEST_F(SimState, WriteBackKeepsEveryMember) {
