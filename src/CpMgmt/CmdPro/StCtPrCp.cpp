@@ -1,0 +1,223 @@
+#include "CpMgmt/CmdPro/StCtPrCp.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/ObjectSyntaxRegistry.h"
+#include "cmdline/ParsedObject.h"
+#include "cmdline/TokenCodes.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "raid/Adapter.h"
+#include "raid/RaidManager.h"
+
+namespace {
+
+// Value, error and description texts are 100-byte buffers.
+const size_t kTextSize = 100;
+
+struct DispatchRow {
+    u16 key;
+    const char* name;
+    PropertySetHandler handler;
+};
+
+const DispatchRow kDispatch[] = {
+#define CTRL_SET_HANDLER(key, name, handler) {key, name, handler},
+#include "CpMgmt/CmdPro/StCtPrCpHandlers.def"
+#undef CTRL_SET_HANDLER
+};
+
+struct CapabilityBit {
+    CtrlCapability capability;
+    u8 CtrlInfoBlock::*byte;
+    u8 bit;
+};
+
+const CapabilityBit kCapabilityBits[] = {
+    {CtrlCapability::PI, &CtrlInfoBlock::caps1956, 0},
+    {CtrlCapability::EMERGENCY_SPARE, &CtrlInfoBlock::caps1957, 0},
+    {CtrlCapability::PERF_TUNING, &CtrlInfoBlock::caps1957, 5},
+    {CtrlCapability::LD_POWER_SAVINGS, &CtrlInfoBlock::moreCaps, 4},
+    {CtrlCapability::MAX_POWER_SAVING_WITH_CACHE, &CtrlInfoBlock::moreCaps, 5},
+};
+
+std::string cut(const std::string& text) {
+    return text.size() < kTextSize ? text : text.substr(0, kTextSize - 1);
+}
+
+} // namespace
+
+void PropertySetContext::fail(int failStatus, const std::string& text) {
+    status = failStatus;
+    errorText = cut(text);
+    row.Clear();
+    ObCliRootCp::fillPropertyRow(controller, u32(status), propertyName, errorText, row);
+    failedRows.Insert(row);
+    anyFailed = true;
+}
+
+void PropertySetContext::succeed(const std::string& text) {
+    valueText = cut(text);
+    row.Clear();
+    ObCliRootCp::fillPropertyRow(controller, 0, propertyName, valueText, row);
+    propertyRows.Insert(row);
+}
+
+std::string PropertySetContext::format(const char* fmt, ...) {
+    char buffer[kTextSize] = {0};
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string PropertySetContext::upperCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+int PropertySetContext::readMfcDefaults(MfcDefaultsBlock* out) const {
+    return dcmdRead(unit ? unit->getController() : nullptr, kOpMfcDefaultsRead, 0, out, sizeof *out);
+}
+
+void PropertySetContext::endCommand(int endStatus, const std::string& text) {
+    if (resultFixed) {
+        return;
+    }
+    resultFixed = true;
+    fixedStatus = endStatus;
+    fixedText = text;
+}
+
+bool hasCapability(const CtrlInfoBlock& info, CtrlCapability capability) {
+    if (capability == CtrlCapability::NONE) {
+        return true;
+    }
+    for (const CapabilityBit& c : kCapabilityBits) {
+        if (c.capability == capability) {
+            return (info.*c.byte >> c.bit & 1u) != 0;
+        }
+    }
+    return false;
+}
+
+StCtPrCp::StCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
+
+PropertySetHandler StCtPrCp::handlerOf(u16 key, const char** name) {
+    for (const DispatchRow& row : kDispatch) {
+        if (row.key == key) {
+            if (name) {
+                *name = row.name;
+            }
+            return row.handler;
+        }
+    }
+    return nullptr;
+}
+
+int StCtPrCp::openUpdate(PropertySetContext& context) {
+    Controller* controller = context.unit ? context.unit->getController() : nullptr;
+    int status = dcmdRead(controller, kOpCtrlInfoRead, 0, &context.info, sizeof context.info);
+    if (status != 0) {
+        setStatus(u32(status), "CTRL_GET_INFO failed");
+        return status;
+    }
+    // Read as the firmware expects before an update; the block itself is not used.
+    CtlrPropsBlock props;
+    status = dcmdRead(controller, kOpCtlrPropsRead, 0, &props, sizeof props);
+    if (status != 0) {
+        setStatus(u32(status), "CTRL_PROPERTIES_GET failed");
+        return status;
+    }
+    u32 oemMode = 0;
+    status = context.adapter->getOemMode(&oemMode);
+    if (status != 0) {
+        setStatus(u32(status), "getOem failed");
+        return status;
+    }
+    status = context.adapter->beginCtlrPropUpdate();
+    if (status != 0) {
+        setStatus(u32(status), "beginCtlrPropUpdate failed with error code " + std::to_string(status));
+        return status;
+    }
+    return 0;
+}
+
+void StCtPrCp::handleEntry(PropertySetContext& context) {
+    KeyValue* entry = context.objects->getAt(u32(context.index));
+    if (!entry) {
+        return;
+    }
+    context.valueText.clear();
+    context.errorText.clear();
+    context.commandId = context.command->getCommandId();
+    context.key = entry->getKey();
+    context.number = getObjectNumber(entry);
+    context.numberByte = getObjectNumberByte(entry);
+    context.numberU16 = static_cast<u16>(context.number & 0xFFFF);
+    context.value = PropertySetContext::upperCase(entry->getValue());
+    const char* name = nullptr;
+    PropertySetHandler handler = handlerOf(context.key, &name);
+    if (!handler) {
+        return;
+    }
+    if (name) {
+        context.propertyName = name;
+    }
+    handler(context);
+}
+
+int StCtPrCp::closeUpdate(PropertySetContext& context) {
+    int status = context.adapter->endCtlrPropUpdate();
+    if (status != 0) {
+        context.propertyName = "-";
+        context.fail(status, "endCtlrPropUpdate failed");
+    }
+    if (context.resultFixed) {
+        setStatus(u32(context.fixedStatus), context.fixedText);
+        return context.fixedStatus;
+    }
+    int envelope = endWithRows(context.failedRows, context.propertyRows, "Controller Properties");
+    if (!context.description.empty()) {
+        setStatus(u32(envelope), context.description);
+    }
+    return envelope;
+}
+
+int StCtPrCp::process(CpController* unit, ParsedObject* parsed) {
+    CmdObject* command = parsedAs<CmdObject>(parsed);
+    PropertySetContext context;
+    const RunOpening opening = {"Failed to get RAID Manager Instance", "Failed to communicate with the adapter.",
+                                true, false};
+    RunStart start;
+    if (openRun(unit, command, opening, &start) != 0) {
+        return -1;
+    }
+    ObjectListView objects(command->getObjectList());
+    context.processor = this;
+    context.unit = unit;
+    context.command = command;
+    context.objects = &objects;
+    context.manager = start.manager;
+    context.adapter = start.adapter;
+    context.controller = start.controller;
+    int status = openUpdate(context);
+    if (status != 0) {
+        return status;
+    }
+    const i32 count = i32(objects.getCount());
+    for (context.index = 0; context.index < count; ++context.index) {
+        handleEntry(context);
+    }
+    return closeUpdate(context);
+}
+
+OBJECT_SYNTAX_CREATOR(StCtPrCp)

@@ -1,0 +1,103 @@
+// /cx set <word>=<value>...: every property of one command is one controller-properties update. Each
+// entry whose key stands in StCtPrCpHandlers.def runs that row's handler, which adds one row; the
+// rest are skipped.
+#pragma once
+
+#include <string>
+
+#include "CpMgmt/ObCliRootCp.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+
+class StCtPrCp;
+struct MfcDefaultsBlock;
+
+// Capability bits of the controller information that the handlers test.
+enum class CtrlCapability {
+    NONE,
+    PI,
+    EMERGENCY_SPARE,
+    PERF_TUNING,
+    LD_POWER_SAVINGS,
+    MAX_POWER_SAVING_WITH_CACHE,
+};
+bool hasCapability(const CtrlInfoBlock& info, CtrlCapability capability);
+
+// What a command's handlers share. A handler reports only through the rows, anyFailed and status.
+struct PropertySetContext {
+    StCtPrCp* processor = nullptr;
+    CpController* unit = nullptr;
+    CmdObject* command = nullptr;
+    ObjectListView* objects = nullptr;
+    RaidManager* manager = nullptr;
+    Adapter* adapter = nullptr;
+    u8 controller = 0;
+    // The entry being handled; a handler may advance it over the entries it reads itself.
+    i32 index = 0;
+
+    // The entry: its key, its text in upper case and the text read as a number (atoi) with its low bits.
+    u16 commandId = 0;
+    u16 key = 0;
+    std::string value;
+    i32 number = 0;
+    u8 numberByte = 0;
+    u16 numberU16 = 0;
+
+    // "Ctrl_Prop" of the rows: set from the dispatch row before the handler runs, kept between entries.
+    std::string propertyName;
+    std::string valueText;
+    std::string errorText;
+    // The envelope's "Description" when not empty.
+    std::string description;
+    // Read before the update opens; handlers test capability bits in it.
+    CtrlInfoBlock info;
+
+    json::Object row;
+    json::Array propertyRows;
+    json::Array failedRows;
+    bool anyFailed = false;
+    int status = 0;
+    bool ccDisabledReported = false;
+
+    // A handler that ends the command with its own result: nothing else reaches the envelope.
+    bool resultFixed = false;
+    int fixedStatus = 0;
+    std::string fixedText;
+
+    // A failure row with the error text (cut to 99 characters); sets the status and anyFailed.
+    void fail(int failStatus, const std::string& text);
+    // A success row with the value text (cut to 99 characters).
+    void succeed(const std::string& text);
+    // A value or error text from a printf format, cut to 99 characters.
+    static std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+    // The text converted to upper case character by character, as the entries' values are.
+    static std::string upperCase(std::string text);
+    // A fresh read of the manufacturing defaults into a zeroed block; the firmware status.
+    int readMfcDefaults(MfcDefaultsBlock* out) const;
+    // Fixes the envelope's status and text; the first call of a command wins.
+    void endCommand(int endStatus, const std::string& text);
+};
+
+typedef void (*PropertySetHandler)(PropertySetContext& context);
+
+// The handlers of the dispatch table.
+#define CTRL_SET_HANDLER(key, name, handler) void handler(PropertySetContext& context);
+#include "CpMgmt/CmdPro/StCtPrCpHandlers.def"
+#undef CTRL_SET_HANDLER
+
+class StCtPrCp : public ObCliRootCp {
+public:
+    explicit StCtPrCp(unsigned short variant);
+    ~StCtPrCp() override {}
+
+    // The envelope's status: -1 (or the firmware status) when the update could not be opened, 1 when a
+    // property failed, else 0.
+    int process(CpController* unit, ParsedObject* parsed) override;
+
+    // The handler and display name of a key; null when no handler serves it.
+    static PropertySetHandler handlerOf(u16 key, const char** name);
+
+private:
+    int openUpdate(PropertySetContext& context);
+    void handleEntry(PropertySetContext& context);
+    int closeUpdate(PropertySetContext& context);
+};
