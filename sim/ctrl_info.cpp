@@ -1,8 +1,10 @@
 // Controller information: the 2048-byte block of library packet 1/0 and kOpCtrlInfoRead, built from
 // the controller's state.
 #include "ctrl/wire/LibPacket.h"
+#include "config_model.h"
 #include "ctrl_props.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/PdInfo.h"
 #include "hw_present.h"
 #include "sim_fields.h"
 #include "sim_registry.h"
@@ -41,12 +43,49 @@ const Json& defaultImages() {
     return images;
 }
 
-size_t countDisks(const Json& ctrl) {
-    size_t n = 0;
+// Virtual drive states of the information record.
+constexpr uint64_t kVdOffline = 0;
+constexpr uint64_t kVdDegraded = 2; // 1 is partially degraded
+
+// The device counts as the firmware keeps them: what the machine holds now.
+struct DeviceCounts {
+    size_t disks = 0, critical = 0, failed = 0, vdsDegraded = 0, vdsOffline = 0;
+};
+
+DeviceCounts countDevices(const Json& ctrl) {
+    DeviceCounts c;
     for (const Json& d : list(ctrl, "drives")) {
-        n += d.is_object() ? 1 : 0;
+        if (!d.is_object()) {
+            continue;
+        }
+        ++c.disks;
+        c.critical += num(d, "predictiveFailures", 0) != 0 ? 1 : 0;
+        c.failed += effectiveDriveState(ctrl, d) == PD_STATE_FAILED ? 1 : 0;
     }
-    return n;
+    for (const Json& vd : list(ctrl, "vds")) {
+        uint64_t state = num(vd, "state", 3);
+        c.vdsOffline += state == kVdOffline ? 1 : 0;
+        c.vdsDegraded += state != kVdOffline && state <= kVdDegraded ? 1 : 0;
+    }
+    return c;
+}
+
+// Back-end ports 0-7 and 8-15 sit in two fields of the block.
+void putBackendPorts(const Json& info, CtrlInfoBlock* b) {
+    const Json* ports = present(info, "backendPorts");
+    if (!ports || !ports->is_array()) {
+        return;
+    }
+    unsigned i = 0;
+    for (const Json& p : *ports) {
+        if (i == kMaxBackendPorts) {
+            break;
+        }
+        uint64_t address = 0;
+        numberOf(p, &address);
+        (i < 8 ? b->backendPorts[i] : b->backendPortsHigh[i - 8]) = address;
+        ++i;
+    }
 }
 
 const size_t kCtrlInfoPropsOffset = 1536;
@@ -60,8 +99,19 @@ void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     readFields(info, kCtrlInfoFields, b);
     readFields(list(ctrl, "pci"), kPciFields, b);
     b->currentTime = uint32_t(num(list(ctrl, "clock"), "time", 0));
+    const DeviceCounts counts = countDevices(ctrl);
+    size_t enclosures = 0;
+    for (const Json& e : list(ctrl, "enclosures")) {
+        enclosures += e.is_object() ? 1 : 0;
+    }
     b->vdPresentCount = uint16_t(num(info, "vdPresentCount", list(ctrl, "vds").size()));
-    b->pdPresentCount = uint16_t(num(info, "pdPresentCount", countDisks(ctrl)));
+    b->vdDegradedCount = uint16_t(num(info, "vdDegradedCount", counts.vdsDegraded));
+    b->vdOfflineCount = uint16_t(num(info, "vdOfflineCount", counts.vdsOffline));
+    b->devicePresentCount = uint16_t(num(info, "devicePresentCount", counts.disks + enclosures));
+    b->pdPresentCount = uint16_t(num(info, "pdPresentCount", counts.disks));
+    b->criticalDiskCount = uint16_t(num(info, "criticalDiskCount", counts.critical));
+    b->failedDiskCount = uint16_t(num(info, "failedDiskCount", counts.failed));
+    putBackendPorts(info, b);
     b->hwPresent[0] =
         uint8_t((b->hwPresent[0] & ~3u) | (batteryPresent(ctrl) ? 1u : 0u) | (alarmPresent(ctrl) ? 2u : 0u));
     // Without an image list the controller reports the default images.

@@ -14,23 +14,26 @@ struct ImageComponent {
 static_assert(sizeof(ImageComponent) == 72, "image component entry is 72 bytes");
 
 constexpr unsigned kMaxImageComponents = 8;
+constexpr unsigned kMaxFrontendPorts = 8;
+constexpr unsigned kMaxBackendPorts = 16;
 
 struct CtrlInfoBlock {
     uint16_t vendorId;
     uint16_t deviceId;
     uint16_t subVendorId;
     uint16_t subDeviceId;
-    uint8_t reserved8[2];
+    uint16_t controllerId;
     char chipRevision[2];
     uint8_t reserved12[20];
     uint8_t hostInterface; // bit 0 PCI-X, 1 PCI Express, 2 iSCSI, 3 SAS 3 Gb/s
     uint8_t reserved33[6];
     uint8_t frontendPortCount;
-    uint8_t reserved40[64];
+    uint64_t frontendPorts[kMaxFrontendPorts]; // SAS addresses
     uint8_t deviceInterface; // bit 0 SPI, 1 SAS 3G, 2 SATA 1.5G, 3 SATA 3G, 4 SAS 6G, 5 SAS 12G
     uint8_t reserved105[6];
     uint8_t backendPortCount;
-    uint8_t reserved112[68];
+    uint64_t backendPorts[8]; // ports 0-7; 8-15 in backendPortsHigh
+    uint8_t reserved176[4];
     uint32_t imageComponentCount;
     ImageComponent imageComponents[kMaxImageComponents];
     uint32_t pendingImageCount;
@@ -48,15 +51,19 @@ struct CtrlInfoBlock {
     uint16_t maxSgeCount;
     uint32_t maxTransferSectors;
     uint16_t vdPresentCount;
-    uint8_t reserved1474[6];
-    uint16_t pdPresentCount;
-    uint8_t reserved1482[4];
+    uint16_t vdDegradedCount;
+    uint16_t vdOfflineCount;
+    uint16_t devicePresentCount; // disks and enclosures
+    uint16_t pdPresentCount;     // disks
+    uint16_t criticalDiskCount;  // predictive failure
+    uint16_t failedDiskCount;
     uint16_t nvramSizeKb;
     uint16_t memorySizeMb;
     uint16_t flashSizeMb;
     uint16_t memCorrectableErrors;
     uint16_t memUncorrectableErrors;
-    uint8_t reserved1496[2];
+    uint8_t clusterPermitted;
+    uint8_t clusterActive;
     uint16_t maxStripsPerIo;
     uint8_t raidLevels[2]; // 1500: 0 RAID0, 1 RAID1, 2 RAID5, 3 RAID1E, 4 RAID6, 5 RAID10, 6 RAID50, 7 RAID60
     uint8_t reserved1502[2];
@@ -84,7 +91,9 @@ struct CtrlInfoBlock {
     uint8_t reserved1570[13];
     uint8_t perfMode; // bits 0-1
     uint8_t perfTuner[8][2];
-    char packageBuild[288];
+    char packageBuild[96];
+    uint64_t backendPortsHigh[8]; // back-end ports 8-15
+    uint8_t reserved1760[128];
     uint16_t raidDriveLimits[10]; // bits 0-3 minimum, 4-15 maximum drives
     uint8_t reserved1908[18];
     uint16_t word1926;
@@ -94,7 +103,7 @@ struct CtrlInfoBlock {
     uint8_t reserved1931[5];
     uint16_t maxSscSize;     // GiB
     uint16_t currentSscSize; // GiB
-    uint8_t reserved1940[14];
+    char expanderVersion[14]; // not always NUL-terminated
     uint16_t fwCacheSizeMb;
     uint8_t caps1956;
     uint8_t caps1957;
@@ -108,11 +117,14 @@ struct CtrlInfoBlock {
     uint8_t reserved1998[50];
 };
 static_assert(sizeof(CtrlInfoBlock) == kLenCtrlInfo, "controller information block is 2048 bytes");
+static_assert(offsetof(CtrlInfoBlock, controllerId) == 8, "controller id");
 static_assert(offsetof(CtrlInfoBlock, chipRevision) == 10, "chip revision");
 static_assert(offsetof(CtrlInfoBlock, hostInterface) == 32, "host interface");
 static_assert(offsetof(CtrlInfoBlock, frontendPortCount) == 39, "front-end ports");
+static_assert(offsetof(CtrlInfoBlock, frontendPorts) == 40, "front-end port addresses");
 static_assert(offsetof(CtrlInfoBlock, deviceInterface) == 104, "device interface");
 static_assert(offsetof(CtrlInfoBlock, backendPortCount) == 111, "back-end ports");
+static_assert(offsetof(CtrlInfoBlock, backendPorts) == 112, "back-end port addresses 0-7");
 static_assert(offsetof(CtrlInfoBlock, imageComponentCount) == 180, "image count");
 static_assert(offsetof(CtrlInfoBlock, imageComponents) == 184, "image table");
 static_assert(offsetof(CtrlInfoBlock, pendingImageCount) == 760, "pending image count");
@@ -126,12 +138,19 @@ static_assert(offsetof(CtrlInfoBlock, currentTime) == 1460, "controller time");
 static_assert(offsetof(CtrlInfoBlock, maxParallelCommands) == 1464, "parallel commands");
 static_assert(offsetof(CtrlInfoBlock, maxTransferSectors) == 1468, "transfer size");
 static_assert(offsetof(CtrlInfoBlock, vdPresentCount) == 1472, "virtual drives present");
+static_assert(offsetof(CtrlInfoBlock, vdDegradedCount) == 1474, "virtual drives degraded");
+static_assert(offsetof(CtrlInfoBlock, vdOfflineCount) == 1476, "virtual drives offline");
+static_assert(offsetof(CtrlInfoBlock, devicePresentCount) == 1478, "devices present");
 static_assert(offsetof(CtrlInfoBlock, pdPresentCount) == 1480, "drives present");
+static_assert(offsetof(CtrlInfoBlock, criticalDiskCount) == 1482, "critical disks");
+static_assert(offsetof(CtrlInfoBlock, failedDiskCount) == 1484, "failed disks");
 static_assert(offsetof(CtrlInfoBlock, nvramSizeKb) == 1486, "NVRAM size");
 static_assert(offsetof(CtrlInfoBlock, memorySizeMb) == 1488, "memory size");
 static_assert(offsetof(CtrlInfoBlock, flashSizeMb) == 1490, "flash size");
 static_assert(offsetof(CtrlInfoBlock, memCorrectableErrors) == 1492, "correctable errors");
 static_assert(offsetof(CtrlInfoBlock, memUncorrectableErrors) == 1494, "uncorrectable errors");
+static_assert(offsetof(CtrlInfoBlock, clusterPermitted) == 1496, "cluster permitted");
+static_assert(offsetof(CtrlInfoBlock, clusterActive) == 1497, "cluster active");
 static_assert(offsetof(CtrlInfoBlock, maxStripsPerIo) == 1498, "strips per I/O");
 static_assert(offsetof(CtrlInfoBlock, raidLevels) == 1500, "RAID levels");
 static_assert(offsetof(CtrlInfoBlock, adapterOps) == 1504, "adapter operations");
@@ -151,12 +170,14 @@ static_assert(offsetof(CtrlInfoBlock, caps1569) == 1569, "JBOD bit");
 static_assert(offsetof(CtrlInfoBlock, perfMode) == 1583, "performance mode");
 static_assert(offsetof(CtrlInfoBlock, perfTuner) == 1584, "performance tuning");
 static_assert(offsetof(CtrlInfoBlock, packageBuild) == 1600, "package build");
+static_assert(offsetof(CtrlInfoBlock, backendPortsHigh) == 1696, "back-end port addresses 8-15");
 static_assert(offsetof(CtrlInfoBlock, raidDriveLimits) == 1888, "drive-count limits");
 static_assert(offsetof(CtrlInfoBlock, word1926) == 1926, "word 1926");
 static_assert(offsetof(CtrlInfoBlock, maxVdPerArray) == 1928, "virtual drives per array");
 static_assert(offsetof(CtrlInfoBlock, keyMgmtMode) == 1930, "key management mode");
 static_assert(offsetof(CtrlInfoBlock, maxSscSize) == 1936, "maximum SSD cache");
 static_assert(offsetof(CtrlInfoBlock, currentSscSize) == 1938, "current SSD cache");
+static_assert(offsetof(CtrlInfoBlock, expanderVersion) == 1940, "expander version");
 static_assert(offsetof(CtrlInfoBlock, fwCacheSizeMb) == 1954, "firmware cache size");
 static_assert(offsetof(CtrlInfoBlock, caps1956) == 1956, "capabilities 1956");
 static_assert(offsetof(CtrlInfoBlock, caps1958) == 1958, "capabilities 1958");

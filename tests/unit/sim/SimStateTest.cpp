@@ -149,6 +149,91 @@ TEST_F(SimState, InformationBlockCarriesTheCurrentProperties) {
     EXPECT_EQ(mirror.seqNum, props.seqNum + 1);
 }
 
+CtrlInfoBlock readInfo(SimMachine& m, uint32_t ctrl) {
+    CtrlInfoBlock b;
+    std::memset(&b, 0xAA, sizeof b);
+    EXPECT_EQ(m.dcmd(ctrl, kOpCtrlInfoRead, wire::kDirFromDevice, &b, sizeof b), 0);
+    return b;
+}
+
+TEST_F(SimState, InformationDeviceCountsFollowTheMachine) {
+    struct Case {
+        const char* name;
+        const char* controller; // members of controller 0
+        uint16_t degraded, offline, devices, disks, critical, failed;
+    };
+    const Case cases[] = {
+        {"empty", R"({})", 0, 0, 0, 0, 0, 0},
+        {"enclosures count as devices, not disks",
+         R"({"enclosures": [{"deviceId": 252}, {"deviceId": 253}], "drives": [{"deviceId": 1}]})", 0, 0, 3, 1,
+         0, 0},
+        {"vd states", R"({"vds": [{"state": 0}, {"state": 1}, {"state": 2}, {"state": 3}, {}]})", 2, 1, 0, 0, 0,
+         0},
+        {"critical and failed disks",
+         R"({"drives": [{"deviceId": 1, "predictiveFailures": 2}, {"deviceId": 2, "state": "Failed"},
+                        {"deviceId": 3, "state": 17}, {"deviceId": 4, "state": "UBad"}]})",
+         0, 0, 4, 4, 1, 2},
+        {"given counts win",
+         R"({"drives": [{"deviceId": 1, "state": "Failed"}],
+             "info": {"vdDegradedCount": 5, "vdOfflineCount": 6, "devicePresentCount": 7,
+                      "criticalDiskCount": 8, "failedDiskCount": 0}})",
+         5, 6, 7, 1, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = machineWith({0});
+        doc["controllers"][0].update(Json::parse(c.controller));
+        writeState(doc);
+        CtrlInfoBlock b = readInfo(*this, 0);
+        EXPECT_EQ(b.vdDegradedCount, c.degraded);
+        EXPECT_EQ(b.vdOfflineCount, c.offline);
+        EXPECT_EQ(b.devicePresentCount, c.devices);
+        EXPECT_EQ(b.pdPresentCount, c.disks);
+        EXPECT_EQ(b.criticalDiskCount, c.critical);
+        EXPECT_EQ(b.failedDiskCount, c.failed);
+    }
+}
+
+TEST_F(SimState, InformationCountsFollowAChangeOfState) {
+    useFixture("default-machine.json");
+    CtrlInfoBlock before = readInfo(*this, 0);
+    EXPECT_EQ(before.vdDegradedCount, 0);
+    EXPECT_EQ(before.failedDiskCount, 0);
+    EXPECT_EQ(before.devicePresentCount, before.pdPresentCount + 1) << "one enclosure";
+    Json doc = readState();
+    doc["controllers"][0]["vds"][1]["state"] = 2;
+    doc["controllers"][0]["drives"][0]["state"] = "Failed";
+    writeState(doc);
+    CtrlInfoBlock after = readInfo(*this, 0);
+    EXPECT_EQ(after.vdDegradedCount, 1);
+    EXPECT_EQ(after.failedDiskCount, 1);
+}
+
+TEST_F(SimState, InformationPortsIdAndClusterFields) {
+    Json doc = machineWith({0});
+    std::string backend;
+    for (int i = 0; i < 17; ++i) {
+        backend += (i ? ", " : "") + std::to_string(0x100 + i);
+    }
+    doc["controllers"][0]["info"] = Json::parse(R"({"controllerId": "0x1234", "clusterPermitted": 1,
+        "clusterActive": 2, "frontendPorts": ["0x5000000000000001", 2, 3, 4, 5, 6, 7, 8, 9],
+        "expanderVersion": "0123456789ABCDEFGH", "backendPorts": [)" + backend + "]}");
+    writeState(doc);
+    CtrlInfoBlock b = readInfo(*this, 0);
+    EXPECT_EQ(b.controllerId, 0x1234);
+    EXPECT_EQ(b.clusterPermitted, 1);
+    EXPECT_EQ(b.clusterActive, 2);
+    EXPECT_EQ(b.frontendPorts[0], 0x5000000000000001ull);
+    EXPECT_EQ(b.frontendPorts[7], 8u) << "a ninth front-end port has no room";
+    EXPECT_EQ(b.backendPorts[0], 0x100u);
+    EXPECT_EQ(b.backendPorts[7], 0x107u);
+    EXPECT_EQ(b.backendPortsHigh[0], 0x108u);
+    EXPECT_EQ(b.backendPortsHigh[7], 0x10Fu) << "ports past 16 are dropped";
+    EXPECT_EQ(std::string(b.expanderVersion, sizeof b.expanderVersion), "0123456789ABCD");
+    EXPECT_EQ(b.fwCacheSizeMb, 1024) << "the expander text stays in its field";
+    EXPECT_EQ(std::string(b.chipRevision, 2), "C0");
+}
+
 TEST_F(SimState, WriteBackKeepsEveryMember) {
     // A fault that is seen but never fires makes the packet write the state back.
     Json doc = Json::parse(R"({
