@@ -1,6 +1,8 @@
 // Controller properties: the 64-byte block read with kOpCtlrPropsRead and written back whole with
 // kOpCtlrPropsWrite. State: ctrl["properties"], one member per field and per switch bit; the alarm switch
 // lives in ctrl["alarm"] (alarm.cpp). A write must carry the current sequence number, which then advances.
+// The factory defaults (kOpFactoryDefaults) drop every stored field, so the defaults show again, and
+// advance the sequence number.
 #include "ctrl_props.h"
 #include "hw_present.h"
 #include "sim_fields.h"
@@ -72,6 +74,15 @@ SIM_DCMD(kOpCtlrPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtlrPropsBlo
             sim::member(call.ctrl, "alarm")["state"] = 1;
         }
     }
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpFactoryDefaults, sim::Dir::None, sim::fixedLength(0)) {
+    sim::Json& p = sim::member(call.ctrl, "properties");
+    uint16_t next = uint16_t(sim::num(p, "seqNum", kDefaultSeqNum) + 1);
+    p = sim::Json::object();
+    p["seqNum"] = next;
     sim::markDirty();
     return 0;
 }

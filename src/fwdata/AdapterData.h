@@ -9,11 +9,14 @@
 #include "raid/RaidElement.h"
 
 class Controller;
+class PhysicalDevice;
+class VirtualDisk;
 struct BbuCapacityBlock;
 struct BbuDesignBlock;
 struct BbuFruBlock;
 struct BbuPropertiesBlock;
 struct BbuStatusBlock;
+struct BiosDataBlock;
 struct CtrlInfoBlock;
 namespace json {
 class Object;

@@ -121,6 +121,7 @@ private:
     // BIOS data (AdapterDataZedBios.cpp).
     int getBiosFlag(u8 BiosDataBlock::*field, bool setMeansOn, u8* out);
     int setBiosFlag(u8 BiosDataBlock::*field, u8 onValue, u8 offValue, u8 on);
+    int setBootDevice(u16 device, u8 isPd);
 
     u8* blocks[BLOCK_COUNT];
     u8 propsDirty;

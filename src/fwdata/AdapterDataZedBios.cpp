@@ -1,5 +1,8 @@
-// BIOS switches over the cached BIOS data block.
+// BIOS switches and the boot device over the cached BIOS data block, and the block read and written whole.
 #include "fwdata/AdapterDataZed.h"
+
+#include "raid/PhysicalDevice.h"
+#include "raid/VirtualDisk.h"
 
 int AdapterDataZed::getBiosFlag(u8 BiosDataBlock::*field, bool setMeansOn, u8* out) {
     if (out == nullptr) {
@@ -50,8 +53,14 @@ int AdapterDataZed::setbiosABS(u8 value) {
 namespace {
 
 const u16 kNoBootDevice = 0xFF;
+// Written by the unset operations; read as no boot device too.
+const u16 kBootDeviceUnset = 0xFFFF;
 const u16 kUnknownSeqNum = 0xFFFF;
 const u8 kTargetFromRef = 255;
+
+bool hasBootDevice(const BiosDataBlock* bios) {
+    return bios->bootDevice != kNoBootDevice && bios->bootDevice != kBootDeviceUnset;
+}
 
 } // namespace
 
@@ -61,7 +70,7 @@ int AdapterDataZed::getBootVirtualDrive(VdId** out) {
         return status;
     }
     const BiosDataBlock* bios = cachedBiosData();
-    if (bios->bootDevice == kNoBootDevice || bios->bootIsPd != 0) {
+    if (!hasBootDevice(bios) || bios->bootIsPd != 0) {
         return 0;
     }
     if (out == nullptr) {
@@ -81,7 +90,7 @@ int AdapterDataZed::getBootPhysicalDrive(u16* deviceId) {
         return status;
     }
     const BiosDataBlock* bios = cachedBiosData();
-    if (bios->bootDevice == kNoBootDevice || bios->bootIsPd == 0) {
+    if (!hasBootDevice(bios) || bios->bootIsPd == 0) {
         return 0;
     }
     if (deviceId == nullptr) {
@@ -89,4 +98,57 @@ int AdapterDataZed::getBootPhysicalDrive(u16* deviceId) {
     }
     *deviceId = bios->bootDevice;
     return 0;
+}
+
+int AdapterDataZed::setBootDevice(u16 device, u8 isPd) {
+    int status = loadBiosData();
+    if (status != 0) {
+        return status;
+    }
+    BiosDataBlock* bios = cachedBiosData();
+    bios->bootDevice = device;
+    bios->bootIsPd = isPd;
+    biosDataDirty = 1;
+    return 0;
+}
+
+int AdapterDataZed::setBootVirtualDrive(VirtualDisk* vd) {
+    VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
+    if (id == nullptr) {
+        return -1;
+    }
+    return setBootDevice(id->getLdRef(), 0);
+}
+
+int AdapterDataZed::unsetBootVirtualDrive(VirtualDisk*) {
+    // Any virtual drive clears the boot virtual drive.
+    return setBootDevice(kBootDeviceUnset, 0);
+}
+
+int AdapterDataZed::setBootPhysicalDrive(PhysicalDevice* pd) {
+    u16 deviceId = 0;
+    int status = pd ? pd->getDeviceId(&deviceId) : -1;
+    return status != 0 ? status : setBootDevice(deviceId, 1);
+}
+
+int AdapterDataZed::unsetBootPhysicalDrive(PhysicalDevice* pd) {
+    // The drive need not be the boot drive; it is only asked for its id.
+    u16 deviceId = 0;
+    int status = pd ? pd->getDeviceId(&deviceId) : -1;
+    return status != 0 ? status : setBootDevice(kBootDeviceUnset, 0);
+}
+
+int AdapterDataZed::readBiosBlock(BiosDataBlock* out) {
+    return readFresh(kOpBiosDataRead, out);
+}
+
+int AdapterDataZed::writeBiosBlock(BiosDataBlock* block) {
+    if (block == nullptr) {
+        return -1;
+    }
+    block->checksum = biosDataChecksum(*block);
+    // The cached copy no longer tells what the controller holds.
+    releaseBlock(BLOCK_BiosData);
+    biosDataDirty = 0;
+    return sendDcmd(kOpBiosDataWrite, block, sizeof *block);
 }

@@ -1,5 +1,5 @@
-// Single controller commands: the flash bad-block counters, the memory-scrub patterns and drive
-// performance monitoring.
+// Single controller commands: the flash bad-block counters, the memory-scrub patterns, drive
+// performance monitoring and the factory defaults.
 #include "fwdata/AdapterDataZed.h"
 
 #include <cstring>
@@ -98,4 +98,14 @@ int AdapterDataZed::clearDpmStats(u8 kind, u8 sub) {
         return 0;
     }
     return sendDcmd(kOpDpmStatsClear, nullptr, 0, kind, kind == kDpmClearStats ? sub : 0);
+}
+
+int AdapterDataZed::setFactoryDefaults() {
+    int status = sendDcmd(kOpFactoryDefaults, nullptr, 0);
+    if (status == 0) {
+        // The properties are the controller's defaults now; the cached copy would write the old ones back.
+        releaseBlock(BLOCK_CtlrProps);
+        propsDirty = 0;
+    }
+    return status;
 }

@@ -114,3 +114,10 @@ int AdapterDataZed::getCcSchedNumLdDone(u8* out) {
 int AdapterDataZed::getCtrlTime(u8* buffer) {
     return readFresh(kOpCtrlTimeRead, reinterpret_cast<CtrlTimeBlock*>(buffer));
 }
+
+int AdapterDataZed::setCtrlTime(u8* buffer) {
+    if (buffer == nullptr) {
+        return -1;
+    }
+    return sendDcmd(kOpCtrlTimeWrite, buffer, sizeof(CtrlTimeBlock));
+}

@@ -5,6 +5,9 @@
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "raid/Adapter.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;
@@ -165,7 +168,8 @@ TEST(AdapterBios, BootDeviceQueries) {
         {"\"bootDevice\": 255, \"bootIsPd\": 1", false, 0, 255}, // none
         {"\"bootDevice\": 9, \"bootIsPd\": 1", false, 0, 9},
         {"\"bootDevice\": 258, \"bootIsPd\": 0", true, 258, 255},
-        {"\"bootDevice\": 65535, \"bootIsPd\": 0", true, 65535, 255}, // after an unset: an id nothing matches
+        {"\"bootDevice\": 65535, \"bootIsPd\": 0", false, 0, 255}, // after an unset: none
+        {"\"bootDevice\": 65535, \"bootIsPd\": 1", false, 0, 255}, // none
     };
     for (const Case& c : cases) {
         SimMachine sim(std::string("\"bios\": {") + c.bios + "}");
@@ -216,6 +220,102 @@ TEST(AdapterFacade, BiosReadFailureIsPassedOn) {
     PhysicalDevice* pd = nullptr;
     EXPECT_EQ(adapter->getBootPd(&pd), 0x2D);
     EXPECT_EQ(pd, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class AdapterBootSetters : public testing::Test {
+protected:
+    void TearDown() override { RaidManager::releaseAll(); }
+};
+
+TEST_F(AdapterBootSetters, EachSetterWritesTheDeviceAndItsKind) {
+    enum Action { SetVd, UnsetVd, SetPd, UnsetPd };
+    struct Case {
+        Action action;
+        const char* before;
+        unsigned device;
+        unsigned isPd;
+    } cases[] = {
+        {SetVd, "\"bootDevice\": 9, \"bootIsPd\": 1", 1, 0},
+        {UnsetVd, "\"bootDevice\": 1, \"bootIsPd\": 0", 0xFFFF, 0},
+        {SetPd, "\"bootDevice\": 1, \"bootIsPd\": 0", 9, 1},
+        // The drive given need not be the boot drive.
+        {UnsetPd, "\"bootDevice\": 8, \"bootIsPd\": 1", 0xFFFF, 0},
+    };
+    for (const Case& c : cases) {
+        SimMachine sim(SimMachine::DefaultMachine{}, "");
+        testsupport::Json doc = sim.readState();
+        doc["controllers"][0]["bios"] = testsupport::Json::parse(std::string("{") + c.before +
+                                                                 ", \"keyMgmtAgentFlags\": 5}");
+        sim.writeState(doc);
+        RaidManager* manager = RaidManager::getInstance(sim.controller());
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->refresh(), 0);
+        Adapter* adapter = nullptr;
+        ASSERT_EQ(manager->getAdapter(&adapter), 0);
+        List<VirtualDisk*>* vds = nullptr;
+        ASSERT_EQ(manager->getVdList(&vds), 0);
+        VirtualDisk* vd = vds->get(1);
+        PhysicalDevice* pd = manager->getPd(9);
+        ASSERT_NE(pd, nullptr);
+
+        ASSERT_EQ(adapter->beginBiosDataUpdate(), 0);
+        int status = c.action == SetVd     ? adapter->setBootVirtualDrive(vd)
+                     : c.action == UnsetVd ? adapter->unsetBootVirtualDrive(vd)
+                     : c.action == SetPd   ? adapter->setBootPhysicalDrive(pd)
+                                           : adapter->unsetBootPhysicalDrive(pd);
+        ASSERT_EQ(status, 0) << c.action;
+        // The simulator refuses a block whose bytes do not add up to 0.
+        ASSERT_EQ(adapter->endBiosDataUpdate(), 0) << c.action;
+        EXPECT_EQ(sim.count(kOpBiosDataWrite), 1);
+        const testsupport::Json bios = sim.readState()["controllers"][0]["bios"];
+        EXPECT_EQ(bios["bootDevice"], c.device) << c.action;
+        EXPECT_EQ(bios["bootIsPd"], c.isPd) << c.action;
+        EXPECT_EQ(bios["keyMgmtAgentFlags"], 5) << "other bytes written back as read";
+        RaidManager::releaseAll();
+    }
+}
+
+TEST(AdapterBios, SettersPassTheReadFailureOnAndChangeNothing) {
+    SimMachine sim("", testsupport::statusFault(kOpBiosDataRead, 0x2D, 1, -1));
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.unsetBootVirtualDrive(nullptr), 0x2D);
+    EXPECT_EQ(data.setBootVirtualDrive(nullptr), -1) << "no drive";
+    EXPECT_EQ(data.setBootPhysicalDrive(nullptr), -1) << "no drive, asked before the block is read";
+    EXPECT_EQ(data.endBiosDataUpdate(), 0);
+    EXPECT_EQ(sim.count(kOpBiosDataWrite), 0);
+}
+
+TEST(AdapterBios, WholeBlockWriteSetsTheChecksumAndDropsTheCachedCopy) {
+    SimMachine sim("\"bios\": {\"biosDisabled\": 0, \"bootDevice\": 515}");
+    AdapterDataZed data(sim.controller());
+    u8 enabled = 0;
+    ASSERT_EQ(data.getbiosStatus(&enabled), 0);
+    EXPECT_EQ(enabled, 1);
+    BiosDataBlock b;
+    ASSERT_EQ(data.readBiosBlock(&b), 0);
+    EXPECT_EQ(b.bootDevice, 515);
+    b.biosDisabled = 1;
+    b.checksum = 0x77; // whatever it held
+    ASSERT_EQ(data.writeBiosBlock(&b), 0);
+    EXPECT_EQ(b.checksum, biosDataChecksum(b));
+    ASSERT_EQ(data.getbiosStatus(&enabled), 0);
+    EXPECT_EQ(enabled, 0) << "read again after the write";
+    EXPECT_EQ(sim.count(kOpBiosDataRead), 3);
+    EXPECT_EQ(data.writeBiosBlock(nullptr), -1);
+    EXPECT_EQ(data.readBiosBlock(nullptr), -1);
+}
+
+TEST(AdapterBios, WholeBlockFailuresArePassedOn) {
+    SimMachine sim("", testsupport::statusFault(kOpBiosDataRead, 4) + ", " +
+                           testsupport::statusFault(kOpBiosDataWrite, 5));
+    AdapterDataZed data(sim.controller());
+    BiosDataBlock b{};
+    EXPECT_EQ(data.readBiosBlock(&b), 4);
+    EXPECT_EQ(data.writeBiosBlock(&b), 5);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The flash bad-block counters, the memory-scrub patterns and drive performance monitoring against the
-// simulator.
+// The flash bad-block counters, the memory-scrub patterns, drive performance monitoring and the factory
+// defaults against the simulator.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -202,6 +202,31 @@ TEST(AdapterDpm, FailureLeavesTheValues) {
     EXPECT_EQ(data.getDpmConfig(&enabled, config), 4);
     EXPECT_EQ(enabled, 9);
     EXPECT_EQ(config[0], 7u);
+}
+
+TEST(AdapterFactoryDefaults, PropertiesReadAsDefaultsAfterwards) {
+    SimMachine sim("\"properties\": {\"seqNum\": 7, \"rebuildRate\": 55, \"autoRebuild\": 1}");
+    AdapterDataZed data(sim.controller());
+    u8 rate = 0;
+    ASSERT_EQ(data.getRebuildRate(&rate), 0);
+    EXPECT_EQ(rate, 55);
+    ASSERT_EQ(data.setFactoryDefaults(), 0);
+    EXPECT_EQ(sim.fields(kOpFactoryDefaults, "len"), std::vector<std::string>{"0"});
+    ASSERT_EQ(data.getRebuildRate(&rate), 0);
+    EXPECT_EQ(rate, 30) << "the cached copy is read again";
+    u16 seq = 0;
+    ASSERT_EQ(data.getCtlrPropSeqNum(&seq), 0);
+    EXPECT_EQ(seq, 8);
+    EXPECT_EQ(sim.readState()["controllers"][0]["properties"], testsupport::Json::parse("{\"seqNum\": 8}"));
+}
+
+TEST(AdapterFactoryDefaults, FailureKeepsTheProperties) {
+    SimMachine sim("\"properties\": {\"rebuildRate\": 55}", statusFault(kOpFactoryDefaults, 4));
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.setFactoryDefaults(), 4);
+    u8 rate = 0;
+    ASSERT_EQ(data.getRebuildRate(&rate), 0);
+    EXPECT_EQ(rate, 55);
 }
 
 } // namespace

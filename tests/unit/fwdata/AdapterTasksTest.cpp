@@ -325,4 +325,62 @@ TEST(AdapterCtrlTime, FailureIsReturned) {
     EXPECT_EQ(data.getCtrlTime(reinterpret_cast<u8*>(&t)), 4);
 }
 
+CtrlTimeBlock timeBlock(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                        unsigned second) {
+    CtrlTimeBlock t{};
+    t.year = u16(year);
+    t.month = u8(month);
+    t.day = u8(day);
+    t.hour = u8(hour);
+    t.minute = u8(minute);
+    t.second = u8(second);
+    return t;
+}
+
+TEST(AdapterCtrlTime, SetTimeReadsBack) {
+    const CtrlTimeBlock cases[] = {
+        timeBlock(2012, 12, 17, 13, 5, 9),
+        timeBlock(2000, 1, 1, 0, 0, 0),
+        timeBlock(2012, 2, 29, 23, 59, 59),
+        timeBlock(2000, 2, 29, 12, 0, 0), // 2000 is a leap year
+        timeBlock(2100, 3, 1, 0, 0, 1),
+    };
+    for (CtrlTimeBlock want : cases) {
+        SimMachine sim;
+        AdapterDataZed data(sim.controller());
+        ASSERT_EQ(data.setCtrlTime(reinterpret_cast<u8*>(&want)), 0) << want.year;
+        CtrlTimeBlock got{};
+        ASSERT_EQ(data.getCtrlTime(reinterpret_cast<u8*>(&got)), 0);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << want.year << "-" << int(want.month) << "-"
+                                                          << int(want.day);
+    }
+}
+
+TEST(AdapterCtrlTime, ImpossibleTimeIsRefusedAndKeepsTheClock) {
+    const CtrlTimeBlock cases[] = {
+        timeBlock(1999, 12, 31, 10, 0, 0), timeBlock(2013, 2, 29, 0, 0, 0), timeBlock(2100, 2, 29, 0, 0, 0),
+        timeBlock(2012, 4, 31, 0, 0, 0),   timeBlock(2012, 13, 1, 0, 0, 0), timeBlock(2012, 0, 1, 0, 0, 0),
+        timeBlock(2012, 1, 0, 0, 0, 0),    timeBlock(2012, 1, 1, 24, 0, 0), timeBlock(2012, 1, 1, 0, 60, 0),
+        timeBlock(2012, 1, 1, 0, 0, 60),   timeBlock(2137, 1, 1, 0, 0, 0), // past the 32-bit clock
+    };
+    for (CtrlTimeBlock t : cases) {
+        SimMachine sim("\"clock\": {\"time\": 1000}");
+        AdapterDataZed data(sim.controller());
+        EXPECT_EQ(data.setCtrlTime(reinterpret_cast<u8*>(&t)), kFwStatusInvalidArgs)
+            << t.year << "-" << int(t.month) << "-" << int(t.day) << " " << int(t.hour) << ":"
+            << int(t.minute) << ":" << int(t.second);
+        EXPECT_EQ(sim.readState()["controllers"][0]["clock"]["time"], 1000);
+    }
+}
+
+TEST(AdapterCtrlTime, SetSendsTheBlockAndPassesFailuresOn) {
+    SimMachine sim("", statusFault(kOpCtrlTimeWrite, 4));
+    AdapterDataZed data(sim.controller());
+    CtrlTimeBlock t = timeBlock(2012, 12, 17, 13, 5, 9);
+    EXPECT_EQ(data.setCtrlTime(reinterpret_cast<u8*>(&t)), 4);
+    EXPECT_EQ(sim.fields(kOpCtrlTimeWrite, "len"), std::vector<std::string>{"8"});
+    EXPECT_EQ(data.setCtrlTime(nullptr), -1);
+    EXPECT_EQ(sim.count(kOpCtrlTimeWrite), 1);
+}
+
 } // namespace
