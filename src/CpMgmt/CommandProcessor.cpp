@@ -26,6 +26,19 @@ RaidManager* requireRaidManager(CpController* unit) {
     return manager;
 }
 
+Adapter* requireAdapter(CpController* unit) {
+    RaidManager* manager = requireRaidManager(unit);
+    if (!manager) {
+        return nullptr;
+    }
+    Adapter* adapter = nullptr;
+    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+        printMessage(MSG_ADAPTER_NOT_REACHED, int(unitControllerNumber(unit)));
+        return nullptr;
+    }
+    return adapter;
+}
+
 void reportCastFailure(CpController* unit, const char* typeText) {
     printMessage(MSG_CAST_FAILED, int(unitControllerNumber(unit)), typeText);
 }

@@ -9,6 +9,7 @@ class CpController;
 class ParsedObject;
 class CommandProcessor;
 class RaidManager;
+class Adapter;
 
 typedef CBFunctor1wRet<unsigned short, CommandProcessor*> CpCreator;
 
@@ -39,6 +40,9 @@ u8 unitControllerNumber(CpController* unit);
 RaidManager* unitRaidManager(CpController* unit);
 // The same, printing MSG_NO_RAID_MANAGER with the controller number when there is none.
 RaidManager* requireRaidManager(CpController* unit);
+// The adapter of the unit's controller (its manager first, as requireRaidManager); null after printing
+// MSG_ADAPTER_NOT_REACHED when the manager cannot give it.
+Adapter* requireAdapter(CpController* unit);
 // Prints MSG_CAST_FAILED with the controller number and the type text.
 void reportCastFailure(CpController* unit, const char* typeText);
 

@@ -72,6 +72,52 @@ long FileIOLibStdC::logSize(const char* path) {
     return static_cast<long>(info.st_size);
 }
 
+FileHandle* FileIOLibStdC::openInput(const char* path) {
+    if (!path) {
+        return nullptr;
+    }
+    // O_NONBLOCK only so that opening a FIFO cannot wait for a writer; the type check follows.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, "r");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    return handleOf(stream);
+}
+
+char* FileIOLibStdC::getLine(char* buffer, int size, FileHandle* file) {
+    FILE* stream = streamOf(file);
+    if (!stream || !buffer || size < 2) {
+        return nullptr;
+    }
+    int kept = 0;
+    int c = EOF;
+    while (kept < size - 1 && (c = getc(stream)) != EOF) {
+        buffer[kept++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (kept == 0) {
+        return nullptr;
+    }
+    buffer[kept] = '\0';
+    if (kept == size - 1 && c != '\n') {
+        while ((c = getc(stream)) != EOF && c != '\n') {
+        }
+    }
+    return buffer;
+}
+
 int FileIOLibStdC::close(FileHandle* file) {
     FILE* stream = streamOf(file);
     if (!stream) {

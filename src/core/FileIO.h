@@ -25,6 +25,11 @@ public:
     virtual FileHandle* openLog(const char* path, bool truncate) = 0;
     // Size of the regular file of that name (a link is not followed); -1 for anything else.
     virtual long logSize(const char* path) = 0;
+    // An input file for reading; null unless it is a regular file. Never blocks on a FIFO.
+    virtual FileHandle* openInput(const char* path) = 0;
+    // The next line, at most size - 1 characters with its line break, into buffer; the rest of a longer
+    // line is read past and dropped. Null at the end of the file.
+    virtual char* getLine(char* buffer, int size, FileHandle* file) = 0;
     // Closes the stream and deletes the handle.
     virtual int close(FileHandle* file) = 0;
     virtual size_t read(void* buffer, size_t size, size_t count, FileHandle* file) = 0;
@@ -53,6 +58,8 @@ public:
     FileHandle* open(const char* path, const char* mode) override;
     FileHandle* openLog(const char* path, bool truncate) override;
     long logSize(const char* path) override;
+    FileHandle* openInput(const char* path) override;
+    char* getLine(char* buffer, int size, FileHandle* file) override;
     int close(FileHandle* file) override;
     size_t read(void* buffer, size_t size, size_t count, FileHandle* file) override;
     size_t write(const void* buffer, size_t size, size_t count, FileHandle* file) override;

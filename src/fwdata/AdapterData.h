@@ -18,6 +18,9 @@ struct BbuPropertiesBlock;
 struct BbuStatusBlock;
 struct BiosDataBlock;
 struct CtrlInfoBlock;
+struct MfcDefaultsBlock;
+struct OemRecord;
+struct PciIdsBlock;
 namespace json {
 class Object;
 }

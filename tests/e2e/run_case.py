@@ -14,6 +14,8 @@ Header lines (before the first step):
                              lines until it is complete
     patch: NAME.json         the merge patch in tests/e2e/fixtures/NAME.json
     env: NAME=VALUE          extra environment for every step
+    file: NAME               an input file NAME (a plain name) in the case's directory, its lines
+    | TEXT                   given by the "| " lines that follow ("|" alone: an empty line)
     allow-refused            the simulator's trace may hold refused frames
 Patches apply in their order. A merge patch is RFC 7386 (an object merges member by member, null
 removes a member, anything else replaces the value), with one addition for arrays: an object whose
@@ -133,13 +135,19 @@ class Step:
 
 
 def parse_case(path):
-    header = {"state": None, "patches": [], "env": {}, "allow_refused": False}
+    header = {"state": None, "patches": [], "env": {}, "allow_refused": False, "files": {}}
     steps = []
     cur = None
     pending = None  # (line number, text) of a patch whose JSON is not complete yet
+    input_file = None  # name of the input file whose lines are being read
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             line = raw.rstrip("\n")
+            if input_file is not None:
+                if line == "|" or line.startswith("| "):
+                    header["files"][input_file] += line[2:] + "\n"
+                    continue
+                input_file = None
             if pending is not None:
                 text = pending[1] + "\n" + line
                 try:
@@ -167,6 +175,12 @@ def parse_case(path):
                 if line.startswith("env:"):
                     k, _, v = line[4:].strip().partition("=")
                     header["env"][k] = v
+                    continue
+                if line.startswith("file:"):
+                    input_file = line[5:].strip()
+                    if not input_file or "/" in input_file or input_file.startswith("."):
+                        raise SystemExit(f"{path}:{n}: an input file takes a plain name")
+                    header["files"][input_file] = ""
                     continue
                 if line.strip() == "allow-refused":
                     header["allow_refused"] = True
@@ -318,6 +332,9 @@ def main():
             write_state(header["state"], header["patches"], state)
         except ValueError as e:
             raise SystemExit(f"{opts.case}: the patch does not apply: {e}")
+    for name, text in header["files"].items():
+        with open(os.path.join(work, name), "w", encoding="utf-8") as f:
+            f.write(text)
     env = dict(os.environ)
     env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
     env.update(header["env"])

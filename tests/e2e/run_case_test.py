@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The case runner's merge patch, patch headers and --bless rewriting, without the program."""
+"""The case runner's merge patch, patch headers, input files and --bless rewriting, without the program."""
 import os
 import sys
 import tempfile
@@ -78,6 +78,17 @@ class CaseFileTest(unittest.TestCase):
         header, steps = run_case.parse_case(path)
         self.assertEqual(header["patches"], [{"library": {"listStatus": 5}, "faults": []}, {"x": 1}])
         self.assertEqual(len(steps), 1)
+
+    def test_input_files(self):
+        path = self.write("file: a.txt\n| KEY=1\n|\n| # x\nfile: b.txt\n$ -A\n? 0\n")
+        header, _ = run_case.parse_case(path)
+        self.assertEqual(header["files"], {"a.txt": "KEY=1\n\n# x\n", "b.txt": ""})
+
+    def test_input_file_name_stays_in_the_case_directory(self):
+        for name in ("../x", "d/x", ".hidden", ""):
+            with self.subTest(name):
+                with self.assertRaises(SystemExit):
+                    run_case.parse_case(self.write(f"file: {name}\n$ -A\n? 0\n"))
 
     def test_unfinished_patch(self):
         path = self.write('patch: {"library": {\n$ -AdpCount\n? 0\n')

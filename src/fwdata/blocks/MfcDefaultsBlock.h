@@ -65,7 +65,8 @@ struct MfcDefaultsBlock {
     uint8_t validLength; // bytes of the block in use; 0 stands for 64
     uint8_t enableJbod;
     uint8_t flags64; // bit 1 automatic enhanced import, bit 4 join mirror disabled
-    uint8_t reserved65[3];
+    uint8_t flags65; // bit 6 SMART error checks, bit 7 the same for SSDs
+    uint8_t reserved66[2];
     uint8_t cacheErrorDetectTime; // seconds
     uint8_t reserved69[3];
 };
@@ -81,4 +82,5 @@ static_assert(offsetof(MfcDefaultsBlock, powerSavingOption) == 55, "power saving
 static_assert(offsetof(MfcDefaultsBlock, spinDownTime) == 56, "spin-down time at 56");
 static_assert(offsetof(MfcDefaultsBlock, validLength) == 62, "valid length at 62");
 static_assert(offsetof(MfcDefaultsBlock, flags64) == 64, "flags at 64");
+static_assert(offsetof(MfcDefaultsBlock, flags65) == 65, "flags at 65");
 static_assert(offsetof(MfcDefaultsBlock, cacheErrorDetectTime) == 68, "cache error time at 68");

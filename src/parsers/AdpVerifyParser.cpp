@@ -1,0 +1,18 @@
+#include "parsers/AdpVerifyParser.h"
+
+#include "cmdline/ParserFactory.h"
+#include "parsers/AdpSetVerifyPo.h"
+#include "parsers/ParserUtil.h"
+
+AdpVerifyParser::AdpVerifyParser(u16 commandId) : LegacyParser(commandId) {
+    registerHandler(TOKEN_FILE, makeFunctor((ParserHandler*)nullptr, &ParserUtil::handleFile));
+}
+
+ArrayList<ParsedObject*>* AdpVerifyParser::parse(List<Token*>* tokens) {
+    if (parseTokens(tokens) == -1) {
+        return nullptr;
+    }
+    return buildPerAdapter<AdpSetVerifyPo>(ParserUtil::getFileName());
+}
+
+static ParserFactoryRegistration<AdpVerifyParser> registration;

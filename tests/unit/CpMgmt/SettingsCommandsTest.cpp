@@ -1,0 +1,97 @@
+// The settings file command against the simulator: one whole write of the defaults, or none.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CpMgmt/CmdPro/AdpSettingsCvnCp.h"
+#include "CpMgmt/CpController.h"
+#include "cmdline/TokenCodes.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "parsers/AdpSettingsPo.h"
+#include "support/SimHarness.h"
+
+namespace {
+
+using testsupport::Json;
+
+class SettingsCommandsTest : public testsupport::SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        useFixture("default-machine.json");
+        Json doc = readState();
+        doc["controllers"][0]["oem"]["mode"] = 8;
+        writeState(doc);
+    }
+    void TearDown() override {
+        RaidManager::releaseAll();
+        SimTest::TearDown();
+    }
+
+    // Runs -AdpSettings Read on a file of these lines: the result, with the printed text in *printed.
+    int applyFile(const std::string& lines, std::string* printed) {
+        std::string path = dir.file("settings.txt");
+        std::ofstream(path, std::ios::binary) << lines;
+        std::vector<Controller*> controllers = discoverControllers();
+        EXPECT_FALSE(controllers.empty());
+        CpController unit(controllers[0],
+                          new AdpSettingsPo(TOKEN_ADPSETTINGS, path, AdpSettingsPo::OPERATION_READ, 0));
+        AdpSettingsCvnCp cp;
+        clearTrace();
+        testing::internal::CaptureStdout();
+        int result = cp.process(&unit, unit.getParsedObject());
+        *printed = testing::internal::GetCapturedStdout();
+        return result;
+    }
+    Json defaults() { return readState()["controllers"][0]["mfcDefaults"]; }
+};
+
+} // namespace
+
+TEST_F(SettingsCommandsTest, OneWholeWriteCarriesTheChangedFields) {
+    std::string printed;
+    EXPECT_EQ(applyFile("SASADDRESS= 50:06:05:b0:00:c7:4a:10\nFLUSHTIME=9\nNOSUCHKEY=1\n", &printed), 0);
+    EXPECT_EQ(printed, "\nInvalid Key: NOSUCHKEY\n");
+    EXPECT_EQ(count(kOpMfcDefaultsWrite), 1);
+    EXPECT_EQ(lengths(kOpMfcDefaultsWrite), std::vector<unsigned>{kLenMfcDefaults});
+    Json after = defaults();
+    EXPECT_EQ(after["sasAddress"], 0x500605B000C74A10ull);
+    EXPECT_EQ(after["flushTime"], 9);
+    // The other fields come back as they were read (the default machine's defaults).
+    EXPECT_EQ(after["defaultStripSize"], 7);
+    EXPECT_EQ(after["defaultWritePolicy"], 1);
+    EXPECT_EQ(after["uncertifiedHdd"], 1);
+    EXPECT_EQ(after["backgroundRate"], 0);
+}
+
+TEST_F(SettingsCommandsTest, InvalidValueWritesNothing) {
+    struct Case {
+        const char* lines;
+        const char* key;
+    } cases[] = {
+        {"FLUSHTIME=9\nBACKGROUNDRATE=101\nREADAHEAD=1\n", "BACKGROUNDRATE"},
+        {"SASADDRESS=1:2:3:4:5:6:7:8:9\n", "SASADDRESS"},
+        {"SPINDOWNTIME=29\n", "SPINDOWNTIME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Json before = defaults();
+        std::string printed;
+        EXPECT_EQ(applyFile(c.lines, &printed), 3);
+        EXPECT_EQ(printed, std::string("\nFailed to Program the Adapter because of invalid value of key: ") +
+                               c.key + ".\n");
+        EXPECT_EQ(count(kOpMfcDefaultsWrite), 0);
+        EXPECT_EQ(defaults(), before);
+        RaidManager::releaseAll();
+    }
+}
+
+// The tail of an over-long line is no line of its own: its invalid value is never seen.
+TEST_F(SettingsCommandsTest, LongLineTailIsNotRead) {
+    std::string printed;
+    EXPECT_EQ(applyFile("FLUSHTIME=7" + std::string(260, ' ') + "BACKGROUNDRATE=101\n", &printed), 0);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(defaults()["flushTime"], 7);
+}
