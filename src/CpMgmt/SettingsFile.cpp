@@ -13,8 +13,16 @@ namespace settings {
 namespace {
 
 #define MFC_KEY(key, field, shift, bits, accept, low, high, limited, text)                                   \
-    {#key,    static_cast<u8>(offsetof(MfcDefaultsBlock, field)),                                            \
-     static_cast<u8>(sizeof(MfcDefaultsBlock::field)), shift, bits, Accept::accept, low, high, limited, text},
+    {#key,                                                                                                   \
+     static_cast<u8>(offsetof(MfcDefaultsBlock, field)),                                                     \
+     static_cast<u8>(sizeof(MfcDefaultsBlock::field)),                                                       \
+     shift,                                                                                                  \
+     bits,                                                                                                   \
+     Accept::accept,                                                                                         \
+     low,                                                                                                    \
+     high,                                                                                                   \
+     limited,                                                                                                \
+     text},
 const MfcKey kMfcKeys[] = {
 #include "CpMgmt/MfcSettingKeys.def"
 };

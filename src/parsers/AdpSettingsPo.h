@@ -13,7 +13,9 @@ public:
         : ParsedObject(commandId, adapter), fileName(fileName), operation(operation) {}
     ~AdpSettingsPo() override {}
 
-    ParsedObject* clone() override { return new AdpSettingsPo(getCommandId(), fileName, operation, getAdapter()); }
+    ParsedObject* clone() override {
+        return new AdpSettingsPo(getCommandId(), fileName, operation, getAdapter());
+    }
     std::string getFileName() const { return fileName; }
     u8 getOperation() const { return operation; }
 

@@ -26,6 +26,7 @@ public:
     // differ.
     Check compareSetting(const char* key, const char* value, u8 limit, const char** text) const;
 
+    // The blocks process reads and compareSetting compares with.
     MfcDefaultsBlock defaults;
     PciIdsBlock pci;
     OemRecord record;

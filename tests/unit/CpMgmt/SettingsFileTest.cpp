@@ -144,8 +144,14 @@ TEST(SettingsValues, DecimalNumbers) {
     struct Case {
         const char* text;
         i64 value;
-    } cases[] = {{"30", 30}, {" +30x", 30}, {"-1", -1}, {"abc", 0}, {"", 0}, {"4294967296", 4294967296ll},
-                 {"99999999999999999999999", i64(1) << 33}, {"-99999999999999999999", -(i64(1) << 33)}};
+    } cases[] = {{"30", 30},
+                 {" +30x", 30},
+                 {"-1", -1},
+                 {"abc", 0},
+                 {"", 0},
+                 {"4294967296", 4294967296ll},
+                 {"99999999999999999999999", i64(1) << 33},
+                 {"-99999999999999999999", -(i64(1) << 33)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(settings::decimalValue(c.text), c.value);
@@ -157,8 +163,8 @@ TEST(SettingsApply, ValuesAcceptedOrRefused) {
         const char* key;
         const char* value;
         Setting result;
-        size_t byte;   // the byte to look at
-        u8 expected;   // its value afterwards (it starts as 0x0C)
+        size_t byte; // the byte to look at
+        u8 expected; // its value afterwards (it starts as 0x0C)
     } cases[] = {
         {"BACKGROUNDRATE", "100", Setting::STORED, 9, 100},
         {"BACKGROUNDRATE", "101", Setting::INVALID_VALUE, 9, 0x0C},
@@ -294,8 +300,9 @@ TEST(OemIds, NumbersAndNames) {
     struct Case {
         const char* text;
         u32 id;
-    } cases[] = {{"8", 8}, {"0", 0}, {"10", 10}, {"12", 10}, {"99999999999999", 10}, {"3abc", 3},
-                 {"OEM3", 3}, {"OEM9", 9}, {"oem3", 10}, {"nosuchname", 10}, {"", 10}, {" 8", 10}};
+    } cases[] = {{"8", 8},    {"0", 0},    {"10", 10},  {"12", 10},   {"99999999999999", 10},
+                 {"3abc", 3}, {"OEM3", 3}, {"OEM9", 9}, {"oem3", 10}, {"nosuchname", 10},
+                 {"", 10},    {" 8", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(OemManager::getOemId(c.text), c.id);
