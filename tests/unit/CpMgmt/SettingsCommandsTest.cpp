@@ -31,11 +31,17 @@ protected:
     }
 
     // Runs -AdpSettings Read on a file of these lines: the result, with the printed text in *printed.
-    int applyFile(const std::string& lines, std::string* printed) {
+    // A fault given is added once the controllers are discovered.
+    int applyFile(const std::string& lines, std::string* printed, const std::string& fault = "") {
         std::string path = dir.file("settings.txt");
         std::ofstream(path, std::ios::binary) << lines;
         std::vector<Controller*> controllers = discoverControllers();
         EXPECT_FALSE(controllers.empty());
+        if (!fault.empty()) {
+            Json doc = readState();
+            doc["faults"] = Json::array({Json::parse(fault)});
+            writeState(doc);
+        }
         CpController unit(controllers[0],
                           new AdpSettingsPo(TOKEN_ADPSETTINGS, path, AdpSettingsPo::OPERATION_READ, 0));
         AdpSettingsCvnCp cp;
@@ -94,4 +100,23 @@ TEST_F(SettingsCommandsTest, LongLineTailIsNotRead) {
     EXPECT_EQ(applyFile("FLUSHTIME=7" + std::string(260, ' ') + "BACKGROUNDRATE=101\n", &printed), 0);
     EXPECT_EQ(printed, "");
     EXPECT_EQ(defaults()["flushTime"], 7);
+}
+
+// A failed read of either block ends the command with its status before the file is read.
+TEST_F(SettingsCommandsTest, FailedReadEndsBeforeTheFile) {
+    struct Case {
+        u32 opcode;
+        const char* printed;
+    } cases[] = {
+        {kOpMfcDefaultsRead, "\nFailed to get current setting on the adapter\n"},
+        {kOpCtrlInfoRead, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opcode);
+        std::string printed;
+        EXPECT_EQ(applyFile("BACKGROUNDRATE=101\n", &printed, testsupport::statusFault(c.opcode, 45)), 45);
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(count(kOpMfcDefaultsWrite), 0);
+        RaidManager::releaseAll();
+    }
 }
