@@ -8,8 +8,6 @@ class Controller;
 
 // Zeroes the buffer and reads length bytes with the opcode; mailbox byte 0 (word 0) as given.
 int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length);
-// Sends the buffer as it is (the opcode's direction says which way its bytes go).
-int dcmdSend(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length);
 
 // Length of the whole block from its first read: 0 when the first read already holds all of it,
 // kRefuseBlock when the counts cannot be right.

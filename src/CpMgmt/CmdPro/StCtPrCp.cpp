@@ -11,7 +11,6 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 
@@ -84,10 +83,6 @@ std::string PropertySetContext::upperCase(std::string text) {
     return text;
 }
 
-int PropertySetContext::readMfcDefaults(MfcDefaultsBlock* out) const {
-    return dcmdRead(unit ? unit->getController() : nullptr, kOpMfcDefaultsRead, 0, out, sizeof *out);
-}
-
 void PropertySetContext::endCommand(int endStatus, const std::string& text) {
     if (resultFixed) {
         return;
@@ -124,15 +119,14 @@ PropertySetHandler StCtPrCp::handlerOf(u16 key, const char** name) {
 }
 
 int StCtPrCp::openUpdate(PropertySetContext& context) {
-    Controller* controller = context.unit ? context.unit->getController() : nullptr;
-    int status = dcmdRead(controller, kOpCtrlInfoRead, 0, &context.info, sizeof context.info);
+    int status = context.adapter->getControllerInfo(&context.info);
     if (status != 0) {
         setStatus(u32(status), "CTRL_GET_INFO failed");
         return status;
     }
     // Read as the firmware expects before an update; the block itself is not used.
     CtlrPropsBlock props;
-    status = dcmdRead(controller, kOpCtlrPropsRead, 0, &props, sizeof props);
+    status = dcmdRead(context.unit->getController(), kOpCtlrPropsRead, 0, &props, sizeof props);
     if (status != 0) {
         setStatus(u32(status), "CTRL_PROPERTIES_GET failed");
         return status;

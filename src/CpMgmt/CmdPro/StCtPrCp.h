@@ -9,7 +9,6 @@
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
 class StCtPrCp;
-struct MfcDefaultsBlock;
 
 // Capability bits of the controller information that the handlers test.
 enum class CtrlCapability {
@@ -71,8 +70,6 @@ struct PropertySetContext {
     static std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     // The text converted to upper case character by character, as the entries' values are.
     static std::string upperCase(std::string text);
-    // A fresh read of the manufacturing defaults into a zeroed block; the firmware status.
-    int readMfcDefaults(MfcDefaultsBlock* out) const;
     // Fixes the envelope's status and text; the first call of a command wins.
     void endCommand(int endStatus, const std::string& text);
 };

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "CpMgmt/CmdPro/StCtPrCp.h"
-#include "CpMgmt/CpController.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/FwRead.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
 
@@ -187,7 +184,7 @@ bool setState(PowerSavingRun& run, const PowerSavingsOptions& options, const Ctr
 void setDisableWindow(PowerSavingRun& run, const PowerSavingsOptions& options) {
     PropertySetContext& context = run.context;
     MfcDefaultsBlock mfc;
-    int status = context.readMfcDefaults(&mfc);
+    int status = context.adapter->readMfcDefaults(&mfc);
     if (status != 0) {
         run.fail("DslbLdPS", status, "Failed to read MFC default data");
         return;
@@ -215,7 +212,9 @@ int setPowerSavings(PropertySetContext& context, const PowerSavingsOptions& opti
     PowerSavingRun run{context};
     // A failed read leaves every capability bit clear.
     CtrlInfoBlock info;
-    dcmdRead(context.unit->getController(), kOpCtrlInfoRead, 0, &info, sizeof info);
+    if (context.adapter->getControllerInfo(&info) != 0) {
+        info = CtrlInfoBlock();
+    }
     u8 supported = 0;
     if (context.adapter->isPowerStateSupported(&supported) != 0 || !supported) {
         context.endCommand(-1, "does not support PowerState");

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "CpMgmt/CmdPro/StCtPrCp.h"
-#include "CpMgmt/CpController.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/FwRead.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
 
@@ -90,7 +87,7 @@ void setBackplaneProperty(PropertySetContext& context) {
 
 void setDirectPdMapping(PropertySetContext& context) {
     MfcDefaultsBlock block;
-    int status = context.readMfcDefaults(&block);
+    int status = context.adapter->readMfcDefaults(&block);
     context.status = status;
     if (status != 0) {
         context.fail(status, "Directpdmapping failed for get cmd");
@@ -98,7 +95,7 @@ void setDirectPdMapping(PropertySetContext& context) {
     }
     block.directPdMapping = context.value == "ON" ? 1 : 0;
     // The other 71 bytes go back as they were read.
-    status = dcmdSend(context.unit->getController(), kOpMfcDefaultsWrite, 0, &block, sizeof block);
+    status = context.adapter->writeMfcDefaults(&block);
     context.status = status;
     if (status != 0) {
         context.fail(status, "Directpdmapping failed for set cmd");
