@@ -32,6 +32,10 @@ public:
 #define ADAPTER_OP(R, name, params, args) R name params override;
 #include "raid/AdapterOps.def"
 
+    // One row of the policies table: "Policy", "Current" and "Default", in that order.
+    static void addPolicyRow(const char* policy, const char* current, const char* defaultValue,
+                             json::Object& row);
+
 private:
     enum BlockIndex {
 #define ADAPTER_BLOCK(name, type, opcode, keepOnFail) BLOCK_##name,
