@@ -67,6 +67,16 @@ void PropertySetContext::succeed(const std::string& text) {
     propertyRows.Insert(row);
 }
 
+bool PropertySetContext::report(int stepStatus, const std::string& failText, const std::string& valueText) {
+    status = stepStatus;
+    if (status != 0) {
+        fail(status, failText);
+        return false;
+    }
+    succeed(valueText);
+    return true;
+}
+
 std::string PropertySetContext::format(const char* fmt, ...) {
     char buffer[kTextSize] = {0};
     va_list args;
@@ -189,8 +199,8 @@ int StCtPrCp::closeUpdate(PropertySetContext& context) {
 int StCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     PropertySetContext context;
-    const RunOpening opening = {"Failed to get RAID Manager Instance", "Failed to communicate with the adapter.",
-                                true, false};
+    const RunOpening opening = {"Failed to get RAID Manager Instance",
+                                "Failed to communicate with the adapter.", true, false};
     RunStart start;
     if (openRun(unit, command, opening, &start) != 0) {
         return -1;

@@ -66,6 +66,9 @@ struct PropertySetContext {
     void fail(int failStatus, const std::string& text);
     // A success row with the value text (cut to 99 characters).
     void succeed(const std::string& text);
+    // A step's outcome: the status, then a failure row with failText or a success row with valueText;
+    // whether it succeeded.
+    bool report(int stepStatus, const std::string& failText, const std::string& valueText);
     // A value or error text from a printf format, cut to 99 characters.
     static std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     // The text converted to upper case character by character, as the entries' values are.

@@ -36,14 +36,9 @@ void setNumericProperty(PropertySetContext& context) {
             context.fail(-1, p.refusal);
             return;
         }
-        int status = p.set(context.adapter, number);
-        context.status = status;
-        if (status != 0) {
-            context.fail(status, std::string(p.setterName) + " failed");
-            return;
-        }
-        context.succeed(p.shown == VALUE ? PropertySetContext::format(p.format, context.value.c_str())
-                                         : PropertySetContext::format(p.format, int(number)));
+        context.report(p.set(context.adapter, number), std::string(p.setterName) + " failed",
+                       p.shown == VALUE ? PropertySetContext::format(p.format, context.value.c_str())
+                                        : PropertySetContext::format(p.format, int(number)));
         return;
     }
 }

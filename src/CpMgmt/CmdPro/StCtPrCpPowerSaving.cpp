@@ -31,7 +31,7 @@ const u8 kPolicyMaxNoCache = 6;
 
 struct PowerSavingsOptions {
     i32 state = -1; // 1 on, 0 off, -1 not given
-    u32 type = 0; // compared signed
+    u32 type = 0;   // compared signed
     std::string defaultLdType;
     u32 disableLdPsInterval = kNotGiven;
     u32 disableLdPsTime = kNotGiven;
@@ -176,8 +176,8 @@ bool setState(PowerSavingRun& run, const PowerSavingsOptions& options, const Ctr
         run.fail("DfltLdPSPol", -1, "LD Power savings is unsupported.");
         return true;
     }
-    run.report(context.adapter->setDefaultLDPSPolicy(kPolicyNone), "DefaultLdType", "setDefaultLDPSPolicy failed",
-               "DfltLdPSPol", "NONE");
+    run.report(context.adapter->setDefaultLDPSPolicy(kPolicyNone), "DefaultLdType",
+               "setDefaultLDPSPolicy failed", "DfltLdPSPol", "NONE");
     return true;
 }
 
@@ -189,7 +189,8 @@ void setDisableWindow(PowerSavingRun& run, const PowerSavingsOptions& options) {
         run.fail("DslbLdPS", status, "Failed to read MFC default data");
         return;
     }
-    if (mfc.powerSavingOption == kPowerSavingOptionUnset || !(mfc.powerSavingOption & kDisableWindowAllowed)) {
+    if (mfc.powerSavingOption == kPowerSavingOptionUnset ||
+        !(mfc.powerSavingOption & kDisableWindowAllowed)) {
         run.fail("DisableLdPS", -1, "Failed to schedule disable power savings on the adapter");
         return;
     }
@@ -203,9 +204,9 @@ void setDisableWindow(PowerSavingRun& run, const PowerSavingsOptions& options) {
         run.fail("DsblLdPsTime", status, "setDisableLdPsTime failed");
         return;
     }
-    run.succeed("DisableLdPS hh:mm", PropertySetContext::format("%d hours and %d minutes",
-                                                                int(u8(options.disableLdPsInterval)),
-                                                                int(u16(options.disableLdPsTime))));
+    run.succeed("DisableLdPS hh:mm",
+                PropertySetContext::format("%d hours and %d minutes", int(u8(options.disableLdPsInterval)),
+                                           int(u16(options.disableLdPsTime))));
 }
 
 int setPowerSavings(PropertySetContext& context, const PowerSavingsOptions& options) {

@@ -44,13 +44,8 @@ void setPerfModeProperty(PropertySetContext& context) {
         context.fail(-1, "setPerfMode failed");
         return;
     }
-    int status = context.adapter->setPerfMode(u8(mode));
-    context.status = status;
-    if (status != 0) {
-        context.fail(status, "setPerfMode failed");
-        return;
-    }
-    context.succeed(PropertySetContext::format("%u", mode));
+    context.report(context.adapter->setPerfMode(u8(mode)), "setPerfMode failed",
+                   PropertySetContext::format("%u", mode));
 }
 
 void setAlarmProperty(PropertySetContext& context) {
@@ -60,13 +55,7 @@ void setAlarmProperty(PropertySetContext& context) {
             state = w.state;
         }
     }
-    int status = context.adapter->setalarmState(state);
-    context.status = status;
-    if (status != 0) {
-        context.fail(status, "setalarmState failed");
-        return;
-    }
-    context.succeed(context.value);
+    context.report(context.adapter->setalarmState(state), "setalarmState failed", context.value);
 }
 
 void setBackplaneProperty(PropertySetContext& context) {
@@ -76,13 +65,8 @@ void setBackplaneProperty(PropertySetContext& context) {
         return;
     }
     const u8 state = u8(value);
-    int status = context.adapter->setautoDetectBackPlaneState(&state);
-    context.status = status;
-    if (status != 0) {
-        context.fail(status, "setautoDetectBackPlaneState failed");
-        return;
-    }
-    context.succeed(kBackplaneTexts[value]);
+    context.report(context.adapter->setautoDetectBackPlaneState(&state), "setautoDetectBackPlaneState failed",
+                   kBackplaneTexts[value]);
 }
 
 void setDirectPdMapping(PropertySetContext& context) {
@@ -95,13 +79,8 @@ void setDirectPdMapping(PropertySetContext& context) {
     }
     block.directPdMapping = context.value == "ON" ? 1 : 0;
     // The other 71 bytes go back as they were read.
-    status = context.adapter->writeMfcDefaults(&block);
-    context.status = status;
-    if (status != 0) {
-        context.fail(status, "Directpdmapping failed for set cmd");
-        return;
-    }
-    context.succeed(PropertySetContext::format("%s (Requires reboot for effect)", context.value.c_str()));
+    context.report(context.adapter->writeMfcDefaults(&block), "Directpdmapping failed for set cmd",
+                   PropertySetContext::format("%s (Requires reboot for effect)", context.value.c_str()));
 }
 
 void setScrubPattern(PropertySetContext& context) {

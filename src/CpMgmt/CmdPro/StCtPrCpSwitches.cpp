@@ -67,12 +67,7 @@ void setSwitchProperty(PropertySetContext& context) {
         if (status == 0 && p.write == BIOS) {
             status = context.adapter->endBiosDataUpdate();
         }
-        context.status = status;
-        if (status != 0) {
-            context.fail(status, std::string(p.setterName) + " failed");
-            return;
-        }
-        context.succeed(context.value);
+        context.report(status, std::string(p.setterName) + " failed", context.value);
         return;
     }
 }
@@ -91,13 +86,7 @@ void setCopyBack(PropertySetContext& context) {
         if (type != t.word) {
             continue;
         }
-        int status = (context.adapter->*t.set)(&flag);
-        context.status = status;
-        if (status != 0) {
-            context.fail(status, std::string(t.setterName) + " failed");
-            return;
-        }
-        context.succeed(type);
+        context.report((context.adapter->*t.set)(&flag), std::string(t.setterName) + " failed", type);
         return;
     }
 }

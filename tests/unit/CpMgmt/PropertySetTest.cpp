@@ -137,8 +137,8 @@ TEST_F(PropertySetTest, NumericPropertiesCheckTheirRangeAndShowTheirFormat) {
         {TOKEN_BGIRATE, "abc", ok("BGI Rate", "ABC%"), true, "bgiRate", 0},
         {TOKEN_RECONRATE, "300", failed("ReconRate", "range 0<=val<=100"), false, "reconRate", nullptr},
         {TOKEN_SPINUPDRVCNT, "255", ok("Spin Up Drive Count", "255"), true, "spinupDriveCount", 255},
-        {TOKEN_SPINUPDRVCNT, "256", failed("Spin Up Drive Count", "range 0<=val<=255"), false, "spinupDriveCount",
-         nullptr},
+        {TOKEN_SPINUPDRVCNT, "256", failed("Spin Up Drive Count", "range 0<=val<=255"), false,
+         "spinupDriveCount", nullptr},
         {TOKEN_SPINUPDELAY, "255", ok("Spin Up Delay", "255 second(s)"), true, "spinupDelay", 255},
         {TOKEN_CLUSTERENABLE, "1", ok("Cluster Enable", "1"), true, "clusterEnable", 1},
         {TOKEN_CLUSTERENABLE, "2", failed("Cluster Enable", "val 0|1"), false, "clusterEnable", nullptr},
@@ -150,9 +150,11 @@ TEST_F(PropertySetTest, NumericPropertiesCheckTheirRangeAndShowTheirFormat) {
          "predFailPollInterval", 65535},
         {TOKEN_SMARTPOLLINTERVAL, "65536", failed("SmartPollInterval", "range 0<=val<=65535"), false,
          "predFailPollInterval", nullptr},
-        {TOKEN_CACHEFLUSH_INTERVAL, "255", ok("Cache Flush Interval", "255"), true, "cacheFlushInterval", 255},
+        {TOKEN_CACHEFLUSH_INTERVAL, "255", ok("Cache Flush Interval", "255"), true, "cacheFlushInterval",
+         255},
         {TOKEN_MCOERCIONMODE, "2", ok("Coercion Mode", "2"), true, "coercionMode", 2},
-        {TOKEN_MCOERCIONMODE, "3", failed("Coercion Mode", "range is 0,1 and 2"), false, "coercionMode", nullptr},
+        {TOKEN_MCOERCIONMODE, "3", failed("Coercion Mode", "range is 0,1 and 2"), false, "coercionMode",
+         nullptr},
     };
     checkStored(cases);
 }
@@ -171,8 +173,8 @@ TEST_F(PropertySetTest, SwitchesHandTheirFlagWithTheirPolarity) {
         {TOKEN_LOADBALANCE, "on", ok("Load Balance", "ON"), true, "loadBalanceMode", 0},
         {TOKEN_OCR, "off", ok("Online Controller Reset Rate", "OFF"), true, "onlineCtrlResetDisabled", true},
         {TOKEN_OCR, "on", ok("Online Controller Reset Rate", "ON"), true, "onlineCtrlResetDisabled", false},
-        {TOKEN_ALLOWBOOTWITHPINNEDCACHE, "on", ok("Boot With Pinned Cache", "ON"), true, "bootWithPinnedCache",
-         true},
+        {TOKEN_ALLOWBOOTWITHPINNEDCACHE, "on", ok("Boot With Pinned Cache", "ON"), true,
+         "bootWithPinnedCache", true},
         {TOKEN_ACTIVITYFORLOCATE, "on", ok("Activity For Locate", "ON"), true, "diskActivityForLocate", true},
         {TOKEN_CACHEBYPASS, "on", ok("Cache By Pass", "ON"), true, "cacheBypassDisabled", true},
         {TOKEN_USEFDEONLYENCRYPT, "on", ok("Use FDE Only Encrypt", "ON"), true, "useFdeOnlyEncrypt", true},
@@ -181,7 +183,8 @@ TEST_F(PropertySetTest, SwitchesHandTheirFlagWithTheirPolarity) {
         {TOKEN_ENBL_E_GHSP, "on", ok("EmergencyGHS", "ON"), true, "globalSparesForEmergency", true},
         {TOKEN_ENBL_E_UG, "on", ok("EmergencyUG", "ON"), true, "unconfGoodForEmergency", true},
         {TOKEN_ABORTCCONERROR, "on", ok("AbortCCOnError", "ON"), true, "abortCcOnError", 1},
-        {TOKEN_MAINTAINPDFAILHISTORY, "off", ok("maintainPdFailHistory", "OFF"), true, "maintainPdFailHistory", 0},
+        {TOKEN_MAINTAINPDFAILHISTORY, "off", ok("maintainPdFailHistory", "OFF"), true,
+         "maintainPdFailHistory", 0},
         {TOKEN_RESTOREHOTSPAREONINSERTION, "on", ok("restoreHotSpareOnInsertion", "ON"), true,
          "restoreHotSpareOnInsert", 1},
         {TOKEN_PREVENTPIIMPORT, "on", ok("PreventPIImport", "ON"), true, "preventPiImport", true},
@@ -211,8 +214,9 @@ TEST_F(PropertySetTest, CapabilityBitsLetPiAndEmergencySmarterThrough) {
 TEST_F(PropertySetTest, BiosSwitchesAreEachTheirOwnWrite) {
     Outcome out = run({{TOKEN_BIOS, "off"}, {TOKEN_ABS, "on"}, {TOKEN_STOPONERROR, "on"}});
     EXPECT_EQ(out.status, 0);
-    EXPECT_EQ(out.successes, (std::vector<std::string>{ok("BIOS", "OFF"), ok("Auto Select Boot Logical Drive", "ON"),
-                                                       ok("Stop On Error", "ON")}));
+    EXPECT_EQ(out.successes,
+              (std::vector<std::string>{ok("BIOS", "OFF"), ok("Auto Select Boot Logical Drive", "ON"),
+                                        ok("Stop On Error", "ON")}));
     EXPECT_EQ(count(kOpBiosDataWrite), 3);
     Json bios = controllerState()["bios"];
     EXPECT_EQ(bios["biosDisabled"], 1);
@@ -260,9 +264,10 @@ TEST_F(PropertySetTest, SpecialPropertiesCheckTheWholeNumber) {
         {TOKEN_PERFMODE, "1", ok("Perf Mode", "1"), true, "perfMode", 1},
         {TOKEN_PERFMODE, "2", failed("Perf Mode", "setPerfMode failed"), false, "perfMode", nullptr},
         {TOKEN_PERFMODE, "256", failed("Perf Mode", "setPerfMode failed"), false, "perfMode", nullptr},
-        {TOKEN_AUTOBACKPLANE, "3", ok("BackPlaneState", "disable both auto detect"), true, "autoDetectBackplane", 3},
-        {TOKEN_AUTOBACKPLANE, "1", ok("BackPlaneState", "disable auto detect SGPIO"), true, "autoDetectBackplane",
-         1},
+        {TOKEN_AUTOBACKPLANE, "3", ok("BackPlaneState", "disable both auto detect"), true,
+         "autoDetectBackplane", 3},
+        {TOKEN_AUTOBACKPLANE, "1", ok("BackPlaneState", "disable auto detect SGPIO"), true,
+         "autoDetectBackplane", 1},
         {TOKEN_AUTOBACKPLANE, "4", failed("BackPlaneState", "Accetped value are 0,1,2 and 3"), false,
          "autoDetectBackplane", nullptr},
         {TOKEN_AUTOBACKPLANE, "256", failed("BackPlaneState", "Accetped value are 0,1,2 and 3"), false,
@@ -285,11 +290,13 @@ TEST_F(PropertySetTest, AlarmWordsSendTheirCommandAtOnce) {
         u32 opcode;
         int state;
     };
-    const Case cases[] = {{"silence", kOpAlarmSilence, 2}, {"off", kOpAlarmDisable, 0}, {"on", kOpAlarmEnable, 1}};
+    const Case cases[] = {
+        {"silence", kOpAlarmSilence, 2}, {"off", kOpAlarmDisable, 0}, {"on", kOpAlarmEnable, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Outcome out = run({{TOKEN_CTRL_ALARM, c.value}});
-        EXPECT_EQ(out.successes, std::vector<std::string>{ok("Alarm", PropertySetContext::upperCase(c.value))});
+        EXPECT_EQ(out.successes,
+                  std::vector<std::string>{ok("Alarm", PropertySetContext::upperCase(c.value))});
         EXPECT_EQ(count(c.opcode), 1);
         EXPECT_EQ(controllerState()["alarm"]["state"], c.state);
         EXPECT_EQ(count(kOpCtlrPropsWrite), 0);
@@ -310,14 +317,16 @@ TEST_F(PropertySetTest, DirectPdMappingRewritesTheManufacturingDefaults) {
     std::vector<u8> before = block();
     clearTrace();
     Outcome on = run({{TOKEN_DIRECTPDMAPPING, "on"}});
-    EXPECT_EQ(on.successes, std::vector<std::string>{ok("Directpdmapping", "ON (Requires reboot for effect)")});
+    EXPECT_EQ(on.successes,
+              std::vector<std::string>{ok("Directpdmapping", "ON (Requires reboot for effect)")});
     EXPECT_EQ(count(kOpMfcDefaultsWrite), 1);
     std::vector<u8> after = block();
     EXPECT_EQ(after[kDirectPdMapping], 1);
     after[kDirectPdMapping] = before[kDirectPdMapping];
     EXPECT_EQ(after, before);
     Outcome off = run({{TOKEN_DIRECTPDMAPPING, "off"}});
-    EXPECT_EQ(off.successes, std::vector<std::string>{ok("Directpdmapping", "OFF (Requires reboot for effect)")});
+    EXPECT_EQ(off.successes,
+              std::vector<std::string>{ok("Directpdmapping", "OFF (Requires reboot for effect)")});
     EXPECT_EQ(controllerState()["mfcDefaults"]["directPdMapping"], 0);
 }
 
@@ -340,11 +349,13 @@ TEST_F(PropertySetTest, ScrubPatternSendsItsMaskAndForceFlag) {
     EXPECT_EQ(reboot.text, "please reboot the system before retry");
     mergePatch({{"faults", Json::parse("[" + testsupport::statusFault(kOpMemScrubPatternSet, 3) + "]")}});
     Outcome refused = run({{TOKEN_MEMSCRUBPATTERN, "1"}});
-    EXPECT_EQ(refused.failures, std::vector<std::string>{failed("Scrub Pattern", "setMemScrubPattern failed", 3)});
+    EXPECT_EQ(refused.failures,
+              std::vector<std::string>{failed("Scrub Pattern", "setMemScrubPattern failed", 3)});
 }
 
 TEST_F(PropertySetTest, OneUpdatePerCommandWhateverTheSinglePropertiesDid) {
-    Outcome out = run({{TOKEN_REBUILDRATE, "101"}, {TOKEN_CCRATE, "40"}, {TOKEN_FORCE, ""}, {TOKEN_BGIRATE, "20"}});
+    Outcome out =
+        run({{TOKEN_REBUILDRATE, "101"}, {TOKEN_CCRATE, "40"}, {TOKEN_FORCE, ""}, {TOKEN_BGIRATE, "20"}});
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(out.text, "");
     EXPECT_EQ(out.failures, std::vector<std::string>{failed("Rebuildrate", "range 0<=val<=100")});
@@ -489,8 +500,19 @@ TEST_F(PowerSavingTest, EveryFormWithPowerStateSupport) {
          {ok("SpnDwnUncDrv", "Disabled"), ok("SpnDwnHS", "Disabled"), ok("DfltLdPSPol", "NONE")},
          {},
          {{"spinDownUnconfigured", false}, {"spinDownHotSparesDisabled", true}}},
-        {"on without a type", kLdPowerSavings, 0, {{TOKEN_HDL, "on"}}, {}, {failed("-", typeRow)}, Json::object()},
-        {"type 5", kLdPowerSavings, 0, {{TOKEN_HDL, "off"}, {TOKEN_RAID_TYPE, "5"}}, {}, {failed("-", typeRow)},
+        {"on without a type",
+         kLdPowerSavings,
+         0,
+         {{TOKEN_HDL, "on"}},
+         {},
+         {failed("-", typeRow)},
+         Json::object()},
+        {"type 5",
+         kLdPowerSavings,
+         0,
+         {{TOKEN_HDL, "off"}, {TOKEN_RAID_TYPE, "5"}},
+         {},
+         {failed("-", typeRow)},
          Json::object()},
         {"virtual drives without power-saving support",
          0,
