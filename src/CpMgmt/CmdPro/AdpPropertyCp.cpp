@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CpMgmt/CmdPro/AdpPropertyTable.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -19,98 +20,6 @@
 #include "raid/VirtualDisk.h"
 
 namespace {
-
-enum Words : u8 {
-    W_NUMBER,
-    W_NUMBER_LONG,
-    W_ENABLED,
-    W_ENABLED_INV,
-    W_ENABLE,
-    W_ENABLE_INV,
-    W_AUTO_DISABLED,
-    W_AUTO_DISABLE,
-    W_COERCION,
-    W_BACKPLANE
-};
-
-enum Requirement : u8 { REQ_NONE, REQ_POWER_STATE, REQ_PI, REQ_SSD_PATROL_READ };
-
-const char* const kUnknown = "Unknown";
-
-const char* wordFor(Words words, u32 value) {
-    static const char* const kBackplane[] = {"None", "SGPIO", "i2c SEP", "SGPIO/i2c SEP"};
-    switch (words) {
-    case W_ENABLED:
-        return value ? "Enabled" : "Disabled";
-    case W_ENABLED_INV:
-        return value ? "Disabled" : "Enabled";
-    case W_ENABLE:
-        return value ? "Enable" : "Disable";
-    case W_ENABLE_INV:
-        return value ? "Disable" : "Enable";
-    case W_AUTO_DISABLED:
-        return value ? "Disabled" : "Auto";
-    case W_AUTO_DISABLE:
-        return value ? "Disable" : "Auto";
-    case W_COERCION:
-        return value == 0 ? "Disabled" : value == 2 ? "1GB" : "128MB";
-    case W_BACKPLANE:
-        return value < 4 ? kBackplane[value] : kUnknown;
-    default:
-        return "";
-    }
-}
-
-// A getter of any width, its value widened.
-template <class M> struct GetterOf;
-template <class T> struct GetterOf<int (Adapter::*)(T*)> {
-    typedef T Value;
-};
-template <auto Getter> int readWidened(Adapter* adapter, u32* out) {
-    typename GetterOf<decltype(Getter)>::Value value{};
-    int status = (adapter->*Getter)(&value);
-    *out = static_cast<u32>(value);
-    return status;
-}
-
-// A setter of any width, taking the value or its address; passed is the value it was given.
-template <class M> struct SetterOf;
-template <class T> struct SetterOf<int (Adapter::*)(T)> {
-    typedef T Value;
-    static int call(Adapter* adapter, int (Adapter::*setter)(T), T value) { return (adapter->*setter)(value); }
-};
-template <class T> struct SetterOf<int (Adapter::*)(const T*)> {
-    typedef T Value;
-    static int call(Adapter* adapter, int (Adapter::*setter)(const T*), T value) {
-        return (adapter->*setter)(&value);
-    }
-};
-template <auto Setter> int writeNarrowed(Adapter* adapter, u32 value, u32* passed) {
-    typedef SetterOf<decltype(Setter)> Of;
-    typename Of::Value narrowed = static_cast<typename Of::Value>(value);
-    *passed = static_cast<u32>(narrowed);
-    return Of::call(adapter, Setter, narrowed);
-}
-
-struct PlainProperty {
-    u16 id;
-    int (*get)(Adapter*, u32*);
-    u32 getMessage;
-    Words getWords;
-    int (*set)(Adapter*, u32, u32*); // null for a property that cannot be set
-    const char* setText;
-    Words setWords;
-    Requirement requirement;
-};
-
-const PlainProperty kPlainProperties[] = {
-#define PLAIN_PROPERTY(id, getter, getMessage, getWords, setter, setText, setWords, requirement)            \
-    {id,      &readWidened<&Adapter::getter>, getMessage, W_##getWords, &writeNarrowed<&Adapter::setter>,   \
-     setText, W_##setWords,                   REQ_##requirement},
-#define READ_ONLY_PROPERTY(id, getter, getMessage, getWords, requirement)                                   \
-    {id, &readWidened<&Adapter::getter>, getMessage, W_##getWords, nullptr, nullptr, W_NUMBER, REQ_##requirement},
-#include "CpMgmt/CmdPro/AdpPropertyTable.def"
-};
 
 // Capability bits of the controller information block that the commands test.
 const u8 kLdPowerSavingBit = 4;         // byte 1509
@@ -166,7 +75,7 @@ struct Run {
 
 // False when a requirement of the property is not met: its refusal printed and the running result set
 // (a get keeps the query's status, a set fails).
-bool meetsRequirement(Run& r, Requirement requirement) {
+bool meetsRequirement(Run& r, PropertyRequirement requirement) {
     if (requirement == REQ_SSD_PATROL_READ) {
         if (!r.isSet || hasBit(r.info.caps1957, kSsdPatrolReadSettingBit)) {
             return true;
@@ -200,7 +109,7 @@ void getPlain(Run& r, const PlainProperty& p) {
     } else if (p.getWords == W_NUMBER) {
         printMessage(p.getMessage, r.n, static_cast<int>(value));
     } else {
-        printMessage(p.getMessage, r.n, wordFor(p.getWords, value));
+        printMessage(p.getMessage, r.n, propertyWord(p.getWords, value));
     }
 }
 
@@ -218,7 +127,7 @@ void setPlain(Run& r, const PlainProperty& p) {
     } else if (p.setWords == W_NUMBER_LONG) {
         r.setText(p.setText, static_cast<long>(passed));
     } else {
-        r.setText(p.setText, wordFor(p.setWords, passed));
+        r.setText(p.setText, propertyWord(p.setWords, passed));
     }
 }
 
@@ -278,7 +187,10 @@ bool getAlarm(Run& r) {
         r.result = status;
         return true;
     }
-    const char* name = state == 0 ? "Disabled" : state == 1 ? "Enabled" : state == kAlarmMissing ? "Missing" : kUnknown;
+    const char* name = state == 0   ? "Disabled"
+                       : state == 1 ? "Enabled"
+                       : state == kAlarmMissing ? "Missing"
+                                                : "Unknown";
     printMessage(MSG_PROP_ALARM_STATUS, r.n, name);
     return true;
 }
@@ -547,10 +459,10 @@ const SpecialProperty kSpecialProperties[] = {
     {TOKEN_PERFMODEVALUES, getPerfModeValues, nullptr},
 };
 
-template <class Row, size_t N> const Row* findRow(const Row (&rows)[N], u16 id) {
-    for (const Row& row : rows) {
-        if (row.id == id) {
-            return &row;
+const SpecialProperty* findSpecialProperty(u16 id) {
+    for (const SpecialProperty& s : kSpecialProperties) {
+        if (s.id == id) {
+            return &s;
         }
     }
     return nullptr;
@@ -560,7 +472,7 @@ template <class Row, size_t N> const Row* findRow(const Row (&rows)[N], u16 id) 
 // the command fails with "Invalid option specified.".
 bool dispatch(Run& r) {
     u16 id = r.po->getPropertyToken();
-    if (const PlainProperty* p = findRow(kPlainProperties, id)) {
+    if (const PlainProperty* p = findPlainProperty(id)) {
         if (!r.isSet) {
             getPlain(r, *p);
             return true;
@@ -569,7 +481,7 @@ bool dispatch(Run& r) {
             setPlain(r, *p);
             return true;
         }
-    } else if (const SpecialProperty* s = findRow(kSpecialProperties, id)) {
+    } else if (const SpecialProperty* s = findSpecialProperty(id)) {
         bool (*action)(Run&) = r.isSet ? s->set : s->get;
         if (action) {
             return action(r);
