@@ -422,6 +422,16 @@ TEST_F(PropertySetTest, FirmwareFailuresBeforeAndAtTheEndOfTheUpdate) {
     }
 }
 
+TEST_F(PropertySetTest, WithoutAConfigurationManagerNothingIsRead) {
+    CmdObject command;
+    KeyValue rate(TOKEN_REBUILDRATE, "30");
+    command.getObjectList()->push_back(&rate);
+    StCtPrCp cp(0);
+    EXPECT_EQ(cp.process(nullptr, &command), -1);
+    EXPECT_EQ(ObCliRootCp::statusText, "Failed to get RAID Manager Instance");
+    EXPECT_EQ(packets(), 0);
+}
+
 TEST_F(PropertySetTest, TextsAreCutAt99Characters) {
     const std::string longText(150, 'a');
     Outcome out = run({{TOKEN_PATROLREADRATE, longText}});
