@@ -136,9 +136,12 @@ const ImageMember kVersionMembers[] = {{"APP", 3, "Firmware Version"},
                                        {"NVDT", 4, "NVDATA Version"},
                                        {"BOOT", 4, "Bootloader Version"}};
 
-// The firmware's counts, kept within the table's 8 entries.
+// The firmware's counts, kept within the table's 8 entries. The image count is a signed number.
 u32 boundedCount(u32 count) {
-    return static_cast<i32>(count) <= 0 ? 0 : count < kMaxImageComponents ? count : kMaxImageComponents;
+    return count < kMaxImageComponents ? count : kMaxImageComponents;
+}
+u32 boundedSignedCount(u32 count) {
+    return static_cast<i32>(count) <= 0 ? 0 : boundedCount(count);
 }
 
 const CodeText kSpinDownModes[] = {{1, "Internal Only"}, {2, "external only"}, {3, "all"}};
@@ -241,7 +244,7 @@ int AdapterDataZed::getVersionInfo(json::Object* out) {
     json::Object& o = *out;
     o["Firmware Package Build"] = fieldText(info->packageBuild);
     o["Firmware Version"] = fieldText(info->packageBuild);
-    const u32 count = boundedCount(info->imageComponentCount);
+    const u32 count = boundedSignedCount(info->imageComponentCount);
     for (u32 i = 0; i < count; ++i) {
         const ImageComponent& image = info->imageComponents[i];
         for (const ImageMember& m : kVersionMembers) {

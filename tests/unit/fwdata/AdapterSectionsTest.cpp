@@ -1,0 +1,186 @@
+// The information sections of the controller report against a simulated controller: the counts the
+// firmware gives stay inside their tables, the units, and the failures that end or do not end a section.
+#include <gtest/gtest.h>
+
+#include "CpMgmt/CmdPro/SwCtAlCp.h"
+#include "core/json/Elements.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "raid/Adapter.h"
+#include "support/JsonProbe.h"
+#include "support/SimHarness.h"
+
+namespace {
+
+typedef int (Adapter::*Section)(json::Object*);
+
+struct Filled {
+    int status = -99;
+    json::Object o;
+};
+
+Filled fill(Section section, const std::string& members, const std::string& faults = "") {
+    testsupport::SimMachine sim(members, faults);
+    Filled f;
+    Adapter* adapter = nullptr;
+    if (sim.rm() && sim.rm()->getAdapter(&adapter) == 0 && adapter) {
+        f.status = (adapter->*section)(&f.o);
+    }
+    return f;
+}
+
+std::vector<std::string> names(const json::Object& o) {
+    std::vector<std::string> out;
+    for (json::Object::iterator it = o.Begin(); it != o.End(); ++it) {
+        out.push_back(it->name);
+    }
+    return out;
+}
+
+std::string fault(u32 opcode, int status) {
+    return R"({"opcode": )" + std::to_string(opcode) + R"(, "repeat": -1, "status": )" + std::to_string(status) +
+           "}";
+}
+
+// Eight image entries of eight characters (no NUL) and a count beyond the table.
+std::string crowdedImages(const char* member, unsigned countOffset, unsigned long long count) {
+    std::string list;
+    for (int i = 0; i < 8; ++i) {
+        list += std::string(i ? ", " : "") + R"({"name": "BOOTIMG)" + std::to_string(i) + R"(", "version": "v)" +
+                std::to_string(i) + R"("})";
+    }
+    return R"("libraryId": 0, "info": {")" + std::string(member) + R"(": [)" + list +
+           R"(], "raw": [{"offset": )" + std::to_string(countOffset) + R"(, "value": )" + std::to_string(count) + R"(, "width": 4}]})";
+}
+
+TEST(ReportSections, CountsStayInsideTheirTables) {
+    // A count far beyond the 8 entries reads the 8 entries only; the last BOOT entry wins.
+    Filled versions = fill(&Adapter::getVersionInfo, crowdedImages("images", 180, 1000));
+    EXPECT_EQ(versions.status, 0);
+    EXPECT_EQ(probe::member(versions.o, "Bootloader Version"), "v7");
+    EXPECT_EQ(probe::member(versions.o, "Firmware Version"), probe::member(versions.o, "Firmware Package Build"))
+        << "no APP image: the package build stands in";
+
+    // Eight names of eight characters join to 64; the text keeps 49.
+    Filled pending = fill(&Adapter::getPendingImagesInfo, crowdedImages("pendingImages", 760, 4000000000u));
+    EXPECT_EQ(pending.status, 0);
+    const std::string joined = probe::member(pending.o, "Image name");
+    EXPECT_EQ(joined.size(), 49u);
+    EXPECT_EQ(joined.substr(0, 16), "BOOTIMG0BOOTIMG1");
+
+    // The image count is signed: a negative one walks nothing.
+    Filled negative = fill(&Adapter::getVersionInfo, crowdedImages("images", 180, 4000000000u));
+    EXPECT_FALSE(probe::has(negative.o, "Bootloader Version"));
+
+    Filled none = fill(&Adapter::getPendingImagesInfo, R"("libraryId": 0)");
+    EXPECT_EQ(probe::member(none.o, "Image name"), "No pending images");
+}
+
+TEST(ReportSections, AdapterOperationsShowTheProtectionRowsOnlyWithPi) {
+    struct Case {
+        unsigned byte1956;
+        size_t rows;
+        const char* piType1;
+    };
+    const Case cases[] = {{0x00, 46, "<absent>"}, {0x0E, 46, "<absent>"}, {0x01, 49, "No"}, {0x03, 49, "Yes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byte1956);
+        Filled f = fill(&Adapter::getAdapterOperationsInfo,
+                        R"("libraryId": 0, "info": {"caps1956": )" + std::to_string(c.byte1956) + "}");
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(names(f.o).size(), c.rows);
+        EXPECT_EQ(probe::member(f.o, "Support LDPI Type1"), c.piType1);
+        EXPECT_TRUE(probe::has(f.o, "BGI Rate ")) << "the label keeps its blank";
+    }
+}
+
+TEST(ReportSections, ScheduleDelaysAreSecondsShownAsHours) {
+    Filled f = fill(&Adapter::getScheduleTaskInfo,
+                    R"("libraryId": 0, "ccSchedule": {"execDelay": 86400}, "patrolRead": {"execDelay": 3599},
+                       "battery": {"properties": {"autoLearnPeriod": 604800}})");
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(probe::member(f.o, "Consistency Check Reoccurrence"), "24 hrs");
+    EXPECT_EQ(probe::member(f.o, "Patrol Read Reoccurrence"), "0 hrs");
+    EXPECT_EQ(probe::member(f.o, "Battery learn Reoccurrence"), "168 hrs");
+    EXPECT_EQ(names(f.o).size(), 7u);
+}
+
+TEST(ReportSections, StripSizesAndTheirUnits) {
+    struct Case {
+        u8 code;
+        const char* text;
+    };
+    const Case cases[] = {{0, "512Bytes"}, {1, "1 KB"}, {7, "64 KB"}, {11, "1.0 MB"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SwCtAlCp::stripSizeText(c.code), c.text) << int(c.code);
+    }
+    EXPECT_FALSE(SwCtAlCp::stripSizeText(255).empty()) << "a code past 64 bits still has a text";
+
+    Filled defaults = fill(&Adapter::getDefaultsInfo, R"("libraryId": 0, "mfcDefaults": {"defaultStripSize": 0})");
+    EXPECT_EQ(probe::member(defaults.o, "Strip Size"), "0kB");
+    Filled noStrip = fill(&Adapter::getDefaultsInfo, R"("libraryId": 0, "info": {"minStripSize": 0})");
+    EXPECT_EQ(probe::member(noStrip.o, "Strip Size"), "512Bytes");
+}
+
+// A failure that ends a section keeps the members before it; one that does not, keeps the section whole.
+TEST(ReportSections, FailuresEndTheSectionWhereTheyHappen) {
+    struct Case {
+        const char* name;
+        Section section;
+        std::string members;
+        std::string faults;
+        int status;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"boot: BIOS data unreadable", &Adapter::getBootInfo, R"("libraryId": 0)", fault(kOpBiosDataRead, 45), 45,
+         1},
+        {"policies: information unreadable after the table", &Adapter::getPolicies, R"("libraryId": 0)",
+         fault(kOpCtrlInfoRead, 3), 3, 13},
+        {"bus: no PCI location", &Adapter::getBusInfo, R"("libraryId": 0, "pciStatus": 5)", "", -1, 6},
+        {"schedule: patrol read unreadable", &Adapter::getScheduleTaskInfo, R"("libraryId": 0)",
+         fault(kOpPatrolPropsRead, 3), 3, 2},
+        {"schedule: OEM id unreadable", &Adapter::getScheduleTaskInfo, R"("libraryId": 0)",
+         fault(kOpOemRecordRead, 3), 3, 6},
+        {"hardware: no battery, no FRU text", &Adapter::getHwConfig, R"("libraryId": 0)", "", 0, 16},
+        {"capabilities: OEM record unreadable", &Adapter::getCapabilities, R"("libraryId": 0)",
+         fault(kOpOemRecordRead, 3), 0, 18},
+        {"status: no battery", &Adapter::getStatusInfo, R"("libraryId": 0)", "", 0, 15},
+        {"status: battery read fails", &Adapter::getStatusInfo, R"("libraryId": 0, "battery": {})",
+         fault(kOpBbuStatusRead, 3), 3, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Filled f = fill(c.section, c.members, c.faults);
+        if (c.status == -1) {
+            EXPECT_NE(f.status, 0);
+        } else {
+            EXPECT_EQ(f.status, c.status);
+        }
+        EXPECT_EQ(names(f.o).size(), c.rows);
+    }
+}
+
+TEST(ReportSections, HardwareWithoutBatteryGoesOn) {
+    Filled f = fill(&Adapter::getHwConfig, R"("libraryId": 0, "info": {"chipRevision": "B2"})");
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(probe::member(f.o, "ChipRevision"), " B2");
+    EXPECT_EQ(probe::member(f.o, "BatteryFRU"), "N/A");
+    EXPECT_EQ(probe::member(f.o, "BBU"), "Absent");
+    EXPECT_EQ(probe::member(f.o, "ROC temperature(Degree Celcius)"), "55");
+
+    Filled fitted = fill(&Adapter::getHwConfig, R"("libraryId": 0, "battery": {"fru": {"battery": "FRU12345"}})");
+    EXPECT_EQ(probe::member(fitted.o, "BatteryFRU"), "FRU12345");
+    EXPECT_EQ(probe::member(fitted.o, "BBU"), "Present");
+}
+
+TEST(ReportSections, StatusBatteryWordIsANumberOrNa) {
+    Filled absent = fill(&Adapter::getStatusInfo, R"("libraryId": 0)");
+    EXPECT_EQ(probe::member(absent.o, "BBU Status"), "NA");
+    Filled fitted = fill(&Adapter::getStatusInfo, R"("libraryId": 0, "battery": {}, "info": {"securityStatus": 33})");
+    EXPECT_EQ(probe::member(fitted.o, "BBU Status"), "0");
+    EXPECT_EQ(probe::member(fitted.o, "Any Offline VD Cache Preserved"), "Yes");
+    EXPECT_EQ(probe::member(fitted.o, "Support PD Firmware Download"), "Yes");
+    EXPECT_EQ(probe::member(fitted.o, "Lock Key Assigned"), "No");
+}
+
+} // namespace
