@@ -189,10 +189,9 @@ int StCtPrCp::closeUpdate(PropertySetContext& context) {
         setStatus(u32(context.fixedStatus), context.fixedText);
         return context.fixedStatus;
     }
-    int envelope = endWithRows(context.failedRows, context.propertyRows, "Controller Properties");
-    if (!context.description.empty()) {
-        setStatus(u32(envelope), context.description);
-    }
+    endWithRows(context.failedRows, context.propertyRows, "Controller Properties");
+    const int envelope = context.anyFailed ? 1 : 0;
+    setStatus(u32(envelope), context.description);
     return envelope;
 }
 
