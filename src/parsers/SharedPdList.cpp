@@ -16,3 +16,17 @@ void releaseSharedPdList(ArrayList<EnclSlotId*>* list) {
 void deleteEnclSlotList(ArrayList<EnclSlotId*>* list) {
     deleteWithEntries(list);
 }
+
+ArrayList<EnclSlotId*>* copyEnclSlotList(List<EnclSlotId*>* source) {
+    if (source == nullptr) {
+        return nullptr;
+    }
+    ArrayList<EnclSlotId*>* copy = new ArrayList<EnclSlotId*>(4);
+    for (u32 i = 0; copy && i < source->size(); ++i) {
+        EnclSlotId* item = source->get(i);
+        if (item != nullptr) {
+            copy->add(new EnclSlotId(item->getEnclId(), item->getSlot()));
+        }
+    }
+    return copy;
+}

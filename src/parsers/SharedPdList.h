@@ -15,3 +15,6 @@ void retainSharedPdList();
 void releaseSharedPdList(ArrayList<EnclSlotId*>* list);
 // Deletes the items and the list (a parse that fails before any object took the list).
 void deleteEnclSlotList(ArrayList<EnclSlotId*>* list);
+// A new list of new items with the same enclosures and slots, in order, for an object that owns its own;
+// null for null.
+ArrayList<EnclSlotId*>* copyEnclSlotList(List<EnclSlotId*>* source);

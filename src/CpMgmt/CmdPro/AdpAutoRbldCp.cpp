@@ -1,0 +1,66 @@
+#include "CpMgmt/CmdPro/AdpAutoRbldCp.h"
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/AdpAutoRbldParser.h"
+#include "raid/Adapter.h"
+
+namespace {
+
+// The properties byte: 1 automatic rebuild disabled.
+const u8 kAutoRebuildOn = 0;
+const u8 kAutoRebuildOff = 1;
+
+const char* stateText(u8 value) {
+    return value != kAutoRebuildOn ? "Disabled" : "Enabled";
+}
+
+} // namespace
+
+int AdpAutoRbldCp::process(CpController* unit, ParsedObject* parsed) {
+    AdpAutoRbldParsedObject* po =
+        parsedAs<AdpAutoRbldParsedObject>(parsed, unit, "AdpAutoRbldCp::process(): PoPtr...");
+    if (!po) {
+        return -1;
+    }
+    int number = unitControllerNumber(unit);
+    Adapter* adapter = requireAdapter(unit);
+    if (!adapter) {
+        return -1;
+    }
+    u16 action = po->getAction();
+    if (action == TOKEN_ENABLE || action == TOKEN_DISABLE) {
+        u8 value = action == TOKEN_ENABLE ? kAutoRebuildOn : kAutoRebuildOff;
+        if (adapter->setautoRbldState(&value) != 0 || adapter->beginCtlrPropUpdate() != 0 ||
+            adapter->endCtlrPropUpdate() != 0) {
+            printMessage(MSG_SET_DATA_FAILED, number);
+            return -1;
+        }
+        printMessage(MSG_AUTO_REBUILD_STATE, number, stateText(value));
+        return 0;
+    }
+    if (action == TOKEN_DISPLAY) {
+        u8 value = 0;
+        if (adapter->getautoRbldState(&value) != 0) {
+            printMessage(MSG_GET_DATA_FAILED, number);
+            return -1;
+        }
+        printMessage(MSG_AUTO_REBUILD_STATE, number, stateText(value));
+        return 0;
+    }
+    printMessage(MSG_INVALID_OPTION);
+    return -1;
+}
+
+ArrayList<unsigned short>* AdpAutoRbldCp::getTokens() {
+    return newIdList({TOKEN_ADPAUTORBLD});
+}
+
+CommandProcessor* AdpAutoRbldCp::create(unsigned short variant) {
+    return createForVariantZero<AdpAutoRbldCp>(variant);
+}
+
+static CpRegistration<AdpAutoRbldCp> adpAutoRbldCpRegistration;

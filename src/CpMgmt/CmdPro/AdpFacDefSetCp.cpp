@@ -1,0 +1,39 @@
+#include "CpMgmt/CmdPro/AdpFacDefSetCp.h"
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/AdpFacDefSetParser.h"
+#include "raid/Adapter.h"
+
+int AdpFacDefSetCp::process(CpController* unit, ParsedObject* parsed) {
+    AdpFacDefSetPo* po = parsedAs<AdpFacDefSetPo>(parsed, unit, "AdpFacDefSetPo *");
+    if (!po) {
+        return -1;
+    }
+    Adapter* adapter = requireAdapter(unit);
+    if (!adapter) {
+        return -1;
+    }
+    int number = po->getAdapter();
+    int status = adapter->setFactoryDefaults();
+    if (status != 0) {
+        printMessage(MSG_FACTORY_DEFAULTS_FAILED, number);
+        return status;
+    }
+    printMessage(MSG_FACTORY_DEFAULTS_SET, number);
+    printMessage(MSG_REBOOT_FOR_CHANGES);
+    return 0;
+}
+
+ArrayList<unsigned short>* AdpFacDefSetCp::getTokens() {
+    return newIdList({TOKEN_ADPFACDEFSET});
+}
+
+CommandProcessor* AdpFacDefSetCp::create(unsigned short variant) {
+    return createForVariantZero<AdpFacDefSetCp>(variant);
+}
+
+static CpRegistration<AdpFacDefSetCp> adpFacDefSetCpRegistration;

@@ -1,0 +1,16 @@
+// -AdpAutoRbld -Enbl|-Dsbl|-Dsply -aN|-a0,1,2|-aALL: one parsed object per adapter entry, carrying the
+// action word.
+#pragma once
+
+#include "parsers/ActionWordParser.h"
+#include "parsers/AdapterOnlyParser.h"
+
+ACTION_PARSED_OBJECT(AdpAutoRbldParsedObject);
+
+class AdpAutoRbldParser : public ActionWordParser<AdpAutoRbldParsedObject> {
+public:
+    explicit AdpAutoRbldParser(u16 commandId);
+
+    static ArrayList<unsigned short>* getTokens() { return singleTokenList(TOKEN_ADPAUTORBLD); }
+    static Parser* create(unsigned short commandId) { return new AdpAutoRbldParser(commandId); }
+};
