@@ -6,20 +6,15 @@
 
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
-#include "ctrl/System.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
+#include "fwdata/SectionRows.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
 
 namespace {
 
 constexpr size_t kTextRoom = 100;
-
-// A text of a fixed field, ending at its first NUL or at the end of the field.
-template <size_t N> std::string fieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
 
 std::string dateTimeText(int month, int day, int year, int hour, int minute, int second) {
     char text[kTextRoom] = {};
@@ -97,19 +92,10 @@ int AdapterDataZed::printBasics(json::Object* out) {
         }
     }
 
-    System* system = System::getInstance();
-    char driver[kTextRoom] = {};
-    status = system ? system->getDriverName(driver) : -1;
+    status = addDriverRows(o);
     if (status != 0) {
         return status;
     }
-    o["Driver Name"] = fieldText(driver);
-    std::memset(driver, 0, sizeof driver);
-    status = system->getDriverVersion(driver);
-    if (status != 0) {
-        return status;
-    }
-    o["Driver Version"] = fieldText(driver);
 
     u8 pci[kLenPciLocation] = {};
     Controller* controller = getController();

@@ -19,6 +19,7 @@
 #include "fwdata/blocks/PatrolReadBlock.h"
 
 class Controller;
+struct SectionBitRow;
 
 class AdapterDataZed : public AdapterData {
 public:
@@ -92,6 +93,10 @@ private:
 #define CTRL_INFO_OWN_BIT(query, OutT, byte, bit) int query(OutT* out);
 #include "fwdata/AdapterInfoBits.def"
     int findImageVersion(const char* name, size_t nameLength, std::string* out);
+    // A report section's opening: -1 without an object, else the information block's load status.
+    int loadCtrlInfoFor(json::Object* out);
+    // The Yes/No rows of a report section from the loaded information block; the load's status.
+    int addCtrlInfoBitRows(json::Object* out, const SectionBitRow* rows, size_t count);
 
     template <class F> int getInfoFieldOr(F CtrlInfoBlock::*field, F zeroMeans, F* out);
     // compute(information block) into *out, written only on success.

@@ -12,36 +12,37 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
+#include "fwdata/SectionRows.h"
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
 #include "fwdata/blocks/OemRecord.h"
+
+// A Yes/No row: the bit of a byte of the controller information block.
+struct SectionBitRow {
+    const char* label;
+    u16 byte;
+    u8 bit;
+    bool needsPi; // shown only when the protection-information bit is set
+};
 
 namespace {
 
 constexpr size_t kTextRoom = 100;
 constexpr size_t kPendingNamesRoom = 49;
-constexpr size_t kImageNameSize = sizeof(ImageComponent::name);
 
-struct BitRow {
-    const char* label;
-    u16 byte;
-    u8 bit;
-    bool needsPi;
-};
-
-const BitRow kAdapterOpsRows[] = {
+const SectionBitRow kAdapterOpsRows[] = {
 #define ADAPTER_OPS_ROW(label, byte, bit, needsPi) {label, byte, bit, needsPi},
 #include "fwdata/AdapterSectionRows.def"
 };
-const BitRow kVdOpsRows[] = {
+const SectionBitRow kVdOpsRows[] = {
 #define VD_OPS_ROW(label, byte, bit) {label, byte, bit, false},
 #include "fwdata/AdapterSectionRows.def"
 };
-const BitRow kPdOpsRows[] = {
+const SectionBitRow kPdOpsRows[] = {
 #define PD_OPS_ROW(label, byte, bit) {label, byte, bit, false},
 #include "fwdata/AdapterSectionRows.def"
 };
-const BitRow kStatusFlagRows[] = {
+const SectionBitRow kStatusFlagRows[] = {
 #define STATUS_FLAG_ROW(label, byte, bit) {label, byte, bit, false},
 #include "fwdata/AdapterSectionRows.def"
 };
@@ -66,19 +67,17 @@ const char* yesWhenOne(u8 value) {
     return yesNo(value == 1);
 }
 
-template <size_t N> void addBitRows(const BitRow (&rows)[N], const CtrlInfoBlock& info, json::Object& o) {
+void addBitRows(const SectionBitRow* rows, size_t count, const CtrlInfoBlock& info, json::Object& o) {
     const bool pi = infoBit(info, kPiByte, 0);
-    for (const BitRow& row : rows) {
-        if (row.needsPi && !pi) {
+    for (size_t i = 0; i < count; ++i) {
+        if (rows[i].needsPi && !pi) {
             continue;
         }
-        o[row.label] = yesNo(infoBit(info, row.byte, row.bit));
+        o[rows[i].label] = yesNo(infoBit(info, rows[i].byte, rows[i].bit));
     }
 }
-
-// A text of a fixed field, ending at its first NUL or at the end of the field.
-template <size_t N> std::string fieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
+template <size_t N> void addBitRows(const SectionBitRow (&rows)[N], const CtrlInfoBlock& info, json::Object& o) {
+    addBitRows(rows, N, info, o);
 }
 
 json::UnknownElement number(long value) {
@@ -195,11 +194,37 @@ void appendListed(std::string& text, const char* entry) {
 
 } // namespace
 
-int AdapterDataZed::getBasicInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
+int addDriverRows(json::Object& o) {
+    System* system = System::getInstance();
+    char text[kTextRoom] = {};
+    int status = system ? system->getDriverName(text) : -1;
+    if (status != 0) {
+        return status;
     }
-    int status = loadCtrlInfo();
+    o["Driver Name"] = fieldText(text);
+    std::memset(text, 0, sizeof text);
+    status = system->getDriverVersion(text);
+    if (status != 0) {
+        return status;
+    }
+    o["Driver Version"] = fieldText(text);
+    return 0;
+}
+
+int AdapterDataZed::loadCtrlInfoFor(json::Object* out) {
+    return out == nullptr ? -1 : loadCtrlInfo();
+}
+
+int AdapterDataZed::addCtrlInfoBitRows(json::Object* out, const SectionBitRow* rows, size_t count) {
+    int status = loadCtrlInfoFor(out);
+    if (status == 0) {
+        addBitRows(rows, count, *cachedCtrlInfo(), *out);
+    }
+    return status;
+}
+
+int AdapterDataZed::getBasicInfo(json::Object* out) {
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
@@ -233,10 +258,7 @@ int AdapterDataZed::getBasicInfo(json::Object* out) {
 }
 
 int AdapterDataZed::getVersionInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
@@ -254,27 +276,11 @@ int AdapterDataZed::getVersionInfo(json::Object* out) {
             }
         }
     }
-    System* system = System::getInstance();
-    char text[kTextRoom] = {};
-    status = system ? system->getDriverName(text) : -1;
-    if (status != 0) {
-        return status;
-    }
-    o["Driver Name"] = fieldText(text);
-    std::memset(text, 0, sizeof text);
-    status = system->getDriverVersion(text);
-    if (status != 0) {
-        return status;
-    }
-    o["Driver Version"] = fieldText(text);
-    return 0;
+    return addDriverRows(o);
 }
 
 int AdapterDataZed::getBusInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
@@ -301,10 +307,7 @@ int AdapterDataZed::getBusInfo(json::Object* out) {
 }
 
 int AdapterDataZed::getPendingImagesInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
@@ -323,10 +326,7 @@ int AdapterDataZed::getPendingImagesInfo(json::Object* out) {
 }
 
 int AdapterDataZed::getStatusInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
@@ -349,43 +349,19 @@ int AdapterDataZed::getStatusInfo(json::Object* out) {
 }
 
 int AdapterDataZed::getAdapterOperationsInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        addBitRows(kAdapterOpsRows, *cachedCtrlInfo(), *out);
-    }
-    return status;
+    return addCtrlInfoBitRows(out, kAdapterOpsRows, sizeof kAdapterOpsRows / sizeof kAdapterOpsRows[0]);
 }
 
 int AdapterDataZed::getPdOperationsInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        addBitRows(kPdOpsRows, *cachedCtrlInfo(), *out);
-    }
-    return status;
+    return addCtrlInfoBitRows(out, kPdOpsRows, sizeof kPdOpsRows / sizeof kPdOpsRows[0]);
 }
 
 int AdapterDataZed::getVdOperationsInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
-    if (status == 0) {
-        addBitRows(kVdOpsRows, *cachedCtrlInfo(), *out);
-    }
-    return status;
+    return addCtrlInfoBitRows(out, kVdOpsRows, sizeof kVdOpsRows / sizeof kVdOpsRows[0]);
 }
 
 int AdapterDataZed::getHwConfig(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
@@ -483,10 +459,7 @@ int AdapterDataZed::getPolicies(json::Object* out) {
 }
 
 int AdapterDataZed::getBootInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadMfcDefaults();
+    int status = out == nullptr ? -1 : loadMfcDefaults();
     status = status != 0 ? status : loadCtrlInfo();
     if (status != 0) {
         return status;
@@ -520,10 +493,7 @@ int AdapterDataZed::getBootInfo(json::Object* out) {
 }
 
 int AdapterDataZed::getDefaultsInfo(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadMfcDefaults();
+    int status = out == nullptr ? -1 : loadMfcDefaults();
     status = status != 0 ? status : loadCtrlInfo();
     if (status != 0) {
         return status;
@@ -578,10 +548,7 @@ int AdapterDataZed::getDefaultsInfo(json::Object* out) {
 }
 
 int AdapterDataZed::getCapabilities(json::Object* out) {
-    if (out == nullptr) {
-        return -1;
-    }
-    int status = loadCtrlInfo();
+    int status = loadCtrlInfoFor(out);
     if (status != 0) {
         return status;
     }
