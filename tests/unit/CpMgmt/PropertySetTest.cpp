@@ -652,4 +652,67 @@ TEST_F(PropertySetTest, PowerSavingNeedsPowerStateSupport) {
     EXPECT_EQ(count(kOpCtlrPropsWrite), 0);
 }
 
+TEST_F(PropertySetTest, TimeTakesTheThreeEntriesAfterTheDate) {
+    struct Case {
+        const char* name;
+        Entries entries;
+        std::vector<std::string> failures;
+        std::vector<std::string> successes;
+        int writes;
+    } cases[] = {
+        {"set",
+         {{TOKEN_TIME, "20121217"}, {TOKEN_TIME, "13"}, {TOKEN_TIME, "5"}, {TOKEN_TIME, "9"}},
+         {},
+         {ok("Time", "2012/12/17 13:05:09")},
+         1},
+        // The three entries are the handler's: the next property is handled as usual.
+        {"then another property",
+         {{TOKEN_TIME, "20000101"}, {TOKEN_TIME, "0"}, {TOKEN_TIME, "0"}, {TOKEN_TIME, "0"},
+          {TOKEN_REBUILDRATE, "40"}},
+         {},
+         {ok("Time", "2000/01/01 00:00:00"), ok("Rebuildrate", "40%")},
+         1},
+        {"before 2000",
+         {{TOKEN_TIME, "19991231"}, {TOKEN_TIME, "10"}, {TOKEN_TIME, "0"}, {TOKEN_TIME, "0"}},
+         {failed("Time", "Yr should be >= 2000"), failed("Time", "CTRL_TIME_SET failed")},
+         {},
+         0},
+        {"entries missing", {{TOKEN_TIME, "20121217"}, {TOKEN_TIME, "13"}}, {failed("Time", "Invalid Time")}, {}, 0},
+        // The controller refuses what it cannot hold.
+        {"impossible date",
+         {{TOKEN_TIME, "20130229"}, {TOKEN_TIME, "10"}, {TOKEN_TIME, "0"}, {TOKEN_TIME, "0"}},
+         {failed("Time", "CTRL_TIME_SET failed", 3)},
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTrace();
+        Outcome out = run(c.entries);
+        EXPECT_EQ(out.status, c.failures.empty() ? 0 : 1);
+        EXPECT_EQ(out.failures, c.failures);
+        EXPECT_EQ(out.successes, c.successes);
+        EXPECT_EQ(count(kOpCtrlTimeWrite), c.writes);
+    }
+    // The first case's clock: seconds since 2000-01-01, overwritten by the second case's.
+    EXPECT_EQ(controllerState()["clock"]["time"], 0);
+}
+
+TEST_F(PropertySetTest, TimeSetFailureAndSystemTime) {
+    const Entries time = {{TOKEN_TIME, "20121217"}, {TOKEN_TIME, "13"}, {TOKEN_TIME, "5"}, {TOKEN_TIME, "9"}};
+    mergePatch({{"faults", Json::parse("[" + testsupport::statusFault(kOpCtrlTimeWrite, 4) + "]")}});
+    Outcome out = run(time);
+    EXPECT_EQ(out.failures, std::vector<std::string>{failed("Time", "CTRL_TIME_SET failed", 4)});
+    out = run(time);
+    EXPECT_EQ(out.successes, std::vector<std::string>{ok("Time", "2012/12/17 13:05:09")});
+    EXPECT_EQ(controllerState()["clock"]["time"], 409064709);
+
+    clearTrace();
+    out = run({{TOKEN_TIME, "systemtime"}});
+    EXPECT_TRUE(out.failures.empty());
+    ASSERT_EQ(out.successes.size(), 1u);
+    EXPECT_EQ(out.successes[0].rfind("Ctrl_Prop=systemtime|Value=", 0), 0u) << out.successes[0];
+    EXPECT_EQ(count(kOpCtrlTimeWrite), 1);
+}
+
 } // namespace
