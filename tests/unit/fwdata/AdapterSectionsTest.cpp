@@ -183,4 +183,83 @@ TEST(ReportSections, StatusBatteryWordIsANumberOrNa) {
     EXPECT_EQ(probe::member(fitted.o, "Lock Key Assigned"), "No");
 }
 
+TEST(ReportSections, BasicsRowsAndDates) {
+    using testsupport::valuePatch;
+    std::string hex;
+    for (char c : std::string("REV12345")) {
+        char b[3];
+        snprintf(b, sizeof b, "%02X", unsigned(c));
+        hex += b;
+    }
+    Filled f = fill(&Adapter::getBasicInfo,
+                    R"("libraryId": 0, "clock": {"time": 0}, "mfcDefaults": {"sasAddress": 2748},
+                       "info": {"productName": "VOR TEST"})",
+                    testsupport::patchFault(kOpMfgRecordRead, {valuePatch(0, 0x1991, 2), valuePatch(18, 10341, 2),
+                                                               testsupport::Patch{20, hex + "58"}}));
+    EXPECT_EQ(f.status, 0);
+    const std::vector<std::string> order = {"Model",       "Serial Number", "Current Controller Date/Time",
+                                            "Current System Date/time", "SAS Address", "Mfg Date",
+                                            "Rework Date", "Revision No"};
+    EXPECT_EQ(names(f.o), order);
+    EXPECT_EQ(probe::member(f.o, "SAS Address"), "abc");
+    EXPECT_EQ(probe::member(f.o, "Mfg Date"), "12/17/12");
+    EXPECT_EQ(probe::member(f.o, "Rework Date"), "03/05/20");
+    EXPECT_EQ(probe::member(f.o, "Revision No"), "REV12345") << "eight characters, nothing after the field";
+}
+
+TEST(ReportSections, TextsChosenByBits) {
+    struct Case {
+        Section section;
+        const char* info;
+        const char* member;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&Adapter::getBusInfo, R"({"hostInterface": 3})", "Host Interface", "PCIX"},
+        {&Adapter::getBusInfo, R"({"hostInterface": 240})", "Host Interface", "UNKNOWN"},
+        {&Adapter::getBusInfo, R"({"deviceInterface": 6})", "Device Interface", "SATA-1-5G"},
+        {&Adapter::getBusInfo, R"({"deviceInterface": 18})", "Device Interface", "SAS-3G"},
+        {&Adapter::getBusInfo, R"({"deviceInterface": 64})", "Device Interface", "UNKNOWN"},
+        {&Adapter::getCapabilities, R"({"raidLevels": 7})", "RAID Level Supported", "RAID0, RAID1, RAID5, RAID00"},
+        {&Adapter::getCapabilities, R"({"raidLevels": "0x0207"})", "RAID Level Supported", "RAID0, RAID1, RAID5"},
+        {&Adapter::getCapabilities, R"({"raidLevels": "0x0E00"})", "RAID Level Supported",
+         "PRL 11, PRL 11 with spanning, PRL11-RLQ0 DDF layout with no span, PRL11-RLQ0 DDF layout with span"},
+        {&Adapter::getCapabilities, R"({"raidLevels": "0x0200"})", "RAID Level Supported", ""},
+        {&Adapter::getCapabilities, R"({"raidLevels": "0x0300"})", "RAID Level Supported", "SRL 3 supported"},
+        {&Adapter::getCapabilities, R"({"driveMix": 0})", "Supported Drives", "NONE"},
+        {&Adapter::getCapabilities, R"({"driveMix": 2})", "Supported Drives", "SATA"},
+        {&Adapter::getDefaultsInfo, R"({"moreCaps": 0})", "VD PowerSave Policy", "Controller Defined"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.info);
+        Filled f = fill(c.section, R"("libraryId": 0, "info": )" + std::string(c.info));
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(probe::member(f.o, c.member), c.text);
+    }
+}
+
+TEST(ReportSections, PolicyValuesAndUnits) {
+    struct Case {
+        unsigned leakMinutes;
+        const char* hours;
+    };
+    const Case cases[] = {{1439, "23"}, {1440, "24"}, {59, "0"}};
+    for (const Case& c : cases) {
+        Filled f = fill(&Adapter::getPolicies, R"("libraryId": 0, "properties": {"rebuildRate": 30,
+            "patrolReadRate": 100, "eccBucketLeakRate": )" + std::to_string(c.leakMinutes) + "}");
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(probe::member(f.o, "ECC Bucket Leak Rate (hrs)"), c.hours);
+        const json::Array* table = probe::array(f.o, "Policies Table");
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->Size(), 9u);
+        json::Array rows = *table;
+        const json::Object* rebuild = probe::object(rows[3]);
+        const json::Object* patrol = probe::object(rows[4]);
+        ASSERT_TRUE(rebuild && patrol);
+        EXPECT_EQ(probe::member(*rebuild, "Current"), "30 %");
+        EXPECT_EQ(probe::member(*patrol, "Current"), "100 %");
+        EXPECT_EQ(probe::member(*patrol, "Default"), "30%");
+    }
+}
+
 } // namespace
