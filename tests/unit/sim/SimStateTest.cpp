@@ -200,6 +200,8 @@ TEST_F(SimState, InformationCountsFollowAChangeOfState) {
     EXPECT_EQ(before.vdDegradedCount, 0);
     EXPECT_EQ(before.failedDiskCount, 0);
     EXPECT_EQ(before.devicePresentCount, before.pdPresentCount + 1) << "one enclosure";
+    EXPECT_EQ(before.backendPorts[7], 0x500605b00a3f5e17ull) << "eight back-end ports";
+    EXPECT_EQ(before.backendPortsHigh[0], 0u);
     Json doc = readState();
     doc["controllers"][0]["vds"][1]["state"] = 2;
     doc["controllers"][0]["drives"][0]["state"] = "Failed";
