@@ -124,9 +124,7 @@ int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     }
     ObjectListView objects(command->getObjectList());
     if (objects.getCount() != objects.countObjects(TOKEN_OBJ_CONTROLLER)) {
-        // Property words after "show" are not served yet.
-        setStatus(static_cast<u32>(-1), "Un-supported command");
-        return statusByte(-1);
+        return propertyRoad(unit, manager, adapter, info, objects);
     }
     SummaryContext context = {unit, command, &objects, manager, adapter, false};
     return summaryRoad(context);

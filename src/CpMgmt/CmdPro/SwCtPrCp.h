@@ -1,12 +1,15 @@
 // /cx show: the controller summary (basics, foreign configuration, topology, missing drives, virtual
-// drives, drives, battery). Each section works on its own so the show-all report can reuse it.
+// drives, drives, battery), or with property words after the controller their rows (CtrlPropertyShow.cpp).
+// Each summary section works on its own so the show-all report can reuse it.
 #pragma once
 
 #include <string>
 
 #include "CpMgmt/ObCliRootCp.h"
 
+class Adapter;
 class CpController;
+struct CtrlInfoBlock;
 class ObjectListView;
 class RaidManager;
 
@@ -24,8 +27,14 @@ public:
     int showPdList(RaidManager* manager);
     // ended (when given) tells whether the battery section ended the command with its own status rows.
     int addBbuSummary(CpController* unit, bool* ended = nullptr);
+    // The power-saving rows of "show hdl" into the two lists; 0, or -1 when a row failed or the controller
+    // has no power saving.
+    int showPowerSaving(CpController* unit, json::Array& successes, json::Array& failures);
 
 private:
+    // The rows of the property words after the controller objects; 1 when a property failed, else 0.
+    int propertyRoad(CpController* unit, RaidManager* manager, Adapter* adapter, const CtrlInfoBlock& info,
+                     ObjectListView& objects);
     struct SummaryContext;
     int summaryRoad(SummaryContext& context);
     int stepBasics(SummaryContext& context);

@@ -8,6 +8,7 @@
 
 enum PdProgressBit : uint32_t {
     kPdOpRebuild = 1u << 0,
+    kPdOpPatrolRead = 1u << 1,
     kPdOpClear = 1u << 2,
     kPdOpCopyback = 1u << 3,
     kPdOpErase = 1u << 4,

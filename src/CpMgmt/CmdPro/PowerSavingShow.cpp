@@ -1,0 +1,133 @@
+// "/cx show hdl": the power-saving settings of the controller.
+#include <cstdio>
+
+#include "CpMgmt/CmdPro/CtrlPropertyShow.h"
+#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CommandProcessor.h"
+#include "core/ExitStatus.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "raid/Adapter.h"
+#include "raid/RaidManager.h"
+
+namespace {
+
+const char kLabel[] = "HDL";
+const char kNoManager[] = "Failed to get RAID Manager Instance";
+const char kNoAdapter[] = "Failed to communicate with the adapter.";
+const u8 kAllOptionsDisabled = 0xFF;
+const u8 kKeepConfiguredSpinning = 1u << 2; // of the manufacturing power-saving byte
+const u8 kLdPowerSavingBit = 4;             // of the information byte 1509
+const u8 kMaxWithoutCachingBit = 5;
+
+#define SHOW_PROP(label, getter, T, format, failure)                                                         \
+    {0, label, CTRL_PROP_READER(getter, T), PropFormat::format, failure, PropSpecial::None, 0, 0, nullptr}
+const CtrlPropShowRow kSpinDownRows[] = {
+    SHOW_PROP("SpnDwnUncDrv", getEnableSpinDnUnconfState, u32, EnabledWhen1, "getEnableSpinDnUnconfState failed"),
+    SHOW_PROP("SpnDwnHS", getDisableSpinDnHSState, u32, DisabledWhen1, "getDisableSpinDnHSState failed"),
+    SHOW_PROP("SpnDwnTm", getSpinDownTime, u16, Minutes, "getSpinDownTime failed"),
+};
+const CtrlPropShowRow kSpinUpRows[] = {
+    SHOW_PROP("SpnUpEncDly", getSpinUpEncDelay, u8, Seconds, "getSpinUpEncDelay failed"),
+    SHOW_PROP("spinUpEncDrvCnt", getSpinUpEncDrvCnt, u8, NumberBlank, "getSpinUpEncDrvCnt failed"),
+};
+#undef SHOW_PROP
+
+const char* ldPolicyText(u8 policy, bool maxWithoutCaching) {
+    switch (policy) {
+    case 0:
+        return "Controller Defined";
+    case 1:
+    case 5:
+        return "Automatic";
+    case 2:
+        return "Maximum";
+    case 6:
+        return maxWithoutCaching ? "Maximum without caching" : "Maximum";
+    case 0xFE:
+        return "None";
+    default:
+        return "";
+    }
+}
+
+// The disable window, unless the manufacturing defaults turn power saving off.
+void showDisableWindow(Adapter* adapter, PropertyRows& rows) {
+    MfcDefaultsBlock defaults;
+    u8 status = statusByte(adapter->readMfcDefaults(&defaults));
+    if (status != 0) {
+        rows.add(status, "DsblLDPS", "Failed to read MFC default data");
+        return;
+    }
+    const u8 option = defaults.powerSavingOption;
+    if (option == kAllOptionsDisabled || (option & kKeepConfiguredSpinning)) {
+        rows.addAmongSuccesses(u32(-1), "DsblPwStt",
+                               option == kAllOptionsDisabled ? "All power saving options are disabled!!"
+                                                             : "Don't auto spin down configured drives is set !!");
+        rows.markFailed();
+        return;
+    }
+    u8 hours = 0;
+    status = statusByte(adapter->getDisableLDPSInterval(&hours));
+    if (status != 0) {
+        rows.add(status, "DsblLdPsIntvl", "getDisableLDPSInterval failed");
+        return;
+    }
+    u16 minutes = 0;
+    status = statusByte(adapter->getDisableLdPsTime(&minutes));
+    if (status != 0) {
+        rows.add(status, "DsblLdPsTime", "getDisableLdPsTime failed");
+        return;
+    }
+    char text[32];
+    snprintf(text, sizeof text, "%d hours", hours);
+    rows.add(0, "DsblLdPsInterval", text);
+    snprintf(text, sizeof text, "%d minutes", minutes);
+    rows.add(0, "DsblLdPsTime", text);
+}
+
+} // namespace
+
+int SwCtPrCp::showPowerSaving(CpController* unit, json::Array& successes, json::Array& failures) {
+    PropertyRows rows(getControllerId(), successes, failures);
+    RaidManager* manager = unitRaidManager(unit);
+    Adapter* adapter = nullptr;
+    if (manager == nullptr) {
+        rows.add(u32(-1), kLabel, kNoManager);
+        return -1;
+    }
+    if (manager->getAdapter(&adapter) != 0 || adapter == nullptr) {
+        rows.add(u32(-1), kLabel, kNoAdapter);
+        return -1;
+    }
+    // An unread information block shows as one without virtual-drive power saving.
+    CtrlInfoBlock info;
+    adapter->getControllerInfo(&info);
+
+    u8 supported = 0;
+    u8 status = statusByte(adapter->isPowerStateSupported(&supported));
+    if (supported != 1) {
+        if (status == 0) {
+            rows.addCondition(kLabel, "Adapter does not support Power savings.");
+        } else {
+            rows.add(status, kLabel, "Adapter does not support Power savings.");
+        }
+        return -1;
+    }
+    for (const CtrlPropShowRow& row : kSpinDownRows) {
+        addGetterRow(row, adapter, rows);
+    }
+    if (!(info.moreCaps >> kLdPowerSavingBit & 1u)) {
+        rows.add(u32(-1), "LD Power savings", "LD Power savings is unsupported.");
+        return -1;
+    }
+    u8 policy = 0;
+    status = statusByte(adapter->getDefaultLDPSPolicy(&policy));
+    rows.add(status, "DefaultLdPSPolicy",
+             status ? "getDefaultLDPSPolicy failed" : ldPolicyText(policy, info.moreCaps >> kMaxWithoutCachingBit & 1u));
+    showDisableWindow(adapter, rows);
+    for (const CtrlPropShowRow& row : kSpinUpRows) {
+        addGetterRow(row, adapter, rows);
+    }
+    return rows.hasFailed() ? -1 : 0;
+}
