@@ -46,8 +46,8 @@ CtrlTimeBlock calendar(uint32_t seconds) {
 
 // The seconds since 2000 of calendar fields; false for an impossible date or time or one out of range.
 bool secondsOf(const CtrlTimeBlock& t, uint32_t* out) {
-    if (t.year < kFirstYear || t.month < 1 || t.month > 12 || t.day < 1 || t.day > monthDays(t.year, t.month) ||
-        t.hour > 23 || t.minute > 59 || t.second > 59) {
+    if (t.year < kFirstYear || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > monthDays(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59) {
         return false;
     }
     uint64_t days = t.day - 1u;

@@ -56,6 +56,16 @@ template <class PO> PO* parsedAs(ParsedObject* parsed, CpController* unit = null
     return own;
 }
 
+// The opening of a legacy command over the adapter facade: the parsed object as the processor's own type
+// (MSG_CAST_FAILED with the type text otherwise) and the unit's adapter (requireAdapter); null when either
+// is missing.
+template <class PO>
+PO* parsedWithAdapter(ParsedObject* parsed, CpController* unit, const char* typeText, Adapter** adapter) {
+    PO* own = parsedAs<PO>(parsed, unit, typeText);
+    *adapter = own ? requireAdapter(unit) : nullptr;
+    return *adapter ? own : nullptr;
+}
+
 // Registers T::create with the registry under every id of T::getTokens(), in list order.
 template <class T, class Registry> void registerProcessorIds(Registry* registry) {
     if (!registry) {

@@ -11,7 +11,8 @@
 
 template <class Self> class ActionParsedObject : public ParsedObject {
 public:
-    ActionParsedObject(u16 commandId, u16 action, u8 adapter) : ParsedObject(commandId, adapter), action(action) {}
+    ActionParsedObject(u16 commandId, u16 action, u8 adapter)
+        : ParsedObject(commandId, adapter), action(action) {}
     ~ActionParsedObject() override {}
 
     ParsedObject* clone() override { return new Self(getCommandId(), action, getAdapter()); }
@@ -25,7 +26,8 @@ private:
 #define ACTION_PARSED_OBJECT(Name)                                                                           \
     class Name : public ActionParsedObject<Name> {                                                           \
     public:                                                                                                  \
-        Name(u16 commandId, u16 action, u8 adapter) : ActionParsedObject<Name>(commandId, action, adapter) {} \
+        Name(u16 commandId, u16 action, u8 adapter)                                                          \
+            : ActionParsedObject<Name>(commandId, action, adapter) {}                                        \
     }
 
 template <class PO> class ActionWordParser : public LegacyParser {

@@ -4,6 +4,7 @@
 
 AdpAutoRbldParser::AdpAutoRbldParser(u16 commandId)
     : ActionWordParser<AdpAutoRbldParsedObject>(
-          commandId, "AdpAutoRbld", {{TOKEN_ENABLE, "Enbl"}, {TOKEN_DISABLE, "Dsbl"}, {TOKEN_DISPLAY, "Dsply"}}) {}
+          commandId, "AdpAutoRbld",
+          {{TOKEN_ENABLE, "Enbl"}, {TOKEN_DISABLE, "Dsbl"}, {TOKEN_DISPLAY, "Dsply"}}) {}
 
 static ParserFactoryRegistration<AdpAutoRbldParser> registration;

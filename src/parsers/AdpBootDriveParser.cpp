@@ -14,7 +14,8 @@ AdpBootDriveParsedObject::~AdpBootDriveParsedObject() {
 }
 
 ParsedObject* AdpBootDriveParsedObject::clone() {
-    AdpBootDriveParsedObject* copy = new AdpBootDriveParsedObject(getCommandId(), pdList, action, getAdapter());
+    AdpBootDriveParsedObject* copy =
+        new AdpBootDriveParsedObject(getCommandId(), pdList, action, getAdapter());
     if (copy) {
         copy->setLd(ld);
     }

@@ -21,16 +21,13 @@ const char* stateText(u8 value) {
 } // namespace
 
 int AdpAutoRbldCp::process(CpController* unit, ParsedObject* parsed) {
-    AdpAutoRbldParsedObject* po =
-        parsedAs<AdpAutoRbldParsedObject>(parsed, unit, "AdpAutoRbldCp::process(): PoPtr...");
+    Adapter* adapter = nullptr;
+    AdpAutoRbldParsedObject* po = parsedWithAdapter<AdpAutoRbldParsedObject>(
+        parsed, unit, "AdpAutoRbldCp::process(): PoPtr...", &adapter);
     if (!po) {
         return -1;
     }
     int number = unitControllerNumber(unit);
-    Adapter* adapter = requireAdapter(unit);
-    if (!adapter) {
-        return -1;
-    }
     u16 action = po->getAction();
     if (action == TOKEN_ENABLE || action == TOKEN_DISABLE) {
         u8 value = action == TOKEN_ENABLE ? kAutoRebuildOn : kAutoRebuildOff;

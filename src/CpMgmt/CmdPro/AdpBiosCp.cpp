@@ -34,8 +34,8 @@ const BiosSwitch kSwitches[] = {
      MSG_BIOS_SET_TO_FAILED, "Stop On Error", MSG_BIOS_ALREADY},
     {TOKEN_BYPASSERROR, &BiosDataBlock::continueOnError, 1, MSG_BIOS_SET_TO, "Bypass Error",
      MSG_BIOS_SET_TO_FAILED, "Bypass Error", MSG_BIOS_ALREADY},
-    {TOKEN_ENBLAUTOSELECTBOOTLD, &BiosDataBlock::autoSelectBootVd, 1, MSG_AUTO_SELECT_BOOT_SWITCHED, "Enabled",
-     MSG_AUTO_SELECT_BOOT_FAILED, "Enable", MSG_AUTO_SELECT_BOOT_ALREADY},
+    {TOKEN_ENBLAUTOSELECTBOOTLD, &BiosDataBlock::autoSelectBootVd, 1, MSG_AUTO_SELECT_BOOT_SWITCHED,
+     "Enabled", MSG_AUTO_SELECT_BOOT_FAILED, "Enable", MSG_AUTO_SELECT_BOOT_ALREADY},
     {TOKEN_DSBLAUTOSELECTBOOTLD, &BiosDataBlock::autoSelectBootVd, 0, MSG_AUTO_SELECT_BOOT_SWITCHED,
      "Disabled", MSG_AUTO_SELECT_BOOT_FAILED, "Disable", MSG_AUTO_SELECT_BOOT_ALREADY},
 };
@@ -58,15 +58,13 @@ void AdpBiosCp::display(int number) const {
 }
 
 int AdpBiosCp::process(CpController* unit, ParsedObject* parsed) {
-    AdpBiosParsedObject* po = parsedAs<AdpBiosParsedObject>(parsed, unit, "AdpBiosCp::process(): PoPtr...");
+    Adapter* adapter = nullptr;
+    AdpBiosParsedObject* po =
+        parsedWithAdapter<AdpBiosParsedObject>(parsed, unit, "AdpBiosCp::process(): PoPtr...", &adapter);
     if (!po) {
         return -1;
     }
     int number = unitControllerNumber(unit);
-    Adapter* adapter = requireAdapter(unit);
-    if (!adapter) {
-        return -1;
-    }
     std::memset(&block, 0, sizeof block);
     if (adapter->readBiosBlock(&block) != 0) {
         printMessage(MSG_GET_DATA_FAILED, number);

@@ -9,12 +9,9 @@
 #include "raid/Adapter.h"
 
 int AdpFacDefSetCp::process(CpController* unit, ParsedObject* parsed) {
-    AdpFacDefSetPo* po = parsedAs<AdpFacDefSetPo>(parsed, unit, "AdpFacDefSetPo *");
+    Adapter* adapter = nullptr;
+    AdpFacDefSetPo* po = parsedWithAdapter<AdpFacDefSetPo>(parsed, unit, "AdpFacDefSetPo *", &adapter);
     if (!po) {
-        return -1;
-    }
-    Adapter* adapter = requireAdapter(unit);
-    if (!adapter) {
         return -1;
     }
     int number = po->getAdapter();

@@ -10,12 +10,10 @@
 #include "raid/Adapter.h"
 
 int AdpSetGetTimeCp::process(CpController* unit, ParsedObject* parsed) {
-    AdpTimeParsedObject* po = parsedAs<AdpTimeParsedObject>(parsed, unit, "AdpTimeParsedObject *");
+    Adapter* adapter = nullptr;
+    AdpTimeParsedObject* po =
+        parsedWithAdapter<AdpTimeParsedObject>(parsed, unit, "AdpTimeParsedObject *", &adapter);
     if (!po) {
-        return -1;
-    }
-    Adapter* adapter = requireAdapter(unit);
-    if (!adapter) {
         return -1;
     }
     int number = unitControllerNumber(unit);
@@ -26,8 +24,8 @@ int AdpSetGetTimeCp::process(CpController* unit, ParsedObject* parsed) {
             printMessage(MSG_GET_DATA_FAILED, number);
             return status;
         }
-        printMessage(MSG_CTRL_TIME, number, int(clock.month), int(clock.day), int(clock.year), int(clock.hour),
-                     int(clock.minute), int(clock.second));
+        printMessage(MSG_CTRL_TIME, number, int(clock.month), int(clock.day), int(clock.year),
+                     int(clock.hour), int(clock.minute), int(clock.second));
         return 0;
     }
     AdpDateTime given;

@@ -34,7 +34,8 @@ void setControllerTime(PropertySetContext& context) {
         const i32 date = context.number;
         KeyValue* parts[kTimeEntries] = {};
         i32 found = 0;
-        while (found < kTimeEntries && (parts[found] = context.objects->getAt(u32(context.index + 1 + found)))) {
+        while (found < kTimeEntries &&
+               (parts[found] = context.objects->getAt(u32(context.index + 1 + found)))) {
             ++found;
         }
         // Consumed here, even an incomplete time: they carry the key of this handler too.
@@ -62,7 +63,7 @@ void setControllerTime(PropertySetContext& context) {
     block.hour = static_cast<u8>(hour);
     block.minute = static_cast<u8>(minute);
     block.second = static_cast<u8>(second);
-    context.report(context.adapter->setCtrlTime(reinterpret_cast<u8*>(&block)), "CTRL_TIME_SET failed",
-                   PropertySetContext::format("%02d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute,
-                                              second));
+    context.report(
+        context.adapter->setCtrlTime(reinterpret_cast<u8*>(&block)), "CTRL_TIME_SET failed",
+        PropertySetContext::format("%02d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, second));
 }

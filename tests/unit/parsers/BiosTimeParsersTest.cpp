@@ -3,30 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "cmdline/ParserFactory.h"
+#include "core/Selectors.h"
 #include "parsers/AdpAutoRbldParser.h"
 #include "parsers/AdpBiosParser.h"
 #include "parsers/AdpBootDriveParser.h"
 #include "parsers/AdpTimeParser.h"
-#include "core/Selectors.h"
 #include "parsers/ParserTestUtil.h"
 
+using fwtest::adaptersOf;
 using fwtest::Parsed;
 using fwtest::TokenLine;
 
 namespace {
-
-std::vector<int> adaptersOf(const Parsed& parsed) {
-    std::vector<int> out;
-    for (u32 i = 0; i < parsed.size(); ++i) {
-        out.push_back(parsed.at(i)->getAdapter());
-    }
-    return out;
-}
 
 // Every parser class of these commands, with a token it is registered under.
 struct Registered {
@@ -71,7 +64,7 @@ TEST(BiosTimeParsers, OneActionWordEachWithItsAdapters) {
         {TOKEN_ADPBIOS, {TOKEN_ENBLAUTOSELECTBOOTLD}, false, true, TOKEN_ENBLAUTOSELECTBOOTLD, {0}},
         {TOKEN_ADPBIOS, {TOKEN_BYPASSERROR}, true, true, TOKEN_BYPASSERROR, {ADAPTER_ALL}},
         {TOKEN_ADPBIOS, {TOKEN_ENABLE, TOKEN_DISPLAY}, false, false, 0, {}}, // a second action word
-        {TOKEN_ADPBIOS, {}, false, true, 0, {0}},                           // none: action 0
+        {TOKEN_ADPBIOS, {}, false, true, 0, {0}},                            // none: action 0
         {TOKEN_ADPAUTORBLD, {TOKEN_DISABLE}, false, true, TOKEN_DISABLE, {0}},
         {TOKEN_ADPAUTORBLD, {TOKEN_DISPLAY}, true, true, TOKEN_DISPLAY, {ADAPTER_ALL}},
         {TOKEN_ADPAUTORBLD, {TOKEN_ENABLE, TOKEN_ENABLE}, false, false, 0, {}},
@@ -121,8 +114,8 @@ TEST(BiosTimeParsers, BootDriveForms) {
     struct Case {
         const char* name;
         u16 action;
-        int ld;                 // -1: no -L
-        const char* drives;     // null: no -physdrv
+        int ld;             // -1: no -L
+        const char* drives; // null: no -physdrv
         bool ok;
         u8 wantLd;
         std::vector<std::pair<int, int>> wantDrives;
@@ -190,18 +183,13 @@ TEST(BiosTimeParsers, SetTimeChecksTheDateAndTheTime) {
         i32 date, hour, minute, second;
         bool ok;
     } cases[] = {
-        {20121217, 13, 5, 9, true},
-        {20120229, 0, 0, 0, true},   // every fourth year has 29 February
-        {21000229, 23, 59, 59, true}, // 2100 too
-        {20130229, 10, 0, 0, false},
-        {20120431, 10, 0, 0, false},
-        {20121301, 10, 0, 0, false},
-        {20120001, 10, 0, 0, false},
-        {20120100, 10, 0, 0, false},
-        {20120101, 24, 0, 0, false}, // 24 is taken as a second date
-        {20120101, 10, 60, 0, false},
-        {20120101, 10, 0, 60, false},
-        {23, 10, 0, 0, false}, // a date up to 23 is an hour: two times
+        {20121217, 13, 5, 9, true},   {20120229, 0, 0, 0, true}, // every fourth year has 29 February
+        {21000229, 23, 59, 59, true},                            // 2100 too
+        {20130229, 10, 0, 0, false},  {20120431, 10, 0, 0, false},
+        {20121301, 10, 0, 0, false},  {20120001, 10, 0, 0, false},
+        {20120100, 10, 0, 0, false},  {20120101, 24, 0, 0, false}, // 24 is taken as a second date
+        {20120101, 10, 60, 0, false}, {20120101, 10, 0, 60, false},
+        {23, 10, 0, 0, false},        // a date up to 23 is an hour: two times
         {655351231, 10, 0, 0, false}, // a year that would not fit the clock's 16 bits
         {-1, 10, 0, 0, false},
     };

@@ -11,18 +11,11 @@
 #include <functional>
 #include <vector>
 
+using fwtest::adaptersOf;
 using fwtest::Parsed;
 using fwtest::TokenLine;
 
 namespace {
-
-std::vector<int> adaptersOf(const Parsed& parsed) {
-    std::vector<int> out;
-    for (u32 i = 0; i < parsed.size(); ++i) {
-        out.push_back(parsed.at(i)->getAdapter());
-    }
-    return out;
-}
 
 // A parser with a handler that fails on one token, to show the walk stops there.
 class StoppingParser : public LegacyParser {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Token.h"
@@ -64,5 +65,14 @@ struct Parsed {
     ParsedObject* at(u32 i) const { return list->get(i); }
     ArrayList<ParsedObject*>* list;
 };
+
+// The adapter numbers of the parsed objects, in order.
+inline std::vector<int> adaptersOf(const Parsed& parsed) {
+    std::vector<int> out;
+    for (u32 i = 0; i < parsed.size(); ++i) {
+        out.push_back(parsed.at(i)->getAdapter());
+    }
+    return out;
+}
 
 } // namespace fwtest
