@@ -1,0 +1,32 @@
+// The security key id read against the simulator, which does not serve it: what reaches the firmware
+// and what a failed read leaves.
+#include <string>
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/AdapterDataZed.h"
+#include "support/SimHarness.h"
+
+using testsupport::SimMachine;
+
+// The read addresses the controller itself: mailbox bytes 0 and 1 are 0xFF. A failed read returns its
+// status and leaves the text as it was.
+TEST(AdapterKeyId, AddressesTheControllerAndKeepsTheTextOnFailure) {
+    struct Case {
+        const char* mbox;
+        int status;
+    } cases[] = {
+        {"{\"0\": 255, \"1\": 255}", 7}, // the fault matches only the controller's own address
+        {"{\"0\": 0}", 1},               // never matches: the simulator answers the unserved read
+    };
+    for (const Case& c : cases) {
+        SimMachine sim("", "{\"opcode\": " + std::to_string(kOpKeyIdRead) + ", \"mbox\": " + c.mbox +
+                               ", \"repeat\": -1, \"status\": 7}");
+        AdapterDataZed data(sim.controller());
+        std::string id = "before";
+        EXPECT_EQ(data.getKeyID(&id), c.status) << c.mbox;
+        EXPECT_EQ(id, "before") << c.mbox;
+    }
+    SimMachine sim;
+    AdapterDataZed data(sim.controller());
+    EXPECT_EQ(data.getKeyID(nullptr), -1);
+}
