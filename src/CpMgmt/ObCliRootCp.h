@@ -157,5 +157,8 @@ private:
                                   List<PhysicalDevice*>* drives);
 };
 
+// A row text from a printf format, cut at 99 characters as the rows' 100-byte texts are.
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The resolved drives' order: enclosure id, then slot; equal when a read fails.
 int compareDrivesByEnclosureSlot(PhysicalDevice** a, PhysicalDevice** b);

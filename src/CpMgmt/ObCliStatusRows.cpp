@@ -1,7 +1,12 @@
 // The rows of the "Detailed Status" member of the result envelope, one builder per kind of row.
 #include "CpMgmt/ObCliRootCp.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace {
+
+const size_t kRowTextSize = 100;
 
 // "Status", "ErrCd" and "ErrMsg" of a result row: "-" as the message of a success.
 void fillResultColumns(u32 status, const std::string& message, json::Object& row) {
@@ -11,6 +16,15 @@ void fillResultColumns(u32 status, const std::string& message, json::Object& row
 }
 
 } // namespace
+
+std::string printed(const char* format, ...) {
+    char text[kRowTextSize] = {0};
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 const char* ObCliRootCp::statusWord(u32 status) {
     return status != 0 ? "Failure" : "Success";

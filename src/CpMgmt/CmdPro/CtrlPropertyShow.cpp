@@ -1,7 +1,6 @@
 // The property road of "/cx show <word>...": one or more rows per word, read from the adapter.
 #include "CpMgmt/CmdPro/CtrlPropertyShow.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
@@ -24,7 +23,6 @@
 
 namespace {
 
-const size_t kTextSize = kPropertyTextMax + 1;
 const char kSection[] = "Controller Properties";
 const u8 kPerfTuningBit = 5;    // of the information byte 1957
 const u8 kOutOfRangeStatus = 255; // a backplane value past the known ones
@@ -39,16 +37,6 @@ const CtrlPropShowRow kRows[] = {
     {token, label, nullptr, PropFormat::Number, failure, PropSpecial::kind, 0, 0, nullptr},
 #include "CpMgmt/CmdPro/CtrlPropShowWords.def"
 };
-
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string printed(const char* format, ...) {
-    char text[kTextSize] = {0};
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 const char* onOff(bool on) {
     return on ? "ON" : "OFF";

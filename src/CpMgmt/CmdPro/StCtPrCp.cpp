@@ -1,8 +1,6 @@
 #include "CpMgmt/CmdPro/StCtPrCp.h"
 
 #include <cctype>
-#include <cstdarg>
-#include <cstdio>
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
@@ -75,15 +73,6 @@ bool PropertySetContext::report(int stepStatus, const std::string& failText, con
     }
     succeed(valueText);
     return true;
-}
-
-std::string PropertySetContext::format(const char* fmt, ...) {
-    char buffer[kTextSize] = {0};
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(buffer, sizeof buffer, fmt, args);
-    va_end(args);
-    return buffer;
 }
 
 std::string PropertySetContext::upperCase(std::string text) {

@@ -69,8 +69,6 @@ struct PropertySetContext {
     // A step's outcome: the status, then a failure row with failText or a success row with valueText;
     // whether it succeeded.
     bool report(int stepStatus, const std::string& failText, const std::string& valueText);
-    // A value or error text from a printf format, cut to 99 characters.
-    static std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     // The text converted to upper case character by character, as the entries' values are.
     static std::string upperCase(std::string text);
     // Fixes the envelope's status and text; the first call of a command wins.

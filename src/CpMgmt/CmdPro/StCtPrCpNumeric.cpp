@@ -37,8 +37,8 @@ void setNumericProperty(PropertySetContext& context) {
             return;
         }
         context.report(p.set(context.adapter, number), std::string(p.setterName) + " failed",
-                       p.shown == VALUE ? PropertySetContext::format(p.format, context.value.c_str())
-                                        : PropertySetContext::format(p.format, int(number)));
+                       p.shown == VALUE ? printed(p.format, context.value.c_str())
+                                        : printed(p.format, int(number)));
         return;
     }
 }

@@ -204,9 +204,8 @@ void setDisableWindow(PowerSavingRun& run, const PowerSavingsOptions& options) {
         run.fail("DsblLdPsTime", status, "setDisableLdPsTime failed");
         return;
     }
-    run.succeed("DisableLdPS hh:mm",
-                PropertySetContext::format("%d hours and %d minutes", int(u8(options.disableLdPsInterval)),
-                                           int(u16(options.disableLdPsTime))));
+    run.succeed("DisableLdPS hh:mm", printed("%d hours and %d minutes", int(u8(options.disableLdPsInterval)),
+                                             int(u16(options.disableLdPsTime))));
 }
 
 int setPowerSavings(PropertySetContext& context, const PowerSavingsOptions& options) {
@@ -233,7 +232,7 @@ int setPowerSavings(PropertySetContext& context, const PowerSavingsOptions& opti
         } else {
             run.report(context.adapter->setSpinDownTime(u16(options.spinDownTime)), "SpnDwnTm",
                        "setSpinDownTime failed", "SpnDwnTm",
-                       PropertySetContext::format("%d minutes", int(options.spinDownTime)));
+                       printed("%d minutes", int(options.spinDownTime)));
         }
     }
     const bool window = options.disableLdPsInterval != kNotGiven || options.disableLdPsTime != kNotGiven;
@@ -249,8 +248,7 @@ int setPowerSavings(PropertySetContext& context, const PowerSavingsOptions& opti
     }
     if (options.spinUpEncDelay != kNotGiven) {
         run.report(context.adapter->setSpinUpEncDelay(u8(options.spinUpEncDelay)), "SpnUpEncDly",
-                   "setSpinUpEncDelay failed", "SpnUpEncDly",
-                   PropertySetContext::format("%d", int(u8(options.spinUpEncDelay))));
+                   "setSpinUpEncDelay failed", "SpnUpEncDly", printed("%d", int(u8(options.spinUpEncDelay))));
     }
     if (options.spinUpEncDrvCnt != kNotGiven) {
         if (options.spinUpEncDrvCnt > kMostSpinUpDrives) {
@@ -258,7 +256,7 @@ int setPowerSavings(PropertySetContext& context, const PowerSavingsOptions& opti
         } else {
             run.report(context.adapter->setSpinUpEncDrvCnt(u8(options.spinUpEncDrvCnt)), "SpnUpEncDrvCnt",
                        "setSpinUpEncDrvCnt failed", "SpinUpEncDrvCnt",
-                       PropertySetContext::format("%d", int(options.spinUpEncDrvCnt)));
+                       printed("%d", int(options.spinUpEncDrvCnt)));
         }
     }
     return run.result();

@@ -44,8 +44,7 @@ void setPerfModeProperty(PropertySetContext& context) {
         context.fail(-1, "setPerfMode failed");
         return;
     }
-    context.report(context.adapter->setPerfMode(u8(mode)), "setPerfMode failed",
-                   PropertySetContext::format("%u", mode));
+    context.report(context.adapter->setPerfMode(u8(mode)), "setPerfMode failed", printed("%u", mode));
 }
 
 void setAlarmProperty(PropertySetContext& context) {
@@ -80,7 +79,7 @@ void setDirectPdMapping(PropertySetContext& context) {
     block.directPdMapping = context.value == "ON" ? 1 : 0;
     // The other 71 bytes go back as they were read.
     context.report(context.adapter->writeMfcDefaults(&block), "Directpdmapping failed for set cmd",
-                   PropertySetContext::format("%s (Requires reboot for effect)", context.value.c_str()));
+                   printed("%s (Requires reboot for effect)", context.value.c_str()));
 }
 
 void setScrubPattern(PropertySetContext& context) {
@@ -98,7 +97,7 @@ void setScrubPattern(PropertySetContext& context) {
     }
     char text[kFwTextSize] = {0};
     context.processor->formatFwStatusText(u32(status), text);
-    context.description = PropertySetContext::format("%s", text);
+    context.description = printed("%s", text);
     context.status = 0;
-    context.succeed(PropertySetContext::format("pattern %s is set", context.value.c_str()));
+    context.succeed(printed("pattern %s is set", context.value.c_str()));
 }

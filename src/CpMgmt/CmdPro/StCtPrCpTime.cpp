@@ -63,7 +63,6 @@ void setControllerTime(PropertySetContext& context) {
     block.hour = static_cast<u8>(hour);
     block.minute = static_cast<u8>(minute);
     block.second = static_cast<u8>(second);
-    context.report(
-        context.adapter->setCtrlTime(reinterpret_cast<u8*>(&block)), "CTRL_TIME_SET failed",
-        PropertySetContext::format("%02d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, second));
+    context.report(context.adapter->setCtrlTime(reinterpret_cast<u8*>(&block)), "CTRL_TIME_SET failed",
+                   printed("%02d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, second));
 }
