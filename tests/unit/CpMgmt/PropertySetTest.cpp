@@ -437,9 +437,9 @@ TEST_F(PropertySetTest, TextsAreCutAt99Characters) {
     Outcome out = run({{TOKEN_PATROLREADRATE, longText}});
     ASSERT_EQ(out.successes.size(), 1u);
     EXPECT_EQ(out.successes[0], ok("Patrol Read Rate", std::string(99, 'A')));
-    Outcome alarm = run({{TOKEN_DIRECTPDMAPPING, longText}});
-    ASSERT_EQ(alarm.successes.size(), 1u);
-    EXPECT_EQ(alarm.successes[0].size(), std::string("Ctrl_Prop=Directpdmapping|Value=").size() + 99);
+    Outcome mapping = run({{TOKEN_DIRECTPDMAPPING, longText}});
+    ASSERT_EQ(mapping.successes.size(), 1u);
+    EXPECT_EQ(mapping.successes[0].size(), std::string("Ctrl_Prop=Directpdmapping|Value=").size() + 99);
 }
 
 } // namespace
