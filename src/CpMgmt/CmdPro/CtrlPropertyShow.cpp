@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "CpMgmt/CmdPro/StCtPrCp.h"
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
 #include "CpMgmt/FwStatusText.h"
 #include "cmdline/ParsedObject.h"
@@ -24,19 +25,19 @@
 namespace {
 
 const char kSection[] = "Controller Properties";
-const u8 kPerfTuningBit = 5;    // of the information byte 1957
 const u8 kOutOfRangeStatus = 255; // a backplane value past the known ones
 
+// clang-format off
 const CtrlPropShowRow kRows[] = {
-#define SHOW_PROP(token, label, getter, T, format, failure)                                                  \
-    {token, label, CTRL_PROP_READER(getter, T), PropFormat::format, failure, PropSpecial::None, 0, 0, nullptr},
-#define SHOW_CHECKED(token, label, getter, T, format, failure, byte, bit, unsupported)                       \
-    {token, label, CTRL_PROP_READER(getter, T), PropFormat::format, failure, PropSpecial::None, byte, bit,    \
-     unsupported},
-#define SHOW_SPECIAL(token, label, kind, failure)                                                            \
-    {token, label, nullptr, PropFormat::Number, failure, PropSpecial::kind, 0, 0, nullptr},
+#define SHOW_PROP(token, label, getter, T, format, failure) \
+    CTRL_PROP_ROW(token, label, getter, T, format, failure, NONE, nullptr),
+#define SHOW_CHECKED(token, label, getter, T, format, failure, capability, unsupported) \
+    CTRL_PROP_ROW(token, label, getter, T, format, failure, capability, unsupported),
+#define SHOW_SPECIAL(token, label, kind, failure) \
+    {token, label, nullptr, PropFormat::Number, failure, PropSpecial::kind, CtrlCapability::NONE, nullptr},
 #include "CpMgmt/CmdPro/CtrlPropShowWords.def"
 };
+// clang-format on
 
 const char* onOff(bool on) {
     return on ? "ON" : "OFF";
@@ -54,10 +55,6 @@ struct ShowContext {
     const CtrlInfoBlock* info;
     PropertyRows* rows;
 };
-
-bool infoBit(const CtrlInfoBlock& info, u16 byte, u8 bit) {
-    return (reinterpret_cast<const u8*>(&info)[byte] >> bit) & 1u;
-}
 
 void showDirectPdMapping(const CtrlPropShowRow& row, ShowContext& c) {
     MfcDefaultsBlock defaults;
@@ -81,8 +78,9 @@ void showBadBlocks(const CtrlPropShowRow& row, ShowContext& c) {
 }
 
 void showPerfMode(const CtrlPropShowRow& row, ShowContext& c) {
-    static const char* const kModes[] = {"0 - tuned to provide Best IOPS", "1 - tuned to provide Least Latency"};
-    if (!(c.info->caps1957 >> kPerfTuningBit & 1u)) {
+    static const char* const kModes[] = {"0 - tuned to provide Best IOPS",
+                                         "1 - tuned to provide Least Latency"};
+    if (!hasCapability(*c.info, CtrlCapability::PERF_TUNING)) {
         c.rows->addCondition(row.label, row.failureText);
         return;
     }
@@ -206,7 +204,8 @@ void showConsistencyCheck(const CtrlPropShowRow&, ShowContext& c) {
     struct tm start = {};
     s = a->getCcSchedStartTime(&start);
     add(s, "CC Next Starttime",
-        printed("%02d/%02d/%02d, %02d:00:00", start.tm_mon + 1, start.tm_mday, start.tm_year + 1900, start.tm_hour),
+        printed("%02d/%02d/%02d, %02d:00:00", start.tm_mon + 1, start.tm_mday, start.tm_year + 1900,
+                start.tm_hour),
         "getCcSchedStartTime failed");
     u8 state = 0;
     s = a->getCcSchedState(&state);
@@ -254,8 +253,9 @@ void showPatrolRead(const CtrlPropShowRow&, ShowContext& c) {
     }
     u32 delay = a->getPrExecDelay();
     c.rows->add(0, "PR Execution Delay",
-                delay == 0 ? std::string("unknown")
-                           : delay == 0xFFFFFFFFu ? std::string("Continuous") : printed("%d hours", int(delay / 3600)));
+                delay == 0             ? std::string("unknown")
+                : delay == 0xFFFFFFFFu ? std::string("Continuous")
+                                       : printed("%d hours", int(delay / 3600)));
     c.rows->add(0, "PR iterations completed", printed("%d", int(a->getPrIterations())));
     u8 all = 0;
     u8 ssd = 0;
@@ -312,22 +312,12 @@ void showSpecial(const CtrlPropShowRow& row, ShowContext& c) {
 } // namespace
 
 std::string formatPropValue(PropFormat format, u32 value) {
-    const int n = int(value);
+    // The units of the number formats, which come first, in their order.
+    static const char* const kUnits[] = {"%", "", " ", " second(s)", " sec", " min", " minute(s)"};
+    if (size_t(format) < sizeof kUnits / sizeof kUnits[0]) {
+        return std::to_string(int(value)) + kUnits[size_t(format)];
+    }
     switch (format) {
-    case PropFormat::Percent:
-        return printed("%d%%", n);
-    case PropFormat::Number:
-        return printed("%d", n);
-    case PropFormat::NumberBlank:
-        return printed("%d ", n);
-    case PropFormat::Seconds:
-        return printed("%d second(s)", n);
-    case PropFormat::Sec:
-        return printed("%d sec", n);
-    case PropFormat::Min:
-        return printed("%d min", n);
-    case PropFormat::Minutes:
-        return printed("%d minute(s)", n);
     case PropFormat::EnabledWhen1:
         return value == 1 ? "Enabled" : "Disabled";
     case PropFormat::DisabledWhen1:
@@ -346,8 +336,9 @@ std::string formatPropValue(PropFormat format, u32 value) {
         static const char* const kStates[] = {"OFF", "ON", "UNKNOWN", "Missing"};
         return textOf(kStates, 4, value, "UNKNOWN");
     }
+    default:
+        return std::string();
     }
-    return std::string();
 }
 
 const CtrlPropShowRow* ctrlPropShowRows(u32* count) {
@@ -387,8 +378,8 @@ void PropertyRows::addAmongSuccesses(u32 status, const std::string& label, const
     append(successes, status, label, text);
 }
 
-int SwCtPrCp::propertyRoad(CpController* unit, RaidManager* manager, Adapter* adapter, const CtrlInfoBlock& info,
-                           ObjectListView& objects) {
+int SwCtPrCp::propertyRoad(CpController* unit, RaidManager* manager, Adapter* adapter,
+                           const CtrlInfoBlock& info, ObjectListView& objects) {
     json::Array successes;
     json::Array failures;
     PropertyRows rows(getControllerId(), successes, failures);
@@ -409,7 +400,7 @@ int SwCtPrCp::propertyRoad(CpController* unit, RaidManager* manager, Adapter* ad
                 }
             } else if (row.special != PropSpecial::None) {
                 showSpecial(row, context);
-            } else if (row.supportByte != 0 && !infoBit(info, row.supportByte, row.supportBit)) {
+            } else if (!hasCapability(info, row.support)) {
                 rows.addCondition(row.label, row.unsupportedText);
             } else {
                 addGetterRow(row, adapter, rows);

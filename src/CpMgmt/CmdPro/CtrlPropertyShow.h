@@ -8,10 +8,12 @@
 #include "core/json/Elements.h"
 
 class Adapter;
+enum class CtrlCapability;
 
 // Value and failure texts are cut to this many characters.
 constexpr size_t kPropertyTextMax = 99;
 
+// The number formats come first (formatPropValue keeps their units in this order).
 enum class PropFormat : u8 {
     Percent,       // "%d%%"
     Number,        // "%d"
@@ -49,8 +51,8 @@ enum class PropSpecial : u8 {
     PowerSaving,
 };
 
-// One row of the word table. A word with several rows gives them in table order. A row with a support
-// bit (byte.bit of the controller information) gives the unsupported text when the bit is clear.
+// One row of the word table. A word with several rows gives them in table order. A row with a
+// capability gives the unsupported text when the controller information lacks it.
 struct CtrlPropShowRow {
     u16 token;
     const char* label;
@@ -58,9 +60,8 @@ struct CtrlPropShowRow {
     PropFormat format;
     const char* failureText;
     PropSpecial special;
-    u16 supportByte; // 0: no support check
-    u8 supportBit;
-    const char* unsupportedText;
+    CtrlCapability support;
+    const char* unsupportedText; // null: no capability needed
 };
 
 const CtrlPropShowRow* ctrlPropShowRows(u32* count);
@@ -72,6 +73,13 @@ const CtrlPropShowRow* ctrlPropShowRows(u32* count);
         int status = adapter->getter(&read);                                                                 \
         *value = read;                                                                                       \
         return status;                                                                                       \
+    }
+
+// A getter row of the table (CtrlCapability complete where it is used).
+#define CTRL_PROP_ROW(token, label, getter, T, format, failure, capability, unsupported)                     \
+    {                                                                                                        \
+        token, label, CTRL_PROP_READER(getter, T), PropFormat::format, failure, PropSpecial::None,           \
+            CtrlCapability::capability, unsupported                                                          \
     }
 
 class PropertyRows;

@@ -1,7 +1,6 @@
 // "/cx show hdl": the power-saving settings of the controller.
-#include <cstdio>
-
 #include "CpMgmt/CmdPro/CtrlPropertyShow.h"
+#include "CpMgmt/CmdPro/StCtPrCp.h"
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
 #include "CpMgmt/CommandProcessor.h"
 #include "core/ExitStatus.h"
@@ -17,13 +16,12 @@ const char kNoManager[] = "Failed to get RAID Manager Instance";
 const char kNoAdapter[] = "Failed to communicate with the adapter.";
 const u8 kAllOptionsDisabled = 0xFF;
 const u8 kKeepConfiguredSpinning = 1u << 2; // of the manufacturing power-saving byte
-const u8 kLdPowerSavingBit = 4;             // of the information byte 1509
-const u8 kMaxWithoutCachingBit = 5;
 
 #define SHOW_PROP(label, getter, T, format, failure)                                                         \
-    {0, label, CTRL_PROP_READER(getter, T), PropFormat::format, failure, PropSpecial::None, 0, 0, nullptr}
+    CTRL_PROP_ROW(0, label, getter, T, format, failure, NONE, nullptr)
 const CtrlPropShowRow kSpinDownRows[] = {
-    SHOW_PROP("SpnDwnUncDrv", getEnableSpinDnUnconfState, u32, EnabledWhen1, "getEnableSpinDnUnconfState failed"),
+    SHOW_PROP("SpnDwnUncDrv", getEnableSpinDnUnconfState, u32, EnabledWhen1,
+              "getEnableSpinDnUnconfState failed"),
     SHOW_PROP("SpnDwnHS", getDisableSpinDnHSState, u32, DisabledWhen1, "getDisableSpinDnHSState failed"),
     SHOW_PROP("SpnDwnTm", getSpinDownTime, u16, Minutes, "getSpinDownTime failed"),
 };
@@ -62,8 +60,9 @@ void showDisableWindow(Adapter* adapter, PropertyRows& rows) {
     const u8 option = defaults.powerSavingOption;
     if (option == kAllOptionsDisabled || (option & kKeepConfiguredSpinning)) {
         rows.addAmongSuccesses(u32(-1), "DsblPwStt",
-                               option == kAllOptionsDisabled ? "All power saving options are disabled!!"
-                                                             : "Don't auto spin down configured drives is set !!");
+                               option == kAllOptionsDisabled
+                                   ? "All power saving options are disabled!!"
+                                   : "Don't auto spin down configured drives is set !!");
         rows.markFailed();
         return;
     }
@@ -79,11 +78,8 @@ void showDisableWindow(Adapter* adapter, PropertyRows& rows) {
         rows.add(status, "DsblLdPsTime", "getDisableLdPsTime failed");
         return;
     }
-    char text[32];
-    snprintf(text, sizeof text, "%d hours", hours);
-    rows.add(0, "DsblLdPsInterval", text);
-    snprintf(text, sizeof text, "%d minutes", minutes);
-    rows.add(0, "DsblLdPsTime", text);
+    rows.add(0, "DsblLdPsInterval", printed("%d hours", hours));
+    rows.add(0, "DsblLdPsTime", printed("%d minutes", minutes));
 }
 
 } // namespace
@@ -117,14 +113,15 @@ int SwCtPrCp::showPowerSaving(CpController* unit, json::Array& successes, json::
     for (const CtrlPropShowRow& row : kSpinDownRows) {
         addGetterRow(row, adapter, rows);
     }
-    if (!(info.moreCaps >> kLdPowerSavingBit & 1u)) {
+    if (!hasCapability(info, CtrlCapability::LD_POWER_SAVINGS)) {
         rows.add(u32(-1), "LD Power savings", "LD Power savings is unsupported.");
         return -1;
     }
     u8 policy = 0;
     status = statusByte(adapter->getDefaultLDPSPolicy(&policy));
     rows.add(status, "DefaultLdPSPolicy",
-             status ? "getDefaultLDPSPolicy failed" : ldPolicyText(policy, info.moreCaps >> kMaxWithoutCachingBit & 1u));
+             status ? "getDefaultLDPSPolicy failed"
+                    : ldPolicyText(policy, hasCapability(info, CtrlCapability::MAX_POWER_SAVING_WITH_CACHE)));
     showDisableWindow(adapter, rows);
     for (const CtrlPropShowRow& row : kSpinUpRows) {
         addGetterRow(row, adapter, rows);

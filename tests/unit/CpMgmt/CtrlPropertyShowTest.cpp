@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CpMgmt/CmdPro/CtrlPropertyShow.h"
+#include "CpMgmt/CmdPro/StCtPrCp.h"
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/Keywords.h"
@@ -62,29 +63,58 @@ TEST(CtrlPropertyShowTable, EveryWordReachesItsRows) {
         const char* firstLabel;
         size_t rows;
     } cases[] = {
-        {"DIRECTPDMAPPING", "Directpdmapping", 1}, {"REBUILDRATE", "Rebuildrate", 1},
-        {"PRRATE", "Patrol Read Rate", 1}, {"BGIRATE", "BGI Rate", 1}, {"CCRATE", "CC Rate", 1},
-        {"RECONRATE", "ReconRate", 1}, {"MIGRATERATE", "ReconRate", 1},
-        {"SPINUPDRIVECOUNT", "Spin Up Drive Count", 1}, {"SPINUPDELAY", "Spin Up Delay", 1},
-        {"CLUSTERENABLE", "Cluster Enable", 1}, {"CACHEFLUSH", "Cache Flush", 1},
-        {"ECCBUCKETSIZE", "EccBucketSize", 1}, {"ECCBUCKETLEAKRATE", "EccBucketLeakRate", 1},
-        {"ABORTCCONERROR", "AbortCCOnError", 1}, {"BOOTWITHPINNEDCACHE", "Boot With Pinned Cache", 1},
-        {"TIME", "Time", 1}, {"LOADBALANCEMODE", "Load Balance", 1},
-        {"USEFDEONLYENCRYPT", "Use FDE Only Encrypt", 1}, {"ENABLEEGHSP", "EmergencyGHS", 1},
-        {"ENABLEEUG", "EmergencyUG", 1}, {"PREVENTPIIMPORT", "PreventPIImport", 1},
-        {"AUTOREBUILD", "AutoRebuild", 1}, {"SMARTPOLLINTERVAL", "SmartPollInterval", 1},
-        {"OCR", "Online Controller Reset Rate", 1}, {"JBOD", "JBOD", 1}, {"CACHEBYPASS", "Cache By Pass", 1},
-        {"PRCORRECTUNCONFIGUREDAREAS", "PR Correct Configured Areas", 1}, {"NCQ", "NCQ", 1},
+        {"DIRECTPDMAPPING", "Directpdmapping", 1},
+        {"REBUILDRATE", "Rebuildrate", 1},
+        {"PRRATE", "Patrol Read Rate", 1},
+        {"BGIRATE", "BGI Rate", 1},
+        {"CCRATE", "CC Rate", 1},
+        {"RECONRATE", "ReconRate", 1},
+        {"MIGRATERATE", "ReconRate", 1},
+        {"SPINUPDRIVECOUNT", "Spin Up Drive Count", 1},
+        {"SPINUPDELAY", "Spin Up Delay", 1},
+        {"CLUSTERENABLE", "Cluster Enable", 1},
+        {"CACHEFLUSH", "Cache Flush", 1},
+        {"ECCBUCKETSIZE", "EccBucketSize", 1},
+        {"ECCBUCKETLEAKRATE", "EccBucketLeakRate", 1},
+        {"ABORTCCONERROR", "AbortCCOnError", 1},
+        {"BOOTWITHPINNEDCACHE", "Boot With Pinned Cache", 1},
+        {"TIME", "Time", 1},
+        {"LOADBALANCEMODE", "Load Balance", 1},
+        {"USEFDEONLYENCRYPT", "Use FDE Only Encrypt", 1},
+        {"ENABLEEGHSP", "EmergencyGHS", 1},
+        {"ENABLEEUG", "EmergencyUG", 1},
+        {"PREVENTPIIMPORT", "PreventPIImport", 1},
+        {"AUTOREBUILD", "AutoRebuild", 1},
+        {"SMARTPOLLINTERVAL", "SmartPollInterval", 1},
+        {"OCR", "Online Controller Reset Rate", 1},
+        {"JBOD", "JBOD", 1},
+        {"CACHEBYPASS", "Cache By Pass", 1},
+        {"PRCORRECTUNCONFIGUREDAREAS", "PR Correct Configured Areas", 1},
+        {"NCQ", "NCQ", 1},
         {"MAINTAINPDFAILHISTORY", "maintainPdFailHistory", 1},
-        {"RESTOREHOTSPARE", "restoreHotSpareOnInsertion", 1}, {"BATTERYWARNING", "BatteryWarning", 1},
-        {"CACHEFLUSHINT", "Cache Flush Interval", 1}, {"COERCION", "Coercion Mode", 1},
-        {"ACTIVITYFORLOCATE", "Use Disk Activity For Locate", 1}, {"ALARM", "Alarm", 1},
-        {"EXPOSEENCLDEVICE", "ExposeEnclDevice", 1}, {"FOREIGNAUTOIMPORT", "ForeignAutoImport", 1},
-        {"BADBLOCKS", "Bad Block Count", 1}, {"PI", "PI", 1}, {"ENABLEESMARTER", "EmergencySmarter", 1},
-        {"PERFMODE", "Perf Mode", 1}, {"BACKPLANE", "BackPlaneState", 1}, {"KEYID", "KeyID", 1},
-        {"MEMSCRUBPATTERNS", "MemScrubPattern", 1}, {"COPYBACK", "Copy Back", 1},
-        {"BIOS", "Basic Input/Output System (BIOS)", 3}, {"BOOTDRIVE", "BootDrive", 1}, {"CC", "CC", 1},
-        {"CONSISTENCYCHECK", "CC", 1}, {"PATROLREAD", "PR", 1}, {"PR", "PR", 1}, {"HDL", "HDL", 1},
+        {"RESTOREHOTSPARE", "restoreHotSpareOnInsertion", 1},
+        {"BATTERYWARNING", "BatteryWarning", 1},
+        {"CACHEFLUSHINT", "Cache Flush Interval", 1},
+        {"COERCION", "Coercion Mode", 1},
+        {"ACTIVITYFORLOCATE", "Use Disk Activity For Locate", 1},
+        {"ALARM", "Alarm", 1},
+        {"EXPOSEENCLDEVICE", "ExposeEnclDevice", 1},
+        {"FOREIGNAUTOIMPORT", "ForeignAutoImport", 1},
+        {"BADBLOCKS", "Bad Block Count", 1},
+        {"PI", "PI", 1},
+        {"ENABLEESMARTER", "EmergencySmarter", 1},
+        {"PERFMODE", "Perf Mode", 1},
+        {"BACKPLANE", "BackPlaneState", 1},
+        {"KEYID", "KeyID", 1},
+        {"MEMSCRUBPATTERNS", "MemScrubPattern", 1},
+        {"COPYBACK", "Copy Back", 1},
+        {"BIOS", "Basic Input/Output System (BIOS)", 3},
+        {"BOOTDRIVE", "BootDrive", 1},
+        {"CC", "CC", 1},
+        {"CONSISTENCYCHECK", "CC", 1},
+        {"PATROLREAD", "PR", 1},
+        {"PR", "PR", 1},
+        {"HDL", "HDL", 1},
         {"HUSHDIAL", "HDL", 1},
     };
     for (const Case& c : cases) {
@@ -104,7 +134,7 @@ TEST(CtrlPropertyShowTable, RowsAreComplete) {
     for (u32 i = 0; i < count; ++i) {
         const CtrlPropShowRow& row = rows[i];
         EXPECT_EQ(row.read == nullptr, row.special != PropSpecial::None) << row.label;
-        EXPECT_EQ(row.supportByte != 0, row.unsupportedText != nullptr) << row.label;
+        EXPECT_EQ(row.support != CtrlCapability::NONE, row.unsupportedText != nullptr) << row.label;
         if (row.read != nullptr) {
             EXPECT_NE(std::string(row.failureText), "") << row.label;
         }
@@ -118,12 +148,24 @@ TEST(CtrlPropertyShowTable, Polarity) {
         u32 value;
         const char* shown;
     } cases[] = {
-        {"BATTERYWARNING", 0, "ON"}, {"BATTERYWARNING", 1, "OFF"}, {"LOADBALANCEMODE", 0, "ON"},
-        {"LOADBALANCEMODE", 2, "OFF"}, {"OCR", 0, "ON"},          {"OCR", 1, "OFF"},
-        {"NCQ", 0, "ON"},              {"NCQ", 1, "OFF"},          {"AUTOREBUILD", 1, "OFF"},
-        {"AUTOREBUILD", 0, "ON"},      {"AUTOREBUILD", 2, "ON"},   {"JBOD", 1, "ON"},
-        {"JBOD", 2, "OFF"},            {"ENABLEEGHSP", 2, "ON"},   {"CACHEFLUSH", 1, "Enabled"},
-        {"CACHEFLUSH", 0, "Disabled"}, {"PI", 3, "ON"},            {"PI", 0, "OFF"},
+        {"BATTERYWARNING", 0, "ON"},
+        {"BATTERYWARNING", 1, "OFF"},
+        {"LOADBALANCEMODE", 0, "ON"},
+        {"LOADBALANCEMODE", 2, "OFF"},
+        {"OCR", 0, "ON"},
+        {"OCR", 1, "OFF"},
+        {"NCQ", 0, "ON"},
+        {"NCQ", 1, "OFF"},
+        {"AUTOREBUILD", 1, "OFF"},
+        {"AUTOREBUILD", 0, "ON"},
+        {"AUTOREBUILD", 2, "ON"},
+        {"JBOD", 1, "ON"},
+        {"JBOD", 2, "OFF"},
+        {"ENABLEEGHSP", 2, "ON"},
+        {"CACHEFLUSH", 1, "Enabled"},
+        {"CACHEFLUSH", 0, "Disabled"},
+        {"PI", 3, "ON"},
+        {"PI", 0, "OFF"},
     };
     for (const Case& c : cases) {
         std::vector<const CtrlPropShowRow*> rows = rowsOf(objectWordToken(c.word));
@@ -178,8 +220,8 @@ TEST(PropertyRowsTest, ListsFailureMarkAndCutting) {
     EXPECT_EQ(flat(ok[0]), "Ctrl=2|Status=Failed|Ctrl_Prop=BackPlaneState|Value=-|ErrMsg=|ErrCd=255");
     EXPECT_EQ(flat(ok[1]), "Ctrl_Prop=Alarm|Value=" + std::string(kPropertyTextMax, 'a'));
     EXPECT_EQ(flat(bad[0]), "Ctrl_Prop=PI|Value=Adapter does not support PI");
-    EXPECT_EQ(flat(bad[1]), "Ctrl=2|Status=Failed|Ctrl_Prop=KeyID|Value=-|ErrMsg=" + std::string(kPropertyTextMax, 'k') +
-                                "|ErrCd=1001");
+    EXPECT_EQ(flat(bad[1]), "Ctrl=2|Status=Failed|Ctrl_Prop=KeyID|Value=-|ErrMsg=" +
+                                std::string(kPropertyTextMax, 'k') + "|ErrCd=1001");
 }
 
 // Without a configuration manager the power-saving show gives its one failed row.
@@ -190,7 +232,9 @@ TEST(PowerSavingShowTest, NoManager) {
     EXPECT_EQ(show.showPowerSaving(nullptr, ok, bad), -1);
     EXPECT_TRUE(ok.Empty());
     ASSERT_EQ(bad.Size(), 1u);
-    EXPECT_EQ(flat(bad[0]), "Ctrl=0|Status=Failed|Ctrl_Prop=HDL|Value=-|ErrMsg=Failed to get RAID Manager Instance|ErrCd=1001");
+    EXPECT_EQ(
+        flat(bad[0]),
+        "Ctrl=0|Status=Failed|Ctrl_Prop=HDL|Value=-|ErrMsg=Failed to get RAID Manager Instance|ErrCd=1001");
 }
 
 namespace {
