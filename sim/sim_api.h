@@ -173,3 +173,33 @@ struct SataRegistrar {
     static const sim::SataRegistrar SIM_CAT(simSataReg_, __LINE__)(ataCommand, &SIM_CAT(simSata_, __LINE__), \
                                                                    __FILE__);                                \
     static int SIM_CAT(simSata_, __LINE__)([[maybe_unused]] sim::SataCall & call)
+
+namespace sim {
+
+// Hex text ("0a1B", blanks and other characters skipped) as bytes, and bytes as lower-case hex.
+std::string hexBytes(const std::string& hex);
+std::string bytesHex(const void* data, size_t size);
+
+// Appends an event to the controller's log (ctrl["events"]): the next sequence number, the controller
+// clock's time; args (at most 96 bytes) are the record's argument area, the description at most 127
+// characters. Returns the sequence number.
+uint32_t postEvent(Json& ctrl, uint32_t code, int8_t eventClass, uint16_t locale, uint8_t argType,
+                   const void* args, size_t argBytes, const std::string& description);
+// The 4-byte argument references: a drive (device id, enclosure index, slot) and a virtual drive.
+void pdRefArg(const Json& ctrl, const Json& drive, uint8_t out[4]);
+void ldRefArg(uint16_t targetId, uint8_t out[4]);
+
+// A posted event of the code table (event_codes.def).
+struct EventCode {
+    uint32_t code;
+    int8_t eventClass;
+    uint16_t locale;
+    uint8_t argType;
+    const char* description;
+};
+#define SIM_EVENT_CODE(name, code, eventClass, locale, argType, description) extern const EventCode name;
+#include "event_codes.def"
+#undef SIM_EVENT_CODE
+uint32_t postEvent(Json& ctrl, const EventCode& event, const void* args, size_t argBytes);
+
+} // namespace sim

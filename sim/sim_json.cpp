@@ -33,6 +33,35 @@ int hexNibble(char c) {
 }
 } // namespace
 
+std::string hexBytes(const std::string& hex) {
+    std::string bytes;
+    int hi = -1;
+    for (char c : hex) {
+        int v = hexNibble(c);
+        if (v < 0) {
+            continue;
+        }
+        if (hi < 0) {
+            hi = v;
+        } else {
+            bytes += char(hi << 4 | v);
+            hi = -1;
+        }
+    }
+    return bytes;
+}
+
+std::string bytesHex(const void* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    const uint8_t* at = static_cast<const uint8_t*>(data);
+    std::string hex;
+    for (size_t i = 0; i < size; ++i) {
+        hex += digits[at[i] >> 4];
+        hex += digits[at[i] & 15];
+    }
+    return hex;
+}
+
 void applyPatches(const Json& patches, uint8_t* reply, uint32_t length) {
     if (!reply) {
         return;
@@ -41,20 +70,7 @@ void applyPatches(const Json& patches, uint8_t* reply, uint32_t length) {
         uint64_t off = num(p, "offset", 0);
         std::string bytes;
         if (p.contains("bytes")) {
-            std::string hex = text(p, "bytes", "");
-            int hi = -1;
-            for (char c : hex) {
-                int v = hexNibble(c);
-                if (v < 0) {
-                    continue;
-                }
-                if (hi < 0) {
-                    hi = v;
-                } else {
-                    bytes += char(hi << 4 | v);
-                    hi = -1;
-                }
-            }
+            bytes = hexBytes(text(p, "bytes", ""));
         } else {
             uint64_t value = num(p, "value", 0);
             uint64_t width = num(p, "width", 1);

@@ -11,6 +11,7 @@
 class Controller;
 class PhysicalDevice;
 class VirtualDisk;
+struct AecSettingsBlock;
 struct BbuCapacityBlock;
 struct BbuDesignBlock;
 struct BbuFruBlock;
@@ -18,6 +19,7 @@ struct BbuPropertiesBlock;
 struct BbuStatusBlock;
 struct BiosDataBlock;
 struct CtrlInfoBlock;
+struct EventLogInfoBlock;
 struct MfcDefaultsBlock;
 struct OemRecord;
 struct PciIdsBlock;

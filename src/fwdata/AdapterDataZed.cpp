@@ -32,12 +32,12 @@ std::string AdapterDataZed::toString() {
     return std::string();
 }
 
-int AdapterDataZed::sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0, u32 mbox1) {
+int AdapterDataZed::sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0, u32 mbox1, u32 mbox2) {
     Controller* ctrl = getController();
     if (ctrl == nullptr) {
         return -1;
     }
-    DcmdZedDpParams params(opcode, mbox0, mbox1, 0, buffer, length);
+    DcmdZedDpParams params(opcode, mbox0, mbox1, mbox2, buffer, length);
     return ctrl->sendCommand(&params);
 }
 

@@ -15,6 +15,7 @@
 #include "fwdata/blocks/ConnectorModeBlock.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/EventBlocks.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "fwdata/blocks/PatrolReadBlock.h"
 
@@ -70,7 +71,7 @@ private:
 #include "fwdata/AdapterBlocks.def"
 
     // One DCMD through the controller; length 0 lets the opcode's own length apply.
-    int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0, u32 mbox1 = 0);
+    int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0, u32 mbox1 = 0, u32 mbox2 = 0);
     // The block zeroed, then read afresh with the opcode (nothing cached); -1 for a null block.
     template <class B> int readFresh(u32 opcode, B* out);
 
@@ -133,6 +134,9 @@ private:
     int setBootDevice(u16 device, u8 isPd);
 
     u8* blocks[BLOCK_COUNT];
+    // The configuration's allowed-operations word, read afresh by each query.
+    u32 cfgAllowedOps = 0;
+    int readCfgAllowedOpBit(unsigned bit, u8* out);
     u8 propsDirty;
     u8 connectorModesDirty;
     u8 biosDataDirty;

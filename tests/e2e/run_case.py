@@ -33,6 +33,9 @@ A step:
     %noeol                   the output's last line has no newline
     %json                    the standard output must parse as one JSON document
     %any                     skip the output comparison of this step
+    @ NAME                   the file NAME (in the case's directory) must hold, after the step, exactly
+    = TEXT                   the "= " lines that follow ("=" alone: an empty line; %noeol does not apply)
+    @size NAME BYTES         the file NAME must hold that many bytes after the step
     ? CODE                   the expected exit code; ends the step
 
 Each case runs in its own temporary directory, which is the working directory of every step, so the
@@ -132,6 +135,9 @@ class Step:
         self.code = None
         self.expect_lines = []  # file line numbers of the "> " and "~ " lines
         self.code_line = None
+        self.files = {}  # name: expected text
+        self.sizes = {}  # name: expected size in bytes
+        self.file = None  # name whose "= " lines are being read
 
 
 def parse_case(path):
@@ -195,7 +201,17 @@ def parse_case(path):
                 if not line.strip() or line.startswith("#"):
                     continue
                 raise SystemExit(f"{path}:{n}: line outside a step: {line!r}")
-            if line == ">" or line.startswith("> "):
+            if cur.file is not None and (line == "=" or line.startswith("= ")):
+                cur.files[cur.file] += line[2:] + "\n"
+                continue
+            cur.file = None
+            if line.startswith("@size "):
+                name, _, size = line[6:].strip().partition(" ")
+                cur.sizes[name] = int(size, 0)
+            elif line.startswith("@ "):
+                cur.file = line[2:].strip()
+                cur.files[cur.file] = ""
+            elif line == ">" or line.startswith("> "):
                 cur.expect.append(("lit", line[2:]))
                 cur.expect_lines.append(n)
             elif line.startswith("~ "):
@@ -316,6 +332,28 @@ def check_output(step, out):
     return errors
 
 
+def check_files(step, work):
+    """The files the step must have written, by content or by size."""
+    errors = []
+    for name, want in step.files.items():
+        path = os.path.join(work, name)
+        if not os.path.isfile(path):
+            errors.append(f"file {name} was not written")
+            continue
+        with open(path, encoding="utf-8", errors="surrogateescape") as f:
+            got = f.read()
+        if got != want:
+            diff = difflib.unified_diff(["= " + l for l in want.split("\n")], ["= " + l for l in got.split("\n")],
+                                        "expected", "actual", lineterm="")
+            errors.append(f"file {name} differs:\n" + "\n".join(diff))
+    for name, want in step.sizes.items():
+        path = os.path.join(work, name)
+        got = os.path.getsize(path) if os.path.isfile(path) else None
+        if got != want:
+            errors.append(f"file {name} holds {got} bytes, expected {want}")
+    return errors
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -355,6 +393,7 @@ def main():
         errors = []
         if not step.any:
             errors += check_output(step, out)
+        errors += check_files(step, work)
         if step.json:
             try:
                 json.loads(out)

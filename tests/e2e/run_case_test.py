@@ -90,6 +90,22 @@ class CaseFileTest(unittest.TestCase):
                 with self.assertRaises(SystemExit):
                     run_case.parse_case(self.write(f"file: {name}\n$ -A\n? 0\n"))
 
+    def test_output_files(self):
+        path = self.write("$ -A\n> out\n@ ev.txt\n= one\n=\n= two\n@size QRAEC.dat 98304\n? 0\n")
+        _, steps = run_case.parse_case(path)
+        self.assertEqual(steps[0].files, {"ev.txt": "one\n\ntwo\n"})
+        self.assertEqual(steps[0].sizes, {"QRAEC.dat": 98304})
+        self.assertEqual(steps[0].expect, [("lit", "out")])
+        holder = tempfile.TemporaryDirectory()
+        self.addCleanup(holder.cleanup)
+        work = holder.name
+        with open(os.path.join(work, "ev.txt"), "w") as f:
+            f.write("one\n\ntwo")
+        errors = run_case.check_files(steps[0], work)
+        self.assertEqual(len(errors), 2, errors)
+        self.assertIn("ev.txt differs", errors[0])
+        self.assertIn("QRAEC.dat holds None bytes", errors[1])
+
     def test_unfinished_patch(self):
         path = self.write('patch: {"library": {\n$ -AdpCount\n? 0\n')
         with self.assertRaises(SystemExit):

@@ -1,0 +1,156 @@
+// The controller event log, ctrl["events"]: the log's sequence numbers (kOpEventLogInfoRead), the count
+// and the list of the events from a number on, by class and locale (kOpEventCountRead, kOpEventsRead), and
+// the clear (kOpEventLogClear), which keeps the items for the listings that include deleted events.
+// Other areas post into it through postEvent.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "fwdata/blocks/EventBlocks.h"
+#include "config_model.h"
+#include "sim_fields.h"
+
+namespace sim {
+
+#define SIM_EVENT_CODE(name, code, eventClass, locale, argType, description)                                 \
+    const EventCode name = {code, eventClass, locale, argType, description};
+#include "event_codes.def"
+#undef SIM_EVENT_CODE
+
+namespace {
+
+const Json& events(const Json& ctrl) {
+    return list(ctrl, "events");
+}
+
+uint32_t nextSeq(const Json& log) {
+    return uint32_t(num(log, "nextSeq", 1));
+}
+
+EventLogInfoBlock logInfo(const Json& log) {
+    EventLogInfoBlock info{};
+    info.newest = nextSeq(log) - 1;
+    const Json& items = list(log, "items");
+    info.oldest = items.empty() ? nextSeq(log) : uint32_t(num(items.front(), "seq", 0));
+    info.clear = uint32_t(num(log, "clearSeq", 0));
+    info.shutdown = uint32_t(num(log, "shutdownSeq", 0));
+    info.boot = uint32_t(num(log, "bootSeq", 0));
+    return info;
+}
+
+// An item passes the class and locale word of a count or list read.
+bool selected(const Json& item, uint32_t firstSeq, uint32_t selector) {
+    const int8_t lowestClass = int8_t(selector >> 24);
+    const uint16_t localeMask = uint16_t(selector);
+    const int8_t itemClass = int8_t(num(item, "class", 0));
+    const uint16_t locale = uint16_t(num(item, "locale", 0));
+    return num(item, "seq", 0) >= firstSeq && itemClass >= lowestClass &&
+           (localeMask == kEventLocaleAll || (locale & localeMask) != 0);
+}
+
+EventRecord record(const Json& item) {
+    EventRecord r{};
+    r.seq = uint32_t(num(item, "seq", 0));
+    const Json* sinceReboot = present(item, "sinceReboot");
+    r.time = sinceReboot ? kEventTimeSinceRebootMark | (uint32_t(num(item, "sinceReboot", 0)) &
+                                                        kEventTimeSinceRebootMask)
+                         : uint32_t(num(item, "time", 0));
+    r.code = uint32_t(num(item, "code", 0));
+    r.locale = uint16_t(num(item, "locale", 0));
+    r.eventClass = int8_t(num(item, "class", 0));
+    r.argType = uint8_t(num(item, "argType", 0));
+    const std::string args = hexBytes(text(item, "args", ""));
+    std::memcpy(r.args, args.data(), std::min<size_t>(args.size(), sizeof r.args));
+    putText(r.description, sizeof r.description, text(item, "description", ""), Pad::Terminated);
+    return r;
+}
+
+} // namespace
+
+uint32_t postEvent(Json& ctrl, uint32_t code, int8_t eventClass, uint16_t locale, uint8_t argType,
+                   const void* args, size_t argBytes, const std::string& description) {
+    Json& log = member(ctrl, "events");
+    const uint32_t seq = nextSeq(log);
+    Json item = Json::object();
+    item["seq"] = seq;
+    item["time"] = num(list(ctrl, "clock"), "time", 0);
+    item["code"] = code;
+    item["class"] = eventClass;
+    item["locale"] = locale;
+    item["argType"] = argType;
+    item["args"] = bytesHex(args, args ? std::min<size_t>(argBytes, kEventArgsBytes) : 0);
+    item["description"] = description.substr(0, kEventDescriptionBytes - 1);
+    arrayMember(log, "items").push_back(item);
+    log["nextSeq"] = seq + 1;
+    markDirty();
+    return seq;
+}
+
+uint32_t postEvent(Json& ctrl, const EventCode& event, const void* args, size_t argBytes) {
+    return postEvent(ctrl, event.code, event.eventClass, event.locale, event.argType, args, argBytes,
+                     event.description);
+}
+
+void pdRefArg(const Json& ctrl, const Json& drive, uint8_t out[4]) {
+    const uint16_t deviceId = uint16_t(num(drive, "deviceId", 0xFFFF));
+    out[0] = uint8_t(deviceId);
+    out[1] = uint8_t(deviceId >> 8);
+    out[2] = uint8_t(num(drive, "enclIndex", enclosureIndex(ctrl, uint16_t(num(drive, "enclDeviceId", 0xFFFF)))));
+    out[3] = uint8_t(num(drive, "slot", 0));
+}
+
+void ldRefArg(uint16_t targetId, uint8_t out[4]) {
+    out[0] = uint8_t(targetId);
+    out[1] = uint8_t(targetId >> 8);
+    out[2] = 0;
+    out[3] = 0;
+}
+
+SIM_DCMD(kOpEventLogInfoRead, Dir::FromFw, fixedLength(sizeof(EventLogInfoBlock))) {
+    EventLogInfoBlock info = logInfo(events(call.ctrl));
+    return call.reply(&info, sizeof info);
+}
+
+SIM_DCMD(kOpEventCountRead, Dir::FromFw, fixedLength(sizeof(uint32_t))) {
+    const Json& log = events(call.ctrl);
+    const uint32_t first = call.mboxWord(0);
+    uint32_t count = 0;
+    if (first > logInfo(log).newest) {
+        call.reply(&count, sizeof count);
+        return kEventStatusPastNewest;
+    }
+    for (const Json& item : list(log, "items")) {
+        count += selected(item, first, call.mboxWord(1));
+    }
+    return call.reply(&count, sizeof count);
+}
+
+// As many records as fit after the head, in sequence order.
+SIM_DCMD(kOpEventsRead, Dir::FromFw, atLeast(sizeof(EventListHead))) {
+    const uint32_t room = (call.length - uint32_t(sizeof(EventListHead))) / uint32_t(sizeof(EventRecord));
+    std::vector<uint8_t> block(sizeof(EventListHead), 0);
+    EventListHead head{0, 0};
+    for (const Json& item : list(events(call.ctrl), "items")) {
+        if (head.count >= room) {
+            break;
+        }
+        if (!selected(item, call.mboxWord(0), call.mboxWord(1))) {
+            continue;
+        }
+        EventRecord r = record(item);
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(&r);
+        block.insert(block.end(), at, at + sizeof r);
+        ++head.count;
+    }
+    std::memcpy(block.data(), &head, sizeof head);
+    return call.reply(block.data(), block.size());
+}
+
+SIM_DCMD(kOpEventLogClear, Dir::None, fixedLength(0)) {
+    Json& log = member(call.ctrl, "events");
+    log["clearSeq"] = nextSeq(log);
+    markDirty();
+    return 0;
+}
+
+} // namespace sim

@@ -1,0 +1,347 @@
+#include "CpMgmt/CmdPro/AdpEventLogCp.h"
+
+#include <vector>
+
+#include "CpMgmt/CmdPro/EventLogReads.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/FileIO.h"
+#include "core/IdList.h"
+#include "core/Log.h"
+#include "core/Messages.h"
+#include "core/Selectors.h"
+#include "fwdata/EventText.h"
+#include "parsers/AdpEventLogPo.h"
+#include "raid/Adapter.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+const u8 kLowestFilteredClass = 0;
+const u8 kHighestFilteredClass = 3;
+// Class 0's filter bit; class n has the bit n places higher.
+const u8 kFirstClassBit = AdpEventLogPo::CLASS_INFO;
+
+// The event file: replaced for the first adapter, appended to for the others; null after logging.
+FileHandle* openEventFile(const AdpEventLogPo* po) {
+    const std::string& name = po->getFileName();
+    FileHandle* file = FileIO::getInstance()->openLog(name.c_str(), po->getAppend() == 0);
+    if (file == nullptr) {
+        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED, name.c_str());
+    }
+    return file;
+}
+
+void closeFile(FileHandle* file) {
+    if (file != nullptr) {
+        FileIO::getInstance()->close(file);
+    }
+}
+
+// A failed write of the event file: the message, and the operation ends with -1.
+int writeFailed() {
+    printMessage(MSG_FILE_WRITE_FAILED);
+    return -1;
+}
+
+u32 startOf(const EventLogInfoBlock& info, u8 operation) {
+    switch (operation) {
+    case AdpEventLogPo::OPERATION_SINCE_REBOOT:
+        return info.boot;
+    case AdpEventLogPo::OPERATION_SINCE_SHUTDOWN:
+        return info.shutdown;
+    case AdpEventLogPo::OPERATION_EVENTS:
+        return info.clear;
+    default:
+        return info.oldest;
+    }
+}
+
+} // namespace
+
+bool AdpEventLogCp::passesFilter(const EventRecord& record, u8 classFilter) {
+    if (classFilter == 0) {
+        return true;
+    }
+    if (record.eventClass < kLowestFilteredClass || record.eventClass > kHighestFilteredClass) {
+        return false;
+    }
+    return (classFilter & (kFirstClassBit << record.eventClass)) != 0;
+}
+
+int AdpEventLogCp::clearLog(Adapter* adapter) {
+    return adapter->clearEventLog();
+}
+
+int AdpEventLogCp::showLogInfo(const EventLogInfoBlock& info, u8 number) {
+    printMessage(MSG_ADAPTER_TITLE, int(number));
+    printMessage(MSG_EVENT_LOG_INFO, static_cast<unsigned long>(info.newest), static_cast<unsigned long>(info.oldest),
+                 static_cast<unsigned long>(info.clear), static_cast<unsigned long>(info.shutdown),
+                 static_cast<unsigned long>(info.boot));
+    printMessage(MSG_NEWLINE);
+    return 0;
+}
+
+int AdpEventLogCp::takeBatch(const u8* list, u32 records, u8 classFilter, FileHandle* file) {
+    for (u32 i = 0; i < records; ++i) {
+        const EventRecord& record = eventlog::recordAt(list, i);
+        const bool passes = passesFilter(record, classFilter);
+        if (passes) {
+            noMatchingEvent = 0;
+        }
+        if (file == nullptr) {
+            // Without a file the listing only tells whether a record passes.
+            if (passes) {
+                return 1;
+            }
+            continue;
+        }
+        if (eventtext::writeEvent(record, file) == -1) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, AdpEventLogPo* po) {
+    const int number = po->getAdapter();
+    u32 first = startOf(info, po->getOperation());
+    if (info.oldest > first) {
+        first = info.oldest;
+    }
+    std::vector<u8> list(kEventBatchLength, 0);
+    u32 count = 0;
+    int status = adapter->getEventCount(&count, first, kEventSelectAll);
+    if (status != 0 && status != kEventStatusPastNewest) {
+        ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event count");
+        return -1;
+    }
+    FileHandle* file = nullptr;
+    if (!po->getFileName().empty()) {
+        file = openEventFile(po);
+        if (file == nullptr) {
+            return -1;
+        }
+        if (fprintfMessage(file, MSG_NEWLINE) == -1 ||
+            fprintfMessage(file, MSG_EVENT_COUNT, number, static_cast<unsigned long>(count)) == -1) {
+            closeFile(file);
+            return writeFailed();
+        }
+    }
+    int result = 0;
+    u32 lastBatch = kEventBatchRecords;
+    while (lastBatch >= kEventBatchRecords && info.newest >= first) {
+        ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
+        status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
+        if (status != 0) {
+            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
+            result = status;
+            break;
+        }
+        const u32 records = eventlog::recordsIn(list.data(), kEventBatchLength);
+        const int taken = takeBatch(list.data(), records, po->getClassFilter(), file);
+        if (taken == -1) {
+            result = writeFailed();
+            break;
+        }
+        if (taken == 1) {
+            break;
+        }
+        lastBatch = records;
+        if (records > 0) {
+            first = eventlog::recordAt(list.data(), records - 1).seq + 1;
+        }
+    }
+    closeFile(file);
+    return result;
+}
+
+int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, AdpEventLogPo* po) {
+    const u32 wanted = po->getEventCount();
+    u32 seq = info.newest;
+    FileHandle* file = nullptr;
+    if (!po->getFileName().empty()) {
+        file = openEventFile(po);
+        if (file == nullptr) {
+            return -1;
+        }
+    }
+    std::vector<u8> list(eventListLength(1), 0);
+    u32 written = 0;
+    u32 last = 0xFFFFFFFFu;
+    int result = 0;
+    // Counting down stops at the oldest number, or when no record comes back (an empty log).
+    while (written < wanted && seq >= info.oldest) {
+        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
+        int status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
+        if (status != 0) {
+            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
+            result = status;
+            break;
+        }
+        if (eventlog::recordsIn(list.data(), u32(list.size())) == 0) {
+            break;
+        }
+        const EventRecord& record = eventlog::recordAt(list.data(), 0);
+        if (passesFilter(record, po->getClassFilter())) {
+            noMatchingEvent = 0;
+            if (file == nullptr) {
+                break;
+            }
+            if (record.seq != last) {
+                if (eventtext::writeEvent(record, file) == -1) {
+                    result = writeFailed();
+                    break;
+                }
+                last = record.seq;
+                ++written;
+            }
+        }
+        if (seq == info.oldest || seq == 0) {
+            break;
+        }
+        --seq;
+    }
+    closeFile(file);
+    return result;
+}
+
+int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, const EventLogInfoBlock& info,
+                                         AdpEventLogPo* po) {
+    const int number = po->getAdapter();
+    RaidManager* manager = unitRaidManager(unit);
+    u8 vdCount = 0;
+    if (manager == nullptr || manager->getVdCount(&vdCount) != 0) {
+        printMessage(MSG_OPERATION_FAILED, number, "VD count");
+        return -1;
+    }
+    const std::vector<u8>& lds = po->getLdList();
+    const bool allDrives = !lds.empty() && lds[0] == ALL_LOGICAL_DRIVES;
+    const u32 selected = allDrives ? vdCount : u32(lds.size());
+    if (vdCount == 0) {
+        printMessage(MSG_NO_VD_CONFIGURED, number);
+        return -1;
+    }
+    u32 count = 0;
+    int status = adapter->getEventCount(&count, info.boot, kEventSelectVd);
+    if (status != 0 && status != kEventStatusPastNewest) {
+        return status;
+    }
+    if (count == 0) {
+        printMessage(MSG_NO_EVENT_OF_KIND, number, "VD");
+        return 0;
+    }
+    std::vector<EventRecord> events;
+    status = eventlog::collectEvents(adapter, info.boot, kEventSelectVd, count, &events);
+    if (status != 0) {
+        return status;
+    }
+    List<VirtualDisk*>* vds = nullptr;
+    if (manager->getVdList(&vds) != 0 || vds == nullptr) {
+        return -1;
+    }
+    manager->sortVdList(vds);
+    FileHandle* file = FileIO::getInstance()->openLog(po->getFileName().c_str(), po->getAppend() == 0);
+    if (file == nullptr) {
+        printMessage(MSG_FILE_OPEN_FAILED, po->getFileName().c_str());
+        return -1;
+    }
+    int result = 0;
+    bool anyWritten = false;
+    if (fprintfMessage(file, MSG_ADAPTER_TITLE, number) == -1) {
+        closeFile(file);
+        return writeFailed();
+    }
+    for (u32 i = 0; i < selected; ++i) {
+        VirtualDisk* vd = nullptr;
+        if (allDrives) {
+            vd = i < vds->size() ? vds->get(i) : nullptr;
+        } else {
+            const u8 targetId = lds[i];
+            vd = manager->isVdInConfig(targetId, 0) ? eventlog::findVd(vds, targetId) : nullptr;
+            if (vd == nullptr) {
+                printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
+                if (fprintfMessage(file, MSG_VD_NOT_FOUND, number, int(targetId)) == -1) {
+                    closeFile(file);
+                    return writeFailed();
+                }
+                result = -1;
+                continue;
+            }
+        }
+        if (vd == nullptr) {
+            continue;
+        }
+        const u16 ldRef = eventlog::vdLdRef(vd);
+        for (const EventRecord& record : events) {
+            if (!eventlog::isCcInconsistency(record, ldRef)) {
+                continue;
+            }
+            if (eventtext::writeEvent(record, file) == -1) {
+                closeFile(file);
+                return writeFailed();
+            }
+            anyWritten = true;
+        }
+    }
+    if (!anyWritten) {
+        printMessage(MSG_NO_CC_ERRORS);
+        if (fprintfMessage(file, MSG_NO_CC_ERRORS) == -1) {
+            closeFile(file);
+            return writeFailed();
+        }
+    }
+    closeFile(file);
+    return result;
+}
+
+int AdpEventLogCp::process(CpController* unit, ParsedObject* parsed) {
+    AdpEventLogPo* po = parsedAs<AdpEventLogPo>(parsed, unit, "AdpEventLogPo *");
+    if (!po) {
+        return -1;
+    }
+    int result = -1;
+    Adapter* adapter = requireAdapter(unit);
+    const u8 operation = po->getOperation();
+    if (adapter == nullptr) {
+        result = -1;
+    } else if (operation == AdpEventLogPo::OPERATION_CLEAR) {
+        result = clearLog(adapter);
+    } else if (operation <= AdpEventLogPo::OPERATION_CC_INCONSISTENCIES) {
+        EventLogInfoBlock* info = nullptr;
+        result = adapter->getEventLogInfo(&info);
+        switch (result != 0 ? u8(0xFF) : operation) {
+        case 0xFF:
+            break;
+        case AdpEventLogPo::OPERATION_LOG_INFO:
+            result = showLogInfo(*info, po->getAdapter());
+            break;
+        case AdpEventLogPo::OPERATION_LATEST:
+            result = listLatest(adapter, *info, po);
+            break;
+        case AdpEventLogPo::OPERATION_CC_INCONSISTENCIES:
+            result = listCcInconsistencies(unit, adapter, *info, po);
+            break;
+        default:
+            result = listEvents(adapter, *info, po);
+            break;
+        }
+    }
+    if (result != 0) {
+        printMessage(MSG_TEXT, "AdpEventLog failed\n");
+        return result;
+    }
+    printMessage(MSG_TEXT, "Success in AdpEventLog\n");
+    return po->getClassFilter() != 0 ? int(noMatchingEvent) : 0;
+}
+
+ArrayList<unsigned short>* AdpEventLogCp::getTokens() {
+    return newIdList({TOKEN_ADPEVENTLOG});
+}
+
+CommandProcessor* AdpEventLogCp::create(unsigned short variant) {
+    return createForVariantZero<AdpEventLogCp>(variant);
+}
+
+static CpRegistration<AdpEventLogCp> adpEventLogCpRegistration;
