@@ -1,0 +1,428 @@
+#include "CpMgmt/CmdPro/SwEvtCp.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "CpMgmt/CmdPro/EventLogReads.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/ObjectSyntaxRegistry.h"
+#include "cmdline/ParsedObject.h"
+#include "cmdline/TokenCodes.h"
+#include "core/FileIO.h"
+#include "core/Log.h"
+#include "core/Messages.h"
+#include "core/json/Output.h"
+#include "fwdata/EventText.h"
+#include "raid/Adapter.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+struct NamedValue {
+    const char* name;
+    int value;
+};
+
+const NamedValue kModes[] = {
+    {"SINCEREBOOT", SwEvtCp::MODE_SINCE_REBOOT},
+    {"SINCESHUTDOWN", SwEvtCp::MODE_SINCE_SHUTDOWN},
+    {"INCLUDEDELETED", SwEvtCp::MODE_INCLUDE_DELETED},
+    {"GETEVENTS", SwEvtCp::MODE_EVENTS},
+};
+
+const NamedValue kFilters[] = {{"INFO", 0}, {"WARNING", 1}, {"CRITICAL", 2}, {"FATAL", 3}};
+
+template <size_t N> const NamedValue* findName(const NamedValue (&table)[N], const std::string& word) {
+    for (const NamedValue& row : table) {
+        if (word == row.name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string hexNumber(u32 value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+void closeFile(FileHandle* file) {
+    if (file != nullptr) {
+        FileIO::getInstance()->close(file);
+    }
+}
+
+} // namespace
+
+SwEvtCp::SwEvtCp(unsigned short variant) : ObCliRootCp(variant), number(0), shownEventMark(1) {}
+
+int SwEvtCp::filterClass(const std::string& word) {
+    const NamedValue* row = findName(kFilters, upperCase(word));
+    return row ? row->value : kNoFilter;
+}
+
+bool SwEvtCp::passes(const EventRecord& record, int filter) {
+    return filter == kNoFilter || record.eventClass == filter;
+}
+
+SwEvtCp::Options SwEvtCp::readOptions(CmdObject* command) const {
+    Options options;
+    ObjectListView objects(command->getObjectList());
+    if (KeyValue* filter = objects.getObject(TOKEN_FILTER, 0)) {
+        options.filter = filterClass(filter->getValue());
+    }
+    if (KeyValue* file = objects.getObject(TOKEN_FILEPATH, 0)) {
+        options.fileName = file->getValue();
+    }
+    if (KeyValue* latest = objects.getObject(TOKEN_LATEST, 0)) {
+        options.latest = static_cast<u16>(latest->getIntValue());
+    }
+    return options;
+}
+
+Adapter* SwEvtCp::openAdapter(CpController* unit, bool printFailures) {
+    RaidManager* manager = unitRaidManager(unit);
+    if (manager == nullptr) {
+        if (printFailures) {
+            printMessage(MSG_NO_RAID_MANAGER, int(number));
+        }
+        return nullptr;
+    }
+    Adapter* adapter = nullptr;
+    if (manager->getAdapter(&adapter) != 0 || adapter == nullptr) {
+        if (printFailures) {
+            printMessage(MSG_ADAPTER_NOT_REACHED, int(number));
+        }
+        return nullptr;
+    }
+    return adapter;
+}
+
+void SwEvtCp::addEventMethodRow(int status, const char* method) {
+    json::Object row;
+    row["Ctrl"] = json::Integer(number);
+    row["Status"] = status == 0 ? "Success" : "Failed";
+    row["Method"] = method;
+    if (status == 0) {
+        row["ErrMsg"] = "-";
+    } else {
+        row["Value"] = "-";
+    }
+    row["ErrCd"] = json::Integer(status);
+    (status == 0 ? successRows : failureRows).Insert(row);
+}
+
+int SwEvtCp::showRecord(const EventRecord& record, FileHandle* file) {
+    return eventtext::writeEvent(record, file);
+}
+
+int SwEvtCp::deleteEvents(CpController* unit) {
+    Adapter* adapter = openAdapter(unit, false);
+    return adapter ? adapter->clearEventLog() : -1;
+}
+
+int SwEvtCp::showEventLogInfo(CpController* unit) {
+    Adapter* adapter = openAdapter(unit, false);
+    EventLogInfoBlock* info = nullptr;
+    if (adapter == nullptr || adapter->getEventLogInfo(&info) != 0) {
+        return -1;
+    }
+    (*responseData)["Newest Sequence Number"] = hexNumber(info->newest);
+    (*responseData)["Oldest Sequence Number"] = hexNumber(info->oldest);
+    (*responseData)["Clear Sequence Number"] = hexNumber(info->clear);
+    (*responseData)["Shutdown Sequence Number"] = hexNumber(info->shutdown);
+    (*responseData)["Reboot Sequence Number"] = hexNumber(info->boot);
+    return 0;
+}
+
+int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
+    const Options options = readOptions(command);
+    Adapter* adapter = openAdapter(unit, false);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    EventLogInfoBlock* info = nullptr;
+    int status = adapter->getEventLogInfo(&info);
+    if (status != 0) {
+        return status;
+    }
+    u32 first = mode == MODE_SINCE_REBOOT     ? info->boot
+                : mode == MODE_SINCE_SHUTDOWN ? info->shutdown
+                : mode == MODE_EVENTS         ? info->clear
+                                              : 0;
+    if (first < info->oldest) {
+        first = info->oldest;
+    }
+    const u32 newest = info->newest;
+    std::vector<u8> list(kEventBatchLength, 0);
+    u32 count = 0;
+    status = adapter->getEventCount(&count, first, kEventSelectAll);
+    if (status != 0 && status != kEventStatusPastNewest) {
+        return -1;
+    }
+    FileHandle* file = nullptr;
+    if (!options.fileName.empty()) {
+        file = FileIO::getInstance()->openLog(options.fileName.c_str(), false);
+        if (file == nullptr) {
+            return -1;
+        }
+        if (fprintfMessage(file, MSG_NEWLINE) == -1 ||
+            fprintfMessage(file, MSG_EVENT_COUNT, int(number), static_cast<unsigned long>(count)) == -1) {
+            closeFile(file);
+            return -1;
+        }
+    }
+    int result = 0;
+    u32 records = kEventBatchRecords;
+    while (records == kEventBatchRecords && newest >= first) {
+        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
+        status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
+        if (status != 0) {
+            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
+            result = status;
+            break;
+        }
+        records = eventlog::recordsIn(list.data(), kEventBatchLength);
+        bool shown = false;
+        for (u32 i = 0; i < records; ++i) {
+            const EventRecord& record = eventlog::recordAt(list.data(), i);
+            if (!passes(record, options.filter)) {
+                continue;
+            }
+            shownEventMark = 0;
+            shown = true;
+            if (showRecord(record, file) == -1) {
+                closeFile(file);
+                return -1;
+            }
+        }
+        // On the console one batch that showed an event is the answer.
+        if (file == nullptr && shown) {
+            break;
+        }
+        if (records > 0) {
+            first = eventlog::recordAt(list.data(), records - 1).seq + 1;
+        }
+    }
+    closeFile(file);
+    return result;
+}
+
+int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
+    const Options options = readOptions(command);
+    Adapter* adapter = openAdapter(unit, true);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    EventLogInfoBlock* info = nullptr;
+    int status = adapter->getEventLogInfo(&info);
+    if (status != 0) {
+        return status;
+    }
+    const u32 oldest = info->oldest;
+    u32 seq = info->newest;
+    FileHandle* file = nullptr;
+    if (!options.fileName.empty()) {
+        file = FileIO::getInstance()->openLog(options.fileName.c_str(), false);
+        if (file == nullptr) {
+            ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED,
+                                 options.fileName.c_str());
+            return -1;
+        }
+    }
+    std::vector<u8> list(eventListLength(1), 0);
+    u32 shown = 0;
+    u32 last = 0xFFFFFFFFu;
+    int result = 0;
+    // Newest first; the countdown ends at the oldest number or at a reply without a record.
+    while (shown < options.latest && seq >= oldest) {
+        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
+        status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
+        if (status != 0) {
+            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
+            result = status;
+            break;
+        }
+        if (eventlog::recordsIn(list.data(), u32(list.size())) == 0) {
+            break;
+        }
+        const EventRecord& record = eventlog::recordAt(list.data(), 0);
+        if (passes(record, options.filter) && record.seq != last) {
+            shownEventMark = 0;
+            if (showRecord(record, file) == -1) {
+                closeFile(file);
+                return -1;
+            }
+            last = record.seq;
+            ++shown;
+        }
+        if (seq == oldest || seq == 0) {
+            break;
+        }
+        --seq;
+    }
+    closeFile(file);
+    return result;
+}
+
+int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
+    const Options options = readOptions(command);
+    Adapter* adapter = openAdapter(unit, true);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    RaidManager* manager = unitRaidManager(unit);
+    EventLogInfoBlock* info = nullptr;
+    int status = adapter->getEventLogInfo(&info);
+    if (status != 0) {
+        return status;
+    }
+    const u32 boot = info->boot;
+    u8 vdCount = 0;
+    if (manager->getVdCount(&vdCount) != 0) {
+        printMessage(MSG_OPERATION_FAILED, int(number), "VD count");
+        return -1;
+    }
+    ObjectListView objects(command->getObjectList());
+    const u32 named = objects.countObjects(TOKEN_OBJ_VD);
+    KeyValue* firstVd = objects.getObject(TOKEN_OBJ_VD, 0);
+    const bool allDrives = firstVd != nullptr && getObjectNumber(firstVd) == TOKEN_OBJ_ALL;
+    const u32 selected = allDrives ? vdCount : named;
+    if (vdCount == 0) {
+        printMessage(MSG_NO_VD_CONFIGURED, int(number));
+        return -1;
+    }
+    u32 count = 0;
+    status = adapter->getEventCount(&count, boot, kEventSelectVd);
+    if (status != 0 && status != kEventStatusPastNewest) {
+        return status;
+    }
+    if (count == 0) {
+        printMessage(MSG_NO_EVENT_OF_KIND, int(number), "VD");
+        return 0;
+    }
+    std::vector<EventRecord> events;
+    status = eventlog::collectEvents(adapter, boot, kEventSelectVd, count, &events);
+    if (status != 0) {
+        return status;
+    }
+    List<VirtualDisk*>* vds = nullptr;
+    if (manager->getVdList(&vds) != 0 || vds == nullptr) {
+        return -1;
+    }
+    manager->sortVdList(vds);
+    // Without a file, or one that cannot be opened, the console.
+    FileHandle* file =
+        options.fileName.empty() ? nullptr : FileIO::getInstance()->openLog(options.fileName.c_str(), false);
+    auto put = [file](u32 id, int arg) {
+        if (file == nullptr) {
+            printMessage(id, arg);
+            return 0;
+        }
+        return fprintfMessage(file, id, arg);
+    };
+    if (put(MSG_ADAPTER_TITLE, int(number)) == -1) {
+        closeFile(file);
+        return -1;
+    }
+    bool anyShown = false;
+    for (u32 i = 0; i < selected; ++i) {
+        VirtualDisk* vd = nullptr;
+        if (allDrives) {
+            vd = i < vds->size() ? vds->get(i) : nullptr;
+        } else {
+            const u8 targetId = getObjectNumberByte(objects.getObject(TOKEN_OBJ_VD, i));
+            vd = manager->isVdInConfig(targetId, 0) ? eventlog::findVd(vds, targetId) : nullptr;
+        }
+        if (vd == nullptr) {
+            continue;
+        }
+        const u16 ldRef = eventlog::vdLdRef(vd);
+        for (const EventRecord& record : events) {
+            if (!eventlog::isCcInconsistency(record, ldRef)) {
+                continue;
+            }
+            if (showRecord(record, file) == -1) {
+                closeFile(file);
+                return -1;
+            }
+            anyShown = true;
+        }
+    }
+    if (!anyShown) {
+        if (file == nullptr) {
+            printMessage(MSG_NO_CC_ERRORS);
+        } else if (fprintfMessage(file, MSG_NO_CC_ERRORS) == -1) {
+            closeFile(file);
+            return -1;
+        }
+    }
+    closeFile(file);
+    return 0;
+}
+
+int SwEvtCp::process(CpController* unit, ParsedObject* parsed) {
+    setOutputMode(OUTPUT_MODE_TEXT);
+    number = shownControllerNumber(unit);
+    CmdObject* command = parsedAs<CmdObject>(parsed);
+    if (command == nullptr) {
+        return -1;
+    }
+    int status = 0;
+    if (command->getCommandId() == TOKEN_DELETE) {
+        status = deleteEvents(unit);
+        addEventMethodRow(status, "DeleteEvents");
+    } else {
+        ObjectListView objects(command->getObjectList());
+        std::string type = "GETEVENTS";
+        Mode mode = MODE_EVENTS;
+        bool logInfo = false;
+        for (u32 i = 0; i < objects.getCount() && !logInfo; ++i) {
+            KeyValue* entry = objects.getAt(i);
+            if (entry == nullptr) {
+                continue;
+            }
+            if (entry->getKey() == TOKEN_EVENTLOG_INFO) {
+                logInfo = true;
+            } else if (entry->getKey() == TOKEN_RAID_TYPE) {
+                type = upperCase(entry->getValue());
+                if (const NamedValue* row = findName(kModes, type)) {
+                    mode = Mode(row->value);
+                }
+            }
+        }
+        if (logInfo) {
+            status = showEventLogInfo(unit);
+            addEventMethodRow(status, "EventLogInfo");
+        } else if (findName(kModes, type) != nullptr) {
+            (*responseData)["Events"] = type;
+            status = showEvents(unit, command, mode);
+            addEventMethodRow(status, "");
+        } else if (type == "LATEST") {
+            (*responseData)["Latest Event:"] = json::Number(readOptions(command).latest);
+            status = showLatestEvents(unit, command);
+            addEventMethodRow(status, "");
+        } else if (type == "CCINCON") {
+            (*responseData)["CCINCON:"] = "Event with Included VDs";
+            status = showCcInconEvents(unit, command);
+            addEventMethodRow(status, "");
+        }
+    }
+    if (!failureRows.Empty()) {
+        *detailedStatus = failureRows;
+    }
+    (*responseData)["Controller Properties"] = successRows;
+    return status;
+}
+
+OBJECT_SYNTAX_CREATOR(SwEvtCp)
