@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "cmdline/ParsedObject.h"
+#include "cmdline/Parser.h"
+#include "cmdline/ParserFactory.h"
+#include "cmdline/Scanner.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
+#include "cmdline/Tokenizer.h"
 #include "core/List.h"
 
 namespace fwtest {
@@ -74,5 +78,43 @@ inline std::vector<int> adaptersOf(const Parsed& parsed) {
     }
     return out;
 }
+
+// Parses one legacy line the way the command manager does; owns the result.
+class ParsedLine {
+public:
+    explicit ParsedLine(const std::string& line) {
+        resetScannerState();
+        tokens = tokenizer.tokenize(line + " ", nullptr);
+        resetScannerState();
+        if (tokenizer.fellBackToHelp()) {
+            ADD_FAILURE() << "the legacy grammar refused: " << line;
+            return;
+        }
+        if (tokens == nullptr || tokens->size() == 0) {
+            return;
+        }
+        Parser* parser = ParserFactory::getInstance()->createParser(tokens->get(0)->getId());
+        if (parser != nullptr) {
+            parsed = true;
+            objects = parser->parse(tokens);
+            delete parser;
+        }
+    }
+    ~ParsedLine() {
+        for (u32 i = 0; objects && i < objects->size(); ++i) {
+            delete objects->get(i);
+        }
+        delete objects;
+    }
+    ParsedLine(const ParsedLine&) = delete;
+    ParsedLine& operator=(const ParsedLine&) = delete;
+
+    bool parsed = false; // a parser was found
+    ArrayList<ParsedObject*>* objects = nullptr;
+
+private:
+    Tokenizer tokenizer;
+    ArrayList<Token*>* tokens = nullptr;
+};
 
 } // namespace fwtest
