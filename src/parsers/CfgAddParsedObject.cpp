@@ -60,16 +60,16 @@ CfgAddParsedObject::~CfgAddParsedObject() {
 }
 
 ParsedObject* CfgAddParsedObject::clone() {
-    return new CfgAddParsedObject(getCommandId(), raidLevel, force, enablePi, readPolicy, writePolicy, ioPolicy,
-                                  cachedBadBbu, stripSize, sizes, spans, hotSpares, encryptionType,
+    return new CfgAddParsedObject(getCommandId(), raidLevel, force, enablePi, readPolicy, writePolicy,
+                                  ioPolicy, cachedBadBbu, stripSize, sizes, spans, hotSpares, encryptionType,
                                   powerSavePolicy, cache, afterLd, getAdapter());
 }
 
 CfgAutoParsedObject::CfgAutoParsedObject(u16 commandId, u8 raidLevel, u8 readPolicy, u8 writePolicy,
                                          u8 ioPolicy, u8 cachedBadBbu, u16 stripSize, u8 sataOnly,
                                          u8 spanCount, u8 hspCount, u8 dedicated, u8 enclAffinity,
-                                         u8 revertible, u8 encryptionType, u8 powerSavePolicy, u8 pi, u8 cache,
-                                         u8 adapter)
+                                         u8 revertible, u8 encryptionType, u8 powerSavePolicy, u8 pi,
+                                         u8 cache, u8 adapter)
     : CfgAddParsedObject(commandId, raidLevel, 0, pi, readPolicy, writePolicy, ioPolicy, cachedBadBbu,
                          stripSize, nullptr, nullptr, nullptr, encryptionType, powerSavePolicy, cache,
                          NO_AFTER_LD, adapter),

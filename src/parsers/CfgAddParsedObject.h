@@ -54,8 +54,8 @@ class CfgAutoParsedObject : public CfgAddParsedObject {
 public:
     CfgAutoParsedObject(u16 commandId, u8 raidLevel, u8 readPolicy, u8 writePolicy, u8 ioPolicy,
                         u8 cachedBadBbu, u16 stripSize, u8 sataOnly, u8 spanCount, u8 hspCount, u8 dedicated,
-                        u8 enclAffinity, u8 revertible, u8 encryptionType, u8 powerSavePolicy, u8 pi, u8 cache,
-                        u8 adapter);
+                        u8 enclAffinity, u8 revertible, u8 encryptionType, u8 powerSavePolicy, u8 pi,
+                        u8 cache, u8 adapter);
 
     ParsedObject* clone() override;
 

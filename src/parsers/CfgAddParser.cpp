@@ -29,9 +29,7 @@ ArrayList<ParsedObject*>* CfgAddParser::parse(List<Token*>* tokens) {
     if (parseTokens(tokens) != 0) {
         return nullptr;
     }
-    return buildPerAdapter<CfgAddParsedObject>(raidLevel, force, enablePi, readPolicy, writePolicy, ioPolicy,
-                                               cachedBadBbu, stripSize, &sizes, spans, &hotSpares,
-                                               encryptionType, powerSavePolicy, cache, afterLd);
+    return buildAddObjects();
 }
 
 static ParserFactoryRegistration<CfgAddParser> registration;

@@ -82,9 +82,9 @@ ArrayList<ParsedObject*>* CfgFreeAllDrvParser::parse(List<Token*>* tokens) {
     if (spanCount > 1 && level <= kLastPlainLevel) {
         level = static_cast<u8>(level * kSpannedFactor);
     }
-    return buildPerAdapter<CfgAutoParsedObject>(level, readPolicy, writePolicy, ioPolicy, cachedBadBbu, stripSize,
-                                                sataOnly, spanCount, hspCount, dedicated, enclAffinity,
-                                                revertible, encryptionType, powerSavePolicy, enablePi, cache);
+    return buildPerAdapter<CfgAutoParsedObject>(
+        level, readPolicy, writePolicy, ioPolicy, cachedBadBbu, stripSize, sataOnly, spanCount, hspCount,
+        dedicated, enclAffinity, revertible, encryptionType, powerSavePolicy, enablePi, cache);
 }
 
 static ParserFactoryRegistration<CfgFreeAllDrvParser> registration;

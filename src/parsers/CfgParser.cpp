@@ -67,6 +67,12 @@ CfgParser::~CfgParser() {
     }
 }
 
+ArrayList<ParsedObject*>* CfgParser::buildAddObjects() {
+    return buildPerAdapter<CfgAddParsedObject>(raidLevel, force, enablePi, readPolicy, writePolicy, ioPolicy,
+                                               cachedBadBbu, stripSize, &sizes, spans, &hotSpares,
+                                               encryptionType, powerSavePolicy, cache, afterLd);
+}
+
 int CfgParser::takeOptionNumber(List<Token*>* tokens, unsigned char position, u16 optionId, u32* value) {
     if (consumeToken(tokens, position, optionId) != 0) {
         return -1;

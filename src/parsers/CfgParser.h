@@ -26,6 +26,8 @@ public:
 
 protected:
     explicit CfgParser(u16 commandId);
+    // One CfgAddParsedObject per adapter entry, with copies of the lists.
+    ArrayList<ParsedObject*>* buildAddObjects();
 
     u8 raidLevel;
     u8 readPolicy;   // RA 0, NORA 2
@@ -37,7 +39,7 @@ protected:
     u8 encryptionType;
     u8 powerSavePolicy;
     SizeList sizes;
-    SpanList* spans;     // null until the first drive list
+    SpanList* spans; // null until the first drive list
     PdIdList hotSpares;
     u8 nextListIsHotSpares;
     u8 cache;

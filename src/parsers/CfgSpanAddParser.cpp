@@ -37,9 +37,7 @@ ArrayList<ParsedObject*>* CfgSpanAddParser::parse(List<Token*>* tokens) {
         return nullptr;
     }
     commandId = TOKEN_ADPCFGSPANADD;
-    return buildPerAdapter<CfgAddParsedObject>(raidLevel, force, enablePi, readPolicy, writePolicy, ioPolicy,
-                                               cachedBadBbu, stripSize, &sizes, spans, &hotSpares,
-                                               encryptionType, powerSavePolicy, cache, afterLd);
+    return buildAddObjects();
 }
 
 static ParserFactoryRegistration<CfgSpanAddParser> registration;
