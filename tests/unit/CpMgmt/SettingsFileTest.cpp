@@ -92,7 +92,8 @@ TEST_F(SettingsFileTest, LongLineTailIsDroppedAndTheNextLineRead) {
 }
 
 TEST_F(SettingsFileTest, BinaryBytesEndTheirLineAndReadingGoesOn) {
-    std::string text("KEY=1\0GARBAGE=9\n\xff\xfe=\x01\nNEXT=2", 34);
+    const char bytes[] = "KEY=1\0GARBAGE=9\n\xff\xfe=\x01\nNEXT=2";
+    std::string text(bytes, sizeof bytes - 1);
     std::vector<std::string> got = pairs(write("binary.txt", text), true);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], "KEY|1");
