@@ -110,7 +110,6 @@ int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, A
     if (info.oldest > first) {
         first = info.oldest;
     }
-    std::vector<u8> list(kEventBatchLength, 0);
     u32 count = 0;
     int status = adapter->getEventCount(&count, first, kEventSelectAll);
     if (status != 0 && status != kEventStatusPastNewest) {
@@ -129,37 +128,16 @@ int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, A
             return writeFailed();
         }
     }
-    int result = 0;
-    u32 lastBatch = kEventBatchRecords;
-    while (lastBatch >= kEventBatchRecords && info.newest >= first) {
-        ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
-        status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
-        if (status != 0) {
-            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
-            result = status;
-            break;
-        }
-        const u32 records = eventlog::recordsIn(list.data(), kEventBatchLength);
-        const int taken = takeBatch(list.data(), records, po->getClassFilter(), file);
-        if (taken == -1) {
-            result = writeFailed();
-            break;
-        }
-        if (taken == 1) {
-            break;
-        }
-        lastBatch = records;
-        if (records > 0) {
-            first = eventlog::recordAt(list.data(), records - 1).seq + 1;
-        }
-    }
+    int result = eventlog::readBatches(adapter, first, info.newest, [&](const u8* list, u32 records) {
+        const int taken = takeBatch(list, records, po->getClassFilter(), file);
+        return taken == -1 ? writeFailed() : taken;
+    });
     closeFile(file);
     return result;
 }
 
 int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, AdpEventLogPo* po) {
     const u32 wanted = po->getEventCount();
-    u32 seq = info.newest;
     FileHandle* file = nullptr;
     if (!po->getFileName().empty()) {
         file = openEventFile(po);
@@ -167,42 +145,27 @@ int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, A
             return -1;
         }
     }
-    std::vector<u8> list(eventListLength(1), 0);
     u32 written = 0;
     u32 last = 0xFFFFFFFFu;
-    int result = 0;
-    // Counting down stops at the oldest number, or when no record comes back (an empty log).
-    while (written < wanted && seq >= info.oldest) {
-        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
-        int status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
-        if (status != 0) {
-            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
-            result = status;
-            break;
+    auto take = [&](const EventRecord& record) {
+        if (!passesFilter(record, po->getClassFilter())) {
+            return 0;
         }
-        if (eventlog::recordsIn(list.data(), u32(list.size())) == 0) {
-            break;
+        noMatchingEvent = 0;
+        if (file == nullptr) {
+            return 1;
         }
-        const EventRecord& record = eventlog::recordAt(list.data(), 0);
-        if (passesFilter(record, po->getClassFilter())) {
-            noMatchingEvent = 0;
-            if (file == nullptr) {
-                break;
+        // A number that no longer exists answers the next newer event: it is written once.
+        if (record.seq != last) {
+            if (eventtext::writeEvent(record, file) == -1) {
+                return writeFailed();
             }
-            if (record.seq != last) {
-                if (eventtext::writeEvent(record, file) == -1) {
-                    result = writeFailed();
-                    break;
-                }
-                last = record.seq;
-                ++written;
-            }
+            last = record.seq;
+            ++written;
         }
-        if (seq == info.oldest || seq == 0) {
-            break;
-        }
-        --seq;
-    }
+        return written < wanted ? 0 : 1;
+    };
+    const int result = wanted == 0 ? 0 : eventlog::countDown(adapter, info.newest, info.oldest, take);
     closeFile(file);
     return result;
 }
@@ -223,25 +186,13 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
         printMessage(MSG_NO_VD_CONFIGURED, number);
         return -1;
     }
-    u32 count = 0;
-    int status = adapter->getEventCount(&count, info.boot, kEventSelectVd);
-    if (status != 0 && status != kEventStatusPastNewest) {
-        return status;
-    }
-    if (count == 0) {
-        printMessage(MSG_NO_EVENT_OF_KIND, number, "VD");
-        return 0;
-    }
     std::vector<EventRecord> events;
-    status = eventlog::collectEvents(adapter, info.boot, kEventSelectVd, count, &events);
-    if (status != 0) {
+    List<VirtualDisk*>* vds = nullptr;
+    bool none = false;
+    int status = eventlog::collectVdEvents(manager, adapter, info.boot, number, &events, &vds, &none);
+    if (status != 0 || none) {
         return status;
     }
-    List<VirtualDisk*>* vds = nullptr;
-    if (manager->getVdList(&vds) != 0 || vds == nullptr) {
-        return -1;
-    }
-    manager->sortVdList(vds);
     FileHandle* file = FileIO::getInstance()->openLog(po->getFileName().c_str(), po->getAppend() == 0);
     if (file == nullptr) {
         printMessage(MSG_FILE_OPEN_FAILED, po->getFileName().c_str());

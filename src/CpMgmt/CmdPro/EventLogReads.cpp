@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Log.h"
 #include "core/Messages.h"
 #include "raid/Adapter.h"
+#include "raid/RaidManager.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"
 
@@ -49,6 +51,76 @@ int collectEvents(Adapter* adapter, u32 first, u32 selector, u32 count, std::vec
         }
         remaining -= head.count;
         first = out->back().seq + 1;
+    }
+    return 0;
+}
+
+int collectVdEvents(RaidManager* manager, Adapter* adapter, u32 boot, int number, std::vector<EventRecord>* out,
+                    List<VirtualDisk*>** vds, bool* none) {
+    *none = false;
+    u32 count = 0;
+    int status = adapter->getEventCount(&count, boot, kEventSelectVd);
+    if (status != 0 && status != kEventStatusPastNewest) {
+        return status;
+    }
+    if (count == 0) {
+        printMessage(MSG_NO_EVENT_OF_KIND, number, "VD");
+        *none = true;
+        return 0;
+    }
+    status = collectEvents(adapter, boot, kEventSelectVd, count, out);
+    if (status != 0) {
+        return status;
+    }
+    *vds = nullptr;
+    if (manager->getVdList(vds) != 0 || *vds == nullptr) {
+        return -1;
+    }
+    manager->sortVdList(*vds);
+    return 0;
+}
+
+int readBatches(Adapter* adapter, u32 first, u32 newest, const BatchTaker& take) {
+    std::vector<u8> list(kEventBatchLength, 0);
+    u32 records = kEventBatchRecords;
+    while (records == kEventBatchRecords && newest >= first) {
+        ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
+        int status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
+        if (status != 0) {
+            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
+            return status;
+        }
+        records = recordsIn(list.data(), kEventBatchLength);
+        const int taken = take(list.data(), records);
+        if (taken != 0) {
+            return taken == -1 ? -1 : 0;
+        }
+        if (records > 0) {
+            first = recordAt(list.data(), records - 1).seq + 1;
+        }
+    }
+    return 0;
+}
+
+int countDown(Adapter* adapter, u32 newest, u32 oldest, const RecordTaker& take) {
+    std::vector<u8> list(eventListLength(1), 0);
+    for (u32 seq = newest; seq >= oldest; --seq) {
+        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
+        int status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
+        if (status != 0) {
+            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
+            return status;
+        }
+        if (recordsIn(list.data(), u32(list.size())) == 0) {
+            return 0;
+        }
+        const int taken = take(recordAt(list.data(), 0));
+        if (taken != 0) {
+            return taken == -1 ? -1 : 0;
+        }
+        if (seq == oldest || seq == 0) {
+            break;
+        }
     }
     return 0;
 }

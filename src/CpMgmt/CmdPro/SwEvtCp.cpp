@@ -108,6 +108,11 @@ Adapter* SwEvtCp::openAdapter(CpController* unit, bool printFailures) {
     return adapter;
 }
 
+int SwEvtCp::openLog(CpController* unit, bool printFailures, Adapter** adapter, EventLogInfoBlock** info) {
+    *adapter = openAdapter(unit, printFailures);
+    return *adapter == nullptr ? -1 : (*adapter)->getEventLogInfo(info);
+}
+
 void SwEvtCp::addEventMethodRow(int status, const char* method) {
     json::Object row;
     row["Ctrl"] = json::Integer(number);
@@ -147,12 +152,9 @@ int SwEvtCp::showEventLogInfo(CpController* unit) {
 
 int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
     const Options options = readOptions(command);
-    Adapter* adapter = openAdapter(unit, false);
-    if (adapter == nullptr) {
-        return -1;
-    }
+    Adapter* adapter = nullptr;
     EventLogInfoBlock* info = nullptr;
-    int status = adapter->getEventLogInfo(&info);
+    int status = openLog(unit, false, &adapter, &info);
     if (status != 0) {
         return status;
     }
@@ -164,7 +166,6 @@ int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
         first = info->oldest;
     }
     const u32 newest = info->newest;
-    std::vector<u8> list(kEventBatchLength, 0);
     u32 count = 0;
     status = adapter->getEventCount(&count, first, kEventSelectAll);
     if (status != 0 && status != kEventStatusPastNewest) {
@@ -182,55 +183,36 @@ int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
             return -1;
         }
     }
-    int result = 0;
-    u32 records = kEventBatchRecords;
-    while (records == kEventBatchRecords && newest >= first) {
-        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
-        status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
-        if (status != 0) {
-            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
-            result = status;
-            break;
-        }
-        records = eventlog::recordsIn(list.data(), kEventBatchLength);
+    int result = eventlog::readBatches(adapter, first, newest, [&](const u8* list, u32 records) {
         bool shown = false;
         for (u32 i = 0; i < records; ++i) {
-            const EventRecord& record = eventlog::recordAt(list.data(), i);
+            const EventRecord& record = eventlog::recordAt(list, i);
             if (!passes(record, options.filter)) {
                 continue;
             }
             shownEventMark = 0;
             shown = true;
             if (showRecord(record, file) == -1) {
-                closeFile(file);
                 return -1;
             }
         }
         // On the console one batch that showed an event is the answer.
-        if (file == nullptr && shown) {
-            break;
-        }
-        if (records > 0) {
-            first = eventlog::recordAt(list.data(), records - 1).seq + 1;
-        }
-    }
+        return file == nullptr && shown ? 1 : 0;
+    });
     closeFile(file);
     return result;
 }
 
 int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
     const Options options = readOptions(command);
-    Adapter* adapter = openAdapter(unit, true);
-    if (adapter == nullptr) {
-        return -1;
-    }
+    Adapter* adapter = nullptr;
     EventLogInfoBlock* info = nullptr;
-    int status = adapter->getEventLogInfo(&info);
+    int status = openLog(unit, true, &adapter, &info);
     if (status != 0) {
         return status;
     }
     const u32 oldest = info->oldest;
-    u32 seq = info->newest;
+    const u32 newest = info->newest;
     FileHandle* file = nullptr;
     if (!options.fileName.empty()) {
         file = FileIO::getInstance()->openLog(options.fileName.c_str(), false);
@@ -240,53 +222,34 @@ int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
             return -1;
         }
     }
-    std::vector<u8> list(eventListLength(1), 0);
     u32 shown = 0;
     u32 last = 0xFFFFFFFFu;
-    int result = 0;
-    // Newest first; the countdown ends at the oldest number or at a reply without a record.
-    while (shown < options.latest && seq >= oldest) {
-        ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
-        status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
-        if (status != 0) {
-            ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event list");
-            result = status;
-            break;
-        }
-        if (eventlog::recordsIn(list.data(), u32(list.size())) == 0) {
-            break;
-        }
-        const EventRecord& record = eventlog::recordAt(list.data(), 0);
+    // Newest first; a number that no longer exists answers the next newer event, shown once.
+    auto take = [&](const EventRecord& record) {
         if (passes(record, options.filter) && record.seq != last) {
             shownEventMark = 0;
             if (showRecord(record, file) == -1) {
-                closeFile(file);
                 return -1;
             }
             last = record.seq;
             ++shown;
         }
-        if (seq == oldest || seq == 0) {
-            break;
-        }
-        --seq;
-    }
+        return shown < options.latest ? 0 : 1;
+    };
+    const int result = options.latest == 0 ? 0 : eventlog::countDown(adapter, newest, oldest, take);
     closeFile(file);
     return result;
 }
 
 int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
     const Options options = readOptions(command);
-    Adapter* adapter = openAdapter(unit, true);
-    if (adapter == nullptr) {
-        return -1;
-    }
-    RaidManager* manager = unitRaidManager(unit);
+    Adapter* adapter = nullptr;
     EventLogInfoBlock* info = nullptr;
-    int status = adapter->getEventLogInfo(&info);
+    int status = openLog(unit, true, &adapter, &info);
     if (status != 0) {
         return status;
     }
+    RaidManager* manager = unitRaidManager(unit);
     const u32 boot = info->boot;
     u8 vdCount = 0;
     if (manager->getVdCount(&vdCount) != 0) {
@@ -302,25 +265,13 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
         printMessage(MSG_NO_VD_CONFIGURED, int(number));
         return -1;
     }
-    u32 count = 0;
-    status = adapter->getEventCount(&count, boot, kEventSelectVd);
-    if (status != 0 && status != kEventStatusPastNewest) {
-        return status;
-    }
-    if (count == 0) {
-        printMessage(MSG_NO_EVENT_OF_KIND, int(number), "VD");
-        return 0;
-    }
     std::vector<EventRecord> events;
-    status = eventlog::collectEvents(adapter, boot, kEventSelectVd, count, &events);
-    if (status != 0) {
+    List<VirtualDisk*>* vds = nullptr;
+    bool none = false;
+    status = eventlog::collectVdEvents(manager, adapter, boot, int(number), &events, &vds, &none);
+    if (status != 0 || none) {
         return status;
     }
-    List<VirtualDisk*>* vds = nullptr;
-    if (manager->getVdList(&vds) != 0 || vds == nullptr) {
-        return -1;
-    }
-    manager->sortVdList(vds);
     // Without a file, or one that cannot be opened, the console.
     FileHandle* file =
         options.fileName.empty() ? nullptr : FileIO::getInstance()->openLog(options.fileName.c_str(), false);

@@ -37,6 +37,8 @@ private:
     Options readOptions(CmdObject* command) const;
     // The manager and the adapter facade; null after printing the messages when asked to.
     Adapter* openAdapter(CpController* unit, bool printFailures);
+    // The adapter and the log's information: 0, -1 without the adapter, or the read's status.
+    int openLog(CpController* unit, bool printFailures, Adapter** adapter, EventLogInfoBlock** info);
 
     int deleteEvents(CpController* unit);
     int showEventLogInfo(CpController* unit);
