@@ -1,5 +1,7 @@
 #include "CpMgmt/CmdPro/AdpEventLogCp.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "CpMgmt/CmdPro/EventLogReads.h"
@@ -23,10 +25,23 @@ const u8 kHighestFilteredClass = 3;
 // Class 0's filter bit; class n has the bit n places higher.
 const u8 kFirstClassBit = AdpEventLogPo::CLASS_INFO;
 
-// The event file: replaced for the first adapter, appended to for the others; null after logging.
+// The event file for the first adapter of the run is replaced, for the others appended to. An -aALL
+// line gives every adapter the first adapter's object, so the files already written are remembered.
+FileHandle* openFileOnce(const AdpEventLogPo* po) {
+    static std::set<std::string> written;
+    const std::string& name = po->getFileName();
+    const bool replace = po->getAppend() == 0 && written.count(name) == 0;
+    FileHandle* file = FileIO::getInstance()->openLog(name.c_str(), replace);
+    if (file != nullptr) {
+        written.insert(name);
+    }
+    return file;
+}
+
+// The event file of a listing; null after logging.
 FileHandle* openEventFile(const AdpEventLogPo* po) {
     const std::string& name = po->getFileName();
-    FileHandle* file = FileIO::getInstance()->openLog(name.c_str(), po->getAppend() == 0);
+    FileHandle* file = openFileOnce(po);
     if (file == nullptr) {
         ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED, name.c_str());
     }
@@ -193,7 +208,7 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
     if (status != 0 || none) {
         return status;
     }
-    FileHandle* file = FileIO::getInstance()->openLog(po->getFileName().c_str(), po->getAppend() == 0);
+    FileHandle* file = openFileOnce(po);
     if (file == nullptr) {
         printMessage(MSG_FILE_OPEN_FAILED, po->getFileName().c_str());
         return -1;

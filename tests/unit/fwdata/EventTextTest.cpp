@@ -64,7 +64,10 @@ protected:
         const char* tz = std::getenv("TZ");
         saved = tz ? tz : "";
         hadTz = tz != nullptr;
-        setenv("TZ", "UTC", 1);
+        useZone("UTC");
+    }
+    void useZone(const char* zone) {
+        setenv("TZ", zone, 1);
         tzset();
     }
     void TearDown() override {
@@ -174,6 +177,13 @@ TEST_F(EventTextTime, HeaderLines) {
         const std::string text = textOf(r);
         EXPECT_EQ(text.substr(0, std::strlen(c.lines)), c.lines);
     }
+}
+
+TEST_F(EventTextTime, SummerTimeIsShownAsTheControllerCountsIt) {
+    // The controller counts standard time: 182 days after the base is midnight of 1 July, not 01:00.
+    useZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const std::string text = textOf(recordOf(0, {}, 182u * 86400u));
+    EXPECT_NE(text.find("Time: Sat Jul  1 00:00:00 2000\n"), std::string::npos) << text;
 }
 
 TEST(EventText, DescriptionIsCutAt127Characters) {
