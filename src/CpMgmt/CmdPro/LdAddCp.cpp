@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "parsers/CfgAddParsedObject.h"
+#include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
@@ -12,6 +13,15 @@
 namespace {
 
 const u8 kMediaSsd = 1;
+const u32 kOemModeDrive = 2;
+const u8 kEncryptionFde = 1;
+const u8 kEncryptionCtrlBased = 2;
+const u8 kEncryptionSecure = 3;
+const u8 kLastPlainLevel = 9;
+const u8 kPowerSaveMaximum = 2;
+const u8 kPowerSaveMaximumWithoutCaching = 6;
+const int kSpannedNeedsTwoArrays = 30;
+const int kSlicingUnsupported = 3;
 const int kSpanSizesDiffer = 9;
 const int kDriveNotFound = 12;
 
@@ -35,6 +45,66 @@ void LdAddCp::deleteDriveLists() {
     }
     delete driveLists;
     driveLists = nullptr;
+}
+
+int LdAddCp::openCreation(CpController* unit, ParsedObject* parsedObject, CfgAddParsedObject** parsed) {
+    CfgAddParsedObject* po = parsedAs<CfgAddParsedObject>(parsedObject, unit, "CfgAddParsedObject *");
+    *parsed = po;
+    if (po == nullptr) {
+        return -1;
+    }
+    allDrivesSsd = 0;
+    raidManager = requireRaidManager(unit);
+    if (raidManager == nullptr) {
+        return -1;
+    }
+    raidManager->refresh();
+    Adapter* adapter = requireAdapter(unit);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    u32 oemMode = 0;
+    adapter->getOemMode(&oemMode);
+    u8 encryption = po->encryptionType;
+    if (oemMode == kOemModeDrive ? (encryption == kEncryptionFde || encryption == kEncryptionCtrlBased)
+                                 : encryption == kEncryptionSecure) {
+        printMessage(MSG_TEXT, "Invalid input\n");
+        return -1;
+    }
+    u8 piSupported = 0;
+    int status = adapter->isPISupported(&piSupported);
+    if (status != 0) {
+        return status;
+    }
+    if (po->getEnablePi() && !piSupported) {
+        printMessage(MSG_TEXT, "Adapter Doesn't support PI\n");
+        return -1;
+    }
+    u32 spanCount = po->getSpanList() ? po->getSpanList()->size() : 0;
+    if (po->raidLevel > kLastPlainLevel && spanCount < 2) {
+        printMessage(MSG_SPANNED_NEEDS_TWO_ARRAYS);
+        return kSpannedNeedsTwoArrays;
+    }
+    int number = int(unitControllerNumber(unit));
+    if (po->getSizeList() && po->getSizeList()->size() > 0 && spanCount > 1) {
+        u8 slicing = 0;
+        adapter->isSlicingSpannedArraysSupported(&slicing);
+        if (!slicing) {
+            printMessage(MSG_SLICING_SPANNED_UNSUPPORTED, number);
+            return kSlicingUnsupported;
+        }
+    }
+    status = buildDriveLists(unit, po);
+    if (status != 0) {
+        printMessage(MSG_CONFIGURE_FAILED, number);
+        return status;
+    }
+    u8 powerSave = po->getPowerSavePolicy();
+    if (allDrivesSsd && (powerSave == kPowerSaveMaximum || powerSave == kPowerSaveMaximumWithoutCaching)) {
+        printMessage(MSG_TEXT, "Invalid power savings level input.\n");
+        return -1;
+    }
+    return 0;
 }
 
 int LdAddCp::buildDriveLists(CpController* unit, CfgAddParsedObject* parsed) {

@@ -1,5 +1,5 @@
-// The creation processor's drive lists: the parsed addresses resolved to the controller's drives, span by
-// span, with the refusals for unequal spans, missing drives and shielded drives, and the SSD flags.
+// The creation processor before it looks at any configuration: the opening checks and the drive lists,
+// the parsed addresses resolved span by span, with the refusals and the SSD flags.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +27,16 @@ public:
     u8 anySsd() const { return anyDriveSsd; }
 };
 
-CfgAddParsedObject* parsedWith(const Spans& spans, bool withSpans = true) {
+// The settings of a parsed -CfgLdAdd line besides its spans.
+struct Settings {
+    u8 raidLevel = 1;
+    u8 encryption = 0;
+    u8 enablePi = 0;
+    u8 sizeCount = 0;
+    u8 powerSave = 25;
+};
+
+CfgAddParsedObject* parsedWith(const Spans& spans, bool withSpans = true, const Settings& settings = Settings()) {
     SpanList list(4);
     for (const auto& span : spans) {
         PdIdList* drives = new PdIdList(4);
@@ -37,23 +46,38 @@ CfgAddParsedObject* parsedWith(const Spans& spans, bool withSpans = true) {
         list.add(drives);
     }
     SizeList sizes(4);
+    for (u8 i = 0; i < settings.sizeCount; ++i) {
+        sizes.add(new unsigned long long(204800));
+    }
     PdIdList spares(4);
-    CfgAddParsedObject* po = new CfgAddParsedObject(TOKEN_ADPCFGADD, 1, 0, 0, 255, 255, 255, 255, 0xFFFF, &sizes,
-                                                    withSpans ? &list : nullptr, &spares, 0, 25, 0, 255, 0);
+    CfgAddParsedObject* po = new CfgAddParsedObject(
+        TOKEN_ADPCFGADD, settings.raidLevel, 0, settings.enablePi, 255, 255, 255, 255, 0xFFFF, &sizes,
+        withSpans ? &list : nullptr, &spares, settings.encryption, settings.powerSave, 0, 255, 0);
     for (u32 i = 0; i < list.size(); ++i) {
         deletePdIdList(list.get(i));
+    }
+    for (u32 i = 0; i < sizes.size(); ++i) {
+        delete sizes.get(i);
     }
     return po;
 }
 
-class LdAddDriveListsTest : public testsupport::SimTest {
+class LdAddOpeningTest : public testsupport::SimTest {
 protected:
     void SetUp() override {
         testsupport::SimTest::SetUp();
+        open(0, 0);
+    }
+    // The default machine with a shielded drive (252:5), the OEM mode and capability byte 1956.
+    void open(u32 oemMode, u32 caps1956) {
+        delete unit;
+        unit = nullptr;
+        RaidManager::releaseAll();
         useFixture("default-machine.json");
-        // a shielded drive
         testsupport::Json state = readState();
         state["controllers"][0]["drives"][5]["state"] = 144;
+        state["controllers"][0]["oem"]["mode"] = oemMode;
+        state["controllers"][0]["info"]["caps1956"] = caps1956;
         writeState(state);
         std::vector<Controller*> controllers = discoverControllers();
         ASSERT_FALSE(controllers.empty());
@@ -69,7 +93,7 @@ protected:
     CpController* unit = nullptr;
 };
 
-TEST_F(LdAddDriveListsTest, ResolvesSpansOrRefuses) {
+TEST_F(LdAddOpeningTest, ResolvesSpansOrRefuses) {
     const u16 kAsked = 0xCCCC;
     const u16 kNone = 0xFFFF;
     struct Case {
@@ -117,7 +141,7 @@ TEST_F(LdAddDriveListsTest, ResolvesSpansOrRefuses) {
     }
 }
 
-TEST_F(LdAddDriveListsTest, NoSpansAndARebuildDropTheOldLists) {
+TEST_F(LdAddOpeningTest, NoSpansAndARebuildDropTheOldLists) {
     InspectedLdAddCp cp;
     std::unique_ptr<CfgAddParsedObject> ssds(parsedWith({{{252, 8}, {252, 9}}}));
     ASSERT_EQ(0, cp.buildDriveLists(unit, ssds.get()));
@@ -127,6 +151,60 @@ TEST_F(LdAddDriveListsTest, NoSpansAndARebuildDropTheOldLists) {
     EXPECT_EQ(nullptr, cp.getDriveLists());
     EXPECT_EQ(0, cp.allSsd());
     EXPECT_EQ(0, cp.anySsd());
+}
+
+TEST_F(LdAddOpeningTest, OpeningChecksBeforeAnyConfigurationIsRead) {
+    const Spans two = {{{252, 6}, {252, 7}}};
+    const Spans twoSpans = {{{252, 6}, {252, 7}}, {{252, 8}, {252, 9}}};
+    const Spans ssds = {{{252, 8}, {252, 9}}};
+    struct Case {
+        const char* what;
+        u32 oemMode, caps1956;
+        Spans spans;
+        Settings settings;
+        int result;
+        std::string printed;
+    } cases[] = {
+        {"plain drives", 0, 0, two, Settings(), 0, ""},
+        {"secure outside the drive mode", 0, 0, two, {1, 3}, -1, "Invalid input\n"},
+        {"drive encryption in the drive mode", 2, 0, two, {1, 1}, -1, "Invalid input\n"},
+        {"controller encryption in the drive mode", 2, 0, two, {1, 2}, -1, "Invalid input\n"},
+        {"secure in the drive mode", 2, 0, two, {1, 3}, 0, ""},
+        {"drive encryption outside it", 0, 0, two, {1, 1}, 0, ""},
+        {"PI unsupported", 0, 0, two, {1, 0, 1}, -1, "Adapter Doesn't support PI\n"},
+        {"PI supported", 0, 1, two, {1, 0, 1}, 0, ""},
+        {"a spanned level on one array", 0, 0, two, {10}, 30,
+         "\nAt least two arrays must be specified to configure spanned VD.\n"},
+        {"a spanned level on two arrays with sizes", 0, 0, twoSpans, {10, 0, 0, 2}, 0, ""},
+        {"a missing drive", 0, 0, {{{252, 6}, {252, 20}}}, Settings(), 12,
+         "\nDevice at [252 : 20] is not Disk\n\nAdapter 0: Configure Adapter Failed\n"},
+        {"maximum power saving on SSDs only", 0, 0, ssds, {1, 0, 0, 0, 2}, -1,
+         "Invalid power savings level input.\n"},
+        {"maximum without caching on SSDs only", 0, 0, ssds, {1, 0, 0, 0, 6}, -1,
+         "Invalid power savings level input.\n"},
+        {"maximum power saving with a plain drive", 0, 0, {{{252, 6}, {252, 8}}}, {1, 0, 0, 0, 2}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.oemMode, c.caps1956);
+        std::unique_ptr<CfgAddParsedObject> parsed(parsedWith(c.spans, true, c.settings));
+        InspectedLdAddCp cp;
+        CfgAddParsedObject* opened = nullptr;
+        testing::internal::CaptureStdout();
+        int result = cp.openCreation(unit, parsed.get(), &opened);
+        EXPECT_EQ(c.printed, testing::internal::GetCapturedStdout());
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(parsed.get(), opened);
+    }
+}
+
+TEST_F(LdAddOpeningTest, OpeningWithoutTheParsedObjectSaysSo) {
+    InspectedLdAddCp cp;
+    CfgAddParsedObject* opened = nullptr;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(-1, cp.openCreation(unit, nullptr, &opened));
+    EXPECT_EQ("Adapter #0: Dynamic cast failed on CfgAddParsedObject *.\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(nullptr, opened);
 }
 
 } // namespace
