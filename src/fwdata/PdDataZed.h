@@ -13,6 +13,8 @@ public:
     ~PdDataZed() override;
 
     std::string toString() override;
+    // The drive-table legend, the same for every drive.
+    static std::string driveTableLegend();
     std::string toPdListString() override;
     std::string toSecurityString() override;
 

@@ -50,8 +50,12 @@ std::string printable(const u8* bytes, size_t n) {
 
 } // namespace
 
-std::string PdDataZed::getTableLegend() {
+std::string PdDataZed::driveTableLegend() {
     return kDriveLegend;
+}
+
+std::string PdDataZed::getTableLegend() {
+    return driveTableLegend();
 }
 
 int PdDataZed::addToDriveTable(json::Object& row) {

@@ -7,6 +7,7 @@
 #include "fwdata/FwRead.h"
 #include "fwdata/ReportText.h"
 #include "fwdata/VdDataZed.h"
+#include "fwdata/VdTexts.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/Adapter.h"
@@ -32,10 +33,6 @@ u8 flagOf(Adapter* adapter, int (Adapter::*query)(u8*)) {
 }
 
 const char* const kStateTexts[] = {"Offline", "Partially Degraded", "Degraded"};
-
-const char* stateText(u8 state) {
-    return state < sizeof kStateTexts / sizeof kStateTexts[0] ? kStateTexts[state] : "Optimal";
-}
 
 const char* const kAccessTexts[] = {"Read/Write", "Read/Write", "Read Only", "Blocked"};
 
@@ -110,23 +107,37 @@ std::string progressLines(const ZedLdProgress& p) {
     return text;
 }
 
-std::string nameText(const ZedLdProperties& props) {
-    return std::string(props.name, strnlen(props.name, sizeof props.name));
-}
-
 const char* yesNo(bool value) {
     return value ? "Yes" : "No";
 }
 
-// The ids of a target-id list; the count was bounded by the reader to what the buffer holds.
-u32 listCount(const u32* list) {
-    return list ? list[1] : 0;
-}
-u8 listId(const u32* list, u32 index) {
-    return reinterpret_cast<const u8*>(list)[kTargetIdListIdsOffset + index];
+} // namespace
+
+const char* vdStateText(u8 state) {
+    return state < sizeof kStateTexts / sizeof kStateTexts[0] ? kStateTexts[state] : "Optimal";
 }
 
-} // namespace
+std::string vdStripText(u8 strip, u16 sector) {
+    if (strip == 0) {
+        return "512Bytes";
+    }
+    if (sector == 0) {
+        sector = 512;
+    }
+    return strip <= 64 ? sizeText(static_cast<u64>(sector / 512) << (strip - 1)) : sizeText(0);
+}
+
+std::string vdNameText(const ZedLdProperties& props) {
+    return std::string(props.name, strnlen(props.name, sizeof props.name));
+}
+
+u32 targetListCount(const u32* list) {
+    return list ? list[1] : 0;
+}
+
+u8 targetListId(const u32* list, u32 index) {
+    return reinterpret_cast<const u8*>(list)[kTargetIdListIdsOffset + index];
+}
 
 std::string VdDataZed::toString() {
     if (readInfo() != 0 || ldInfo == nullptr) {
@@ -158,14 +169,14 @@ std::string VdDataZed::toString() {
 
     if (prm.isSsdCache == 1) {
         text = "Virtual Drive Type: Velotier \n";
-        appendf(text, "Name:%s\n", nameText(props).c_str());
+        appendf(text, "Name:%s\n", vdNameText(props).c_str());
         appendf(text, "Size:%s\n", sizeText(blocksToKb(record.size, sector)).c_str());
         text += "Target Id of the Associated LDs : ";
-        if (listCount(refs) == 0) {
+        if (targetListCount(refs) == 0) {
             text += "None ";
         }
-        for (u32 i = 0; i < listCount(refs); ++i) {
-            appendf(text, "%d,", listId(refs, i));
+        for (u32 i = 0; i < targetListCount(refs); ++i) {
+            appendf(text, "%d,", targetListId(refs, i));
         }
         text.back() = '\n';
         text += cachePolicyLine("Default Cache Policy: ", props.defaultCachePolicy);
@@ -180,13 +191,9 @@ std::string VdDataZed::toString() {
     caps.ldBbm = flagOf(adapter, &Adapter::isLdBbmSupported);
     caps.pi = flagOf(adapter, &Adapter::isPISupported);
 
-    u8 strip = prm.stripeSize;
-    std::string stripText = "512Bytes";
-    if (strip != 0) {
-        if (sector == 0) {
-            sector = 512;
-        }
-        stripText = strip <= 64 ? sizeText(static_cast<u64>(sector / 512) << (strip - 1)) : sizeText(0);
+    const std::string stripText = vdStripText(prm.stripeSize, sector);
+    if (prm.stripeSize != 0 && sector == 0) {
+        sector = 512; // the lines below show the sector size the strip was counted in
     }
     bool recovery = (record.recoveryFlags & 0x01) != 0;
     u64 size = 0;
@@ -201,7 +208,7 @@ std::string VdDataZed::toString() {
     u8 level = 0;
     getRaidLevel(&level);
 
-    appendf(text, "Name                :%s\n", nameText(props).c_str());
+    appendf(text, "Name                :%s\n", vdNameText(props).c_str());
     appendf(text, "RAID Level          : Primary-%d, ", level);
     appendf(text, "Secondary-%d, RAID Level Qualifier-%d\n", prm.secondaryRaidLevel, prm.raidLevelQualifier);
     appendf(text, "Size                : %s\n", sizeText(blocksToKb(size, sector)).c_str());
@@ -223,7 +230,7 @@ std::string VdDataZed::toString() {
             return std::string();
         }
     }
-    appendf(text, "State               : %s\n", stateText(prm.state));
+    appendf(text, "State               : %s\n", vdStateText(prm.state));
     appendf(text, "Strip Size          : %s\n", stripText.c_str());
     if (prm.spanDepth >= 2) {
         appendf(text, "Number Of Drives per span:%d\n", prm.numDrives);
@@ -276,8 +283,8 @@ std::string VdDataZed::toString() {
 
     std::string cached = "No";
     u8 own = targetId();
-    for (u32 i = 0; i < listCount(refs); ++i) {
-        if (listId(refs, i) != own) {
+    for (u32 i = 0; i < targetListCount(refs); ++i) {
+        if (targetListId(refs, i) != own) {
             continue;
         }
         cached = "Yes\n";

@@ -1,0 +1,235 @@
+// The object-syntax detail of one virtual drive (show all) and its short properties object.
+#include <cstdio>
+#include <cstring>
+
+#include "core/SizeText.h"
+#include "core/json/Elements.h"
+#include "ctrl/Controller.h"
+#include "ctrl/ControllerId.h"
+#include "fwdata/AllowedOps.h"
+#include "fwdata/PdDataZed.h"
+#include "fwdata/VdDataZed.h"
+#include "fwdata/VdTexts.h"
+#include "fwdata/blocks/LdInfo.h"
+#include "raid/Adapter.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+namespace {
+
+const u32 kVdPdListRoom = 32;
+
+struct ActiveOperation {
+    u32 bit;
+    u16 ZedLdProgress::*progress;
+    const char* name;
+    bool showsPause;
+};
+
+// In the order the first running one is reported.
+const ActiveOperation kActiveOperations[] = {
+    {LD_ACTIVE_CC, &ZedLdProgress::ccProgress, "Consistency Check", true},
+    {LD_ACTIVE_INIT, &ZedLdProgress::initProgress, "Initialization", false},
+    {LD_ACTIVE_BGI, &ZedLdProgress::bgiProgress, "Background Initialization", true},
+    {LD_ACTIVE_RECON, &ZedLdProgress::reconProgress, "Reconstruction", true},
+};
+
+const char* const kDiskCacheTexts[] = {"Disk's Default", "Enabled"};
+const char* const kEncryptionTexts[] = {"None", "FDE", "Controller Based"};
+
+int byteStatus(int status) {
+    return status & 0xFF;
+}
+
+u8 controllerIndex(Controller* controller) {
+    ControllerId* id = controller ? controller->getControllerId() : nullptr;
+    return id ? id->getIndex() : 0;
+}
+
+std::string activeOperationText(const ZedLdProgress& p) {
+    for (const ActiveOperation& op : kActiveOperations) {
+        if (!(p.active & op.bit)) {
+            continue;
+        }
+        char text[64] = {};
+        if (op.showsPause && (p.paused[0] & op.bit)) {
+            snprintf(text, sizeof text, "%s (paused)", op.name);
+        } else {
+            snprintf(text, sizeof text, "%s (%d%%)", op.name, int(u32(p.*op.progress) * 100 / 65535));
+        }
+        return text;
+    }
+    return "None";
+}
+
+std::string associatedText(const u32* refs) {
+    const u32 count = targetListCount(refs);
+    if (count == 0) {
+        return "None";
+    }
+    std::string text;
+    for (u32 i = 0; i < count; ++i) {
+        text += std::to_string(targetListId(refs, i));
+        if (i + 1 < count) {
+            text += ",";
+        }
+    }
+    return text;
+}
+
+bool adapterSays(Adapter* adapter, int (Adapter::*query)(u8*)) {
+    u8 value = 0;
+    return adapter != nullptr && (adapter->*query)(&value) == 0 && value != 0;
+}
+
+} // namespace
+
+int VdDataZed::addDetailedInfo(json::Object& out) {
+    json::Object row;
+    int status = addToVdTable(row);
+    if (status != 0) {
+        return byteStatus(status);
+    }
+    const u8 target = targetId();
+    char name[32] = {};
+    json::Array rows;
+    rows.Insert(row);
+    snprintf(name, sizeof name, "/c%d/v%d", controllerIndex(controller), target);
+    out[name] = rows;
+    out["Legacy Message"] = getTableLegend();
+
+    RaidManager* manager = RaidManager::getInstance(controller);
+    if (manager == nullptr) {
+        return byteStatus(-1);
+    }
+    ArrayList<PhysicalDevice*> pds(kVdPdListRoom);
+    if ((status = manager->getVdPds(&pds, target)) != 0) {
+        return byteStatus(status);
+    }
+    json::Array drives;
+    for (u32 i = 0; i < pds.size(); ++i) {
+        PhysicalDevice* pd = pds.get(i);
+        u8 unavailable = 0;
+        if (pd == nullptr) {
+            continue;
+        }
+        if ((status = pd->isInfoUnavailable(&unavailable)) != 0) {
+            return byteStatus(status);
+        }
+        if (unavailable) {
+            continue;
+        }
+        json::Object driveRow;
+        if ((status = pd->addToDriveTable(driveRow)) != 0) {
+            return byteStatus(status);
+        }
+        if (!driveRow.Empty()) {
+            drives.Insert(driveRow);
+        }
+    }
+    snprintf(name, sizeof name, "PDs for VD %d", target);
+    out[name] = drives;
+    out["Legacy Message"] = PdDataZed::driveTableLegend();
+
+    json::Object props;
+    Adapter* adapter = controllerAdapter(controller);
+    u8 value = 0;
+    if (!isSsdCacheVd()) {
+        u16 sector = 0;
+        getSectorSize(&sector);
+        if ((status = getStripeSize(&value)) != 0) {
+            return byteStatus(status);
+        }
+        props["Strip Size"] = vdStripText(value, sector);
+    }
+    if (adapterSays(adapter, &Adapter::isEmulatedDriveSupported)) {
+        u16 shift = 0;
+        props["Is VD emulated"] = getEmulatedSectorSize(&shift) == 0 && shift != 0 ? "Yes" : "No";
+    }
+    if ((status = getSpanDepth(&value)) != 0) {
+        return byteStatus(status);
+    }
+    props["Span Depth"] = json::Integer(value);
+    if ((status = getNumDrives(&value)) != 0) {
+        return byteStatus(status);
+    }
+    props["Number of Drives Per Span"] = json::Integer(value);
+    if ((status = getDiskCachePolicy(&value)) != 0) {
+        return byteStatus(status);
+    }
+    props["Disk Cache Policy"] = value < 2 ? kDiskCacheTexts[value] : "Disabled";
+    if ((status = getLdParam10(&value)) != 0) {
+        return byteStatus(status);
+    }
+    props["Encryption"] = value < 3 ? kEncryptionTexts[value] : "";
+    ZedLdProgress progress;
+    if ((status = getProgress(&progress)) != 0) {
+        return byteStatus(status);
+    }
+    props["Active Operations"] = activeOperationText(progress);
+    const bool hidden = isSsdCacheVd() || snapshotOp63() == 1;
+    props["Exposed to OS"] = hidden ? "No" : "Yes";
+    if (isSsdCacheVd()) {
+        u32* refs = nullptr;
+        if (getPdRefList(&refs) != 0) {
+            refs = nullptr; // a missing list counts as empty
+        }
+        props["Target ID of associated VDs"] = associatedText(refs);
+        delete[] refs;
+    }
+    char date[32] = {};
+    char time[32] = {};
+    const bool created = getCreationDateTime(date, time) == 0;
+    props["Creation Date"] = created ? date : "N/A";
+    props["Creation Time"] = created ? time : "N/A";
+    snprintf(name, sizeof name, "VD%d Properties", target);
+    out[name] = props;
+    return 0;
+}
+
+int VdDataZed::addProperties(json::Object& out) {
+    int status = readInfo();
+    if (status != 0 || ldInfo == nullptr) {
+        return status != 0 ? status : -1;
+    }
+    const ZedLdInfo record = *ldInfo;
+    const ZedLdProperties& p = record.properties;
+    const ZedLdParameters& prm = record.parameters;
+    if (isSsdCacheVd()) {
+        out["Virtual Drive Type"] = "Velotier";
+        out["Name"] = vdNameText(p);
+        out["Size"] = sizeText(record.size / 2);
+        u32* refs = nullptr;
+        if ((status = getPdRefList(&refs)) != 0) {
+            return status;
+        }
+        const u32 count = targetListCount(refs);
+        if (count == 0) {
+            out["Target Id of the Associated LDs :"] = "None";
+        } else {
+            json::Array ids;
+            for (u32 i = 0; i < count; ++i) {
+                ids.Insert(json::Integer(targetListId(refs, i)));
+            }
+            out["Target Id of the Associated LDs :"] = ids;
+        }
+        delete[] refs;
+        return 0;
+    }
+    out["VD"] = json::Integer(targetId());
+    out["Name"] = vdNameText(p);
+    out["State"] = vdStateText(prm.state);
+    u8 level = 0;
+    status = getRaidLevel(&level);
+    char text[32] = {};
+    snprintf(text, sizeof text, "%d,%d,%d ", level, prm.secondaryRaidLevel, prm.raidLevelQualifier);
+    out["RAID Level(PRL,SRL,RLQ)"] = text;
+    u64 sectors = record.size;
+    if (!((record.recoveryFlags & 0x01) != 0)) {
+        u64 redundancy = 0;
+        getSizes(&sectors, &redundancy);
+    }
+    out["Size"] = sizeText(sectors / 2);
+    out["Strip"] = vdStripText(prm.stripeSize, 512);
+    return status;
+}
