@@ -1,7 +1,11 @@
 // The battery backup unit: status (kOpBbuStatusRead), capacity (kOpBbuCapacityRead), design
 // (kOpBbuDesignRead) and properties (read kOpBbuPropertiesRead, write kOpBbuPropertiesWrite). State:
 // ctrl["battery"] with the status fields at its top level and the objects "capacity", "design" and
-// "properties"; without a fitted battery every read answers 0x22.
+// "properties"; without a fitted battery every read answers 0x22. A learn (kOpBbuLearnStart) runs as
+// battery["learn"] until status reads have carried it to its end; sleep and seal set their flags; the
+// mode list and the gas-gauge memory come from battery["modes"] and battery["ggEeprom"].
+#include <cstring>
+
 #include "fwdata/blocks/BbuBlocks.h"
 #include "hw_present.h"
 #include "sim_fields.h"
@@ -10,6 +14,73 @@ namespace sim {
 #include "battery_fields.def"
 } // namespace sim
 
+namespace {
+
+const uint32_t kLearnEnd = 100; // percent
+const int kModesAbsent = 2;
+
+// One status read of a running learn: true when it found the learn at its end, else the progress moves
+// on by library.progressStep percent.
+bool learnAtEnd(sim::Json& machine, sim::Json& learn) {
+    uint64_t progress = sim::num(learn, "progress", 0);
+    if (progress >= kLearnEnd) {
+        return true;
+    }
+    uint64_t step = sim::num(sim::list(machine, "library"), "progressStep", 0);
+    if (step != 0) {
+        progress += step;
+        learn["progress"] = progress > kLearnEnd ? kLearnEnd : progress;
+        sim::markDirty();
+    }
+    return false;
+}
+
+// The learn is over: the next one is due a learn period after now.
+void completeLearn(sim::Json& ctrl) {
+    sim::Json& battery = sim::member(ctrl, "battery");
+    battery.erase("learn");
+    sim::Json& properties = sim::member(battery, "properties");
+    const uint64_t now = sim::num(sim::list(ctrl, "clock"), "time", 0);
+    const uint64_t period = sim::num(properties, "autoLearnPeriod", 2419200);
+    properties["nextLearnTime"] = uint32_t(now + period);
+    sim::markDirty();
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Byte n of a hex text; 0 past its end or for a pair that is no hex.
+uint8_t hexByte(const std::string& hex, size_t n) {
+    if (2 * n + 1 >= hex.size()) {
+        return 0;
+    }
+    int high = hexDigit(hex[2 * n]);
+    int low = hexDigit(hex[2 * n + 1]);
+    return high < 0 || low < 0 ? 0 : uint8_t(high << 4 | low);
+}
+
+// A battery command with no data: the battery must be fitted.
+int setBatteryFlag(sim::DcmdCall& call, const char* name) {
+    if (!sim::batteryPresent(call.ctrl)) {
+        return sim::kStatusNoHardware;
+    }
+    sim::member(call.ctrl, "battery")[name] = true;
+    sim::markDirty();
+    return 0;
+}
+
+} // namespace
+
 SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBlock))) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
@@ -17,6 +88,7 @@ SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBl
     const sim::Json& bbu = sim::hwPart(call.ctrl, "battery");
     BbuStatusBlock b{};
     sim::readFields(bbu, sim::kBbuStatusFields, &b);
+    const bool learning = bbu.contains("learn") && bbu["learn"].is_object();
     // Only plain unsigned numbers count as gauge bytes.
     const sim::Json& gauge = sim::list(bbu, "gasGauge");
     for (size_t i = 0; i < sizeof b.gasGauge && i < gauge.size(); ++i) {
@@ -24,7 +96,16 @@ SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBl
             b.gasGauge[i] = gauge[i].get<uint8_t>();
         }
     }
-    return call.reply(&b, sizeof b);
+    if (!learning) {
+        return call.reply(&b, sizeof b);
+    }
+    b.fwStatus |= 1u << kBbuLearnActive;
+    call.reply(&b, sizeof b);
+    sim::Json& learn = sim::member(sim::member(call.ctrl, "battery"), "learn");
+    if (learnAtEnd(call.machine, learn)) {
+        completeLearn(call.ctrl);
+    }
+    return 0;
 }
 
 SIM_DCMD(kOpBbuCapacityRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuCapacityBlock))) {
@@ -58,4 +139,56 @@ SIM_DCMD(kOpBbuPropertiesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BbuPrope
     sim::storeFields(p, sim::kBbuPropertyFields, b);
     sim::markDirty();
     return 0;
+}
+
+SIM_DCMD(kOpBbuLearnStart, sim::Dir::None, sim::fixedLength(0)) {
+    if (!sim::batteryPresent(call.ctrl)) {
+        return sim::kStatusNoHardware;
+    }
+    sim::Json& learn = sim::member(sim::member(call.ctrl, "battery"), "learn");
+    learn["progress"] = 0;
+    learn["elapsed"] = 0;
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpBbuSleep, sim::Dir::None, sim::fixedLength(0)) {
+    return setBatteryFlag(call, "mfgSleep");
+}
+
+SIM_DCMD(kOpBbuCmd0602, sim::Dir::None, sim::fixedLength(0)) {
+    return setBatteryFlag(call, "mfgSealed");
+}
+
+SIM_DCMD(kOpBbuCmd0701Read, sim::Dir::FromFw, sim::atLeast(kBbuModeListHeader)) {
+    if (!sim::batteryPresent(call.ctrl)) {
+        return sim::kStatusNoHardware;
+    }
+    const sim::Json& battery = sim::hwPart(call.ctrl, "battery");
+    if (!battery.contains("modes") || !battery["modes"].is_array()) {
+        return kModesAbsent;
+    }
+    const sim::Json& modes = battery["modes"];
+    const uint32_t count = uint32_t(modes.size());
+    std::memset(call.out, 0, call.length);
+    std::memcpy(call.out, &count, sizeof count);
+    // As many entries as the caller's buffer holds; the count tells how many there are.
+    for (uint32_t i = 0; i < count && kBbuModeListHeader + (i + 1) * sizeof(BbuModeEntry) <= call.length; ++i) {
+        BbuModeEntry e{};
+        sim::readFields(modes[i], sim::kBbuModeFields, &e);
+        std::memcpy(call.out + kBbuModeListHeader + i * sizeof e, &e, sizeof e);
+    }
+    return 0;
+}
+
+SIM_DCMD(kOpPrvGasGaugeRead, sim::Dir::FromFw, sim::anyLength()) {
+    if (!sim::batteryPresent(call.ctrl)) {
+        return sim::kStatusNoHardware;
+    }
+    const std::string hex = sim::text(sim::hwPart(call.ctrl, "battery"), "ggEeprom", "");
+    const uint32_t offset = call.mboxWord(1);
+    uint8_t reply[kBbuGasGaugeReadLength] = {};
+    reply[kBbuGasGaugeWordAt] = hexByte(hex, offset);
+    reply[kBbuGasGaugeWordAt + 1] = hexByte(hex, size_t(offset) + 1);
+    return call.reply(reply, sizeof reply);
 }

@@ -85,3 +85,9 @@ SIM_DCMD(kOpCtrlTimeWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtrlTimeBlock
     sim::markDirty();
     return 0;
 }
+
+// The firmware clock (kOpFwTimeRead): the same clock as plain seconds since 2000.
+SIM_DCMD(kOpFwTimeRead, sim::Dir::FromFw, sim::fixedLength(sizeof(uint32_t))) {
+    const uint32_t seconds = uint32_t(sim::num(sim::list(call.ctrl, "clock"), "time", 0));
+    return call.reply(&seconds, sizeof seconds);
+}

@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/List.h"
 #include "core/Types.h"
@@ -15,6 +16,7 @@ struct AecSettingsBlock;
 struct BbuCapacityBlock;
 struct BbuDesignBlock;
 struct BbuFruBlock;
+struct BbuModeEntry;
 struct BbuPropertiesBlock;
 struct BbuStatusBlock;
 struct BiosDataBlock;

@@ -113,3 +113,24 @@ struct BbuPropertiesBlock {
 
 static_assert(sizeof(BbuPropertiesBlock) == kLenBbuProperties, "battery properties block is 32 bytes");
 static_assert(offsetof(BbuPropertiesBlock, autoLearnMode) == 9, "auto-learn mode at 9");
+
+// One entry of the battery mode list (kOpBbuCmd0701Read): a u32 count, then the entries.
+struct BbuModeEntry {
+    uint8_t modeId;
+    uint8_t retentionHours;
+    uint8_t serviceLifeYears;
+    uint8_t temperature; // degrees Celsius
+    uint8_t flags;       // bit 0: transparent learn
+    uint8_t reserved5[3];
+};
+
+static_assert(sizeof(BbuModeEntry) == 8, "a battery mode entry is 8 bytes");
+
+// The header of the mode list and the length the first read of the list takes.
+enum : uint32_t { kBbuModeListHeader = 4, kBbuModeListFirstRead = 12 };
+
+// What a mode-list read answers when the count it was given would overflow the list's buffer.
+enum : int { kBbuModeListTooLong = -2 };
+
+// The private gas-gauge read (kOpPrvGasGaugeRead): 9 bytes, the word asked for at 7.
+enum : uint32_t { kBbuGasGaugeReadLength = 9, kBbuGasGaugeWordAt = 7, kBbuGasGaugeReadMode = 1 };
