@@ -43,30 +43,8 @@ void completeLearn(sim::Json& ctrl) {
     const uint64_t now = sim::num(sim::list(ctrl, "clock"), "time", 0);
     const uint64_t period = sim::num(properties, "autoLearnPeriod", 2419200);
     properties["nextLearnTime"] = uint32_t(now + period);
+    sim::postEvent(ctrl, sim::kEventBbuLearnComplete, nullptr, 0);
     sim::markDirty();
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// Byte n of a hex text; 0 past its end or for a pair that is no hex.
-uint8_t hexByte(const std::string& hex, size_t n) {
-    if (2 * n + 1 >= hex.size()) {
-        return 0;
-    }
-    int high = hexDigit(hex[2 * n]);
-    int low = hexDigit(hex[2 * n + 1]);
-    return high < 0 || low < 0 ? 0 : uint8_t(high << 4 | low);
 }
 
 // A battery command with no data: the battery must be fitted.
@@ -185,10 +163,12 @@ SIM_DCMD(kOpPrvGasGaugeRead, sim::Dir::FromFw, sim::anyLength()) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
-    const std::string hex = sim::text(sim::hwPart(call.ctrl, "battery"), "ggEeprom", "");
-    const uint32_t offset = call.mboxWord(1);
+    const std::string memory = sim::hexBytes(sim::text(sim::hwPart(call.ctrl, "battery"), "ggEeprom", ""));
+    const uint64_t offset = call.mboxWord(1);
     uint8_t reply[kBbuGasGaugeReadLength] = {};
-    reply[kBbuGasGaugeWordAt] = hexByte(hex, offset);
-    reply[kBbuGasGaugeWordAt + 1] = hexByte(hex, size_t(offset) + 1);
+    // Bytes past the end of the memory read as 0.
+    for (uint64_t i = 0; i < 2 && offset + i < memory.size(); ++i) {
+        reply[kBbuGasGaugeWordAt + i] = uint8_t(memory[size_t(offset + i)]);
+    }
     return call.reply(reply, sizeof reply);
 }

@@ -57,6 +57,19 @@ int sayFailure(int status, u32 opcode, u8 n, const char* text) {
     return status;
 }
 
+// The properties, status and design blocks in that order, the first failure printed: 0 or its status.
+int readPropertiesStatusDesign(Adapter* adapter, u8 n, BbuPropertiesBlock* p, BbuStatusBlock* s,
+                               BbuDesignBlock* d) {
+    int st = sayFailure(adapter->readBbuPropertiesBlock(p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.");
+    if (st == 0) {
+        st = sayFailure(adapter->readBbuStatusBlock(s), kOpBbuStatusRead, n, "Get BBU Status Failed.");
+    }
+    if (st == 0) {
+        st = sayFailure(adapter->readBbuDesignBlock(d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.");
+    }
+    return st;
+}
+
 std::string fixedText(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
 }
@@ -351,10 +364,7 @@ int AdpBbuCp::showProperties(Adapter* adapter, u8 n, u8 a) {
     BbuPropertiesBlock p;
     BbuStatusBlock s;
     BbuDesignBlock d;
-    if (sayFailure(adapter->readBbuPropertiesBlock(&p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.") !=
-            0 ||
-        sayFailure(adapter->readBbuStatusBlock(&s), kOpBbuStatusRead, n, "Get BBU Status Failed.") != 0 ||
-        sayFailure(adapter->readBbuDesignBlock(&d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") != 0) {
+    if (readPropertiesStatusDesign(adapter, n, &p, &s, &d) != 0) {
         return -1;
     }
     std::string next = "None";
@@ -435,10 +445,7 @@ int AdpBbuCp::setProperties(Adapter* adapter, u8 n, AdpBbuPo* po) {
     BbuPropertiesBlock p;
     BbuStatusBlock s;
     BbuDesignBlock d;
-    if (sayFailure(adapter->readBbuPropertiesBlock(&p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.") !=
-            0 ||
-        sayFailure(adapter->readBbuStatusBlock(&s), kOpBbuStatusRead, n, "Get BBU Status Failed.") != 0 ||
-        sayFailure(adapter->readBbuDesignBlock(&d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") != 0) {
+    if (readPropertiesStatusDesign(adapter, n, &p, &s, &d) != 0) {
         return -1;
     }
     FileIO* io = FileIO::getInstance();
