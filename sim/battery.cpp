@@ -151,7 +151,8 @@ SIM_DCMD(kOpBbuCmd0701Read, sim::Dir::FromFw, sim::atLeast(kBbuModeListHeader)) 
     std::memset(call.out, 0, call.length);
     std::memcpy(call.out, &count, sizeof count);
     // As many entries as the caller's buffer holds; the count tells how many there are.
-    for (uint32_t i = 0; i < count && kBbuModeListHeader + (i + 1) * sizeof(BbuModeEntry) <= call.length; ++i) {
+    for (uint32_t i = 0; i < count && kBbuModeListHeader + (i + 1) * sizeof(BbuModeEntry) <= call.length;
+         ++i) {
         BbuModeEntry e{};
         sim::readFields(modes[i], sim::kBbuModeFields, &e);
         std::memcpy(call.out + kBbuModeListHeader + i * sizeof e, &e, sizeof e);

@@ -11,7 +11,6 @@
 namespace {
 
 const u8 kLastHour = 23;
-const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 
 struct SubCommandRow {
     u16 token;
@@ -19,16 +18,11 @@ struct SubCommandRow {
 };
 
 const SubCommandRow kSubCommands[] = {
-    {TOKEN_GETBBUSTATUS, AdpBbuPo::STATUS},
-    {TOKEN_GETBBUCAPACITYINFO, AdpBbuPo::CAPACITY},
-    {TOKEN_GETBBUDESIGNINFO, AdpBbuPo::DESIGN},
-    {TOKEN_BBULEARN, AdpBbuPo::LEARN},
-    {TOKEN_GETBBUPROPERTIES, AdpBbuPo::PROPERTIES},
-    {TOKEN_SETBBUPROPERTIES, AdpBbuPo::SET_PROPERTIES},
-    {TOKEN_BBUMFGSLEEP, AdpBbuPo::MFG_SLEEP},
-    {TOKEN_BBUMFGSEAL, AdpBbuPo::MFG_SEAL},
-    {TOKEN_GETGGEEPDATA, AdpBbuPo::GAS_GAUGE},
-    {TOKEN_GETBBUMODES, AdpBbuPo::MODES},
+    {TOKEN_GETBBUSTATUS, AdpBbuPo::STATUS},          {TOKEN_GETBBUCAPACITYINFO, AdpBbuPo::CAPACITY},
+    {TOKEN_GETBBUDESIGNINFO, AdpBbuPo::DESIGN},      {TOKEN_BBULEARN, AdpBbuPo::LEARN},
+    {TOKEN_GETBBUPROPERTIES, AdpBbuPo::PROPERTIES},  {TOKEN_SETBBUPROPERTIES, AdpBbuPo::SET_PROPERTIES},
+    {TOKEN_BBUMFGSLEEP, AdpBbuPo::MFG_SLEEP},        {TOKEN_BBUMFGSEAL, AdpBbuPo::MFG_SEAL},
+    {TOKEN_GETGGEEPDATA, AdpBbuPo::GAS_GAUGE},       {TOKEN_GETBBUMODES, AdpBbuPo::MODES},
     {TOKEN_SCHEDULELEARN, AdpBbuPo::SCHEDULE_LEARN},
 };
 
@@ -98,8 +92,8 @@ int firstAdapterNumber(List<Token*>* tokens) {
 } // namespace
 
 AdpBbuParser::AdpBbuParser(u16 commandId)
-    : LegacyParser(commandId), command(0), scheduleOption(AdpBbuPo::SCHEDULE_NONE), learnDay(AdpBbuPo::NO_DAY),
-      offset(0), numBytes(0) {
+    : LegacyParser(commandId), command(0), scheduleOption(AdpBbuPo::SCHEDULE_NONE),
+      learnDay(AdpBbuPo::NO_DAY), offset(0), numBytes(0) {
     for (const SubCommandRow& row : kSubCommands) {
         registerMember(row.token, this, &AdpBbuParser::handleSubCommand);
     }
@@ -172,8 +166,8 @@ int AdpBbuParser::handleScheduleLearn(List<Token*>* tokens, unsigned char positi
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     u8 found = AdpBbuPo::NO_DAY;
-    for (u8 i = 0; i < 7 && found == AdpBbuPo::NO_DAY; ++i) {
-        if (day == kDayNames[i]) {
+    for (u8 i = 0; i < AdpBbuPo::DAY_COUNT && found == AdpBbuPo::NO_DAY; ++i) {
+        if (day == AdpBbuPo::dayName(i)) {
             found = i;
         }
     }
@@ -225,7 +219,8 @@ ArrayList<ParsedObject*>* AdpBbuParser::parse(List<Token*>* tokens) {
     if (command == 0) {
         command = AdpBbuPo::FULL_REPORT;
     }
-    return buildPerAdapter<AdpBbuPo>(fileName, command, offset, numBytes, scheduleOption, learnSchedule, learnDay);
+    return buildPerAdapter<AdpBbuPo>(fileName, command, offset, numBytes, scheduleOption, learnSchedule,
+                                     learnDay);
 }
 
 static ParserFactoryRegistration<AdpBbuParser> registration;

@@ -25,17 +25,22 @@ public:
     };
     // Options of SCHEDULE_LEARN.
     enum : u8 { SCHEDULE_NONE = 0, SCHEDULE_DISABLE = 1, SCHEDULE_INFO = 2, SCHEDULE_START = 3 };
-    enum : u8 { NO_DAY = 0xFF };
+    enum : u8 { NO_DAY = 0xFF, DAY_COUNT = 7 };
+    // "SUN" .. "SAT", by the C library's weekday numbers.
+    static const char* dayName(u8 day) {
+        static const char* const kNames[DAY_COUNT] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+        return day < DAY_COUNT ? kNames[day] : "";
+    }
 
-    AdpBbuPo(u16 commandId, const std::string& fileName, u8 command, u32 offset, u32 numBytes, u8 scheduleOption,
-             const AdpDateTime& learnSchedule, u8 learnDay, u8 adapter)
+    AdpBbuPo(u16 commandId, const std::string& fileName, u8 command, u32 offset, u32 numBytes,
+             u8 scheduleOption, const AdpDateTime& learnSchedule, u8 learnDay, u8 adapter)
         : ParsedObject(commandId, adapter), learnDay(learnDay), fileName(fileName), command(command),
           offset(offset), numBytes(numBytes), scheduleOption(scheduleOption), learnSchedule(learnSchedule) {}
     ~AdpBbuPo() override {}
 
     ParsedObject* clone() override {
-        return new AdpBbuPo(getCommandId(), fileName, command, offset, numBytes, scheduleOption, learnSchedule,
-                            learnDay, getAdapter());
+        return new AdpBbuPo(getCommandId(), fileName, command, offset, numBytes, scheduleOption,
+                            learnSchedule, learnDay, getAdapter());
     }
     u8 getCommand() const { return command; }
     u32 getOffset() const { return offset; }

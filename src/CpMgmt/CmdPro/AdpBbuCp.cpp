@@ -30,9 +30,9 @@ const u32 kNonOperationalMasks = 0xC03 | 0xC73 | 0x34A43;
 const int kNoRealTimeScheduling = 1;
 const u8 kBbuZcrLegacyType = 3;
 
-const char* const kTypeNames[] = {"No Battery", "Kelvo", "BBU", "ZCR Legacy", "Marrit", "Sorvel", "Vek-C", "Unknown"};
+const char* const kTypeNames[] = {"No Battery", "Kelvo",  "BBU",   "ZCR Legacy",
+                                  "Marrit",     "Sorvel", "Vek-C", "Unknown"};
 const char* const kChargerStatus[] = {"Off", "Complete", "In Progress"};
-const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
@@ -60,7 +60,8 @@ int sayFailure(int status, u32 opcode, u8 n, const char* text) {
 // The properties, status and design blocks in that order, the first failure printed: 0 or its status.
 int readPropertiesStatusDesign(Adapter* adapter, u8 n, BbuPropertiesBlock* p, BbuStatusBlock* s,
                                BbuDesignBlock* d) {
-    int st = sayFailure(adapter->readBbuPropertiesBlock(p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.");
+    int st =
+        sayFailure(adapter->readBbuPropertiesBlock(p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.");
     if (st == 0) {
         st = sayFailure(adapter->readBbuStatusBlock(s), kOpBbuStatusRead, n, "Get BBU Status Failed.");
     }
@@ -210,10 +211,12 @@ void printStatus(const BbuStatusBlock& s, const BbuDesignBlock& d, u8 a) {
     printMessage(MSG_BBU_READINGS, int(s.voltage), int(s.current), int(s.temperature));
     if (s.type == kBbuLegacyZcr) {
         printMessage(MSG_TEXT, s.fwStatus == kZcrNonOperational ? "Battery State     : Non Operational\n\n"
-                                                               : "Battery State     : Operational\n\n");
-    } else if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit || s.type == kBbuSorvel) {
-        printMessage(MSG_TEXT, (s.fwStatus & kNonOperationalMasks) != 0 ? "Battery State     : Non Operational\n"
-                                                                          : "Battery State     : Operational\n");
+                                                                : "Battery State     : Operational\n\n");
+    } else if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit ||
+               s.type == kBbuSorvel) {
+        printMessage(MSG_TEXT, (s.fwStatus & kNonOperationalMasks) != 0
+                                   ? "Battery State     : Non Operational\n"
+                                   : "Battery State     : Operational\n");
     }
     if (bit(b, 8, 0x08)) {
         printMessage(MSG_TEXT, "\nBBU Firmware Status:\n\n  Charging Status              : Charging\n");
@@ -224,14 +227,16 @@ void printStatus(const BbuStatusBlock& s, const BbuDesignBlock& d, u8 a) {
     }
     printMessage(MSG_BBU_FW_STATUS, bit(b, 8, 0x02) ? "Low" : "OK", bit(b, 8, 0x04) ? "High" : "OK",
                  yesNo(bit(b, 8, 0x20)), yesNo(bit(b, 8, 0x40)), bit(b, 8, 0x80) ? "Failed" : "OK",
-                 yesNo(bit(b, 9, 0x01)), yesNo(bit(b, 9, 0x02)), yesNo(bit(b, 8, 0x01)), yesNo(bit(b, 9, 0x04)),
-                 yesNo(bit(b, 9, 0x08)), yesNo(bit(b, 9, 0x10)), yesNo(bit(b, 9, 0x20)), yesNo(bit(b, 9, 0x40)),
-                 yesNo(bit(b, 9, 0x80)), yesNo(bit(b, 10, 0x01)), yesNo(bit(b, 10, 0x02)));
+                 yesNo(bit(b, 9, 0x01)), yesNo(bit(b, 9, 0x02)), yesNo(bit(b, 8, 0x01)),
+                 yesNo(bit(b, 9, 0x04)), yesNo(bit(b, 9, 0x08)), yesNo(bit(b, 9, 0x10)),
+                 yesNo(bit(b, 9, 0x20)), yesNo(bit(b, 9, 0x40)), yesNo(bit(b, 9, 0x80)),
+                 yesNo(bit(b, 10, 0x01)), yesNo(bit(b, 10, 0x02)));
     if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit ||
         (s.type == kBbuLegacyZcr && s.subType == 0)) {
-        printMessage(MSG_BBU_GAS_GAUGE, yesNo(bit(b, 32, 0x10)), yesNo(bit(b, 32, 0x20)), yesNo(bit(b, 32, 0x40)),
-                     yesNo(bit(b, 32, 0x80)), yesNo(bit(b, 33, 0x01)), yesNo(bit(b, 33, 0x08)),
-                     yesNo(bit(b, 33, 0x10)), yesNo(bit(b, 33, 0x40)), yesNo(bit(b, 33, 0x80)));
+        printMessage(MSG_BBU_GAS_GAUGE, yesNo(bit(b, 32, 0x10)), yesNo(bit(b, 32, 0x20)),
+                     yesNo(bit(b, 32, 0x40)), yesNo(bit(b, 32, 0x80)), yesNo(bit(b, 33, 0x01)),
+                     yesNo(bit(b, 33, 0x08)), yesNo(bit(b, 33, 0x10)), yesNo(bit(b, 33, 0x40)),
+                     yesNo(bit(b, 33, 0x80)));
     }
     if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit || s.type == kBbuSorvel) {
         printMessage(MSG_BBU_GAUGE_VALUES, int(u16At(b, 34)), int(u16At(b, 36)), int(u16At(b, 38)),
@@ -250,8 +255,10 @@ void printStatus(const BbuStatusBlock& s, const BbuDesignBlock& d, u8 a) {
 int AdpBbuCp::showStatus(Adapter* adapter, u8 n, u8 a) {
     BbuStatusBlock status;
     BbuDesignBlock design;
-    if (sayFailure(adapter->readBbuStatusBlock(&status), kOpBbuStatusRead, n, "Get BBU Status Failed.") != 0 ||
-        sayFailure(adapter->readBbuDesignBlock(&design), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") != 0) {
+    if (sayFailure(adapter->readBbuStatusBlock(&status), kOpBbuStatusRead, n, "Get BBU Status Failed.") !=
+            0 ||
+        sayFailure(adapter->readBbuDesignBlock(&design), kOpBbuDesignRead, n,
+                   "Get BBU Design Info Failed.") != 0) {
         return -1;
     }
     printStatus(status, design, a);
@@ -261,7 +268,8 @@ int AdpBbuCp::showStatus(Adapter* adapter, u8 n, u8 a) {
 int AdpBbuCp::showChargeTime(Adapter* adapter, u8 n) {
     const u32 mode = oemModeOf(adapter);
     BbuStatusBlock status;
-    if (sayFailure(adapter->readBbuStatusBlock(&status), kOpBbuStatusRead, n, "Get BBU ChargeTime Failed.") != 0) {
+    if (sayFailure(adapter->readBbuStatusBlock(&status), kOpBbuStatusRead, n, "Get BBU ChargeTime Failed.") !=
+        0) {
         return -1;
     }
     printMessage(MSG_NEWLINE);
@@ -281,7 +289,8 @@ int AdpBbuCp::showChargeTime(Adapter* adapter, u8 n) {
 int AdpBbuCp::showCapacity(Adapter* adapter, u8 n, u8 a) {
     BbuCapacityBlock c;
     BbuStatusBlock status;
-    int st = sayFailure(adapter->readBbuCapacityBlock(&c), kOpBbuCapacityRead, n, "Get BBU Capacity Info Failed.");
+    int st =
+        sayFailure(adapter->readBbuCapacityBlock(&c), kOpBbuCapacityRead, n, "Get BBU Capacity Info Failed.");
     if (st == 0) {
         st = sayFailure(adapter->readBbuStatusBlock(&status), kOpBbuStatusRead, n, "Get BBU Status Failed.");
     }
@@ -299,9 +308,9 @@ int AdpBbuCp::showCapacity(Adapter* adapter, u8 n, u8 a) {
         return bbucmd::formatMinutes(minutes);
     };
     printMessage(MSG_BBU_CAPACITY, int(a), int(c.relativeStateOfCharge), int(c.absoluteStateOfCharge),
-                 int(c.remainingCapacity), int(c.fullChargeCapacity), timeText(c.runTimeToEmpty, false).c_str(),
-                 timeText(c.averageTimeToEmpty, false).c_str(), timeText(c.averageTimeToFull, true).c_str(),
-                 int(c.cycleCount));
+                 int(c.remainingCapacity), int(c.fullChargeCapacity),
+                 timeText(c.runTimeToEmpty, false).c_str(), timeText(c.averageTimeToEmpty, false).c_str(),
+                 timeText(c.averageTimeToFull, true).c_str(), int(c.cycleCount));
     if (status.type != kBbuSorvel) {
         char line[50];
         snprintf(line, sizeof line, "  %s = %d %%\n", "Max Error", c.maxError);
@@ -327,7 +336,8 @@ int AdpBbuCp::showDesign(Adapter* adapter, u8 n, u8 a) {
         ARCO_APP_LOG_BY_ID(3, 3, LOG_STR_ZED_ERROR, kOpBbuFruRead, st);
     }
     BbuDesignBlock d;
-    if (sayFailure(adapter->readBbuDesignBlock(&d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") != 0) {
+    if (sayFailure(adapter->readBbuDesignBlock(&d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") !=
+        0) {
         return -1;
     }
     const char* fruBytes = reinterpret_cast<const char*>(&fru);
@@ -341,12 +351,12 @@ int AdpBbuCp::showDesign(Adapter* adapter, u8 n, u8 a) {
     const std::string chemistry = fixedText(d.deviceChemistry, 5);
     if (status.type != kBbuCacheOffload) {
         printMessage(MSG_BBU_DESIGN, int(a), month, day, year, int(d.designCapacity), int(d.designVoltage),
-                     int(d.specInfo), int(d.serialNumber), int(d.packStatConfig), maker.c_str(), device.c_str(),
-                     chemistry.c_str(), batteryFru.c_str());
+                     int(d.specInfo), int(d.serialNumber), int(d.packStatConfig), maker.c_str(),
+                     device.c_str(), chemistry.c_str(), batteryFru.c_str());
     } else {
         printMessage(MSG_BBU_CACHE_OFFLOAD_DESIGN, int(a), month, day, year, int(d.designCapacity),
-                     int(d.designVoltage), int(d.serialNumber), maker.c_str(), device.c_str(), chemistry.c_str(),
-                     batteryFru.c_str(), moduleFru.c_str());
+                     int(d.designVoltage), int(d.serialNumber), maker.c_str(), device.c_str(),
+                     chemistry.c_str(), batteryFru.c_str(), moduleFru.c_str());
     }
     char text[128];
     if (d.moduleVersion[0] != 0) {
@@ -392,7 +402,8 @@ int AdpBbuCp::showModes(Adapter* adapter, u8 n, u8 a) {
     }
     if (st != 0) {
         return sayFailure(st, kOpBbuCmd0701Read, n,
-                          st == kFwStatusInvalidRequest ? "BBU Mode Information not available." : "Get BBU Modes Failed.");
+                          st == kFwStatusInvalidRequest ? "BBU Mode Information not available."
+                                                        : "Get BBU Modes Failed.");
     }
     printMessage(MSG_TEXT, "Adapter-ID :");
     printMessage(MSG_ADAPTER_TITLE, int(a));
@@ -400,11 +411,12 @@ int AdpBbuCp::showModes(Adapter* adapter, u8 n, u8 a) {
         printMessage(MSG_TEXT, "No BBU Modes supported\n");
         return 0;
     }
-    printMessage(MSG_TEXT,
-                 "\nBbuMode-ID Retention-Time(Hrs) Service-Life(Yrs) Temperature(Dg-Centi) TransparentLearn\n");
+    printMessage(
+        MSG_TEXT,
+        "\nBbuMode-ID Retention-Time(Hrs) Service-Life(Yrs) Temperature(Dg-Centi) TransparentLearn\n");
     for (const BbuModeEntry& m : modes) {
-        printMessage(MSG_BBU_MODE_ENTRY, unsigned(m.modeId), unsigned(m.retentionHours), unsigned(m.serviceLifeYears),
-                     unsigned(m.temperature), unsigned(m.flags & 1u));
+        printMessage(MSG_BBU_MODE_ENTRY, unsigned(m.modeId), unsigned(m.retentionHours),
+                     unsigned(m.serviceLifeYears), unsigned(m.temperature), unsigned(m.flags & 1u));
     }
     return 0;
 }
@@ -457,7 +469,8 @@ int AdpBbuCp::setProperties(Adapter* adapter, u8 n, AdpBbuPo* po) {
     }
     if (d.transparentLearn != 0 && s.type == kBbuCacheOffload) {
         io->close(file);
-        printMessage(MSG_ADAPTER_TEXT, int(n), "Can not set bbu properties for VekC Battery with Transparent Learn.");
+        printMessage(MSG_ADAPTER_TEXT, int(n),
+                     "Can not set bbu properties for VekC Battery with Transparent Learn.");
         return -1;
     }
     const bbucmd::BatteryFacts facts{s.type, d.batteryMode, d.transparentLearn};
@@ -495,8 +508,8 @@ int AdpBbuCp::setProperties(Adapter* adapter, u8 n, AdpBbuPo* po) {
         printMessage(MSG_ADAPTER_TEXT, int(n), "No Property match found in File. Set BBU Properties Failed.");
         return -1;
     }
-    if (sayFailure(adapter->writeBbuPropertiesBlock(&p), kOpBbuPropertiesWrite, n, "Set BBU Properties Failed.") !=
-        0) {
+    if (sayFailure(adapter->writeBbuPropertiesBlock(&p), kOpBbuPropertiesWrite, n,
+                   "Set BBU Properties Failed.") != 0) {
         return -1;
     }
     printMessage(MSG_ADAPTER_TEXT, int(n), "Set BBU Properties Succeeded.");
@@ -508,14 +521,16 @@ namespace {
 void printLearnSchedule(const BbuPropertiesBlock& p, const BbuDesignBlock& d) {
     std::string text = "Battery Learn Scheduling Information:\n\n";
     char part[160];
-    snprintf(part, sizeof part, "%s %s\n", "Auto Learn Mode: ", modeText(p.autoLearnMode, d.transparentLearn));
+    snprintf(part, sizeof part, "%s %s\n",
+             "Auto Learn Mode: ", modeText(p.autoLearnMode, d.transparentLearn));
     text += part;
     struct tm tm {};
     if (p.autoLearnMode != 0 || !ctrltime::toLocal(p.nextLearnTime, &tm)) {
         snprintf(part, sizeof part, "%s %s\n", "Schedule Time:", "None");
     } else {
-        snprintf(part, sizeof part, "%s %s, %s %d, %d at %.2d:%.2d:%.2d \n", "Schedule Time:", kDayNames[tm.tm_wday],
-                 kMonthNames[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        snprintf(part, sizeof part, "%s %s, %s %d, %d at %.2d:%.2d:%.2d \n",
+                 "Schedule Time:", AdpBbuPo::dayName(u8(tm.tm_wday)), kMonthNames[tm.tm_mon], tm.tm_mday,
+                 tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     }
     text += part;
     snprintf(part, sizeof part, "%s %d Weeks\n", "Interval :", int(p.autoLearnPeriod / kSecondsPerWeek));
@@ -527,8 +542,8 @@ void printLearnSchedule(const BbuPropertiesBlock& p, const BbuDesignBlock& d) {
 
 int AdpBbuCp::scheduleLearn(Adapter* adapter, u8 n, AdpBbuPo* po) {
     BbuPropertiesBlock p;
-    if (sayFailure(adapter->readBbuPropertiesBlock(&p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.") !=
-        0) {
+    if (sayFailure(adapter->readBbuPropertiesBlock(&p), kOpBbuPropertiesRead, n,
+                   "Get BBU Properties Failed.") != 0) {
         return -1;
     }
     if (adapter->isRealTimeSchedulerSupported() != 1) {
@@ -536,7 +551,8 @@ int AdpBbuCp::scheduleLearn(Adapter* adapter, u8 n, AdpBbuPo* po) {
         return kNoRealTimeScheduling;
     }
     BbuDesignBlock d;
-    if (sayFailure(adapter->readBbuDesignBlock(&d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") != 0) {
+    if (sayFailure(adapter->readBbuDesignBlock(&d), kOpBbuDesignRead, n, "Get BBU Design Info Failed.") !=
+        0) {
         return -1;
     }
     const u8 option = po->getScheduleOption();
@@ -577,8 +593,8 @@ int AdpBbuCp::scheduleLearn(Adapter* adapter, u8 n, AdpBbuPo* po) {
     text += " Battery Learn Scheduling Operation Successful.";
     printMessage(MSG_ADAPTER_TEXT, int(n), text.c_str());
     if (option == AdpBbuPo::SCHEDULE_START) {
-        if (sayFailure(adapter->readBbuPropertiesBlock(&p), kOpBbuPropertiesRead, n, "Get BBU Properties Failed.") !=
-            0) {
+        if (sayFailure(adapter->readBbuPropertiesBlock(&p), kOpBbuPropertiesRead, n,
+                       "Get BBU Properties Failed.") != 0) {
             return -1;
         }
         printLearnSchedule(p, d);

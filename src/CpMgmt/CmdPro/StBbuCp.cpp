@@ -87,7 +87,8 @@ std::string StBbuCp::applyProperty(u16 key, u32 value, BatteryBlocks* blocks, st
         *description = number("%d", value);
     } else if (key == TOKEN_BBUAUTOLEARNMODE) {
         // The whole value counts: 256 is no mode 0.
-        if (value > kMaxAutoLearnMode || (value == kMaxAutoLearnMode && blocks->design.transparentLearn != 0)) {
+        if (value > kMaxAutoLearnMode ||
+            (value == kMaxAutoLearnMode && blocks->design.transparentLearn != 0)) {
             return "Invalid AutoLearn mode.";
         }
         blocks->properties.autoLearnMode = u8(value);

@@ -100,8 +100,8 @@ TEST(BbuCommands, ObjectValuesAreCheckedWhole) {
         u8 delay, mode, batteryMode;
     } cases[] = {
         {TOKEN_BBULEARN_INT, 168, kBbuKelvo, 0, 0, "", "168 hour(s)", 168, 1, 9},
-        {TOKEN_BBULEARN_INT, 169, kBbuKelvo, 0, 0, "learnDelayInterval shouldn't be not greater than 168 hours (7days)",
-         "", 7, 1, 9},
+        {TOKEN_BBULEARN_INT, 169, kBbuKelvo, 0, 0,
+         "learnDelayInterval shouldn't be not greater than 168 hours (7days)", "", 7, 1, 9},
         {TOKEN_BBULEARN_INT, 0xFFFFFFFFu, kBbuKelvo, 0, 0,
          "learnDelayInterval shouldn't be not greater than 168 hours (7days)", "", 7, 1, 9},
         {TOKEN_BBUAUTOLEARNMODE, 0, kBbuKelvo, 0, 0, "", "0", 7, 0, 9},
