@@ -39,6 +39,10 @@ public:
 
 private:
     u8 targetId() const;
+    // LD ref: the target id, the sequence number in bits 16-31.
+    u32 ldRefWord(u8 target) const;
+    // An LD-ref command without data, word 1 = value.
+    int sendLdDcmd(u32 opcode, u8 value);
     int props(ZedLdProperties** out);
     int params(ZedLdParameters** out);
     int info(ZedLdInfo** out);

@@ -1,0 +1,118 @@
+// Virtual-drive property changes: the properties block (kOpLdPropsWrite, LD ref), blocked access removed
+// (kOpLdBlockedAccessRemove; target id 255 all drives), consistency marked (kOpPrvLdCmdE1, word 1),
+// protection information switched off (kOpLdProtectionDisable) and securing (kOpLdMakeSecure).
+//
+// Members of vds[] (sim/STATE.md): name, defaultCache, access, diskCache, noBgi, propFlags, powerSaving;
+// currentCache, currentAccess and currentPowerSaving follow a written block unless pinCurrent is set.
+#include <cstring>
+#include <string>
+
+#include "config_model.h"
+#include "fwdata/blocks/ConfigData.h"
+#include "sim_api.h"
+
+namespace {
+
+const uint8_t kAllTargets = 0xFF;
+
+// The drive of an LD-ref mailbox: unknown target 0x0C, stale sequence number 0x67.
+int vdOfLdRef(sim::DcmdCall& call, sim::Json** out) {
+    const sim::Json* vd = sim::findVd(call.ctrl, call.mboxByte(0));
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    if (call.mboxU16(2) != uint16_t(sim::num(*vd, "seq", 1))) {
+        return kFwStatusSeqNumMismatch;
+    }
+    *out = const_cast<sim::Json*>(vd); // the look-up only reads; the drive is this command's to change
+    return 0;
+}
+
+bool pinned(const sim::Json& vd) {
+    return sim::flag(vd, "pinCurrent", false);
+}
+
+} // namespace
+
+SIM_DCMD(kOpLdPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdProperties))) {
+    ZedLdProperties p{};
+    if (int st = call.request(&p, sizeof p, sizeof p)) {
+        return st;
+    }
+    sim::Json* vd = nullptr;
+    if (int st = vdOfLdRef(call, &vd)) {
+        return st;
+    }
+    (*vd)["name"] = std::string(p.name, strnlen(p.name, sizeof p.name));
+    (*vd)["defaultCache"] = p.defaultCachePolicy;
+    (*vd)["access"] = p.accessPolicy;
+    (*vd)["diskCache"] = p.diskCachePolicy;
+    (*vd)["noBgi"] = p.noBgi;
+    (*vd)["propFlags"] = p.propFlags;
+    (*vd)["powerSaving"] = p.powerSavingPolicy;
+    if (!pinned(*vd)) {
+        (*vd)["currentCache"] = p.defaultCachePolicy;
+        (*vd)["currentAccess"] = p.accessPolicy;
+        (*vd)["currentPowerSaving"] = p.powerSavingPolicy;
+    }
+    // Several properties go in one block: the sequence number stays.
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpLdBlockedAccessRemove, sim::Dir::None, sim::fixedLength(0)) {
+    const uint8_t target = call.mboxByte(0);
+    size_t position = 0;
+    bool found = false;
+    for (sim::Json& vd : sim::arrayMember(call.ctrl, "vds")) {
+        const bool wanted = target == kAllTargets || sim::vdTargetId(vd, position) == target;
+        ++position;
+        if (!wanted) {
+            continue;
+        }
+        found = true;
+        if (sim::num(vd, "currentAccess", sim::num(vd, "access", 0)) == 3 && sim::num(vd, "access", 0) != 3) {
+            vd["currentAccess"] = sim::num(vd, "access", 0);
+            vd["accessReason"] = 0;
+        }
+    }
+    if (!found) {
+        return sim::kStatusNoDevice;
+    }
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpPrvLdCmdE1, sim::Dir::None, sim::fixedLength(0)) {
+    const sim::Json* found = sim::findVd(call.ctrl, call.mboxByte(0));
+    if (found == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    sim::Json& vd = *const_cast<sim::Json*>(found);
+    vd["consistent"] = call.mboxWord(1) != 0;
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpLdProtectionDisable, sim::Dir::None, sim::fixedLength(0)) {
+    sim::Json* vd = nullptr;
+    if (int st = vdOfLdRef(call, &vd)) {
+        return st;
+    }
+    if (sim::num(*vd, "pi", 0) == 0) {
+        return 1; // protection information is not on
+    }
+    (*vd)["pi"] = 0;
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpLdMakeSecure, sim::Dir::None, sim::fixedLength(0)) {
+    sim::Json* vd = nullptr;
+    if (int st = vdOfLdRef(call, &vd)) {
+        return st;
+    }
+    (*vd)["encryption"] = 1;
+    sim::markDirty();
+    return 0;
+}

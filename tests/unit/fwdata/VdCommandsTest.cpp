@@ -1,0 +1,109 @@
+// The commands that change one virtual drive, against the simulator: what is sent, and what the machine keeps.
+#include <gtest/gtest.h>
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "raid/RaidElement.h"
+#include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
+
+namespace {
+
+const char kMachine[] = R"(
+  "libraryId": 0,
+  "enclosures": [{"deviceId": 252, "index": 0, "slots": 12}],
+  "drives": [
+    {"deviceId": 8, "enclDeviceId": 252, "slot": 0, "coercedSize": 1952448512, "interface": 2},
+    {"deviceId": 9, "enclDeviceId": 252, "slot": 1, "coercedSize": 1952448512, "interface": 2}
+  ],
+  "arrays": [{"ref": 0, "size": 1952448512, "drives": [8, 9]}],
+  "vds": [{"targetId": 0, "name": "Mirror", "raidLevel": 1, "stripe": 7, "seq": 5, "pi": 1,
+           "spans": [{"array": 0, "start": 0, "blocks": 1000000}]},
+          {"targetId": 1, "name": "Held", "raidLevel": 1, "stripe": 7, "pinCurrent": true, "currentCache": 1,
+           "access": 0, "currentAccess": 3, "accessReason": 1,
+           "spans": [{"array": 0, "start": 1000000, "blocks": 1000000}]}]
+)";
+
+class VdCommands : public ::testing::Test {
+protected:
+    VdCommands() : sim(kMachine) {}
+
+    VirtualDisk* vd(u8 target) {
+        List<VirtualDisk*>* vds = nullptr;
+        if (sim.rm() == nullptr || sim.rm()->refresh() != 0 || sim.rm()->getVdList(&vds) != 0) {
+            return nullptr;
+        }
+        for (u32 i = 0; i < vds->size(); ++i) {
+            VdId* id = static_cast<VdId*>(vds->get(i)->getId());
+            if (id && id->getTargetId() == target) {
+                return vds->get(i);
+            }
+        }
+        return nullptr;
+    }
+    testsupport::Json stored(u8 target) { return sim.readState()["controllers"][0]["vds"][target]; }
+
+    testsupport::SimMachine sim;
+};
+
+TEST_F(VdCommands, CommitSendsOnceWhenDirtyAndTheMachineKeepsTheBlock) {
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_EQ(mirror->loadInfo(), 0);
+    EXPECT_EQ(mirror->commitProperties(), 0);
+    EXPECT_EQ(sim.count(kOpLdPropsWrite), 0); // nothing changed
+    ASSERT_EQ(mirror->setDefaultCachePolicy(0x0C), 0);
+    ASSERT_EQ(mirror->setName("Renamed"), 0);
+    EXPECT_EQ(mirror->commitProperties(), 0);
+    EXPECT_EQ(mirror->commitProperties(), 0);
+    EXPECT_EQ(sim.count(kOpLdPropsWrite), 1);
+    testsupport::Json v = stored(0);
+    EXPECT_EQ(v["name"], "Renamed");
+    EXPECT_EQ(v["defaultCache"], 0x0C);
+    EXPECT_EQ(v["currentCache"], 0x0C);
+    EXPECT_EQ(v["seq"], 5); // several properties in one command
+}
+
+TEST_F(VdCommands, PinnedCurrentValuesStay) {
+    VirtualDisk* held = vd(1);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->loadInfo(), 0);
+    ASSERT_EQ(held->setDefaultCachePolicy(0x0D), 0);
+    EXPECT_EQ(held->commitProperties(), 0);
+    testsupport::Json v = stored(1);
+    EXPECT_EQ(v["defaultCache"], 0x0D);
+    EXPECT_EQ(v["currentCache"], 1);
+    EXPECT_EQ(v["currentAccess"], 3);
+}
+
+TEST_F(VdCommands, RefusedCommitClearsDirtyAndStoresNothing) {
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_EQ(mirror->loadInfo(), 0);
+    testsupport::Json doc = sim.readState();
+    doc["controllers"][0]["vds"][0]["seq"] = 6; // the drive changed since it was read
+    sim.useState(doc.dump());
+    ASSERT_EQ(mirror->setName("Stale"), 0);
+    EXPECT_EQ(mirror->commitProperties(), kFwStatusSeqNumMismatch);
+    EXPECT_EQ(mirror->commitProperties(), 0); // dirty was cleared before sending
+    EXPECT_EQ(stored(0)["name"], "Mirror");
+}
+
+TEST_F(VdCommands, OneWordCommands) {
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->sendPrivateLdOp(0), 0);
+    EXPECT_EQ(stored(0)["consistent"], false);
+    EXPECT_EQ(sim.fields(kOpPrvLdCmdE1, "mbox").size(), 1u);
+    EXPECT_EQ(mirror->ldOp03140100(), 0);
+    EXPECT_EQ(stored(0)["pi"], 0);
+    EXPECT_EQ(mirror->ldOp03140100(), 1); // already off
+    EXPECT_EQ(mirror->makeSecure(), 0);
+    EXPECT_EQ(stored(0)["encryption"], 1);
+    VirtualDisk* held = vd(1); // a fresh look-up replaces the earlier drives
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->removeBlockedAccess(0), 0);
+    EXPECT_EQ(stored(1)["currentAccess"], 0);
+    EXPECT_EQ(stored(1)["accessReason"], 0);
+}
+
+} // namespace
