@@ -4,6 +4,8 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/PdId.h"
+#include "raid/Adapter.h"
+#include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
@@ -16,6 +18,33 @@ const u16 kValueWb = TOKEN_WB;
 const u16 kValueAwb = TOKEN_FWB;
 const u16 kValueNoRa = TOKEN_RAN;
 const u16 kValueCached = TOKEN_CIO;
+const u8 kSolidState = 1;
+const u32 kVdPdListRoom = 32;
+
+struct AccessValue {
+    u16 token;
+    u8 policy;
+    const char* label;
+};
+// Tested in order; any other value is read-only.
+const AccessValue kAccessValues[] = {
+    {TOKEN_ACCESS_RW, 0, "RW"},
+    {TOKEN_ACCESS_BLK, 3, "Blocked"},
+};
+const AccessValue kReadOnly = {TOKEN_ACCESS_RO, 2, "RO"};
+
+// True when any drive of the virtual drive is solid state; *status the failing read's.
+bool holdsSolidState(RaidManager* manager, u8 target, int* status) {
+    ArrayList<PhysicalDevice*> pds(kVdPdListRoom);
+    *status = manager->getVdPds(&pds, target);
+    for (u32 i = 0; *status == 0 && i < pds.size(); ++i) {
+        u8 media = 0xFF;
+        if (pds.get(i) != nullptr && pds.get(i)->getMediaType(&media) == 0 && media == kSolidState) {
+            return true;
+        }
+    }
+    return false;
+}
 
 u8 targetIdOf(VirtualDisk* vd) {
     VdId* id = vd ? static_cast<VdId*>(vd->getId()) : nullptr;
@@ -178,6 +207,70 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                     continue;
                 }
                 addRow(target, property, label, 0, "");
+            } else if (key == TOKEN_ACCPOLICY && value == TOKEN_RMV_BLKD) {
+                u8 offline = 0;
+                u8 access = 0;
+                u8 current = 0;
+                vd->getLdParam18(&offline);
+                vd->getAccessPolicy(&access);
+                vd->getLdParam19(&current);
+                if (access == 3 || current != 3 || offline != 1) {
+                    addRow(target, "AccPolicy", "RmvBlkd", -1, "No Offline SSCD or NO VD with blkdaccess");
+                    continue;
+                }
+                if ((status = vd->removeBlockedAccess(0)) != 0) {
+                    addRow(target, "AccPolicy", "RmvBlkd", status, "Failed to set Access Policy");
+                    continue;
+                }
+                if ((status = vd->commitProperties()) != 0) {
+                    addRow(target, "AccPolicy", "RmvBlkd", status, "Failed to set VD Prop");
+                    continue;
+                }
+                addRow(target, "AccPolicy", "RmvBlkd", 0, "");
+            } else if (key == TOKEN_ACCPOLICY) {
+                const AccessValue* chosen = &kReadOnly;
+                for (const AccessValue& a : kAccessValues) {
+                    if (chosen == &kReadOnly && a.token == value) {
+                        chosen = &a;
+                    }
+                }
+                if ((status = vd->setAccessPolicy(chosen->policy)) != 0) {
+                    addRow(target, "AccPolicy", chosen->label, status, "Failed to set Access Policy");
+                    continue;
+                }
+                if ((status = vd->commitProperties()) != 0) {
+                    addRow(target, "AccPolicy", chosen->label, status, "Failed to set VD Prop");
+                    continue;
+                }
+                addRow(target, "AccPolicy", chosen->label, 0, "");
+            } else if (key == TOKEN_PDCACHE) {
+                if (value == TOKEN_ON || value == TOKEN_OFF) {
+                    u8 blocked = 0;
+                    if ((status = adapter->getBlockSSDWriteCacheChange(&blocked)) != 0) {
+                        addRow(target, "PdCac", "", status, "Failed to set PDCache Policy");
+                        continue;
+                    }
+                    const bool solid = blocked != 0 && holdsSolidState(manager, target, &status);
+                    if (status != 0) {
+                        addRow(target, "PdCac", "", status, "Failed to set PDCache Policy");
+                        continue;
+                    }
+                    if (solid) {
+                        addRow(target, "PdCac", "", -1, "SSD Pd is present");
+                        continue;
+                    }
+                }
+                const u8 policy = value == TOKEN_ON ? 1 : value == TOKEN_OFF ? 2 : 0;
+                const char* pdLabel = policy == 1 ? "On" : policy == 2 ? "Off" : "Default";
+                if ((status = vd->setDiskCachePolicy(policy)) != 0) {
+                    addRow(target, "PdCac", pdLabel, status, "Failed to set PDCache Policy");
+                    continue;
+                }
+                if ((status = vd->commitProperties()) != 0) {
+                    addRow(target, "PdCac", pdLabel, status, "Failed to set VD Prop");
+                    continue;
+                }
+                addRow(target, "PdCac", pdLabel, 0, "");
             } else {
                 // Not served by this command yet: said so, nothing sent.
                 addRow(target, "", "", -1, "Un-supported property");
