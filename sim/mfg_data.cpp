@@ -1,6 +1,7 @@
 // Manufacturing data: the manufacturing defaults (kOpMfcDefaultsRead, kOpMfcDefaultsWrite), the manufacturing
 // record (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The
-// manufacturing date is ctrl["manufacturing"]["date"], a packed number or {year (two digits), month, day}.
+// manufacturing and rework dates are ctrl["manufacturing"]["date"] and ["reworkDate"], each a packed number
+// or {year (two digits), month, day}.
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
@@ -30,6 +31,7 @@ SIM_DCMD(kOpMfgRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfgRecordBl
     const sim::Json& m = sim::list(call.ctrl, "manufacturing");
     MfgRecordBlock b{};
     b.mfgDate = uint16_t(sim::packedDate(m, "date", 17 | 6 << 5 | 12 << 9, {17, 6, 12}, 0x7F));
+    b.reworkDate = uint16_t(sim::packedDate(m, "reworkDate", 3 | 9 << 5 | 13 << 9, {3, 9, 13}, 0x7F));
     sim::readFields(m, sim::kMfgRecordFields, &b);
     return call.reply(&b, sizeof b);
 }

@@ -12,12 +12,14 @@
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "fwdata/blocks/CcScheduleBlock.h"
+#include "fwdata/blocks/ConnectorInfoBlock.h"
 #include "fwdata/blocks/ConnectorModeBlock.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/EventBlocks.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "fwdata/blocks/PatrolReadBlock.h"
+#include "fwdata/blocks/PhyTableBlock.h"
 
 class Controller;
 struct SectionBitRow;
@@ -127,6 +129,13 @@ private:
     template <class F> int makeList(ArrayList<unsigned char>** out, F fill);
     // A manufacturing byte mapped through table (value to code); -1 for a value outside the table.
     int getMappedDefault(u8 MfcDefaultsBlock::*field, const u8* table, size_t size, u8* out);
+
+    // Phys and configuration pages (AdapterDataZedPhy.cpp).
+    // The entry of a phy within the table's room, loading the table; null beyond it or when unreadable.
+    const PhyEntry* phyEntry(u32 phy, int* status);
+    int readPhyCounters(u32 phy, bool extended, u32* out);
+    // The connector information entry of an index below the count and the room, in the same way.
+    const ConnectorInfoEntry* connectorInfoEntry(u8 index, int* status);
 
     // BIOS data (AdapterDataZedBios.cpp).
     int getBiosFlag(u8 BiosDataBlock::*field, bool setMeansOn, u8* out);

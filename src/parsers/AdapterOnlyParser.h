@@ -25,9 +25,13 @@ public:
     }
 
 protected:
-    AdapterOnlyParser(u16 commandId, const char* commandWord) : LegacyParser(commandId) {
+    // withAllWord: the template names "-aALL" too (the grammar admits it either way).
+    AdapterOnlyParser(u16 commandId, const char* commandWord, bool withAllWord = true)
+        : LegacyParser(commandId) {
         addTemplateWord(commandId, commandWord);
-        addTemplateWord(TOKEN_ALL_ADAPTER, "aAll");
+        if (withAllWord) {
+            addTemplateWord(TOKEN_ALL_ADAPTER, "aAll");
+        }
         addTemplateWord(TOKEN_ADAPTER, "a");
     }
 

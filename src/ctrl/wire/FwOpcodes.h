@@ -74,4 +74,7 @@ enum : uint32_t {
     kLenSnapshotInfoDefault = 288, // a first read, enough for the counts
     kLenSnapshotRecord = 144,
     kLenSnapshotListDefault = 152,
+    kLenPhyTable = 264,
+    kLenConnectorInfo = 168,
+    kLenFwSettings = 1024,
 };

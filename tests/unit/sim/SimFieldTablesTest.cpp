@@ -17,6 +17,8 @@
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "fwdata/blocks/CcScheduleBlock.h"
+#include "fwdata/blocks/CfgPageRequest.h"
+#include "fwdata/blocks/ConnectorInfoBlock.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
@@ -28,6 +30,7 @@
 #include "fwdata/blocks/PatrolReadBlock.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "fwdata/blocks/PdProgressBlock.h"
+#include "fwdata/blocks/PhyTableBlock.h"
 #include "support/SimHarness.h"
 
 namespace {
@@ -80,6 +83,7 @@ namespace sim {
 #include "../../../sim/battery_fields.def"
 #include "../../../sim/bios_fields.def"
 #include "../../../sim/cc_schedule_fields.def"
+#include "../../../sim/connectors_fields.def"
 #include "../../../sim/ctrl_cmds_fields.def"
 #include "../../../sim/ctrl_info_fields.def"
 #include "../../../sim/ctrl_props_fields.def"
@@ -90,6 +94,7 @@ namespace sim {
 #include "../../../sim/oem_fields.def"
 #include "../../../sim/patrol_read_fields.def"
 #include "../../../sim/pd_progress_fields.def"
+#include "../../../sim/sas_phys_fields.def"
 #include "../../../sim/vds_fields.def"
 } // namespace sim
 

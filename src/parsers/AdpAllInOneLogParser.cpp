@@ -1,0 +1,10 @@
+#include "parsers/AdpAllInOneLogParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+AdpAllInOneLogParser::AdpAllInOneLogParser(u16 commandId)
+    : AdapterOnlyParser<AdpAllInOneLogParsedObject>(commandId, "AdpAlILog") {
+    registerOwnCommandWord();
+}
+
+static ParserFactoryRegistration<AdpAllInOneLogParser> registration;

@@ -1,0 +1,8 @@
+#include "parsers/AdpShutDownParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+AdpShutDownParser::AdpShutDownParser(u16 commandId)
+    : AdapterOnlyParser<AdpShutDownParsedObject>(commandId, "ADPSHUTDOWN") {}
+
+static ParserFactoryRegistration<AdpShutDownParser> registration;

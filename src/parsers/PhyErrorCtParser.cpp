@@ -1,0 +1,11 @@
+#include "parsers/PhyErrorCtParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+// Its template names only "-a"; "-aALL" is still served by the base's handler.
+PhyErrorCtParser::PhyErrorCtParser(u16 commandId)
+    : AdapterOnlyParser<PhyErrCtParsedObject>(commandId, "PhyErrorCount", false) {
+    registerOwnCommandWord();
+}
+
+static ParserFactoryRegistration<PhyErrorCtParser> registration;
