@@ -12,6 +12,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
+#include "fwdata/PowerSavePolicyText.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
@@ -154,22 +155,6 @@ const CodeText kReadPolicies[] = {{0, "None"}, {2, "Adaptive"}};
 const CodeText kDefaultCoercion[] = {{1, "128 MB"}, {2, "1 GB"}};
 const CodeText kUncertifiedDrives[] = {{1, "Allow"}, {2, "Warn & Allow"}};
 const CodeText kSmartModes[] = {{1, "Disable"}, {2, "Mode 2"}};
-
-const char* powerSavePolicyText(u8 policy, bool maxWithoutCache) {
-    switch (policy) {
-    case 1:
-    case 5:
-        return "Automatic";
-    case 2:
-        return "Maximum with caching";
-    case 6:
-        return maxWithoutCache ? "Maximum without caching" : "Maximum";
-    case 255:
-        return "None";
-    default:
-        return "Controller Defined";
-    }
-}
 
 struct RaidLevelEntry {
     u8 byte; // 0 or 1: byte 1500 or 1501

@@ -1,0 +1,83 @@
+#include "CpMgmt/CmdPro/AdpAllInfoCp.h"
+
+#include <cstring>
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/blocks/OemRecord.h"
+#include "parsers/AdpAllInfoParser.h"
+
+namespace {
+
+const char kOperationName[] = "AdpAll information";
+
+template <class B> int readBlock(Controller* controller, u32 opcode, B* block) {
+    return dcmdRead(controller, opcode, 0, block, sizeof *block);
+}
+
+} // namespace
+
+AdpAllInfoCp::AdpAllInfoCp() {
+    std::memset(&blocks, 0, sizeof blocks);
+}
+
+int AdpAllInfoCp::process(CpController* unit, ParsedObject* parsed) {
+    const u8 number = unitControllerNumber(unit);
+    AdpAllInfoParsedObject* po = parsedAs<AdpAllInfoParsedObject>(parsed, unit, "AdpAllInfoParsedObject *");
+    if (po == nullptr) {
+        return -1;
+    }
+    Controller* controller = unit->getController();
+    // Without the manufacturing record the report goes on with dates of 00/00/00.
+    if (readBlock(controller, kOpMfgRecordRead, &blocks.record) != 0) {
+        printMessage(MSG_OPERATION_FAILED, number, kOperationName);
+        std::memset(&blocks.record, 0, sizeof blocks.record);
+    }
+    blocks.postDelay = kDefaultPostDelay;
+    if (readBlock(controller, kOpFwSettingsRead, &blocks.settings) == 0) {
+        blocks.postDelay = postDelayOf(blocks.settings);
+    }
+    OemRecord oem;
+    if (readBlock(controller, kOpOemRecordRead, &oem) == 0) {
+        blocks.clusterDisable = oem.clusterDisable;
+        blocks.sasDisable = oem.sasDisabled;
+    } else {
+        blocks.clusterDisable = 1;
+        blocks.sasDisable = 0;
+    }
+    int status = readBlock(controller, kOpMfcDefaultsRead, &blocks.defaults);
+    if (status != 0) {
+        std::memset(&blocks.defaults, 0, sizeof blocks.defaults);
+        printMessage(MSG_OPERATION_FAILED, number, kOperationName);
+        return status;
+    }
+    const i32 validLength = defaultsValidLength(blocks.defaults);
+    status = readBlock(controller, kOpCtrlInfoRead, &blocks.info);
+    if (status != 0) {
+        std::memset(&blocks.info, 0, sizeof blocks.info);
+        printMessage(MSG_OPERATION_FAILED, number, kOperationName);
+        return status;
+    }
+    int result = readBlock(controller, kOpCtrlTimeRead, &blocks.time);
+    blocks.secondStatus = readBlock(controller, kOpBbuFruRead, &blocks.second);
+    if (blocks.secondStatus == 0) {
+        result = 0;
+    }
+    printAdapterReport(blocks, po->getAdapter(), validLength);
+    return result;
+}
+
+ArrayList<unsigned short>* AdpAllInfoCp::getTokens() {
+    return newIdList({TOKEN_ADPALLINFO});
+}
+
+CommandProcessor* AdpAllInfoCp::create(unsigned short variant) {
+    return createForVariantZero<AdpAllInfoCp>(variant);
+}
+
+static CpRegistration<AdpAllInfoCp> adpAllInfoCpRegistration;
