@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -435,11 +436,12 @@ i32 postDelayOf(const FwSettingsBlock& settings) {
         }
         // Its leading digits, up to the next "=" or the end of the text.
         const std::string value = entry.substr(equals + 1, entry.find('=', equals + 1) - equals - 1);
-        i32 delay = 0;
+        // A number past the i32 range stays at its largest value.
+        i64 delay = 0;
         for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-            delay = delay * 10 + (value[i] - '0');
+            delay = std::min<i64>(delay * 10 + (value[i] - '0'), INT32_MAX);
         }
-        return delay;
+        return static_cast<i32>(delay);
     }
     return kDefaultPostDelay;
 }

@@ -56,6 +56,7 @@ TEST(AdapterReport, PostDelayFromTheSettingsTexts) {
         {{"x=delaySOD=5", "delaySOD=6"}, 5}, // the first text that holds the name, split where it begins
         {{"a=1", "", "delaySOD=30"}, 90},    // an empty text ends the list
         {{"delaySOD=", "delaySOD=40"}, 0},
+        {{"delaySOD=99999999999999999999"}, 2147483647}, // no overflow
     };
     for (const Case& c : cases) {
         EXPECT_EQ(postDelayOf(settingsOf(c.texts)), c.delay) << (c.texts.empty() ? "" : c.texts.back());
