@@ -3,8 +3,18 @@
 // byte 0 = index, 255 = all). State: ctrl["foreign"]["configs"] = [{arrays, vds, spares}], each laid out as
 // the controller's own configuration (config_model.cpp); drives are those of ctrl["drives"]. Index out of
 // range: 0x0C.
+//
+// The import (kOpForeignConfigImport, byte 0 = index, 255 = all) moves the chosen configurations into the
+// controller's under the lowest unused array references and the lowest free target ids below
+// info.maxVdCount; the after-import read shows them so numbered (target id 255 when none is free, and
+// such an import is refused with 3). Their drives lose `foreign` and their sequence number advances. The
+// clear (kOpForeignConfigClear, byte 0 = index) drops one configuration and the `foreign` mark of its
+// drives; later configurations move down.
+#include <map>
+#include <set>
 #include <vector>
 
+#include "cfg_life.h"
 #include "config_model.h"
 #include "sim_api.h"
 
@@ -37,13 +47,108 @@ sim::Json foreignView(const sim::Json& ctrl, const sim::Json& configs, uint8_t i
     return view;
 }
 
-int replyConfig(sim::DcmdCall& call) {
+bool badIndex(const sim::Json& configs, uint8_t index) {
+    return index != 0xFF && index >= configs.size();
+}
+
+template <class T> T lowestUnused(std::set<T>* used, T from) {
+    T n = from;
+    while (used->count(n)) {
+        ++n;
+    }
+    used->insert(n);
+    return n;
+}
+
+// The chosen configurations as an import would number them: {arrays, vds, spares}.
+sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t index) {
+    std::set<uint16_t> refs;
+    size_t position = 0;
+    for (const sim::Json& a : sim::list(ctrl, "arrays")) {
+        refs.insert(sim::arrayRef(a, position++));
+    }
+    std::set<unsigned> ids;
+    position = 0;
+    for (const sim::Json& v : sim::list(ctrl, "vds")) {
+        ids.insert(sim::vdTargetId(v, position++));
+    }
+    const unsigned maxVds = unsigned(sim::num(sim::list(ctrl, "info"), "maxVdCount", 64));
+    sim::Json placed = {{"arrays", sim::Json::array()}, {"vds", sim::Json::array()}, {"spares", sim::Json::array()}};
+    for (size_t i = 0; i < configs.size(); ++i) {
+        if (index != 0xFF && i != index) {
+            continue;
+        }
+        std::map<uint16_t, uint16_t> newRef;
+        position = 0;
+        for (sim::Json array : sim::list(configs[i], "arrays")) {
+            uint16_t ref = lowestUnused<uint16_t>(&refs, 0);
+            newRef[sim::arrayRef(array, position++)] = ref;
+            array["ref"] = ref;
+            placed["arrays"].push_back(array);
+        }
+        auto mapped = [&](const sim::Json& old) {
+            auto it = newRef.find(sim::entryId(old));
+            return it == newRef.end() ? sim::entryId(old) : it->second;
+        };
+        for (sim::Json vd : sim::list(configs[i], "vds")) {
+            unsigned id = lowestUnused<unsigned>(&ids, 0);
+            vd["targetId"] = id < maxVds ? id : 0xFF;
+            for (sim::Json& span : sim::arrayMember(vd, "spans")) {
+                span["array"] = mapped(sim::num(span, "array", 0));
+            }
+            placed["vds"].push_back(vd);
+        }
+        for (sim::Json spare : sim::list(configs[i], "spares")) {
+            if (spare.contains("arrays")) {
+                sim::Json own = sim::Json::array();
+                for (const sim::Json& a : sim::list(spare, "arrays")) {
+                    own.push_back(mapped(a));
+                }
+                spare["arrays"] = own;
+            }
+            placed["spares"].push_back(spare);
+        }
+    }
+    return placed;
+}
+
+// Device ids of the drives a configuration names (array rows and spares).
+std::set<uint16_t> configDrives(const sim::Json& config) {
+    std::set<uint16_t> ids;
+    for (const sim::Json& array : sim::list(config, "arrays")) {
+        for (const sim::Json& d : sim::list(array, "drives")) {
+            ids.insert(sim::entryId(d));
+        }
+    }
+    for (const sim::Json& spare : sim::list(config, "spares")) {
+        ids.insert(uint16_t(sim::num(spare, "deviceId", sim::kNoDeviceId)));
+    }
+    return ids;
+}
+
+void clearForeignMarks(sim::Json& ctrl, const std::set<uint16_t>& ids) {
+    for (uint16_t id : ids) {
+        sim::Json* drive = sim::findDevice(ctrl, id);
+        if (drive != nullptr && drive->is_object()) {
+            drive->erase("foreign");
+        }
+    }
+}
+
+int replyConfig(sim::DcmdCall& call, bool asImported) {
     const sim::Json& configs = foreignConfigs(call.ctrl);
     uint8_t index = call.mboxByte(0);
-    if (index != 0xFF && index >= configs.size()) {
+    if (badIndex(configs, index)) {
         return sim::kStatusNoDevice;
     }
-    std::vector<uint8_t> data = sim::buildConfigData(foreignView(call.ctrl, configs, index));
+    sim::Json view = foreignView(call.ctrl, configs, index);
+    if (asImported) {
+        sim::Json placed = placedConfigs(call.ctrl, configs, index);
+        for (const char* part : {"arrays", "vds", "spares"}) {
+            view[part] = placed[part];
+        }
+    }
+    std::vector<uint8_t> data = sim::buildConfigData(view);
     return call.reply(data.data(), data.size());
 }
 
@@ -56,9 +161,56 @@ SIM_DCMD(kOpForeignSummaryRead, sim::Dir::FromFw, sim::fixedLength(sizeof(Foreig
 }
 
 SIM_DCMD(kOpForeignConfigRead, sim::Dir::FromFw, sim::anyLength()) {
-    return replyConfig(call);
+    return replyConfig(call, false);
 }
 
 SIM_DCMD(kOpForeignConfigAfterImportRead, sim::Dir::FromFw, sim::anyLength()) {
-    return replyConfig(call);
+    return replyConfig(call, true);
+}
+
+SIM_DCMD(kOpForeignConfigImport, sim::Dir::None, sim::fixedLength(0)) {
+    const sim::Json configs = foreignConfigs(call.ctrl);
+    const uint8_t index = call.mboxByte(0);
+    if (badIndex(configs, index)) {
+        return sim::kStatusNoDevice;
+    }
+    sim::Json placed = placedConfigs(call.ctrl, configs, index);
+    for (const sim::Json& vd : placed["vds"]) {
+        if (sim::num(vd, "targetId", 0) == 0xFF) {
+            return sim::kStatusInvalidArgs; // no target id left
+        }
+    }
+    for (const char* part : {"arrays", "vds", "spares"}) {
+        sim::Json& own = sim::arrayMember(call.ctrl, part);
+        for (const sim::Json& e : placed[part]) {
+            own.push_back(e);
+        }
+    }
+    sim::Json left = sim::Json::array();
+    for (size_t i = 0; i < configs.size(); ++i) {
+        if (index != 0xFF && i != index) {
+            left.push_back(configs[i]);
+            continue;
+        }
+        std::set<uint16_t> ids = configDrives(configs[i]);
+        clearForeignMarks(call.ctrl, ids);
+        sim::releaseDrives(call.ctrl, ids); // sequence number + 1; the state follows the new configuration
+    }
+    sim::member(call.ctrl, "foreign")["configs"] = left;
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpForeignConfigClear, sim::Dir::None, sim::fixedLength(0)) {
+    const sim::Json configs = foreignConfigs(call.ctrl);
+    const uint8_t index = call.mboxByte(0);
+    if (index >= configs.size()) {
+        return sim::kStatusNoDevice;
+    }
+    clearForeignMarks(call.ctrl, configDrives(configs[index]));
+    sim::Json left = configs;
+    left.erase(left.begin() + index);
+    sim::member(call.ctrl, "foreign")["configs"] = left;
+    sim::markDirty();
+    return 0;
 }

@@ -68,6 +68,17 @@ public:
     virtual int getNonOptimalVdCount(u16* out) = 0;
     virtual u8 isRowMissing(u16 arrayRef, u8 row) = 0;
     virtual int readConfig(void** out) = 0;
+    // -1 when the id is missing or not in the firmware list; -2 when the firmware changed but the change
+    // hook failed; else the firmware status.
+    virtual int deleteVd(VdId* id, u8 skipOsNotify, u8 option) = 0;
+    virtual int clearConfig(u8 force) = 0;
+    virtual int importForeignCfg(u8 index) = 0;
+    // -1 when the index is not below the foreign count.
+    virtual int clearForeignCfg(u8 index) = 0;
+    // Appends the foreign drives that stand in no foreign array.
+    virtual int getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) = 0;
+    // Adds or removes a target id of the association list that target id 0 reads.
+    virtual int setLdAssoc(u8 targetId, u8 add) = 0;
 
 protected:
     Controller* controller;     // not owned

@@ -58,6 +58,12 @@ public:
     int getNonOptimalVdCount(u16* out) override;
     u8 isRowMissing(u16 arrayRef, u8 row) override;
     int readConfig(void** out) override;
+    int deleteVd(VdId* id, u8 skipOsNotify, u8 option) override;
+    int clearConfig(u8 force) override;
+    int importForeignCfg(u8 index) override;
+    int clearForeignCfg(u8 index) override;
+    int getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) override;
+    int setLdAssoc(u8 targetId, u8 add) override;
 
     // The object model of a configuration; a foreign one also records drive states and missing drives.
     int buildConfigFrom(u8* configData, RmCfg** out, u8 foreign);

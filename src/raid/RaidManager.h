@@ -52,6 +52,8 @@ public:
     // Cached for the run; a failed scan (-1) is tried again next time.
     virtual i32 getForeignConfigCount() = 0;
     virtual int getForeignConfig(RmCfg** out, u8 index, u8 preview) = 0;
+    // Without enhanced import only one configuration at a time: index 255 gives -1.
+    virtual int importForeignConfig(u8 index) = 0;
     virtual int isUnconfiguredGood(PhysicalDevice* pd, u8* out) = 0;
     virtual u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) = 0;
     virtual u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) = 0;

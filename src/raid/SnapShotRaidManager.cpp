@@ -250,23 +250,33 @@ i32 SnapShotRaidManager::getForeignConfigCount() {
     return foreignCount;
 }
 
+int SnapShotRaidManager::checkForeignIndex(u8 index) {
+    Adapter* current = nullptr;
+    int status = getAdapter(&current);
+    if (status != 0) {
+        return status;
+    }
+    u8 enhanced = 0;
+    status = current->isEnhancedForeignImportSupported(&enhanced);
+    if (status != 0) {
+        return status;
+    }
+    return !enhanced && index >= 255 ? -1 : 0;
+}
+
 int SnapShotRaidManager::getForeignConfig(RmCfg** out, u8 index, u8 preview) {
     if (preview == 1) {
-        Adapter* current = nullptr;
-        int status = getAdapter(&current);
+        int status = checkForeignIndex(index);
         if (status != 0) {
             return status;
-        }
-        u8 enhanced = 0;
-        status = current->isEnhancedForeignImportSupported(&enhanced);
-        if (status != 0) {
-            return status;
-        }
-        if (!enhanced && index >= 255) {
-            return -1;
         }
     }
     return rmData->getForeignCfg(out, index, preview);
+}
+
+int SnapShotRaidManager::importForeignConfig(u8 index) {
+    int status = checkForeignIndex(index);
+    return status != 0 ? status : rmData->importForeignCfg(index);
 }
 
 int SnapShotRaidManager::isUnconfiguredGood(PhysicalDevice* pd, u8* out) {

@@ -26,6 +26,7 @@ public:
     int getSystemPdList(List<PhysicalDevice*>** out) override;
     i32 getForeignConfigCount() override;
     int getForeignConfig(RmCfg** out, u8 index, u8 preview) override;
+    int importForeignConfig(u8 index) override;
     int isUnconfiguredGood(PhysicalDevice* pd, u8* out) override;
     u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) override;
     u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) override;
@@ -37,6 +38,8 @@ public:
 #undef RM_FORWARD
 
 private:
+    // 0 when the index may be used: any index with enhanced import, else below 255; -1 or a failed read.
+    int checkForeignIndex(u8 index);
     void dropSnapshot();
 
     DriveMixTable* mixTable;

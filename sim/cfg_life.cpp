@@ -1,0 +1,192 @@
+// Removing configuration: the virtual-drive delete (kOpLdDelete; mailbox word 0 = target id, reserved byte,
+// sequence number; byte 4 = force), the configuration clear (kOpConfigClear; byte 0 = force) and the
+// associated-drive list write (kOpLdAssocListWrite; byte 0 = 255, the list target id 0 reads).
+//
+// A delete takes the drive's arrays with it when no other virtual drive spans them, and the dedicated
+// spares left without an array. A clear without force is refused with 0x66 while an SSD-cache virtual
+// drive has associations. Drives leaving the configuration become unconfigured good (explicit state
+// dropped) and their sequence number advances.
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "cfg_life.h"
+#include "config_model.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "sim_api.h"
+
+namespace sim {
+
+uint16_t entryId(const Json& entry) {
+    Json wrap = {{"id", entry}};
+    return uint16_t(num(wrap, "id", kNoDeviceId));
+}
+
+void releaseDrives(Json& ctrl, const std::set<uint16_t>& deviceIds) {
+    for (uint16_t id : deviceIds) {
+        Json* drive = findDevice(ctrl, id);
+        if (drive != nullptr && drive->is_object()) {
+            drive->erase("state");
+            (*drive)["seq"] = driveSeq(*drive) + 1;
+        }
+    }
+}
+
+} // namespace sim
+
+namespace {
+
+constexpr int kStatusCachedDataPresent = 0x66;
+
+bool spansArray(const sim::Json& vd, uint16_t ref) {
+    for (const sim::Json& span : sim::list(vd, "spans")) {
+        if (sim::num(span, "array", 0) == ref) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drops the arrays no virtual drive spans any more, and the dedicated spares left without an array;
+// collects their drives.
+void dropUnusedArrays(sim::Json& ctrl, std::set<uint16_t>* released) {
+    sim::Json& arrays = sim::arrayMember(ctrl, "arrays");
+    const sim::Json& vds = sim::list(ctrl, "vds");
+    std::set<uint16_t> dropped;
+    sim::Json kept = sim::Json::array();
+    size_t position = 0;
+    for (const sim::Json& array : arrays) {
+        uint16_t ref = sim::arrayRef(array, position++);
+        bool used = false;
+        for (const sim::Json& vd : vds) {
+            used = used || spansArray(vd, ref);
+        }
+        if (used) {
+            kept.push_back(array);
+            kept.back()["ref"] = ref; // a reference given by position must not move
+            continue;
+        }
+        dropped.insert(ref);
+        for (const sim::Json& d : sim::list(array, "drives")) {
+            released->insert(sim::entryId(d));
+        }
+    }
+    if (dropped.empty()) {
+        return;
+    }
+    arrays = kept;
+    sim::Json spares = sim::Json::array();
+    for (sim::Json spare : sim::list(ctrl, "spares")) {
+        const sim::Json& own = sim::list(spare, "arrays");
+        if (own.empty()) {
+            spares.push_back(spare);
+            continue;
+        }
+        sim::Json left = sim::Json::array();
+        for (const sim::Json& a : own) {
+            if (!dropped.count(sim::entryId(a))) {
+                left.push_back(a);
+            }
+        }
+        if (left.empty()) {
+            released->insert(uint16_t(sim::num(spare, "deviceId", sim::kNoDeviceId)));
+        } else {
+            spare["arrays"] = left;
+            spares.push_back(spare);
+        }
+    }
+    ctrl["spares"] = spares;
+}
+
+bool cachedDataPresent(const sim::Json& ctrl) {
+    for (const sim::Json& vd : sim::list(ctrl, "vds")) {
+        if (sim::flag(vd, "ssdCache", false) && !sim::list(vd, "associations").empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SIM_DCMD(kOpLdDelete, sim::Dir::None, sim::fixedLength(0)) {
+    size_t position = 0;
+    const sim::Json* vd = sim::findVd(call.ctrl, call.mboxByte(0), &position);
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    if (call.mboxU16(2) != sim::num(*vd, "seq", 1)) {
+        return sim::kStatusInvalidArgs;
+    }
+    const uint8_t targetId = sim::vdTargetId(*vd, position);
+    sim::Json& vds = sim::arrayMember(call.ctrl, "vds");
+    sim::Json kept = sim::Json::array();
+    for (size_t i = 0; i < vds.size(); ++i) {
+        if (i == position) {
+            continue;
+        }
+        sim::Json other = vds[i];
+        if (!other.contains("targetId")) {
+            other["targetId"] = sim::vdTargetId(other, i); // ids given by position stay
+        }
+        sim::Json assoc = sim::Json::array();
+        for (const sim::Json& id : sim::list(other, "associations")) {
+            if (sim::entryId(id) != targetId) {
+                assoc.push_back(id);
+            }
+        }
+        if (other.contains("associations")) {
+            other["associations"] = assoc;
+        }
+        kept.push_back(other);
+    }
+    vds = kept;
+    std::set<uint16_t> released;
+    dropUnusedArrays(call.ctrl, &released);
+    sim::releaseDrives(call.ctrl, released);
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpConfigClear, sim::Dir::None, sim::fixedLength(0)) {
+    if (call.mboxByte(0) == 0 && cachedDataPresent(call.ctrl)) {
+        return kStatusCachedDataPresent;
+    }
+    std::set<uint16_t> released;
+    for (const sim::Json& array : sim::list(call.ctrl, "arrays")) {
+        for (const sim::Json& d : sim::list(array, "drives")) {
+            released.insert(sim::entryId(d));
+        }
+    }
+    for (const sim::Json& spare : sim::list(call.ctrl, "spares")) {
+        released.insert(uint16_t(sim::num(spare, "deviceId", sim::kNoDeviceId)));
+    }
+    call.ctrl["arrays"] = sim::Json::array();
+    call.ctrl["vds"] = sim::Json::array();
+    call.ctrl["spares"] = sim::Json::array();
+    sim::releaseDrives(call.ctrl, released);
+    sim::markDirty();
+    return 0;
+}
+
+SIM_DCMD(kOpLdAssocListWrite, sim::Dir::ToFw, sim::atLeast(kTargetIdListIdsOffset)) {
+    if (call.mboxByte(0) != 0xFF) {
+        return sim::kStatusInvalidArgs;
+    }
+    uint32_t count = 0;
+    std::memcpy(&count, call.in + 4, sizeof count);
+    if (count > call.length - kTargetIdListIdsOffset) {
+        return sim::kStatusInvalidArgs;
+    }
+    size_t position = 0;
+    if (sim::findVd(call.ctrl, 0, &position) == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    sim::Json ids = sim::Json::array();
+    for (uint32_t i = 0; i < count; ++i) {
+        ids.push_back(call.in[kTargetIdListIdsOffset + i]);
+    }
+    sim::arrayMember(call.ctrl, "vds")[position]["associations"] = ids;
+    sim::markDirty();
+    return 0;
+}

@@ -1,0 +1,174 @@
+// Removing configuration and taking it from elsewhere: virtual-drive delete, configuration clear, foreign
+// import and clear, the foreign drives outside every foreign array, and the association-list rewrite.
+#include <cstring>
+
+#include "ctrl/Controller.h"
+#include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/ExpLd.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/RmDataZed.h"
+#include "fwdata/ZedData.h"
+#include "fwdata/blocks/DeviceLists.h"
+#include "raid/Array.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidElement.h"
+#include "raid/RmCfg.h"
+
+namespace {
+
+int sendNoData(Controller* controller, u32 opcode, u32 mbox0, u32 mbox1 = 0) {
+    DcmdZedDpParams params(opcode, mbox0, mbox1, 0, nullptr, 0);
+    return controller->sendCommand(&params);
+}
+
+// The change hook of the controller: 0 when it agreed, else -2.
+int notifyHook(Controller* controller, u16 reference, u32 mode) {
+    ExpLd* hook = ExpLd::getInstance(0);
+    return hook->notifyLdChange(controller, reference, mode) == 0 ? 0 : -2;
+}
+
+bool arrayHoldsDevice(Array* array, u16 deviceId) {
+    ArrayList<PhysicalDevice*>* pds = nullptr;
+    if (array == nullptr || array->getPdList(&pds) != 0 || pds == nullptr) {
+        return false;
+    }
+    for (u32 i = 0; i < pds->size(); ++i) {
+        u16 id = 0;
+        if (pds->get(i) && pds->get(i)->getDeviceId(&id) == 0 && id == deviceId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cfgHoldsDevice(RmCfg* cfg, u16 deviceId) {
+    List<Array*>* arrays = cfg->getArrayList();
+    for (u32 i = 0; arrays && i < arrays->size(); ++i) {
+        if (arrayHoldsDevice(arrays->get(i), deviceId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int RmDataZed::deleteVd(VdId* id, u8 skipOsNotify, u8 option) {
+    if (id == nullptr) {
+        return -1;
+    }
+    const u16 ref = id->getLdRef();
+    ZedVdList* list = nullptr;
+    int status = zedData->readVdList(&list);
+    if (status != 0) {
+        return status;
+    }
+    const ZedVdListEntry* entry = nullptr;
+    for (u32 i = 0; i < list->count && i < kMaxVds && entry == nullptr; ++i) {
+        if (list->entries[i].targetId == ref) {
+            entry = &list->entries[i];
+        }
+    }
+    if (entry == nullptr) {
+        return -1;
+    }
+    const u32 ldRef = u32(entry->targetId) | u32(entry->reserved1) << 8 | u32(entry->seqNum) << 16;
+    const int hook = skipOsNotify ? 0 : notifyHook(controller, u16(ldRef), EXPLD_DELETE);
+    status = sendNoData(controller, kOpLdDelete, ldRef, option);
+    return status != 0 ? status : hook;
+}
+
+int RmDataZed::clearConfig(u8 force) {
+    void* assoc = nullptr;
+    const bool associated = readLdAssocList(&assoc, 0) == 0 && readU32(static_cast<u8*>(assoc), 4) != 0;
+    delete[] static_cast<u8*>(assoc);
+    const int hook = (force || !associated) ? notifyHook(controller, 0, EXPLD_CLEAR) : 0;
+    const int status = sendNoData(controller, kOpConfigClear, force ? 1 : 0);
+    return status == 0 ? hook : status;
+}
+
+int RmDataZed::importForeignCfg(u8 index) {
+    int status = sendNoData(controller, kOpForeignConfigImport, index);
+    if (status != 0) {
+        return status;
+    }
+    return notifyHook(controller, 0, EXPLD_ADD);
+}
+
+int RmDataZed::clearForeignCfg(u8 index) {
+    const int count = getForeignCfgCount();
+    if (count < 0 || index >= count) {
+        return -1;
+    }
+    return sendNoData(controller, kOpForeignConfigClear, index);
+}
+
+int RmDataZed::getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    if (pdList == nullptr) {
+        List<PhysicalDevice*>* fresh = nullptr;
+        if (getPdList(&fresh) != 0) {
+            return -1;
+        }
+        pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
+    }
+    RmCfg* foreign = nullptr;
+    int status = getForeignCfg(&foreign, 0xFF, 1);
+    if (status != 0) {
+        return status;
+    }
+    if (foreign == nullptr) {
+        return 0;
+    }
+    for (u32 i = 0; i < pdList->size(); ++i) {
+        PhysicalDevice* pd = pdList->get(i);
+        u16 deviceId = 0;
+        if (pd && pd->isForeignFlag() && pd->isForeignWithoutOp13() && pd->getDeviceId(&deviceId) == 0 &&
+            !cfgHoldsDevice(foreign, deviceId)) {
+            out->add(pd);
+        }
+    }
+    delete foreign;
+    return 0;
+}
+
+int RmDataZed::setLdAssoc(u8 targetId, u8 add) {
+    void* read = nullptr;
+    int status = readLdAssocList(&read, 0);
+    if (status != 0) {
+        return status;
+    }
+    u8* old = static_cast<u8*>(read);
+    const u32 count = readU32(old, 4);
+    const bool present = targetIdListHolds(old, targetId);
+    if (present == (add != 0)) {
+        delete[] old;
+        return 0;
+    }
+    const u32 length = kTargetIdListIdsOffset + count + (add ? 1 : 0);
+    u8* list = new u8[length];
+    std::memset(list, 0, length);
+    std::memcpy(list, old, kTargetIdListIdsOffset);
+    const u32 newCount = add ? count + 1 : count - 1;
+    const u32 newSize = add ? readU32(old, 0) + 1 : readU32(old, 0) - 1;
+    std::memcpy(list, &newSize, 4);
+    std::memcpy(list + 4, &newCount, 4);
+    u32 at = kTargetIdListIdsOffset;
+    for (u32 i = 0; i < count; ++i) {
+        const u8 id = old[kTargetIdListIdsOffset + i];
+        if (add || id != targetId) {
+            list[at++] = id;
+        }
+    }
+    if (add) {
+        list[at] = targetId;
+    }
+    delete[] old;
+    DcmdZedDpParams params(kOpLdAssocListWrite, 0xFF, 0, 0, list, length);
+    status = controller->sendCommand(&params);
+    delete[] list;
+    return status;
+}
