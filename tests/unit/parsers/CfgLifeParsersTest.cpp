@@ -1,0 +1,99 @@
+// The -CfgClr and -CfgLdDel / -CfgVelotierDel lines as the command manager parses them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parsers/AdpCfgClrParsedObject.h"
+#include "parsers/CfgClrParser.h"
+#include "parsers/LdDelParser.h"
+#include "parsers/ParserTestUtil.h"
+
+using fwtest::ParsedLine;
+
+namespace {
+
+std::vector<int> idsOf(ArrayList<unsigned short>* list) {
+    std::vector<int> out;
+    for (u32 i = 0; list && i < list->size(); ++i) {
+        out.push_back(list->get(i));
+    }
+    delete list;
+    return out;
+}
+
+} // namespace
+
+TEST(CfgLifeParsers, CommandTokensServed) {
+    EXPECT_EQ(idsOf(CfgClrParser::getTokens()), std::vector<int>{TOKEN_ADPCFGCLR});
+    EXPECT_EQ(idsOf(LdDelParser::getTokens()), (std::vector<int>{TOKEN_LDDEL, TOKEN_CFGVELOTIERDEL}));
+}
+
+TEST(CfgClrParser, ForceAndOneObjectPerAdapter) {
+    struct Case {
+        const char* line;
+        std::vector<int> adapters;
+        int force;
+    } cases[] = {
+        {"-CfgClr -aALL", {252}, 0},
+        {"-CfgClr -Force -a0,1", {0, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedLine p(c.line);
+        ASSERT_TRUE(p.parsed);
+        ASSERT_NE(p.objects, nullptr);
+        std::vector<int> adapters;
+        for (u32 i = 0; i < p.objects->size(); ++i) {
+            auto* po = dynamic_cast<AdpCfgClrParsedObject*>(p.objects->get(i));
+            ASSERT_NE(po, nullptr);
+            EXPECT_EQ(po->getCommandId(), TOKEN_ADPCFGCLR);
+            EXPECT_EQ(po->getForce(), c.force);
+            adapters.push_back(po->getAdapter());
+        }
+        EXPECT_EQ(adapters, c.adapters);
+    }
+}
+
+TEST(LdDelParser, ListAllFlagForceAndCommand) {
+    struct Case {
+        const char* line;
+        u16 command;
+        std::vector<int> lds;
+        int all;
+        int force;
+        int adapter;
+    } cases[] = {
+        {"-CfgLdDel -LALL -aALL", TOKEN_LDDEL, {64}, 1, 0, 252},
+        {"-CfgLdDel -L0,2,5 -Force -a0", TOKEN_LDDEL, {0, 2, 5}, 0, 1, 0},
+        {"-CfgLdDel -L1,64 -a0", TOKEN_LDDEL, {1, 64}, 0, 0, 0}, // only the first entry decides
+        {"-CfgVelotierDel -L3 -a1", TOKEN_CFGVELOTIERDEL, {3}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedLine p(c.line);
+        ASSERT_TRUE(p.parsed);
+        ASSERT_NE(p.objects, nullptr);
+        ASSERT_EQ(p.objects->size(), 1u);
+        auto* po = dynamic_cast<LdDelParsedObject*>(p.objects->get(0));
+        ASSERT_NE(po, nullptr);
+        EXPECT_EQ(po->getCommandId(), c.command);
+        std::vector<int> lds;
+        for (u8 i = 0; i < po->getLdCount(); ++i) {
+            lds.push_back(po->getLd(i));
+        }
+        EXPECT_EQ(lds, c.lds);
+        EXPECT_EQ(po->isAll(), c.all);
+        EXPECT_EQ(po->getForce(), c.force);
+        EXPECT_EQ(po->getAdapter(), c.adapter);
+        // a copy owns its own list
+        ParsedObject* copy = po->clone();
+        delete p.objects->get(0);
+        p.objects->remove(0);
+        auto* kept = dynamic_cast<LdDelParsedObject*>(copy);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getLdCount(), c.lds.size());
+        EXPECT_EQ(kept->getLd(0), c.lds[0]);
+        delete copy;
+    }
+}
