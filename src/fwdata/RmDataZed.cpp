@@ -522,16 +522,20 @@ int RmDataZed::sortVdList(List<VirtualDisk*>* list) {
     return 0;
 }
 
-int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
-    if (out == nullptr) {
-        return -1;
-    }
+int RmDataZed::ensurePdList() {
     if (pdList == nullptr) {
         List<PhysicalDevice*>* fresh = nullptr;
         if (getPdList(&fresh) != 0) {
             return -1;
         }
         pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
+    }
+    return 0;
+}
+
+int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
+    if (out == nullptr || ensurePdList() != 0) {
+        return -1;
     }
     u8* config = nullptr;
     int status = zedData->readConfig(&config, 0);

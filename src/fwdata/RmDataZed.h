@@ -72,6 +72,8 @@ private:
     // A new drive object for a drive-list entry (or a device id alone), not yet in any list.
     PhysicalDevice* makePd(u8 enclIndex, u8 slot, u16 deviceId, u16 enclDeviceId);
     void unlinkDrives(RmCfg* cfg);
+    // Builds pdList when it is missing: 0, or -1 when the drive list cannot be read.
+    int ensurePdList();
     int keptEnclList(u8** out);
     int countLockedPds(bool ekmOnly, u16* out);
     // The LD information byte of each virtual drive; stops at the first failing read.

@@ -105,15 +105,8 @@ int RmDataZed::clearForeignCfg(u8 index) {
 }
 
 int RmDataZed::getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) {
-    if (out == nullptr) {
+    if (out == nullptr || ensurePdList() != 0) {
         return -1;
-    }
-    if (pdList == nullptr) {
-        List<PhysicalDevice*>* fresh = nullptr;
-        if (getPdList(&fresh) != 0) {
-            return -1;
-        }
-        pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
     }
     RmCfg* foreign = nullptr;
     int status = getForeignCfg(&foreign, 0xFF, 1);

@@ -23,15 +23,22 @@ u8 targetIdOf(VirtualDisk* vd) {
     return id ? id->getTargetId() : 0xFF;
 }
 
+// The parsed object as PO (MSG_CAST_FAILED otherwise) and the unit's manager (MSG_NO_RAID_MANAGER
+// otherwise); null when either is missing.
+template <class PO> PO* parsedWithManager(ParsedObject* parsed, CpController* unit, const char* typeText,
+                                          RaidManager** manager) {
+    PO* po = parsedAs<PO>(parsed, unit, typeText);
+    *manager = po ? requireRaidManager(unit) : nullptr;
+    return *manager ? po : nullptr;
+}
+
 } // namespace
 
 int AdpCfgClrCp::process(CpController* unit, ParsedObject* parsed) {
-    AdpCfgClrParsedObject* po = parsedAs<AdpCfgClrParsedObject>(parsed, unit, "AdpCfgClrParsedObject *");
+    RaidManager* manager = nullptr;
+    AdpCfgClrParsedObject* po =
+        parsedWithManager<AdpCfgClrParsedObject>(parsed, unit, "AdpCfgClrParsedObject *", &manager);
     if (po == nullptr) {
-        return -1;
-    }
-    RaidManager* manager = requireRaidManager(unit);
-    if (manager == nullptr) {
         return -1;
     }
     const int number = po->getAdapter();
@@ -65,12 +72,9 @@ CommandProcessor* AdpCfgClrCp::create(unsigned short variant) {
 static CpRegistration<AdpCfgClrCp> adpCfgClrCpRegistration;
 
 int LdDelCp::process(CpController* unit, ParsedObject* parsed) {
-    LdDelParsedObject* po = parsedAs<LdDelParsedObject>(parsed, unit, "LdDelParsedObject *");
+    RaidManager* manager = nullptr;
+    LdDelParsedObject* po = parsedWithManager<LdDelParsedObject>(parsed, unit, "LdDelParsedObject *", &manager);
     if (po == nullptr) {
-        return -1;
-    }
-    RaidManager* manager = requireRaidManager(unit);
-    if (manager == nullptr) {
         return -1;
     }
     const int number = po->getAdapter();
