@@ -27,7 +27,9 @@ EventRecord recordOf(u8 type, const std::vector<u8>& args, u32 time = 0) {
     r.eventClass = 1;
     r.locale = 1;
     r.argType = type;
-    std::memcpy(r.args, args.data(), args.size() < sizeof r.args ? args.size() : sizeof r.args);
+    if (!args.empty()) {
+        std::memcpy(r.args, args.data(), args.size() < sizeof r.args ? args.size() : sizeof r.args);
+    }
     std::strcpy(r.description, "description");
     return r;
 }
