@@ -19,6 +19,7 @@ const u16 kValueAwb = TOKEN_FWB;
 const u16 kValueNoRa = TOKEN_RAN;
 const u16 kValueCached = TOKEN_CIO;
 const u8 kSolidState = 1;
+const size_t kNameMax = 15; // bytes, with the terminator the 16-byte field holds
 const u32 kVdPdListRoom = 32;
 
 struct AccessValue {
@@ -207,6 +208,28 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                     continue;
                 }
                 addRow(target, property, label, 0, "");
+            } else if (key == TOKEN_NAME) {
+                if (objects.countObjects(TOKEN_NAME) > 1) {
+                    addRow(target, "Name", objects.getObject(TOKEN_NAME, 1)->getValue(), -1,
+                           "Multiple names not accepted.");
+                    // Ends the command: no further property or drive is touched.
+                    setStatus(u32(-1), std::string());
+                    return -1;
+                }
+                const std::string name = valueEntry ? valueEntry->getValue() : std::string();
+                if (name.size() > kNameMax) {
+                    addRow(target, "Name", "", -1, "VD name cannot exceed 15 characters");
+                    continue;
+                }
+                if ((status = vd->setName(name.c_str())) != 0) {
+                    addRow(target, "Name", name, status, "Failed to set Name ");
+                    continue;
+                }
+                if ((status = vd->commitProperties()) != 0) {
+                    addRow(target, "Name", name, status, "Failed to set VD Prop");
+                    continue;
+                }
+                addRow(target, "Name", name, 0, "");
             } else if (key == TOKEN_ACCPOLICY && value == TOKEN_RMV_BLKD) {
                 u8 offline = 0;
                 u8 access = 0;

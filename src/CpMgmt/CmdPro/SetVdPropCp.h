@@ -8,7 +8,8 @@ public:
     explicit SetVdPropCp(unsigned short variant);
     ~SetVdPropCp() override {}
 
-    // -1 on the early failures, 0 without virtual drives, else 1 when a row failed, 0 when none did.
+    // -1 on the early failures and on several names, 0 without virtual drives, else 1 when a row failed,
+    // 0 when none did.
     int process(CpController* unit, ParsedObject* parsed) override;
 
     // "VD", "Property", "Value" ("-" when empty), "Status", "ErrCd", "ErrMsg" ("-" on success).
