@@ -1,11 +1,18 @@
-// Consistency-check schedule (read kOpCcScheduleRead): ctrl["ccSchedule"], its fields and excluded [target
-// ids].
+// Consistency-check schedule (read kOpCcScheduleRead, write kOpCcScheduleWrite): ctrl["ccSchedule"], its
+// fields and excluded [target ids]. A write with a mode above 2 or more ids than the block holds is
+// refused with status 3.
 #include "fwdata/blocks/CcScheduleBlock.h"
 #include "sim_fields.h"
 
 namespace sim {
 #include "cc_schedule_fields.def"
 } // namespace sim
+
+namespace {
+
+const uint8_t kCcModeHighest = 2; // concurrent
+
+} // namespace
 
 SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
     const sim::Json& s = sim::list(call.ctrl, "ccSchedule");
@@ -21,4 +28,23 @@ SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcSchedule
         }
     }
     return call.reply(&b, sizeof b);
+}
+
+SIM_DCMD(kOpCcScheduleWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
+    CcScheduleBlock b{};
+    if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    if (b.mode > kCcModeHighest || b.excludedCount > kCcScheduleMaxExcluded) {
+        return sim::kStatusInvalidArgs;
+    }
+    sim::Json& s = sim::member(call.ctrl, "ccSchedule");
+    sim::storeFields(s, sim::kCcScheduleFields, b);
+    sim::Json excluded = sim::Json::array();
+    for (uint8_t i = 0; i < b.excludedCount; ++i) {
+        excluded.push_back(b.excluded[i]);
+    }
+    s["excluded"] = excluded;
+    sim::markDirty();
+    return 0;
 }

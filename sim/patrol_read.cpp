@@ -1,6 +1,10 @@
-// Patrol read: the properties (kOpPatrolPropsRead) from ctrl["patrolRead"], its status
-// (kOpPatrolStatusRead) from ctrl["patrolRead"]["status"], and the scheduled consistency check's status
-// (kOpCcStatusRead) from ctrl["ccSchedule"]["status"].
+// Patrol read: the properties (kOpPatrolPropsRead, kOpPatrolPropsWrite) in ctrl["patrolRead"], its
+// status (kOpPatrolStatusRead) and run in ctrl["patrolRead"]["status"], start, stop, suspend and resume;
+// and the scheduled consistency check's status (kOpCcStatusRead) from ctrl["ccSchedule"]["status"].
+// A run is a background operation counted in percent; the drives done follow its progress.
+#include "patrol_read.h"
+
+#include "background.h"
 #include "fwdata/blocks/PatrolReadBlock.h"
 #include "sim_fields.h"
 
@@ -10,12 +14,126 @@ namespace sim {
 
 namespace sim {
 
+namespace {
+
+enum : uint8_t { kPrModeDisabled = 2 };
+enum : uint8_t { kPrStopped = 0, kPrActive = 2, kPrSuspended = 3 };
+enum : uint8_t { kSuspend = 0, kResume = 1 };
+const uint8_t kDriveOnline = 0x18;
+
+const Json& prStatus(const Json& ctrl) {
+    return list(list(ctrl, "patrolRead"), "status");
+}
+
+Json& prStatusForWrite(Json& ctrl) {
+    return member(member(ctrl, "patrolRead"), "status");
+}
+
+uint8_t prState(const Json& ctrl) {
+    return uint8_t(num(prStatus(ctrl), "state", kPrStopped));
+}
+
+bool isOnline(const Json& drive) {
+    return driveState(drive) == kDriveOnline;
+}
+
+uint32_t onlineDrives(const Json& ctrl) {
+    uint32_t count = 0;
+    for (const Json& drive : list(ctrl, "drives")) {
+        count += isOnline(drive) ? 1 : 0;
+    }
+    return count;
+}
+
+void setRun(Json& status, uint8_t state) {
+    status["state"] = state;
+    status["done"] = 0;
+    startOperation(status);
+}
+
+} // namespace
+
+void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* record) {
+    uint8_t state = prState(ctrl);
+    if (!isOnline(drive) || (state != kPrActive && state != kPrSuspended)) {
+        return;
+    }
+    record->active |= kPdOpPatrolRead;
+    if (state == kPrSuspended) {
+        record->suspended |= kPdOpPatrolRead;
+    }
+}
+
 SIM_DCMD(kOpPatrolPropsRead, Dir::FromFw, fixedLength(sizeof(PatrolReadBlock))) {
     return replyFields(call, list(call.ctrl, "patrolRead"), kPatrolReadFields);
 }
 
+SIM_DCMD(kOpPatrolPropsWrite, Dir::ToFw, fixedLength(sizeof(PatrolReadBlock))) {
+    PatrolReadBlock b{};
+    if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    storeFields(member(call.ctrl, "patrolRead"), kPatrolReadFields, b);
+    markDirty();
+    return 0;
+}
+
+// A running patrol read advances at each read; the read that finds it at 100 % still answers it active,
+// then the run ends: stopped, one more iteration.
 SIM_DCMD(kOpPatrolStatusRead, Dir::FromFw, fixedLength(sizeof(TaskStatusBlock))) {
-    return replyFields(call, list(list(call.ctrl, "patrolRead"), "status"), kTaskStatusFields);
+    if (prState(call.ctrl) != kPrActive) {
+        return replyFields(call, prStatus(call.ctrl), kTaskStatusFields);
+    }
+    Json& status = prStatusForWrite(call.ctrl);
+    uint64_t before = num(status, "progress", 0);
+    bool completing = readProgress(call.machine, status, ProgressScale::Percent);
+    uint64_t progress = num(status, "progress", 0);
+    if (completing || progress != before) {
+        status["done"] = progress * onlineDrives(call.ctrl) / 100;
+    }
+    int st = replyFields(call, status, kTaskStatusFields);
+    if (completing) {
+        uint64_t iterations = num(status, "iterations", 0);
+        setRun(status, kPrStopped);
+        status["iterations"] = iterations + 1;
+    }
+    return st;
+}
+
+SIM_DCMD(kOpPatrolStart, Dir::None, fixedLength(0)) {
+    if (num(list(call.ctrl, "patrolRead"), "mode", 0) == kPrModeDisabled) {
+        return kFwStatusPrDisabled;
+    }
+    if (onlineDrives(call.ctrl) == 0) {
+        return kFwStatusNoPrDrives;
+    }
+    uint8_t state = prState(call.ctrl);
+    if (state == kPrActive || state == kPrSuspended) {
+        return 0; // a run is under way already
+    }
+    setRun(prStatusForWrite(call.ctrl), kPrActive);
+    return 0;
+}
+
+SIM_DCMD(kOpPatrolStop, Dir::None, fixedLength(0)) {
+    if (prState(call.ctrl) != kPrStopped) {
+        setRun(prStatusForWrite(call.ctrl), kPrStopped);
+    }
+    return 0;
+}
+
+SIM_DCMD(kOpPatrolSuspendResume, Dir::None, fixedLength(0)) {
+    uint8_t action = call.mboxByte(0);
+    if (action != kSuspend && action != kResume) {
+        return kStatusInvalidArgs;
+    }
+    uint8_t from = action == kSuspend ? kPrActive : kPrSuspended;
+    if (prState(call.ctrl) != from) {
+        return kFwStatusWrongState;
+    }
+    prStatusForWrite(call.ctrl)["state"] = action == kSuspend ? kPrSuspended : kPrActive;
+    markDirty();
+    return 0;
 }
 
 SIM_DCMD(kOpCcStatusRead, Dir::FromFw, fixedLength(sizeof(TaskStatusBlock))) {

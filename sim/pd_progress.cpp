@@ -1,5 +1,7 @@
-// Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"].
+// Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"], with the bits of a
+// patrol read under way.
 #include "fwdata/blocks/PdProgressBlock.h"
+#include "patrol_read.h"
 #include "sim_fields.h"
 
 namespace sim {
@@ -11,5 +13,8 @@ SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgress
     if (drive == nullptr) {
         return sim::kStatusNoDevice;
     }
-    return sim::replyFields(call, sim::list(*drive, "progress"), sim::kPdProgressFields);
+    PdProgressBlock b{};
+    sim::readFields(sim::list(*drive, "progress"), sim::kPdProgressFields, &b);
+    sim::addPatrolReadBits(call.ctrl, *drive, &b);
+    return call.reply(&b, sizeof b);
 }

@@ -123,6 +123,11 @@ private:
     int readCcSchedStatus(TaskStatusBlock* out);
     // compute(consistency-check status) into *out, written only on success.
     template <class O, class F> int fromCcStatus(O* out, F compute);
+    // change(cached properties), then the block written whole: -1 when it cannot be read, else the
+    // write's status; a refused write drops the cached block.
+    template <class F> int writePrProperties(F change);
+    // The cached schedule written whole (1 when not loaded); a refused write drops it.
+    int writeCcSchedule();
 
     // RAID-level limits and manufacturing defaults (AdapterDataZedLimits.cpp).
     // A list made by fill(list), handed out on success.

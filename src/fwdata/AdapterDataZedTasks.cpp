@@ -121,3 +121,130 @@ int AdapterDataZed::setCtrlTime(u8* buffer) {
     }
     return sendDcmd(kOpCtrlTimeWrite, buffer, sizeof(CtrlTimeBlock));
 }
+
+int AdapterDataZed::startPatrolRead() {
+    return sendDcmd(kOpPatrolStart, nullptr, 0);
+}
+
+int AdapterDataZed::stopPatrolRead() {
+    return sendDcmd(kOpPatrolStop, nullptr, 0);
+}
+
+// Mailbox byte 0 of kOpPatrolSuspendResume: 0 suspends, 1 resumes.
+int AdapterDataZed::suspendPatrolRead() {
+    return sendDcmd(kOpPatrolSuspendResume, nullptr, 0, 0);
+}
+
+int AdapterDataZed::resumePatrolRead() {
+    return sendDcmd(kOpPatrolSuspendResume, nullptr, 0, 1);
+}
+
+template <class F> int AdapterDataZed::writePrProperties(F change) {
+    if (loadPrProperties() != 0) {
+        return -1;
+    }
+    change(*cachedPrProperties());
+    int status = sendDcmd(kOpPatrolPropsWrite, cachedPrProperties(), sizeof(PatrolReadBlock));
+    if (status != 0) {
+        // The block would otherwise carry the refused value into the next write.
+        releaseBlock(BLOCK_PrProperties);
+    }
+    return status;
+}
+
+int AdapterDataZed::setPrMode(u8 mode) {
+    return writePrProperties([mode](PatrolReadBlock& b) { b.mode = mode; });
+}
+
+int AdapterDataZed::setMaxConcurrentPD(u8 count) {
+    return writePrProperties([count](PatrolReadBlock& b) { b.maxConcurrentPd = count; });
+}
+
+int AdapterDataZed::setPrIncludeAllSSDs(u8 value) {
+    return writePrProperties([value](PatrolReadBlock& b) { b.includeAllSsds = value; });
+}
+
+int AdapterDataZed::setPrExecDelay(u32 seconds) {
+    return writePrProperties([seconds](PatrolReadBlock& b) { b.execDelay = seconds; });
+}
+
+int AdapterDataZed::setPrStartTime(const struct tm* start) {
+    if (start == nullptr) {
+        return -1;
+    }
+    // A time that cannot be converted leaves the stored start; the block is written all the same.
+    return writePrProperties([start](PatrolReadBlock& b) { ctrltime::toFirmware(*start, &b.nextStart); });
+}
+
+int AdapterDataZed::writeCcSchedule() {
+    if (!isLoaded(BLOCK_CcSchedule)) {
+        return 1;
+    }
+    int status = sendDcmd(kOpCcScheduleWrite, cachedCcSchedule(), sizeof(CcScheduleBlock));
+    if (status != 0) {
+        releaseBlock(BLOCK_CcSchedule);
+    }
+    return status;
+}
+
+namespace {
+
+// A start with neither a day nor a year leaves the stored one.
+void setCcStart(CcScheduleBlock* s, const struct tm* start) {
+    if (start != nullptr && (start->tm_mday != 0 || start->tm_year != 0)) {
+        ctrltime::toFirmware(*start, &s->nextStart);
+    }
+}
+
+// No delay is kept as kCcScheduleNoDelay.
+u32 storedCcDelay(u32 seconds) {
+    return seconds == 0 ? kCcScheduleNoDelay : seconds;
+}
+
+} // namespace
+
+int AdapterDataZed::setCcSchedMode(u8 mode, List<unsigned short>* excluded, const struct tm* start,
+                                   u32 seconds) {
+    // More ids than the block holds would not be the list asked for.
+    if (excluded != nullptr && excluded->size() > kCcScheduleMaxExcluded) {
+        return -1;
+    }
+    int status = loadCcSchedule();
+    if (status != 0) {
+        return status;
+    }
+    CcScheduleBlock* s = cachedCcSchedule();
+    s->mode = mode;
+    if (excluded != nullptr) {
+        s->excludedCount = u8(excluded->size());
+        for (u32 i = 0; i < excluded->size(); ++i) {
+            s->excluded[i] = excluded->get(i);
+        }
+    }
+    setCcStart(s, start);
+    if (seconds != kCcScheduleNoDelay) {
+        s->execDelay = storedCcDelay(seconds);
+    }
+    return writeCcSchedule();
+}
+
+int AdapterDataZed::setCcScStartTime(const struct tm* start) {
+    if (start == nullptr) {
+        return -1;
+    }
+    int status = loadCcSchedule();
+    if (status != 0) {
+        return status;
+    }
+    setCcStart(cachedCcSchedule(), start);
+    return writeCcSchedule();
+}
+
+int AdapterDataZed::setCcScExecDelay(u32 seconds) {
+    int status = loadCcSchedule();
+    if (status != 0) {
+        return status;
+    }
+    cachedCcSchedule()->execDelay = storedCcDelay(seconds);
+    return writeCcSchedule();
+}

@@ -28,6 +28,9 @@ enum : int {
     kFwStatusNoDevice = 0x0C,    // device or target that does not exist
     kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted
     kFwStatusWrongDevice = 0x26, // the device has not the attributes the command needs
+    kFwStatusPrDisabled = 0x27,  // patrol read is disabled
+    kFwStatusWrongState = 0x32,  // nothing in the state the command acts on
+    kFwStatusNoPrDrives = 0x58,  // no drive a patrol read could read
     kFwStatusSeqNumMismatch = 0x67,
 };
 

@@ -1,0 +1,13 @@
+// Patrol read as the drive progress records show it.
+#pragma once
+
+#include "fwdata/blocks/PdProgressBlock.h"
+#include "sim_api.h"
+
+namespace sim {
+
+// An online drive's record carries the patrol-read bit in its running word while patrol read runs or
+// is suspended, and in its suspended word while suspended.
+void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* record);
+
+} // namespace sim
