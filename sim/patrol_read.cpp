@@ -5,6 +5,7 @@
 #include "patrol_read.h"
 
 #include "background.h"
+#include "config_model.h"
 #include "fwdata/blocks/PatrolReadBlock.h"
 #include "sim_fields.h"
 
@@ -33,14 +34,15 @@ uint8_t prState(const Json& ctrl) {
     return uint8_t(num(prStatus(ctrl), "state", kPrStopped));
 }
 
-bool isOnline(const Json& drive) {
-    return driveState(drive) == kDriveOnline;
+// A drive's state as the drive record gives it: a member of an array without a state of its own is online.
+bool isOnline(const Json& ctrl, const Json& drive) {
+    return effectiveDriveState(ctrl, drive) == kDriveOnline;
 }
 
 uint32_t onlineDrives(const Json& ctrl) {
     uint32_t count = 0;
     for (const Json& drive : list(ctrl, "drives")) {
-        count += isOnline(drive) ? 1 : 0;
+        count += isOnline(ctrl, drive) ? 1 : 0;
     }
     return count;
 }
@@ -55,7 +57,7 @@ void setRun(Json& status, uint8_t state) {
 
 void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* record) {
     uint8_t state = prState(ctrl);
-    if (!isOnline(drive) || (state != kPrActive && state != kPrSuspended)) {
+    if (!isOnline(ctrl, drive) || (state != kPrActive && state != kPrSuspended)) {
         return;
     }
     record->active |= kPdOpPatrolRead;

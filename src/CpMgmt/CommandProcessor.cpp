@@ -39,6 +39,18 @@ Adapter* requireAdapter(CpController* unit) {
     return adapter;
 }
 
+Adapter* requireRefreshedAdapter(CpController* unit, RaidManager** manager) {
+    RaidManager* own = requireRaidManager(unit);
+    if (!own) {
+        return nullptr;
+    }
+    own->refresh();
+    if (manager) {
+        *manager = own;
+    }
+    return requireAdapter(unit);
+}
+
 void reportCastFailure(CpController* unit, const char* typeText) {
     printMessage(MSG_CAST_FAILED, int(unitControllerNumber(unit)), typeText);
 }

@@ -43,6 +43,8 @@ RaidManager* requireRaidManager(CpController* unit);
 // The adapter of the unit's controller (its manager first, as requireRaidManager); null after printing
 // MSG_ADAPTER_NOT_REACHED when the manager cannot give it.
 Adapter* requireAdapter(CpController* unit);
+// The same after the configuration is read again; the manager into *manager when asked.
+Adapter* requireRefreshedAdapter(CpController* unit, RaidManager** manager = nullptr);
 // Prints MSG_CAST_FAILED with the controller number and the type text.
 void reportCastFailure(CpController* unit, const char* typeText);
 

@@ -1,0 +1,19 @@
+#include "CpMgmt/CmdPro/StrtCtrP.h"
+
+#include "CpMgmt/ObjectSyntaxRegistry.h"
+#include "raid/Adapter.h"
+
+StrtCtrP::StrtCtrP(unsigned short variant) : PatrolReadRun(variant) {}
+
+int StrtCtrP::process(CpController* unit, ParsedObject* parsed) {
+    return runOnPatrolRead(unit, parsed, "Start PatrolRead", [this](Adapter* adapter, int) {
+        int status = adapter->startPatrolRead();
+        if (status == 0) {
+            return Outcome::done(0, "Success");
+        }
+        std::string text = getFwStatusText(status);
+        return Outcome::done(status, text.empty() ? "startPr failed" : text);
+    });
+}
+
+OBJECT_SYNTAX_CREATOR(StrtCtrP)

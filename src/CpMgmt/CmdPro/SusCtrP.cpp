@@ -1,0 +1,23 @@
+#include "CpMgmt/CmdPro/SusCtrP.h"
+
+#include "CpMgmt/ObjectSyntaxRegistry.h"
+#include "raid/Adapter.h"
+
+SusCtrP::SusCtrP(unsigned short variant) : PatrolReadRun(variant) {}
+
+int SusCtrP::process(CpController* unit, ParsedObject* parsed) {
+    return runOnPatrolRead(unit, parsed, "Suspend PatrolRead", [](Adapter* adapter, int) {
+        u8 allowed = 0;
+        int status = adapter->isSuspendResumeBgOpsSupported(&allowed);
+        if (status != 0) {
+            return Outcome::end(status);
+        }
+        if (allowed != 1) {
+            return Outcome::refusal(0, "Not Supported");
+        }
+        status = adapter->suspendPatrolRead();
+        return Outcome::done(status, status == 0 ? "Success" : "suspendPr failed");
+    });
+}
+
+OBJECT_SYNTAX_CREATOR(SusCtrP)

@@ -1,0 +1,12 @@
+// /cx suspend patrolread: suspends the running patrol read.
+#pragma once
+
+#include "CpMgmt/CmdPro/PatrolReadRun.h"
+
+class SusCtrP : public PatrolReadRun {
+public:
+    explicit SusCtrP(unsigned short variant);
+    ~SusCtrP() override {}
+
+    int process(CpController* unit, ParsedObject* parsed) override;
+};
