@@ -6,6 +6,7 @@
 #include "ctrl/ControllerId.h"
 #include "raid/EnclSlotId.h"
 #include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
 
 u8 unitControllerNumber(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
@@ -49,6 +50,17 @@ Adapter* requireRefreshedAdapter(CpController* unit, RaidManager** manager) {
         *manager = own;
     }
     return requireAdapter(unit);
+}
+
+VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId) {
+    for (u32 i = 0; list != nullptr && i < list->size(); ++i) {
+        VirtualDisk* vd = list->get(i);
+        VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
+        if (id != nullptr && id->getTargetId() == targetId) {
+            return id;
+        }
+    }
+    return nullptr;
 }
 
 void reportCastFailure(CpController* unit, const char* typeText) {

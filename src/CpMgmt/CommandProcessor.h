@@ -10,6 +10,8 @@ class ParsedObject;
 class CommandProcessor;
 class RaidManager;
 class Adapter;
+class VdId;
+class VirtualDisk;
 
 typedef CBFunctor1wRet<unsigned short, CommandProcessor*> CpCreator;
 
@@ -45,6 +47,8 @@ RaidManager* requireRaidManager(CpController* unit);
 Adapter* requireAdapter(CpController* unit);
 // The same after the configuration is read again; the manager into *manager when asked.
 Adapter* requireRefreshedAdapter(CpController* unit, RaidManager** manager = nullptr);
+// The id of the list's virtual drive with that target id; null when none has it.
+VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId);
 // Prints MSG_CAST_FAILED with the controller number and the type text.
 void reportCastFailure(CpController* unit, const char* typeText);
 

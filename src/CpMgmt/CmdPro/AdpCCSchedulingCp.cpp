@@ -50,13 +50,7 @@ int excludedReferences(RaidManager* manager, ArrayList<unsigned char>* targets, 
     }
     for (u32 i = 0; i < targets->size(); ++i) {
         u8 target = targets->get(i);
-        VdId* found = nullptr;
-        for (u32 j = 0; found == nullptr && manager->isVdInConfig(target, 0) && j < vds->size(); ++j) {
-            VdId* id = vds->get(j) ? dynamic_cast<VdId*>(vds->get(j)->getId()) : nullptr;
-            if (id != nullptr && id->getTargetId() == target) {
-                found = id;
-            }
-        }
+        VdId* found = manager->isVdInConfig(target, 0) ? findVdIdByTarget(vds, target) : nullptr;
         if (found == nullptr) {
             printMessage(MSG_VD_NOT_FOUND, number, int(target));
             return -1;

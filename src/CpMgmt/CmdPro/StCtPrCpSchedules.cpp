@@ -110,13 +110,7 @@ void excludeDrives(PropertySetContext& c, u8 mode, std::unique_ptr<ArrayList<uns
             c.fail(-1, "Invalid Vd");
             continue;
         }
-        VdId* found = nullptr;
-        for (u32 j = 0; found == nullptr && j < vds->size(); ++j) {
-            VdId* id = vds->get(j) ? dynamic_cast<VdId*>(vds->get(j)->getId()) : nullptr;
-            if (id != nullptr && id->getTargetId() == u8(v)) {
-                found = id;
-            }
-        }
+        VdId* found = findVdIdByTarget(vds, u8(v));
         if (found == nullptr) {
             excluded.reset();
             c.fail(-1, "Invalid Vd");
@@ -130,6 +124,16 @@ void excludeDrives(PropertySetContext& c, u8 mode, std::unique_ptr<ArrayList<uns
     }
 }
 
+// Every entry of the command in order, with its value in upper case.
+template <class F> void forEachEntry(PropertySetContext& c, F visit) {
+    for (u32 i = 0; i < c.objects->getCount(); ++i) {
+        KeyValue* entry = c.objects->getAt(i);
+        if (entry != nullptr) {
+            visit(entry, PropertySetContext::upperCase(entry->getValue()));
+        }
+    }
+}
+
 } // namespace
 
 void setPatrolRead(PropertySetContext& c) {
@@ -140,12 +144,7 @@ void setPatrolRead(PropertySetContext& c) {
     }
     c.status = 0;
     StartTimeEntries start;
-    for (u32 i = 0; i < c.objects->getCount(); ++i) {
-        KeyValue* entry = c.objects->getAt(i);
-        if (entry == nullptr) {
-            continue;
-        }
-        const std::string value = PropertySetContext::upperCase(entry->getValue());
+    forEachEntry(c, [&](KeyValue* entry, const std::string& value) {
         const int number = getObjectNumber(entry);
         switch (entry->getKey()) {
         case TOKEN_MODE: {
@@ -191,7 +190,7 @@ void setPatrolRead(PropertySetContext& c) {
         default:
             break;
         }
-    }
+    });
 }
 
 void setConsistencyCheck(PropertySetContext& c) {
@@ -204,12 +203,7 @@ void setConsistencyCheck(PropertySetContext& c) {
     }
     std::unique_ptr<ArrayList<unsigned short>> excluded;
     StartTimeEntries start;
-    for (u32 i = 0; i < c.objects->getCount(); ++i) {
-        KeyValue* entry = c.objects->getAt(i);
-        if (entry == nullptr) {
-            continue;
-        }
-        const std::string value = PropertySetContext::upperCase(entry->getValue());
+    forEachEntry(c, [&](KeyValue* entry, const std::string& value) {
         switch (entry->getKey()) {
         case TOKEN_MODE: {
             c.propertyName = "CC Mode";
@@ -254,5 +248,5 @@ void setConsistencyCheck(PropertySetContext& c) {
         default:
             break;
         }
-    }
+    });
 }
