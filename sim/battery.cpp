@@ -6,6 +6,7 @@
 // mode list and the gas-gauge memory come from battery["modes"] and battery["ggEeprom"].
 #include <cstring>
 
+#include "background.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "hw_present.h"
 #include "sim_fields.h"
@@ -16,24 +17,7 @@ namespace sim {
 
 namespace {
 
-const uint32_t kLearnEnd = 100; // percent
 const int kModesAbsent = 2;
-
-// One status read of a running learn: true when it found the learn at its end, else the progress moves
-// on by library.progressStep percent.
-bool learnAtEnd(sim::Json& machine, sim::Json& learn) {
-    uint64_t progress = sim::num(learn, "progress", 0);
-    if (progress >= kLearnEnd) {
-        return true;
-    }
-    uint64_t step = sim::num(sim::list(machine, "library"), "progressStep", 0);
-    if (step != 0) {
-        progress += step;
-        learn["progress"] = progress > kLearnEnd ? kLearnEnd : progress;
-        sim::markDirty();
-    }
-    return false;
-}
 
 // The learn is over: the next one is due a learn period after now.
 void completeLearn(sim::Json& ctrl) {
@@ -80,7 +64,7 @@ SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBl
     b.fwStatus |= 1u << kBbuLearnActive;
     call.reply(&b, sizeof b);
     sim::Json& learn = sim::member(sim::member(call.ctrl, "battery"), "learn");
-    if (learnAtEnd(call.machine, learn)) {
+    if (sim::readProgress(call.machine, learn, sim::ProgressScale::Percent)) {
         completeLearn(call.ctrl);
     }
     return 0;
@@ -123,10 +107,7 @@ SIM_DCMD(kOpBbuLearnStart, sim::Dir::None, sim::fixedLength(0)) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }
-    sim::Json& learn = sim::member(sim::member(call.ctrl, "battery"), "learn");
-    learn["progress"] = 0;
-    learn["elapsed"] = 0;
-    sim::markDirty();
+    sim::startOperation(sim::member(sim::member(call.ctrl, "battery"), "learn"));
     return 0;
 }
 

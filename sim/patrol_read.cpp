@@ -98,6 +98,7 @@ SIM_DCMD(kOpPatrolStatusRead, Dir::FromFw, fixedLength(sizeof(TaskStatusBlock)))
         uint64_t iterations = num(status, "iterations", 0);
         setRun(status, kPrStopped);
         status["iterations"] = iterations + 1;
+        postEvent(call.ctrl, kEventPatrolReadComplete, nullptr, 0);
     }
     return st;
 }
