@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterData.h"
+#include "fwdata/PowerSavePolicyText.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "parsers/AdpPropertyPo.h"
@@ -202,25 +203,7 @@ bool setAlarm(Run& r) {
     return true;
 }
 
-// The name of a power-saving policy byte.
-const char* policyName(u8 policy, bool maxWithCache) {
-    switch (policy) {
-    case 0:
-        return "Controller defined";
-    case 1:
-    case 5:
-        return "Automatic";
-    case 2:
-        return "Maximum";
-    case 6:
-        return maxWithCache ? "Maximum without caching" : "Maximum";
-    case 254:
-        return "None";
-    default:
-        return "";
-    }
-}
-
+const char kControllerDefined[] = "Controller defined"; // as the legacy texts write it
 const u8 kPolicyMaximum = 2;
 const u8 kPolicyMaximumWithoutCaching = 6;
 
@@ -233,7 +216,8 @@ bool getPowerSavingPolicy(Run& r) {
     }
     u8 maxWithCache = 0;
     r.adapter->isPowerSaveMaxWithCacheSupported(&maxWithCache);
-    printMessage(MSG_PROP_DEFAULT_PS_POLICY, r.n, policyName(policy, maxWithCache != 0));
+    printMessage(MSG_PROP_DEFAULT_PS_POLICY, r.n,
+                 ldPowerSavingPolicyText(policy, maxWithCache != 0, kControllerDefined));
     return true;
 }
 
@@ -250,7 +234,8 @@ bool setPowerSavingPolicy(Run& r) {
         }
     }
     r.result = r.adapter->setDefaultLDPSPolicy(policy);
-    r.setText("Default LD power savings policy to %s", policyName(policy, maxWithCache));
+    r.setText("Default LD power savings policy to %s",
+              ldPowerSavingPolicyText(policy, maxWithCache, kControllerDefined));
     return true;
 }
 

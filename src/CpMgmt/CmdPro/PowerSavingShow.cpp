@@ -4,6 +4,7 @@
 #include "CpMgmt/CmdPro/SwCtPrCp.h"
 #include "CpMgmt/CommandProcessor.h"
 #include "core/ExitStatus.h"
+#include "fwdata/PowerSavePolicyText.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
@@ -31,23 +32,6 @@ const CtrlPropShowRow kSpinUpRows[] = {
 };
 #undef SHOW_PROP
 
-const char* ldPolicyText(u8 policy, bool maxWithoutCaching) {
-    switch (policy) {
-    case 0:
-        return "Controller Defined";
-    case 1:
-    case 5:
-        return "Automatic";
-    case 2:
-        return "Maximum";
-    case 6:
-        return maxWithoutCaching ? "Maximum without caching" : "Maximum";
-    case 0xFE:
-        return "None";
-    default:
-        return "";
-    }
-}
 
 // The disable window, unless the manufacturing defaults turn power saving off.
 void showDisableWindow(Adapter* adapter, PropertyRows& rows) {
@@ -121,7 +105,8 @@ int SwCtPrCp::showPowerSaving(CpController* unit, json::Array& successes, json::
     status = statusByte(adapter->getDefaultLDPSPolicy(&policy));
     rows.add(status, "DefaultLdPSPolicy",
              status ? "getDefaultLDPSPolicy failed"
-                    : ldPolicyText(policy, hasCapability(info, CtrlCapability::MAX_POWER_SAVING_WITH_CACHE)));
+                    : ldPowerSavingPolicyText(policy, hasCapability(info, CtrlCapability::MAX_POWER_SAVING_WITH_CACHE),
+                                              "Controller Defined"));
     showDisableWindow(adapter, rows);
     for (const CtrlPropShowRow& row : kSpinUpRows) {
         addGetterRow(row, adapter, rows);
