@@ -2,6 +2,7 @@
 // the controller's state.
 #include "ctrl/wire/LibPacket.h"
 #include "config_model.h"
+#include "ctrl_info.h"
 #include "ctrl_props.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/PdInfo.h"

@@ -32,6 +32,14 @@ enum : int {
     kFwStatusWrongState = 0x32,  // nothing in the state the command acts on
     kFwStatusNoPrDrives = 0x58,  // no drive a patrol read could read
     kFwStatusSeqNumMismatch = 0x67,
+    kFwStatusRangeOverlap = 0x0B,   // the blocks overlap a span already on the array
+    kFwStatusSizeOutOfRange = 0x0D, // a size of 0 or beyond the drive or array
+    kFwStatusVdLimit = 0x1A,        // no room for one more virtual drive
+    kFwStatusDriveCount = 0x1E,     // drive count outside the RAID level's limits
+    kFwStatusDriveInUse = 0x32,     // the drive is not unconfigured good
+    kFwStatusSpinUpBusy = 0x55,     // spin-up still running: ask again
+    kFwStatusSpinUpWait = 0x56,
+    kFwStatusNotSpunUp = 0x57,      // the drive must spin before it is configured
 };
 
 // Data lengths of the firmware blocks: the frame tables give them to the opcodes, the block structs

@@ -1,0 +1,79 @@
+// The hot-spare write (kOpSpareMake, 40 bytes to the firmware): a spares entry for an unconfigured good
+// drive, global or dedicated to existing arrays.
+#include "spares.h"
+
+#include "config_model.h"
+
+namespace sim {
+
+namespace {
+constexpr uint8_t kStateUnconfiguredGood = 0x00;
+} // namespace
+
+Json* findDisk(Json& ctrl, uint16_t deviceId) {
+    for (const Json& d : list(ctrl, "drives")) {
+        if (d.is_object() && num(d, "deviceId", kNoDeviceId) == deviceId) {
+            // list() only reads; the drive is the caller's to change.
+            return const_cast<Json*>(&d);
+        }
+    }
+    return nullptr;
+}
+
+int checkSpare(Json& ctrl, const ZedSpareRecord& rec) {
+    Json* drive = rec.deviceId == kNoDeviceId ? nullptr : findDisk(ctrl, rec.deviceId);
+    if (drive == nullptr) {
+        return kFwStatusNoDevice;
+    }
+    if (rec.seqNum != driveSeq(*drive)) {
+        return kFwStatusSeqNumMismatch;
+    }
+    if (isArrayMember(ctrl, rec.deviceId) || spareKind(ctrl, rec.deviceId) != 0 ||
+        effectiveDriveState(ctrl, *drive) != kStateUnconfiguredGood) {
+        return kFwStatusDriveInUse;
+    }
+    if ((rec.spareType & SPARE_DEDICATED) != 0) {
+        if (rec.arrayCount > kMaxSpareArrays) {
+            return kStatusInvalidArgs;
+        }
+        for (uint8_t i = 0; i < rec.arrayCount; ++i) {
+            if (findArray(ctrl, rec.arrayRefs[i]) == nullptr) {
+                return kStatusInvalidArgs;
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+void addSpare(Json& ctrl, const ZedSpareRecord& rec) {
+    Json spare = {{"deviceId", rec.deviceId}};
+    if ((rec.spareType & SPARE_DEDICATED) != 0) {
+        Json arrays = Json::array();
+        for (uint8_t i = 0; i < rec.arrayCount && i < kMaxSpareArrays; ++i) {
+            arrays.push_back(rec.arrayRefs[i]);
+        }
+        spare["arrays"] = arrays;
+    }
+    spare["revertible"] = (rec.spareType & SPARE_REVERTIBLE) != 0;
+    spare["affinity"] = (rec.spareType & SPARE_ENCL_AFFINITY) != 0;
+    Json* drive = findDisk(ctrl, rec.deviceId);
+    if (drive != nullptr) {
+        (*drive)["seq"] = driveSeq(*drive) + 1;
+    }
+    arrayMember(ctrl, "spares").push_back(spare);
+    markDirty();
+}
+
+} // namespace sim
+
+SIM_DCMD(kOpSpareMake, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedSpareRecord))) {
+    ZedSpareRecord rec;
+    int status = call.request(&rec, sizeof rec, sizeof rec);
+    if (status == 0) {
+        status = sim::checkSpare(call.ctrl, rec);
+    }
+    if (status == 0) {
+        sim::addSpare(call.ctrl, rec);
+    }
+    return status;
+}
