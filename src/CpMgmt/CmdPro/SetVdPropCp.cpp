@@ -47,6 +47,27 @@ bool holdsSolidState(RaidManager* manager, u8 target, int* status) {
     return false;
 }
 
+struct PowerSavingValue {
+    u16 token;
+    u8 policy;
+    const char* label;
+};
+// Tested in order; any other value is maximum without caching.
+const PowerSavingValue kPowerSavingValues[] = {
+    {TOKEN_DEFAULT, 0, "Default"},
+    {TOKEN_MUXAUTO, 1, "Auto"},
+    {TOKEN_NONE, 254, "None"},
+    {TOKEN_MAX, 6, "Maximum"},
+};
+const PowerSavingValue kMaxNoCache = {TOKEN_MAX_NOCACH, 6, "MaxNoCache"};
+const u8 kPowerSavingMaxWithCache = 2;
+// Manufacturing power-saving option bit that bars a per-drive policy (unless the byte is 0xFF).
+const u8 kPerVdPowerSavingBarred = 0x08;
+
+const char* onOff(bool on) {
+    return on ? "On" : "Off";
+}
+
 u8 targetIdOf(VirtualDisk* vd) {
     VdId* id = vd ? static_cast<VdId*>(vd->getId()) : nullptr;
     return id ? id->getTargetId() : 0xFF;
@@ -294,9 +315,85 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                     continue;
                 }
                 addRow(target, "PdCac", pdLabel, 0, "");
-            } else {
+            } else if (key == TOKEN_HDL) {
+                u8 answer = 0;
+                if ((status = adapter->isLdPowerSavingsSupported(&answer)) != 0) {
+                    addRow(target, "HDL", "", status, "Failed to set HDL Property");
+                    continue;
+                }
+                if (answer == 0) {
+                    addRow(target, "HDL", "", -1, "HDL not Supported");
+                    continue;
+                }
+                u8 option = 0;
+                if ((status = adapter->getMfcPowerSavingOption(&option)) != 0) {
+                    addRow(target, "HDL", "", status, "Failed to set HDL Property");
+                    continue;
+                }
+                if (option != 0xFF && (option & kPerVdPowerSavingBarred) != 0) {
+                    addRow(target, "HDL", "", -1, "HDL can not be set per VD");
+                    continue;
+                }
+                const PowerSavingValue* chosen = &kMaxNoCache;
+                for (const PowerSavingValue& p : kPowerSavingValues) {
+                    if (chosen == &kMaxNoCache && p.token == value) {
+                        chosen = &p;
+                    }
+                }
+                u8 code = chosen->policy;
+                if (value == TOKEN_MAX) {
+                    u8 withCache = 0;
+                    if ((status = adapter->isPowerSaveMaxWithCacheSupported(&withCache)) != 0) {
+                        addRow(target, "HDL", chosen->label, status, "Failed to set HDL Property");
+                        continue;
+                    }
+                    code = withCache != 0 ? kPowerSavingMaxWithCache : kMaxNoCache.policy;
+                }
+                if ((status = vd->setPowerSavingPolicy(code)) != 0) {
+                    addRow(target, "HDL", chosen->label, status, "Failed to set HDL Policy");
+                    continue;
+                }
+                if ((status = vd->commitProperties()) != 0) {
+                    addRow(target, "HDL", chosen->label, status, "Failed to set VD Prop");
+                    continue;
+                }
+                addRow(target, "HDL", chosen->label, 0, "");
+            } else if (key == TOKEN_AUTOBGI) {
+                const bool on = value == TOKEN_ON;
+                const char* fallback = on ? "Failed to enable AutoBGI" : "Failed to disable AutoBGI";
+                if ((status = vd->setNoBgi(on ? 0 : 1)) != 0 || (status = vd->commitProperties()) != 0) {
+                    addRow(target, "AutoBGI", onOff(on), status, fallback);
+                    continue;
+                }
+                addRow(target, "AutoBGI", onOff(on), 0, "");
+            } else if (key == TOKEN_SSDCACHING) {
                 // Not served by this command yet: said so, nothing sent.
                 addRow(target, "", "", -1, "Un-supported property");
+            } else if (key == TOKEN_SECURITY) {
+                // A failed query leaves no answer: not allowed.
+                u8 allowed = 0;
+                if (vd->isMakeSecureAllowed(&allowed) != 0 || allowed != 1) {
+                    addRow(target, "Security", "", -1, "Not allowed");
+                    continue;
+                }
+                if (value != TOKEN_ON) {
+                    addRow(target, "Security", "Off", -1, "disabling security is not supported");
+                    continue;
+                }
+                status = vd->makeSecure();
+                addRow(target, "Security", "On", status, "Failed to enable security");
+            } else if (objects.countObjects(TOKEN_BOOTDRIVE) != 0) {
+                // Every other key lands here; only a bootdrive entry in the command changes anything.
+                KeyValue* boot = objects.getObject(TOKEN_BOOTDRIVE, 0);
+                const bool on = getKeyValueInt(*boot) == TOKEN_ON;
+                status = adapter->beginBiosDataUpdate();
+                if (status == 0) {
+                    status = on ? adapter->setBootVirtualDrive(vd) : adapter->unsetBootVirtualDrive(vd);
+                }
+                if (status == 0) {
+                    status = adapter->endBiosDataUpdate();
+                }
+                addRow(target, "Boot Drive", onOff(on), status, "Failed to modify Boot Drive setting.");
             }
         }
     }
