@@ -22,17 +22,30 @@ const u8 kSolidState = 1;
 const size_t kNameMax = 15; // bytes, with the terminator the 16-byte field holds
 const u32 kVdPdListRoom = 32;
 
-struct AccessValue {
+// A value keyword, the code it stores and the label of its row.
+struct ValueCode {
     u16 token;
     u8 policy;
     const char* label;
 };
+
+// The first row of table whose token is value, else otherwise.
+template <size_t N>
+const ValueCode& chooseValue(const ValueCode (&table)[N], int value, const ValueCode& otherwise) {
+    for (const ValueCode& v : table) {
+        if (v.token == value) {
+            return v;
+        }
+    }
+    return otherwise;
+}
+
 // Tested in order; any other value is read-only.
-const AccessValue kAccessValues[] = {
+const ValueCode kAccessValues[] = {
     {TOKEN_ACCESS_RW, 0, "RW"},
     {TOKEN_ACCESS_BLK, 3, "Blocked"},
 };
-const AccessValue kReadOnly = {TOKEN_ACCESS_RO, 2, "RO"};
+const ValueCode kReadOnly = {TOKEN_ACCESS_RO, 2, "RO"};
 
 // True when any drive of the virtual drive is solid state; *status the failing read's.
 bool holdsSolidState(RaidManager* manager, u8 target, int* status) {
@@ -47,19 +60,14 @@ bool holdsSolidState(RaidManager* manager, u8 target, int* status) {
     return false;
 }
 
-struct PowerSavingValue {
-    u16 token;
-    u8 policy;
-    const char* label;
-};
 // Tested in order; any other value is maximum without caching.
-const PowerSavingValue kPowerSavingValues[] = {
+const ValueCode kPowerSavingValues[] = {
     {TOKEN_DEFAULT, 0, "Default"},
     {TOKEN_MUXAUTO, 1, "Auto"},
     {TOKEN_NONE, 254, "None"},
     {TOKEN_MAX, 6, "Maximum"},
 };
-const PowerSavingValue kMaxNoCache = {TOKEN_MAX_NOCACH, 6, "MaxNoCache"};
+const ValueCode kMaxNoCache = {TOKEN_MAX_NOCACH, 6, "MaxNoCache"};
 const u8 kPowerSavingMaxWithCache = 2;
 // Manufacturing power-saving option bit that bars a per-drive policy (unless the byte is 0xFF).
 const u8 kPerVdPowerSavingBarred = 0x08;
@@ -272,12 +280,7 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                 }
                 addRow(target, "AccPolicy", "RmvBlkd", 0, "");
             } else if (key == TOKEN_ACCPOLICY) {
-                const AccessValue* chosen = &kReadOnly;
-                for (const AccessValue& a : kAccessValues) {
-                    if (chosen == &kReadOnly && a.token == value) {
-                        chosen = &a;
-                    }
-                }
+                const ValueCode* chosen = &chooseValue(kAccessValues, value, kReadOnly);
                 if ((status = vd->setAccessPolicy(chosen->policy)) != 0) {
                     addRow(target, "AccPolicy", chosen->label, status, "Failed to set Access Policy");
                     continue;
@@ -334,12 +337,7 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                     addRow(target, "HDL", "", -1, "HDL can not be set per VD");
                     continue;
                 }
-                const PowerSavingValue* chosen = &kMaxNoCache;
-                for (const PowerSavingValue& p : kPowerSavingValues) {
-                    if (chosen == &kMaxNoCache && p.token == value) {
-                        chosen = &p;
-                    }
-                }
+                const ValueCode* chosen = &chooseValue(kPowerSavingValues, value, kMaxNoCache);
                 u8 code = chosen->policy;
                 if (value == TOKEN_MAX) {
                     u8 withCache = 0;
