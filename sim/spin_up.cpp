@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fwdata/blocks/SpinUp.h"
 #include "spares.h"
 
 namespace {
-constexpr uint32_t kSpinUpHeader = 10;
-constexpr uint32_t kSpinUpMinimum = kSpinUpHeader + 2;
+constexpr uint32_t kSpinUpMinimum = spinUpLength(1);
 } // namespace
 
 SIM_DCMD(kOpPdSpinUpRequest, sim::Dir::Both, sim::atLeast(kSpinUpMinimum)) {
@@ -21,13 +21,13 @@ SIM_DCMD(kOpPdSpinUpRequest, sim::Dir::Both, sim::atLeast(kSpinUpMinimum)) {
     uint32_t count = 0;
     std::memcpy(&length, data.data(), sizeof length);
     std::memcpy(&count, data.data() + 4, sizeof count);
-    if (count == 0 || count > (call.length - kSpinUpHeader) / 2 || length != kSpinUpHeader + 2 * count) {
+    if (count == 0 || count > (call.length - kSpinUpHeaderSize) / 2 || length != spinUpLength(count)) {
         return sim::kStatusInvalidArgs;
     }
     std::vector<sim::Json*> drives;
     for (uint32_t i = 0; i < count; ++i) {
         uint16_t id = 0;
-        std::memcpy(&id, data.data() + kSpinUpHeader + 2 * i, sizeof id);
+        std::memcpy(&id, data.data() + kSpinUpHeaderSize + 2 * i, sizeof id);
         sim::Json* drive = sim::findDisk(call.ctrl, id);
         if (drive == nullptr) {
             return sim::kStatusNoDevice;

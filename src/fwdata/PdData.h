@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "core/List.h"
 #include "core/Types.h"
 #include "raid/RaidElement.h"
 
+class Array;
 class PhysicalDevice;
 namespace json {
 class Object;

@@ -68,6 +68,11 @@ public:
     virtual int getNonOptimalVdCount(u16* out) = 0;
     virtual u8 isRowMissing(u16 arrayRef, u8 row) = 0;
     virtual int readConfig(void** out) = 0;
+    // Sends a configuration data built by the caller (its header's size is the length) and frees it.
+    virtual int writeConfig(void* config) = 0;
+    // Spins up the drives of the rows that are not spinning, when the controller can; the drives are
+    // kept until a spin-up succeeds, so a call repeated after a busy answer asks for the same drives.
+    virtual int spinUpPdsForCfg(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32* spun, u32* recorded) = 0;
     // -1 when the id is missing or not in the firmware list; -2 when the firmware changed but the change
     // hook failed; else the firmware status.
     virtual int deleteVd(VdId* id, u8 skipOsNotify, u8 option) = 0;

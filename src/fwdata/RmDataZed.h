@@ -58,6 +58,8 @@ public:
     int getNonOptimalVdCount(u16* out) override;
     u8 isRowMissing(u16 arrayRef, u8 row) override;
     int readConfig(void** out) override;
+    int writeConfig(void* config) override;
+    int spinUpPdsForCfg(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32* spun, u32* recorded) override;
     int deleteVd(VdId* id, u8 skipOsNotify, u8 option) override;
     int clearConfig(u8 force) override;
     int importForeignCfg(u8 index) override;

@@ -45,6 +45,8 @@ public:
     i32 findPdDeviceId(u16 enclDeviceId, u8 slot);
     u8 findPdArray(u16 enclDeviceId, u8 slot);
     int getStripAlignMask(u8 exponent, u64* out);
+    // One spin-up request for the drives, then the wait the drives need; spun gets the firmware's count.
+    int spinUpPds(u32 count, const u16* deviceIds, u32* spun);
     u16 getExistingArrayIndex() const { return existingArrayIndex; }
 
 private:
