@@ -7,6 +7,7 @@
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/System.h"
 #include "fwdata/FwRead.h"
+#include "fwdata/ZedData.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/SpinUp.h"
@@ -26,13 +27,10 @@ bool spinUpBusy(int status) {
 } // namespace
 
 int PdDataZed::spinUp() {
-    CtrlInfoBlock ctrlInfo;
-    int status = dcmdRead(controller, kOpCtrlInfoRead, 0, &ctrlInfo, sizeof ctrlInfo);
-    if (status != 0) {
+    bool capable = false;
+    int status = ZedData::canSpinUpConfigured(controller, &capable);
+    if (status != 0 || !capable) {
         return status;
-    }
-    if ((ctrlInfo.powerCaps & kPowerCapsConfigured) == 0) {
-        return 0;
     }
     u16 power = 0;
     status = getPowerState(&power);

@@ -41,13 +41,10 @@ int RmDataZed::writeConfig(void* config) {
 int RmDataZed::spinUpPdsForCfg(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32* spun, u32* recorded) {
     std::vector<u16>& table = spinUpTable();
     if (table.empty()) {
-        CtrlInfoBlock ctrlInfo;
-        int status = dcmdRead(controller, kOpCtrlInfoRead, 0, &ctrlInfo, sizeof ctrlInfo);
-        if (status != 0) {
+        bool capable = false;
+        int status = ZedData::canSpinUpConfigured(controller, &capable);
+        if (status != 0 || !capable) {
             return status;
-        }
-        if ((ctrlInfo.powerCaps & kPowerCapsConfigured) == 0) {
-            return 0;
         }
         for (u32 r = 0; rows != nullptr && r < rows->size(); ++r) {
             ArrayList<PhysicalDevice*>* row = rows->get(r);
@@ -78,6 +75,13 @@ int RmDataZed::spinUpPdsForCfg(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32
     if (status == 0) {
         table.clear();
     }
+    return status;
+}
+
+int ZedData::canSpinUpConfigured(Controller* controller, bool* out) {
+    CtrlInfoBlock ctrlInfo;
+    int status = dcmdRead(controller, kOpCtrlInfoRead, 0, &ctrlInfo, sizeof ctrlInfo);
+    *out = status == 0 && (ctrlInfo.powerCaps & kPowerCapsConfigured) != 0;
     return status;
 }
 

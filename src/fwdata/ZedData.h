@@ -47,6 +47,8 @@ public:
     int getStripAlignMask(u8 exponent, u64* out);
     // One spin-up request for the drives, then the wait the drives need; spun gets the firmware's count.
     int spinUpPds(u32 count, const u16* deviceIds, u32* spun);
+    // Reads the controller information: out = whether configured drives' power state can be set.
+    static int canSpinUpConfigured(Controller* controller, bool* out);
     u16 getExistingArrayIndex() const { return existingArrayIndex; }
 
 private:
