@@ -28,19 +28,6 @@ constexpr uint8_t kStateUnconfiguredGood = 0x00;
 constexpr uint8_t kStateOnline = 0x18;
 constexpr uint8_t kDefaultVdsPerArray = 16;
 
-// Entries of the drive-count words of the information block (bits 0-3 minimum, 4-15 maximum).
-enum : size_t {
-    kLimitRaid0 = 0,
-    kLimitRaid1 = 1,
-    kLimitRaid5 = 2,
-    kLimitRaid6 = 4,
-    kLimitRaid10 = 5,
-    kLimitRaid50 = 6,
-    kLimitRaid60 = 7,
-    kLimitPrl11 = 8,
-    kLimitPrl11Spanned = 9,
-};
-
 // Drive-mix bits of information byte 1520.
 enum : uint8_t {
     kMixHddSasSata = 1u << 3,

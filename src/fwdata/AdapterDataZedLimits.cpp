@@ -18,19 +18,6 @@ enum : u8 {
     kPrl11 = 35,
 };
 
-// Entries of the drive-count words of the information block.
-enum : size_t {
-    kLimitRaid0 = 0,
-    kLimitRaid1 = 1,
-    kLimitRaid5 = 2,
-    kLimitRaid6 = 4,
-    kLimitRaid10 = 5,
-    kLimitRaid50 = 6,
-    kLimitRaid60 = 7,
-    kLimitPrl11 = 8,
-    kLimitPrl11Spanned = 9,
-};
-
 const u8 kOemModeRaid6Minimum = 4;
 const u32 kOemModeDiskCacheA = 7;
 const u32 kOemModeDiskCacheB = 9;

@@ -17,6 +17,19 @@ constexpr unsigned kMaxImageComponents = 8;
 constexpr unsigned kMaxFrontendPorts = 8;
 constexpr unsigned kMaxBackendPorts = 16;
 
+// Entries of raidDriveLimits, one drive-count word per RAID level (bits 0-3 minimum, 4-15 maximum).
+enum : size_t {
+    kLimitRaid0 = 0,
+    kLimitRaid1 = 1,
+    kLimitRaid5 = 2,
+    kLimitRaid6 = 4,
+    kLimitRaid10 = 5,
+    kLimitRaid50 = 6,
+    kLimitRaid60 = 7,
+    kLimitPrl11 = 8,
+    kLimitPrl11Spanned = 9,
+};
+
 struct CtrlInfoBlock {
     uint16_t vendorId;
     uint16_t deviceId;
