@@ -52,15 +52,25 @@ Adapter* requireRefreshedAdapter(CpController* unit, RaidManager** manager) {
     return requireAdapter(unit);
 }
 
-VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId) {
+u8 vdTargetId(VirtualDisk* vd) {
+    VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
+    return id ? id->getTargetId() : 0xFF;
+}
+
+VirtualDisk* findVdByTarget(List<VirtualDisk*>* list, u8 targetId) {
     for (u32 i = 0; list != nullptr && i < list->size(); ++i) {
         VirtualDisk* vd = list->get(i);
         VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
         if (id != nullptr && id->getTargetId() == targetId) {
-            return id;
+            return vd;
         }
     }
     return nullptr;
+}
+
+VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId) {
+    VirtualDisk* vd = findVdByTarget(list, targetId);
+    return vd ? static_cast<VdId*>(vd->getId()) : nullptr;
 }
 
 void reportCastFailure(CpController* unit, const char* typeText) {

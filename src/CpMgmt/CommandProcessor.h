@@ -47,6 +47,10 @@ RaidManager* requireRaidManager(CpController* unit);
 Adapter* requireAdapter(CpController* unit);
 // The same after the configuration is read again; the manager into *manager when asked.
 Adapter* requireRefreshedAdapter(CpController* unit, RaidManager** manager = nullptr);
+// The target id of a virtual drive; 0xFF without a drive or an id.
+u8 vdTargetId(VirtualDisk* vd);
+// The list's virtual drive with that target id; null when none has it.
+VirtualDisk* findVdByTarget(List<VirtualDisk*>* list, u8 targetId);
 // The id of the list's virtual drive with that target id; null when none has it.
 VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId);
 // Prints MSG_CAST_FAILED with the controller number and the type text.

@@ -73,19 +73,6 @@ std::string powerName(u8 value, bool maxWithCache) {
     return value < sizeof kPowerNames / sizeof kPowerNames[0] ? kPowerNames[value] : "";
 }
 
-u8 targetIdOf(VirtualDisk* vd) {
-    VdId* id = dynamic_cast<VdId*>(vd->getId());
-    return id ? id->getTargetId() : 0xFF;
-}
-
-VirtualDisk* findByTargetId(List<VirtualDisk*>* list, u8 targetId) {
-    for (u32 i = 0; i < list->size(); ++i) {
-        if (list->get(i) != nullptr && targetIdOf(list->get(i)) == targetId) {
-            return list->get(i);
-        }
-    }
-    return nullptr;
-}
 
 bool adapterSays(Adapter* adapter, int (Adapter::*query)(u8*), u8 preset = 0) {
     u8 value = preset;
@@ -148,7 +135,7 @@ int LdPropertyCp::writeBackReady(RaidManager* manager, Adapter* adapter, int num
 }
 
 int LdPropertyCp::showProperty(Adapter* adapter, VirtualDisk* vd, u16 property, int number) {
-    const int t = targetIdOf(vd);
+    const int t = vdTargetId(vd);
     u8 value = 0;
     switch (property) {
     case TOKEN_DSKCACHE: {
@@ -246,7 +233,7 @@ int LdPropertyCp::showProperty(Adapter* adapter, VirtualDisk* vd, u16 property, 
 
 int LdPropertyCp::setProperty(RaidManager* manager, Adapter* adapter, VirtualDisk* vd, LdPropParsedObject* po,
                               int number) {
-    const int t = targetIdOf(vd);
+    const int t = vdTargetId(vd);
     const u16 property = po->getProperty();
     if (property == TOKEN_DSKCACHE_EN || property == TOKEN_DSKCACHE_DIS) {
         u8 blocked = 0;
@@ -368,7 +355,7 @@ int LdPropertyCp::removeBlocked(RaidManager* manager, List<VirtualDisk*>* list, 
             vd = i < list->size() ? list->get(i) : nullptr;
         } else {
             const u8 targetId = po->getLd(u8(i));
-            vd = manager->isVdInConfig(targetId, 0) ? findByTargetId(list, targetId) : nullptr;
+            vd = manager->isVdInConfig(targetId, 0) ? findVdByTarget(list, targetId) : nullptr;
         }
         u8 offline = 0;
         u8 access = 0;
@@ -377,7 +364,7 @@ int LdPropertyCp::removeBlocked(RaidManager* manager, List<VirtualDisk*>* list, 
             vd->getLdParam19(&current) != 0 || access == 3 || current != 3 || offline != 1) {
             continue;
         }
-        const int t = targetIdOf(vd);
+        const int t = vdTargetId(vd);
         const int status = vd->removeBlockedAccess(allDrives ? 1 : 0);
         if (status != 0) {
             printMessage(MSG_LD_SET_FAILED, "Remove Blocked access ", number, t);
@@ -446,7 +433,7 @@ int LdPropertyCp::process(CpController* unit, ParsedObject* parsed) {
             vd = i < list->size() ? list->get(i) : nullptr;
         } else {
             const u8 targetId = po->getLd(u8(i));
-            vd = manager->isVdInConfig(targetId, 0) ? findByTargetId(list, targetId) : nullptr;
+            vd = manager->isVdInConfig(targetId, 0) ? findVdByTarget(list, targetId) : nullptr;
             if (vd == nullptr) {
                 printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
                 continue;

@@ -76,11 +76,6 @@ const char* onOff(bool on) {
     return on ? "On" : "Off";
 }
 
-u8 targetIdOf(VirtualDisk* vd) {
-    VdId* id = vd ? static_cast<VdId*>(vd->getId()) : nullptr;
-    return id ? id->getTargetId() : 0xFF;
-}
-
 } // namespace
 
 SetVdPropCp::SetVdPropCp(unsigned short variant) : ObCliRootCp(variant) {}
@@ -191,13 +186,11 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
         int number = 0;
         if (allVds) {
             vd = i < vds->size() ? vds->get(i) : nullptr;
-            number = targetIdOf(vd);
+            number = vdTargetId(vd);
         } else {
             number = getObjectNumber(objects.getObject(TOKEN_OBJ_VD, i));
             if (number >= 0 && number <= 0xFF && manager->isVdInConfig(u8(number), 0)) {
-                for (u32 k = 0; k < vds->size() && vd == nullptr; ++k) {
-                    vd = targetIdOf(vds->get(k)) == number ? vds->get(k) : nullptr;
-                }
+                vd = findVdByTarget(vds, u8(number));
             }
         }
         if (vd == nullptr) {

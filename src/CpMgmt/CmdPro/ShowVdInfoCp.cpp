@@ -43,18 +43,8 @@ const ProgressField kProgressFields[] = {
     {ShowVdInfoCp::kProgressMigrate, "Migrate", &ZedLdProgress::reconProgress, LD_ACTIVE_RECON, true},
 };
 
-u8 targetIdOf(VirtualDisk* vd) {
-    VdId* id = vd ? static_cast<VdId*>(vd->getId()) : nullptr;
-    return id ? id->getTargetId() : 0xFF;
-}
-
 VirtualDisk* vdWithTarget(List<VirtualDisk*>* vds, int target) {
-    for (u32 i = 0; i < vds->size(); ++i) {
-        if (targetIdOf(vds->get(i)) == target) {
-            return vds->get(i);
-        }
-    }
-    return nullptr;
+    return target >= 0 && target <= 0xFF ? findVdByTarget(vds, u8(target)) : nullptr;
 }
 
 } // namespace
@@ -143,7 +133,7 @@ int ShowVdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     for (u32 i = 0; i < selected; ++i) {
         int target = 0;
         if (allVds) {
-            target = i < vds->size() ? targetIdOf(vds->get(i)) : -1;
+            target = i < vds->size() ? vdTargetId(vds->get(i)) : -1;
         } else {
             target = getObjectNumber(objects.getObject(TOKEN_OBJ_VD, i));
         }
