@@ -461,6 +461,9 @@ private:
             {"created", sim::num(sim::list(ctrl, "clock"), "time", 0)},
             {"spans", spans},
         };
+        if (q.isSsdCache != 0) {
+            vd["ssdCache"] = true;
+        }
         sim::arrayMember(ctrl, "vds").push_back(vd);
     }
 

@@ -84,6 +84,12 @@ public:
     virtual int getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) = 0;
     // Adds or removes a target id of the association list that target id 0 reads.
     virtual int setLdAssoc(u8 targetId, u8 add) = 0;
+    // The kept configuration data and the controller properties into a configuration file: 0, -1 for a
+    // file error, else the firmware status.
+    virtual int saveConfig(const char* fileName) = 0;
+    // A configuration file back onto the controller: -1, with nothing sent, for a file that does not
+    // hold a whole sound configuration or names a drive the controller lacks; else the firmware status.
+    virtual int restoreConfig(const char* fileName) = 0;
 
 protected:
     Controller* controller;     // not owned

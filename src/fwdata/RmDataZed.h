@@ -66,6 +66,8 @@ public:
     int clearForeignCfg(u8 index) override;
     int getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) override;
     int setLdAssoc(u8 targetId, u8 add) override;
+    int saveConfig(const char* fileName) override;
+    int restoreConfig(const char* fileName) override;
 
     // The object model of a configuration; a foreign one also records drive states and missing drives.
     int buildConfigFrom(u8* configData, RmCfg** out, u8 foreign);

@@ -4,6 +4,7 @@
 
 #include "cmdline/ParserFactory.h"
 #include "parsers/AdpEventLogPo.h"
+#include "parsers/ParserUtil.h"
 
 namespace {
 
@@ -81,22 +82,7 @@ int AdpEventLogParser::handleOperation(List<Token*>* tokens, unsigned char posit
 }
 
 int AdpEventLogParser::handleFile(List<Token*>* tokens, unsigned char position) {
-    if (consumeToken(tokens, position, TOKEN_FILE) != 0) {
-        return -1;
-    }
-    Token* name = tokenAt(tokens, u32(position) + 1);
-    if (!name) {
-        return -1;
-    }
-    name->setProcessed(1);
-    TokenValueStr* text = name->getId() == TOKEN_ALPHANUM_CONSTANT
-                              ? dynamic_cast<TokenValueStr*>(name->getValue())
-                              : nullptr;
-    if (!text) {
-        return -1;
-    }
-    fileName = text->getString();
-    return 0;
+    return ParserUtil::takeFileWord(tokens, position, &fileName);
 }
 
 ArrayList<ParsedObject*>* AdpEventLogParser::parse(List<Token*>* tokens) {

@@ -110,3 +110,22 @@ int ParserUtil::handleFile(List<Token*>* tokens, unsigned char position) {
     fileName = name->getValue()->toString();
     return 0;
 }
+
+int ParserUtil::takeFileWord(List<Token*>* tokens, unsigned char position, std::string* out) {
+    if (LegacyParser::consumeToken(tokens, position, TOKEN_FILE) != 0) {
+        return -1;
+    }
+    Token* name = tokenAt(tokens, u32(position) + 1);
+    if (!name) {
+        return -1;
+    }
+    name->setProcessed(1);
+    TokenValueStr* text = name->getId() == TOKEN_ALPHANUM_CONSTANT
+                              ? dynamic_cast<TokenValueStr*>(name->getValue())
+                              : nullptr;
+    if (!text) {
+        return -1;
+    }
+    *out = text->getString();
+    return 0;
+}

@@ -6,6 +6,8 @@
 
 #include "parsers/AdpCfgClrParsedObject.h"
 #include "parsers/CfgClrParser.h"
+#include "parsers/CfgSaveRestoreParser.h"
+#include "parsers/CfgSaveRestorePo.h"
 #include "parsers/LdDelParser.h"
 #include "parsers/ParserTestUtil.h"
 
@@ -27,6 +29,7 @@ std::vector<int> idsOf(ArrayList<unsigned short>* list) {
 TEST(CfgLifeParsers, CommandTokensServed) {
     EXPECT_EQ(idsOf(CfgClrParser::getTokens()), std::vector<int>{TOKEN_ADPCFGCLR});
     EXPECT_EQ(idsOf(LdDelParser::getTokens()), (std::vector<int>{TOKEN_LDDEL, TOKEN_CFGVELOTIERDEL}));
+    EXPECT_EQ(idsOf(CfgSaveRestoreParser::getTokens()), (std::vector<int>{TOKEN_ADPCFGSAVE, TOKEN_ADPCFGRESTORE}));
 }
 
 TEST(CfgClrParser, ForceAndOneObjectPerAdapter) {
@@ -94,6 +97,40 @@ TEST(LdDelParser, ListAllFlagForceAndCommand) {
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getLdCount(), c.lds.size());
         EXPECT_EQ(kept->getLd(0), c.lds[0]);
+        delete copy;
+    }
+}
+
+TEST(CfgSaveRestoreParser, CommandFileAndAdapter) {
+    struct Case {
+        const char* line;
+        u16 command;
+        const char* file;
+        int adapter;
+    } cases[] = {
+        {"-CfgSave -f backup -a0", TOKEN_ADPCFGSAVE, "backup", 0},
+        {"-AdpCfgSave -f cfg.bin -a2", TOKEN_ADPCFGSAVE, "cfg.bin", 2},
+        {"-CfgRestore -f backup -a1", TOKEN_ADPCFGRESTORE, "backup", 1},
+        {"-AdpCfgRestore -f /tmp/c.bin -a1", TOKEN_ADPCFGRESTORE, "/tmp/c.bin", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedLine p(c.line);
+        ASSERT_TRUE(p.parsed);
+        ASSERT_NE(p.objects, nullptr);
+        ASSERT_EQ(p.objects->size(), 1u);
+        auto* po = dynamic_cast<CfgSaveRestorePo*>(p.objects->get(0));
+        ASSERT_NE(po, nullptr);
+        EXPECT_EQ(po->getCommandId(), c.command);
+        EXPECT_EQ(po->getFileName(), c.file);
+        EXPECT_EQ(po->getAdapter(), c.adapter);
+        // a copy keeps its own file name
+        ParsedObject* copy = po->clone();
+        delete p.objects->get(0);
+        p.objects->remove(0);
+        auto* kept = dynamic_cast<CfgSaveRestorePo*>(copy);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getFileName(), c.file);
         delete copy;
     }
 }
