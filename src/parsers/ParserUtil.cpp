@@ -13,6 +13,19 @@ std::string ParserUtil::fileName;
 
 namespace {
 
+// Consumes "-f" at the position and marks the token after it processed: that token; null when the
+// position holds no -f or nothing follows it.
+Token* takeFileToken(List<Token*>* tokens, unsigned char position) {
+    if (LegacyParser::consumeToken(tokens, position, TOKEN_FILE) != 0) {
+        return nullptr;
+    }
+    Token* name = tokenAt(tokens, u32(position) + 1);
+    if (name) {
+        name->setProcessed(1);
+    }
+    return name;
+}
+
 // The decimal value atoi would read; false when it does not fit 0..limit (a longer run of digits
 // would wrap into another enclosure or slot).
 bool readNumber(const char* text, long limit, long* out) {
@@ -96,15 +109,8 @@ ArrayList<EnclSlotId*>* ParserUtil::parsePdList(const char* text) {
 }
 
 int ParserUtil::handleFile(List<Token*>* tokens, unsigned char position) {
-    if (LegacyParser::consumeToken(tokens, position, TOKEN_FILE) != 0) {
-        return -1;
-    }
-    Token* name = tokenAt(tokens, u32(position) + 1);
-    if (!name) {
-        return -1;
-    }
-    name->setProcessed(1);
-    if (!name->getValue()) {
+    Token* name = takeFileToken(tokens, position);
+    if (!name || !name->getValue()) {
         return -1;
     }
     fileName = name->getValue()->toString();
@@ -112,15 +118,8 @@ int ParserUtil::handleFile(List<Token*>* tokens, unsigned char position) {
 }
 
 int ParserUtil::takeFileWord(List<Token*>* tokens, unsigned char position, std::string* out) {
-    if (LegacyParser::consumeToken(tokens, position, TOKEN_FILE) != 0) {
-        return -1;
-    }
-    Token* name = tokenAt(tokens, u32(position) + 1);
-    if (!name) {
-        return -1;
-    }
-    name->setProcessed(1);
-    TokenValueStr* text = name->getId() == TOKEN_ALPHANUM_CONSTANT
+    Token* name = takeFileToken(tokens, position);
+    TokenValueStr* text = name && name->getId() == TOKEN_ALPHANUM_CONSTANT
                               ? dynamic_cast<TokenValueStr*>(name->getValue())
                               : nullptr;
     if (!text) {
