@@ -3,6 +3,7 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
+#include "core/json/SpecialNames.h"
 #include "raid/Adapter.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
@@ -133,7 +134,7 @@ int CpDelVD::process(CpController* unit, ParsedObject* parsed) {
 int CpDelVD::deleteAllVds(RaidManager* manager, bool force) {
     u8 count = 0;
     if (manager->getVdCount(&count) == 0 && count == 0) {
-        (*responseData)["Legacy Message"] = std::string("Controller has no VD, Clearing other configurations");
+        (*responseData)[json::LEGACY_MESSAGE] = std::string("Controller has no VD, Clearing other configurations");
     }
     const int status = manager->clearConfig(force ? 1 : 0);
     if (status == -2) {
