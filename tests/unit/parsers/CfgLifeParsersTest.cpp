@@ -1,6 +1,7 @@
 // The -CfgClr and -CfgLdDel / -CfgVelotierDel lines as the command manager parses them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,22 @@ std::vector<int> idsOf(ArrayList<unsigned short>* list) {
     }
     delete list;
     return out;
+}
+
+// The line's one parsed object as PO; null when the line gives anything else.
+template <class PO> PO* onlyObject(const ParsedLine& p) {
+    if (!p.parsed || p.objects == nullptr || p.objects->size() != 1) {
+        return nullptr;
+    }
+    return dynamic_cast<PO*>(p.objects->get(0));
+}
+
+// A copy of the line's one object, which then goes: the copy must own what it holds.
+std::unique_ptr<ParsedObject> copyOutliving(ParsedLine& p) {
+    std::unique_ptr<ParsedObject> copy(p.objects->get(0)->clone());
+    delete p.objects->get(0);
+    p.objects->remove(0);
+    return copy;
 }
 
 } // namespace
@@ -75,10 +92,7 @@ TEST(LdDelParser, ListAllFlagForceAndCommand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ParsedLine p(c.line);
-        ASSERT_TRUE(p.parsed);
-        ASSERT_NE(p.objects, nullptr);
-        ASSERT_EQ(p.objects->size(), 1u);
-        auto* po = dynamic_cast<LdDelParsedObject*>(p.objects->get(0));
+        auto* po = onlyObject<LdDelParsedObject>(p);
         ASSERT_NE(po, nullptr);
         EXPECT_EQ(po->getCommandId(), c.command);
         std::vector<int> lds;
@@ -90,14 +104,11 @@ TEST(LdDelParser, ListAllFlagForceAndCommand) {
         EXPECT_EQ(po->getForce(), c.force);
         EXPECT_EQ(po->getAdapter(), c.adapter);
         // a copy owns its own list
-        ParsedObject* copy = po->clone();
-        delete p.objects->get(0);
-        p.objects->remove(0);
-        auto* kept = dynamic_cast<LdDelParsedObject*>(copy);
+        std::unique_ptr<ParsedObject> copy = copyOutliving(p);
+        auto* kept = dynamic_cast<LdDelParsedObject*>(copy.get());
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getLdCount(), c.lds.size());
         EXPECT_EQ(kept->getLd(0), c.lds[0]);
-        delete copy;
     }
 }
 
@@ -116,21 +127,15 @@ TEST(CfgSaveRestoreParser, CommandFileAndAdapter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ParsedLine p(c.line);
-        ASSERT_TRUE(p.parsed);
-        ASSERT_NE(p.objects, nullptr);
-        ASSERT_EQ(p.objects->size(), 1u);
-        auto* po = dynamic_cast<CfgSaveRestorePo*>(p.objects->get(0));
+        auto* po = onlyObject<CfgSaveRestorePo>(p);
         ASSERT_NE(po, nullptr);
         EXPECT_EQ(po->getCommandId(), c.command);
         EXPECT_EQ(po->getFileName(), c.file);
         EXPECT_EQ(po->getAdapter(), c.adapter);
         // a copy keeps its own file name
-        ParsedObject* copy = po->clone();
-        delete p.objects->get(0);
-        p.objects->remove(0);
-        auto* kept = dynamic_cast<CfgSaveRestorePo*>(copy);
+        std::unique_ptr<ParsedObject> copy = copyOutliving(p);
+        auto* kept = dynamic_cast<CfgSaveRestorePo*>(copy.get());
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getFileName(), c.file);
-        delete copy;
     }
 }
