@@ -1,7 +1,9 @@
-// AppVersionCp without a controller: the banner for every command, then the help of the topic.
+// AppVersionCp without a controller: the banner for every command, then the help of the topic; and the
+// command lines that reach one text through the program.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CpMgmt/CmdPro/AppVersionCp.h"
 #include "CpMgmt/CpController.h"
@@ -9,6 +11,8 @@
 #include "help/LegacyHelp.h"
 #include "help/Version.h"
 #include "parsers/AppVersionParser.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -80,5 +84,34 @@ TEST(AppVersionCp, ServesTheVersionAndHelpTokens) {
         CommandProcessor* processor = AppVersionCp::create(variant);
         EXPECT_NE(dynamic_cast<AppVersionCp*>(processor), nullptr);
         delete processor;
+    }
+}
+
+// Each line of a group prints what the first one prints, through the scanner, grammar and loop.
+TEST(AppVersionCp, HelpFormsOfOneText) {
+    testsupport::ScopedTempDir dir;
+    const std::vector<std::vector<std::string>> groups[] = {
+        {{"-h", "legacy"}, {"-h", "-a0"}, {"-h", "-aALL"}, {"-h", "legacy", "default"}, {"-h", "legacy", "a0"},
+         {"help", "legacy", "-a0"}, {"?", "legacy", "A1X"}, {"-help", "legacy"}},
+        {{"-h", "legacy", "pdlist"}, {"help", "legacy", "-PDList"}, {"?", "legacy", "PDLIST"}},
+        {{"-h", "legacy", "destroysecuritykey"}, {"-h", "legacy", "DeleteSecurityKey"}},
+        {{"-h", "legacy", "addvd"}, {"-h", "legacy", "-AddVd"}},
+    };
+    const std::vector<std::string> env = {"ARDSIM_STATE=" + dir.file("state.json")};
+    for (const auto& group : groups) {
+        std::string first;
+        for (const auto& words : group) {
+            std::vector<std::string> args{testsupport::buildDir() + "/arcocli"};
+            args.insert(args.end(), words.begin(), words.end());
+            testsupport::ChildResult run = testsupport::runProgram(args, dir.path(), env);
+            ASSERT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 0) << words.back();
+            if (first.empty()) {
+                first = run.out;
+                EXPECT_GT(first.size(), 300u) << words.back();
+            } else {
+                EXPECT_EQ(run.out, first) << words.back();
+            }
+        }
     }
 }
