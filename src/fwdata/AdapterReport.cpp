@@ -23,18 +23,6 @@ const u8* bytesOf(const CtrlInfoBlock& info) {
     return reinterpret_cast<const u8*>(&info);
 }
 
-// Bytes 1536-1599 of the information block are a copy of the controller properties.
-constexpr size_t kInfoPropertiesOffset = 1536;
-static_assert(offsetof(CtrlInfoBlock, reserved1536) == kInfoPropertiesOffset, "properties copy at 1536");
-static_assert(kInfoPropertiesOffset + sizeof(CtlrPropsBlock) <= offsetof(CtrlInfoBlock, packageBuild),
-              "properties copy ends before the package build");
-
-CtlrPropsBlock propertiesOf(const CtrlInfoBlock& info) {
-    CtlrPropsBlock props;
-    std::memcpy(&props, bytesOf(info) + kInfoPropertiesOffset, sizeof props);
-    return props;
-}
-
 bool infoBit(const CtrlInfoBlock& info, u32 byte, u8 bit) {
     return (bytesOf(info)[byte] >> bit & 1u) != 0;
 }

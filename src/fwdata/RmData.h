@@ -11,8 +11,12 @@ class ControllerId;
 class EnclSlotId;
 class PhysicalDevice;
 class RmCfg;
+class UnCfgdVdOnFreeSpOnPd;
+class UnCfgdVdOnFreshPd;
 class VdId;
 class VirtualDisk;
+struct ZedNewVdSize;
+struct ZedNewVdSpec;
 
 class RmData {
 public:
@@ -39,6 +43,13 @@ public:
     virtual int getEnclDeviceId(u32 index, u16* out) = 0;
     virtual int getEnclIndex(u16 enclDeviceId, u8* out) = 0;
     virtual int getConfig(RmCfg** out) = 0;
+    // New virtual drives. Each sends a record of the new arrays and the one LD record; the new id is
+    // handed out (into the descriptor, the template's id) only after the firmware took the record.
+    // On drives named by enclosure and slot.
+    virtual int addVdOnPds(ZedNewVdSpec* spec) = 0;
+    // On the rows of unconfigured drives, one array per row, with the template's policies.
+    virtual int addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevice*>*>* rows,
+                                ZedNewVdSize* size) = 0;
     virtual int createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache,
                                  u8 defaultCache, u8 encryption) = 0;
     // Number of foreign configurations, -1 when the scan fails.
@@ -57,6 +68,10 @@ public:
     virtual int getVdPdList(List<PhysicalDevice*>* out, u8 targetId) = 0;
     virtual int readPdInfo(u16 deviceId, void* buffer) = 0;
     virtual int readEnclListInto(void* buffer) = 0;
+    // Fills the record (capacity bytes) with arrays of the unconfigured drives and one virtual drive each:
+    // RAID 0 in mode 0, the best redundant level in mode 1. 0 when a virtual drive was added, else -1 or a
+    // firmware status.
+    virtual int autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 pi) = 0;
     virtual u8 needsAttention() = 0;
     virtual int getSsdCacheVdCount(u8* out) = 0;
     virtual int getSsdCacheMode(u8* out) = 0;

@@ -2,10 +2,14 @@
 // drives, spans and spares from the configuration data, and keeps one drive object per drive.
 #pragma once
 
+#include <vector>
+
 #include "fwdata/RmData.h"
 #include "raid/PdIndex.h"
 
+class ConfigView;
 class ZedData;
+struct CtrlInfoBlock;
 
 class RmDataZed : public RmData {
 public:
@@ -31,6 +35,8 @@ public:
     int getEnclDeviceId(u32 index, u16* out) override;
     int getEnclIndex(u16 enclDeviceId, u8* out) override;
     int getConfig(RmCfg** out) override;
+    int addVdOnPds(ZedNewVdSpec* spec) override;
+    int addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevice*>*>* rows, ZedNewVdSize* size) override;
     int createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache, u8 defaultCache,
                          u8 encryption) override;
     int getForeignCfgCount() override;
@@ -47,6 +53,7 @@ public:
     int getVdPdList(List<PhysicalDevice*>* out, u8 targetId) override;
     int readPdInfo(u16 deviceId, void* buffer) override;
     int readEnclListInto(void* buffer) override;
+    int autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 pi) override;
     u8 needsAttention() override;
     int getSsdCacheVdCount(u8* out) override;
     int getSsdCacheMode(u8* out) override;
@@ -71,6 +78,9 @@ public:
 
     // The object model of a configuration; a foreign one also records drive states and missing drives.
     int buildConfigFrom(u8* configData, RmCfg** out, u8 foreign);
+    // The lowest target id below the adapter's maximum that no virtual drive, no reserved id and no LD
+    // record of alsoTaken carries: 0, -1 when none is free, or the status of an unreadable reserved list.
+    int findFreeTargetId(u8* out, const ConfigView* alsoTaken = nullptr);
 
 private:
     // A new drive object for a drive-list entry (or a device id alone), not yet in any list.
@@ -82,6 +92,10 @@ private:
     int countLockedPds(bool ekmOnly, u16* out);
     // The LD information byte of each virtual drive; stops at the first failing read.
     int readLdInfoByte(u8 targetId, u32 offset, u8* out);
+    // The reserved target-id list when snapshots or SSD caching are on (a new buffer), else null.
+    int readReservedIdsIfAny(Adapter* adapter, u8** out);
+    // A new array record of the group's drives at the record's next array index: its drive count, or 0.
+    int addGroupArray(u8* record, const CtrlInfoBlock& info, u8* usability, const std::vector<u16>& group);
 
     ZedData* zedData;
     ArrayList<PhysicalDevice*>* pdList; // owned with the drive objects

@@ -15,8 +15,12 @@ class PhysicalDevice;
 class RmCfg;
 class RmData;
 class Spare;
+class UnCfgdVdOnFreeSpOnPd;
+class UnCfgdVdOnFreshPd;
 class VdId;
 class VirtualDisk;
+struct ZedNewVdSize;
+struct ZedNewVdSpec;
 
 class RaidManager {
 public:

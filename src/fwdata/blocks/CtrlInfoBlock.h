@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/CtlrPropsBlock.h"
 
 struct ImageComponent {
     char name[8];     // "APP", "BIOS", "BTBL", "NVDT", "BOOT", ...; not always NUL-terminated
@@ -108,7 +110,9 @@ struct CtrlInfoBlock {
     uint64_t backendPortsHigh[8]; // back-end ports 8-15
     uint8_t reserved1760[128];
     uint16_t raidDriveLimits[10]; // bits 0-3 minimum, 4-15 maximum drives
-    uint8_t reserved1908[18];
+    uint8_t reserved1908[12];
+    uint16_t maxConfigPds; // drives all arrays together may hold
+    uint8_t reserved1922[4];
     uint16_t word1926;
     uint8_t maxVdPerArray;    // 0 means 16
     uint8_t altMaxVdPerArray; // 0 means use maxVdPerArray
@@ -174,6 +178,7 @@ static_assert(offsetof(CtrlInfoBlock, minStripSize) == 1512, "smallest strip");
 static_assert(offsetof(CtrlInfoBlock, maxStripSize) == 1513, "largest strip");
 static_assert(offsetof(CtrlInfoBlock, powerCaps) == 1517, "power capabilities");
 static_assert(offsetof(CtrlInfoBlock, driveMix) == 1520, "drive mixing");
+static_assert(offsetof(CtrlInfoBlock, maxConfigPds) == 1920, "most configured drives");
 static_assert(offsetof(CtrlInfoBlock, eccBucketCount) == 1524, "ECC bucket count");
 static_assert(offsetof(CtrlInfoBlock, securityStatus) == 1528, "security status");
 static_assert(offsetof(CtrlInfoBlock, sscStatus) == 1529, "SSD-cache status");
@@ -198,3 +203,15 @@ static_assert(offsetof(CtrlInfoBlock, maxSpinupPerMinute) == 1992, "spin-up per 
 static_assert(offsetof(CtrlInfoBlock, rocTemperature) == 1993, "ROC temperature");
 static_assert(offsetof(CtrlInfoBlock, ctrlTemperature) == 1994, "controller temperature");
 static_assert(offsetof(CtrlInfoBlock, word1996) == 1996, "word 1996");
+
+// Bytes 1536-1599 of the information block are a copy of the controller properties.
+constexpr size_t kInfoPropertiesOffset = 1536;
+static_assert(offsetof(CtrlInfoBlock, reserved1536) == kInfoPropertiesOffset, "properties copy at 1536");
+static_assert(kInfoPropertiesOffset + sizeof(CtlrPropsBlock) <= offsetof(CtrlInfoBlock, packageBuild),
+              "properties copy ends before the package build");
+
+inline CtlrPropsBlock propertiesOf(const CtrlInfoBlock& info) {
+    CtlrPropsBlock props;
+    std::memcpy(&props, reinterpret_cast<const uint8_t*>(&info) + kInfoPropertiesOffset, sizeof props);
+    return props;
+}
