@@ -26,19 +26,26 @@ int DriveMixTable::init(u8 ssdHdd, u8 ssdSasSata, u8 hddSasSata) {
     hddSasSataMix = hddSasSata;
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            bool ssdI = i >= 2;
-            bool ssdJ = j >= 2;
-            if (i == j) {
-                matrix[i][j] = 1;
-            } else if (ssdI != ssdJ) {
-                matrix[i][j] = ssdHddMix;
-            } else {
-                matrix[i][j] = ssdI ? ssdSasSataMix : hddSasSataMix;
-            }
+            matrix[i][j] = isMixAllowedBy(getPermissions(), i, j);
         }
     }
     initialised = 1;
     return 0;
+}
+
+u8 DriveMixTable::isMixAllowedBy(const MixPermissions& permissions, i32 class1, i32 class2) {
+    if (class1 < 0 || class1 > 3 || class2 < 0 || class2 > 3) {
+        return 0;
+    }
+    const bool ssd1 = class1 >= 2;
+    const bool ssd2 = class2 >= 2;
+    if (class1 == class2) {
+        return 1;
+    }
+    if (ssd1 != ssd2) {
+        return permissions.ssdHdd;
+    }
+    return ssd1 ? permissions.ssdSasSata : permissions.hddSasSata;
 }
 
 u8 DriveMixTable::isMixAllowed(i32 class1, i32 class2) const {
@@ -48,10 +55,14 @@ u8 DriveMixTable::isMixAllowed(i32 class1, i32 class2) const {
     return matrix[class1][class2];
 }
 
+i32 DriveMixTable::classOf(u8 interfaceType, bool ssd) {
+    return (ssd ? 2 : 0) + (interfaceType == kInterfaceSas ? 0 : 1);
+}
+
 i32 DriveMixTable::driveClass(PhysicalDevice* pd) {
     u8 interfaceType = 0;
     u8 media = 1;
-    bool sas = pd && pd->getInterfaceType(&interfaceType) == 0 && interfaceType == kInterfaceSas;
-    bool ssd = !pd || pd->getMediaType(&media) != 0 || media != 0;
-    return (ssd ? 2 : 0) + (sas ? 0 : 1);
+    const bool readable = pd && pd->getInterfaceType(&interfaceType) == 0;
+    const bool ssd = !pd || pd->getMediaType(&media) != 0 || media != 0;
+    return classOf(readable ? interfaceType : 0, ssd);
 }

@@ -24,6 +24,22 @@ struct ZedNewVdSpec;
 
 class RaidManager {
 public:
+    // Answers of findDiskGroupForSpans.
+    enum SpanCheck {
+        kSpansFit = 0,
+        kSpansMixConfigured = 1,   // configured and unconfigured drives mixed
+        kSpansUnreadable = 2,      // a drive's state or array cannot be read
+        kSpansUneven = 3,          // spans of different drive counts
+        kSpansNotArray = 5,        // a span does not match its array's drives
+        kSpansNone = 6,            // no span list or a null span
+        kSpansEmpty = 7,           // no span or an empty span
+        kSpansNoGroup = 8,         // no drive group
+        kSpansGroupUnreadable = 9, // the group's arrays or a span's first drive cannot be read
+        kSpansNotGroup = 10,       // the spans do not cover the drive group
+        kSpansNoFreeSpace = 11,    // an array's free space cannot be read or is empty
+        kSpansExtentsDiffer = 12,  // the arrays' free extents differ
+    };
+
     RaidManager(RmData* rmData, Controller* controller);
     virtual ~RaidManager();
 
@@ -61,6 +77,21 @@ public:
     virtual int isUnconfiguredGood(PhysicalDevice* pd, u8* out) = 0;
     virtual u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) = 0;
     virtual u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) = 0;
+
+    // Configuration checks. The unconfigured-good drives (with sataOnly the SATA ones), smallest first, in
+    // a new list the caller owns; 12 when there is none.
+    virtual int getUnconfiguredGoodPdList(List<PhysicalDevice*>** out, u8 sataOnly) = 0;
+    virtual int canCopyback(PhysicalDevice* source, PhysicalDevice* target, u8* ok) = 0;
+    // 26 when the controller holds its most virtual drives, 11 without an unconfigured-good drive.
+    virtual int canAddVdOnFreshPds(u8* ok, u8* nonPiDriveSeen) = 0;
+    // 26 when the controller or an array is full, 28 for a rebuilding drive, 3 for an array without
+    // virtual drives or free extent.
+    virtual int canAddVdOnDiskGroup(DiskGroup* dg, u8* ok) = 0;
+    virtual int canDedicateToArray(PhysicalDevice* pd, Array* array, u8* ok) = 0;
+    virtual int canSpareArray(Spare* spare, Array* array, u8* ok) = 0;
+    // The drive group the spans' drives designate (null for unconfigured drives only); 0, or a code
+    // from 1 to 12 (SpanCheck).
+    virtual int findDiskGroupForSpans(List<ArrayList<PhysicalDevice*>*>* spans, DiskGroup** out) = 0;
     // Reads and clears the run's firmware exit status: its low byte when set, else 0.
     virtual int takeFwErrorCode() = 0;
     // Replaces the snapshot's configuration by one built from a raw configuration.

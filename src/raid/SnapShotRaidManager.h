@@ -30,6 +30,13 @@ public:
     int isUnconfiguredGood(PhysicalDevice* pd, u8* out) override;
     u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) override;
     u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) override;
+    int getUnconfiguredGoodPdList(List<PhysicalDevice*>** out, u8 sataOnly) override;
+    int canCopyback(PhysicalDevice* source, PhysicalDevice* target, u8* ok) override;
+    int canAddVdOnFreshPds(u8* ok, u8* nonPiDriveSeen) override;
+    int canAddVdOnDiskGroup(DiskGroup* dg, u8* ok) override;
+    int canDedicateToArray(PhysicalDevice* pd, Array* array, u8* ok) override;
+    int canSpareArray(Spare* spare, Array* array, u8* ok) override;
+    int findDiskGroupForSpans(List<ArrayList<PhysicalDevice*>*>* spans, DiskGroup** out) override;
     int takeFwErrorCode() override;
     int buildConfig(void* configBuffer) override;
 
@@ -41,6 +48,11 @@ private:
     // 0 when the index may be used: any index with enhanced import, else below 255; -1 or a failed read.
     int checkForeignIndex(u8 index);
     void dropSnapshot();
+    // Whether the drive mixes with the array's drives and holds at least the size `needed` reads; 0 with
+    // *fits set or not, else a read's failure.
+    int fitsArray(PhysicalDevice* pd, Array* array, int (Array::*needed)(u64*), u8* fits);
+    // The spans' arrays against the drive group they designate (steps after the drive check).
+    int matchSpanArrays(List<ArrayList<PhysicalDevice*>*>* spans, DiskGroup** out);
 
     DriveMixTable* mixTable;
     Adapter* adapter;
