@@ -151,17 +151,10 @@ int UnCfgdVdOnFreeSpOnPd::computeMaxSize(u64* out) {
 }
 
 int UnCfgdVdOnFreeSpOnPd::getActualSize(u64* out) {
-    if (size == 0 || raidLevel == kNoRaidLevel) {
-        return -1;
-    }
-    u64 max = 0;
-    int status = computeMaxSize(&max);
-    if (status != 0) {
+    bool whole = false;
+    int status = takeWholeSize(out, &whole);
+    if (status != 0 || whole) {
         return status;
-    }
-    if (size == max) {
-        *out = size;
-        return 0;
     }
     if (RaidManager::getInstance(controller) == nullptr) {
         return -1;
@@ -198,36 +191,7 @@ int UnCfgdVdOnFreeSpOnPd::getActualSize(u64* out) {
 }
 
 int UnCfgdVdOnFreeSpOnPd::validate(u8* ok) {
-    *ok = 0;
-    u64 max = 0;
-    int status = computeMaxSize(&max);
-    if (status != 0) {
-        return status;
-    }
-    if (size > max || size == 0) {
-        return -1;
-    }
-    u64 actual = 0;
-    status = getActualSize(&actual);
-    if (status != 0) {
-        return status;
-    }
-    if (actual != size) {
-        return -1;
-    }
-    RaidManager* manager = nullptr;
-    Adapter* adapter = nullptr;
-    status = managerAdapter(&manager, &adapter);
-    if (status != 0) {
-        return status;
-    }
-    u8 slicing = 0;
-    if (!adapter->isSpannedRaidLevel(raidLevel) ||
-        (adapter->isSlicingSpannedArraysSupported(&slicing) == 0 && slicing == 1)) {
-        *ok = 1;
-        return 0;
-    }
-    return -1;
+    return validateSizes(ok, false);
 }
 
 int UnCfgdVdOnFreeSpOnPd::getPossibleRaidLevels(ArrayList<u8>** out) {

@@ -28,7 +28,7 @@ public:
     // caller owns with its extents.
     int getFreeSpaceInfo(ArrayList<ArraySpaceInfo*>** out);
     // The largest drive the chosen extent allows over the whole group.
-    int computeMaxSize(u64* out);
+    int computeMaxSize(u64* out) override;
 
     // The one level of the group's drives; it becomes the plan's level.
     int getPossibleRaidLevels(ArrayList<u8>** out) override;

@@ -263,17 +263,10 @@ int UnCfgdVdOnFreshPd::computeMaxSize(u64* out) {
 }
 
 int UnCfgdVdOnFreshPd::getActualSize(u64* out) {
-    if (size == 0 || raidLevel == kNoRaidLevel) {
-        return -1;
-    }
-    u64 max = 0;
-    int status = computeMaxSize(&max);
-    if (status != 0) {
+    bool whole = false;
+    int status = takeWholeSize(out, &whole);
+    if (status != 0 || whole) {
         return status;
-    }
-    if (size == max) {
-        *out = size;
-        return 0;
     }
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
@@ -300,36 +293,7 @@ int UnCfgdVdOnFreshPd::getActualSize(u64* out) {
 }
 
 int UnCfgdVdOnFreshPd::validate(u8* ok) {
-    *ok = 0;
-    u64 max = 0;
-    int status = computeMaxSize(&max);
-    if (status != 0) {
-        return status;
-    }
-    if (size > max) {
-        return -1;
-    }
-    u64 actual = 0;
-    status = getActualSize(&actual);
-    if (status != 0) {
-        return status;
-    }
-    if (actual != size) {
-        return -1;
-    }
-    RaidManager* manager = nullptr;
-    Adapter* adapter = nullptr;
-    status = managerAdapter(&manager, &adapter);
-    if (status != 0) {
-        return status;
-    }
-    u8 slicing = 0;
-    if (!adapter->isSpannedRaidLevel(raidLevel) ||
-        (adapter->isSlicingSpannedArraysSupported(&slicing) == 0 && slicing == 1) || size == max) {
-        *ok = 1;
-        return 0;
-    }
-    return -1;
+    return validateSizes(ok, true);
 }
 
 int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<u8>** out) {

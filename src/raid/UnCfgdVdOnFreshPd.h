@@ -32,7 +32,7 @@ public:
     // The smallest coerced size of the drives; -1 for no list, an empty one or a null entry.
     int getMinPdSize(List<PhysicalDevice*>* drives, u64* out);
     // The largest size the spans allow; 0 with out untouched for a spanned level without drives per span.
-    int computeMaxSize(u64* out);
+    int computeMaxSize(u64* out) override;
 
     int getPossibleRaidLevels(ArrayList<u8>** out) override;
     int getActualSize(u64* out) override;

@@ -148,6 +148,53 @@ u64 UnConfiguredVd::stripMask() const {
     return stripSize >= 64 ? 0 : ~u64(0) << stripSize;
 }
 
+int UnConfiguredVd::takeWholeSize(u64* out, bool* whole) {
+    *whole = false;
+    if (size == 0 || raidLevel == kNoRaidLevel) {
+        return -1;
+    }
+    u64 max = 0;
+    int status = computeMaxSize(&max);
+    if (status == 0 && size == max) {
+        *out = size;
+        *whole = true;
+    }
+    return status;
+}
+
+int UnConfiguredVd::validateSizes(u8* ok, bool fullSizeSpans) {
+    *ok = 0;
+    u64 max = 0;
+    int status = computeMaxSize(&max);
+    if (status != 0) {
+        return status;
+    }
+    if (size > max || size == 0) {
+        return -1;
+    }
+    u64 actual = 0;
+    status = getActualSize(&actual);
+    if (status != 0) {
+        return status;
+    }
+    if (actual != size) {
+        return -1;
+    }
+    RaidManager* manager = nullptr;
+    Adapter* adapter = nullptr;
+    status = managerAdapter(&manager, &adapter);
+    if (status != 0) {
+        return status;
+    }
+    u8 slicing = 0;
+    if (!adapter->isSpannedRaidLevel(raidLevel) ||
+        (adapter->isSlicingSpannedArraysSupported(&slicing) == 0 && slicing == 1) || (fullSizeSpans && size == max)) {
+        *ok = 1;
+        return 0;
+    }
+    return -1;
+}
+
 int UnConfiguredVd::getName(char** out) {
     *out = name;
     return 0;

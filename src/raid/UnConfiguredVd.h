@@ -35,6 +35,8 @@ public:
     // The size the drive really gets for the size set.
     virtual int getActualSize(u64* out) = 0;
     virtual int validate(u8* ok) = 0;
+    // The largest size the plan's drives or extent allow.
+    virtual int computeMaxSize(u64* out) = 0;
 
     Controller* getController() const { return controller; }
 
@@ -86,6 +88,13 @@ protected:
     };
     // The controller's defaults; -1 when a read fails or the controller slices spanned arrays and has SRL3.
     static int readDefaults(Controller* controller, Defaults* out);
+
+    // The opening of getActualSize: -1 without size or level; the maximum's failure; *whole set (and out
+    // the size) when the size is the maximum.
+    int takeWholeSize(u64* out, bool* whole);
+    // validate on the plan's sizes: the size must be at most the maximum and the size the drive gets; a
+    // spanned level needs slicing support unless fullSizeSpans and the size is the maximum.
+    int validateSizes(u8* ok, bool fullSizeSpans);
 
     // The manager and its adapter: -1 without a manager, the adapter read's failure, else 0.
     int managerAdapter(RaidManager** manager, Adapter** adapter);

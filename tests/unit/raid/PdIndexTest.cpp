@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/DriveIds.h"
 #include "support/SimHarness.h"
 
 #include "fwdata/PdDataZed.h"
 #include "raid/PdIndex.h"
 #include "raid/PhysicalDevice.h"
+
+using testsupport::deviceIdsOf;
 
 namespace {
 
@@ -81,16 +84,6 @@ TEST(PdIndex, FollowsAGrowingListAndForgetsAReplacedOne) {
 
 namespace {
 
-std::vector<u16> idsOf(List<PhysicalDevice*>* list) {
-    std::vector<u16> ids;
-    for (u32 i = 0; list && i < list->size(); ++i) {
-        u16 id = 0xFFFF;
-        list->get(i)->getDeviceId(&id);
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 } // namespace
 
 // The look-ups are rebuilt with each refresh: a drive that moved into the array is no longer unused.
@@ -101,19 +94,19 @@ TEST(PdIndex, LookUpsFollowTheConfigurationAcrossARefresh) {
     ASSERT_EQ(rm->refresh(), 0);
     List<PhysicalDevice*>* unconfigured = nullptr;
     ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
-    EXPECT_EQ(idsOf(unconfigured), std::vector<u16>{10});
+    EXPECT_EQ(deviceIdsOf(unconfigured), std::vector<u16>{10});
     ArrayList<PhysicalDevice*> members(4);
     ASSERT_EQ(rm->getVdPds(&members, 0), 0);
-    EXPECT_EQ(idsOf(&members), (std::vector<u16>{8, 9}));
+    EXPECT_EQ(deviceIdsOf(&members), (std::vector<u16>{8, 9}));
 
     std::string machine = testsupport::mirrorOverTwoOfThree();
     machine.replace(machine.find("[8, 9]"), 6, "[10, 9]");
     std::ofstream(getenv("ARDSIM_STATE")) << "{\"controllers\": [{" + machine + "}], \"faults\": []}\n";
     ASSERT_EQ(rm->refresh(), 0);
     ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
-    EXPECT_EQ(idsOf(unconfigured), std::vector<u16>{8});
+    EXPECT_EQ(deviceIdsOf(unconfigured), std::vector<u16>{8});
     ArrayList<PhysicalDevice*> moved(4);
     ASSERT_EQ(rm->getVdPds(&moved, 0), 0);
-    EXPECT_EQ(idsOf(&moved), (std::vector<u16>{10, 9}));
+    EXPECT_EQ(deviceIdsOf(&moved), (std::vector<u16>{10, 9}));
     EXPECT_EQ(rm->getPd(10), moved.get(0));
 }

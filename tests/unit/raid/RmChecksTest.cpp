@@ -13,6 +13,7 @@
 #include "raid/DriveMixTable.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/Spare.h"
+#include "support/DriveIds.h"
 #include "support/SimHarness.h"
 
 using testsupport::Json;
@@ -93,12 +94,7 @@ u64 sizeOf(PhysicalDevice* pd) {
 }
 
 std::vector<u16> sortedIds(List<PhysicalDevice*>* list) {
-    std::vector<u16> ids;
-    for (u32 i = 0; i < list->size(); ++i) {
-        u16 id = 0;
-        list->get(i)->getDeviceId(&id);
-        ids.push_back(id);
-    }
+    std::vector<u16> ids = testsupport::deviceIdsOf(list);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -13,9 +13,11 @@
 #include "raid/UnCfgdVdOnFreeSpOnPd.h"
 #include "raid/UnCfgdVdOnFreshPd.h"
 #include "raid/VirtualDisk.h"
+#include "support/DriveIds.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;
+using testsupport::deviceIdsOf;
 using testsupport::drives;
 using testsupport::enclosure;
 
@@ -109,16 +111,6 @@ TEST(PlanMath, CompatibleDrivesOfADrive) {
     }
 }
 
-std::vector<u16> idsOf(List<PhysicalDevice*>* list) {
-    std::vector<u16> ids;
-    for (u32 i = 0; list && i < list->size(); ++i) {
-        u16 id = 0xFFFF;
-        list->get(i)->getDeviceId(&id);
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 // A machine, its refreshed manager, and the span lists a processor would build.
 class PlanTest : public ::testing::Test {
 protected:
@@ -127,6 +119,7 @@ protected:
             delete span;
         }
         delete spans;
+        deleteSpaceList(extents);
     }
 
     void start(SimMachine* machine) {
@@ -169,6 +162,19 @@ protected:
         return plan;
     }
 
+    // A plan on the one free extent of a group, its level taken from the group.
+    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> planOnFreeSpace(u32 groupIndex) {
+        std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan(UnCfgdVdOnFreeSpOnPd::create(sim->controller(), group(groupIndex)));
+        ArrayList<u8>* levels = nullptr;
+        if (plan == nullptr || plan->getFreeSpaceInfo(&extents) != 0 || extents->size() != 1 ||
+            plan->getPossibleRaidLevels(&levels) != 0 || plan->setFreeExtent(extents->get(0)) != 0) {
+            ADD_FAILURE() << "no plan on the free extent of group " << groupIndex;
+            plan.reset();
+        }
+        delete levels;
+        return plan;
+    }
+
     DiskGroup* group(u32 index) {
         List<DiskGroup*>* groups = nullptr;
         EXPECT_EQ(rm->getDiskGroupList(&groups), 0);
@@ -180,6 +186,7 @@ protected:
     RaidManager* rm = nullptr;
     UnCfgdVdOnFreshPd::SpanList* spans = nullptr;
     std::vector<ArrayList<PhysicalDevice*>*> spanLists;
+    ArrayList<ArraySpaceInfo*>* extents = nullptr;
 };
 
 TEST_F(PlanTest, FreshPlanStartsFromTheAdapterDefaults) {
@@ -243,7 +250,7 @@ TEST_F(PlanTest, CandidatesAreIdleUnconfiguredGoodDrives) {
     ASSERT_NE(plan, nullptr);
     List<PhysicalDevice*>* candidates = nullptr;
     ASSERT_EQ(plan->collectCandidates(&candidates), 0);
-    EXPECT_EQ(idsOf(candidates), (std::vector<u16>{14, 17, 18, 19}));
+    EXPECT_EQ(deviceIdsOf(candidates), (std::vector<u16>{14, 17, 18, 19}));
 }
 
 TEST_F(PlanTest, NoCandidateFails) {
@@ -463,7 +470,6 @@ TEST_F(PlanTest, FreeSpaceOfAMirrorGroup) {
     DiskGroup* dg = nullptr;
     EXPECT_EQ(plan->getDiskGroup(&dg), 0);
     EXPECT_EQ(dg, group(0));
-    ArrayList<ArraySpaceInfo*>* extents = nullptr;
     ASSERT_EQ(plan->getFreeSpaceInfo(&extents), 0);
     ASSERT_EQ(extents->size(), 1u);
     EXPECT_EQ(extents->get(0)->getStart(), 419430400u);
@@ -499,20 +505,12 @@ TEST_F(PlanTest, FreeSpaceOfAMirrorGroup) {
     EXPECT_EQ(ok, 0);
     plan->setSize(0);
     EXPECT_EQ(plan->validate(&ok), -1);
-    deleteSpaceList(extents);
 }
 
 TEST_F(PlanTest, FreeSpaceOfAParityGroupRaisesSmallSizes) {
     startDefault();
-    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan(UnCfgdVdOnFreeSpOnPd::create(sim->controller(), group(1)));
+    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan = planOnFreeSpace(1);
     ASSERT_NE(plan, nullptr);
-    ArrayList<ArraySpaceInfo*>* extents = nullptr;
-    ASSERT_EQ(plan->getFreeSpaceInfo(&extents), 0);
-    ASSERT_EQ(extents->size(), 1u);
-    ArrayList<u8>* levels = nullptr;
-    ASSERT_EQ(plan->getPossibleRaidLevels(&levels), 0);
-    delete levels;
-    ASSERT_EQ(plan->setFreeExtent(extents->get(0)), 0);
     u64 max = 0;
     ASSERT_EQ(plan->computeMaxSize(&max), 0);
     EXPECT_EQ(max, 2 * (extents->get(0)->getSize() & kMask7));
@@ -524,7 +522,6 @@ TEST_F(PlanTest, FreeSpaceOfAParityGroupRaisesSmallSizes) {
     plan->setSize(1);
     ASSERT_EQ(plan->getActualSize(&actual), 0);
     EXPECT_EQ(actual, 204800u);
-    deleteSpaceList(extents);
 }
 
 // Two drives of 2000000 blocks in a mirror whose drive uses 1000000 blocks: free is the array's size less
@@ -544,10 +541,10 @@ TEST_F(PlanTest, ExtentsBelowOneHundredMebibytesAreNotOffered) {
         startWith(mirrorWithFree(c.first));
         std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan(UnCfgdVdOnFreeSpOnPd::create(sim->controller(), group(0)));
         ASSERT_NE(plan, nullptr);
-        ArrayList<ArraySpaceInfo*>* extents = nullptr;
-        ASSERT_EQ(plan->getFreeSpaceInfo(&extents), 0);
-        EXPECT_EQ(extents->size(), c.second);
-        deleteSpaceList(extents);
+        ArrayList<ArraySpaceInfo*>* offered = nullptr;
+        ASSERT_EQ(plan->getFreeSpaceInfo(&offered), 0);
+        EXPECT_EQ(offered->size(), c.second);
+        deleteSpaceList(offered);
     }
 }
 
@@ -583,15 +580,8 @@ TEST_F(PlanTest, SpannedGroupGivesItsSpannedLevel) {
 
 TEST_F(PlanTest, ArraysOfDifferentDriveCountsShareTheSizeEach) {
     startWith(parityGroup(3, 4));
-    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan(UnCfgdVdOnFreeSpOnPd::create(sim->controller(), group(0)));
+    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan = planOnFreeSpace(0);
     ASSERT_NE(plan, nullptr);
-    ArrayList<ArraySpaceInfo*>* extents = nullptr;
-    ASSERT_EQ(plan->getFreeSpaceInfo(&extents), 0);
-    ASSERT_EQ(extents->size(), 1u);
-    ArrayList<u8>* levels = nullptr;
-    ASSERT_EQ(plan->getPossibleRaidLevels(&levels), 0);
-    delete levels;
-    ASSERT_EQ(plan->setFreeExtent(extents->get(0)), 0);
     const u64 e = extents->get(0)->getSize() & kMask7;
     u64 max = 0;
     ASSERT_EQ(plan->computeMaxSize(&max), 0);
@@ -601,7 +591,6 @@ TEST_F(PlanTest, ArraysOfDifferentDriveCountsShareTheSizeEach) {
     ASSERT_EQ(plan->getActualSize(&actual), 0);
     // 300000 per array: 150000 per drive of the first, 100000 of the second, each cut to strips.
     EXPECT_EQ(actual, 2 * (150000u & kMask7) + 3 * (100000u & kMask7));
-    deleteSpaceList(extents);
 }
 
 TEST_F(PlanTest, FreeSpacePlanNeedsAGroup) {
