@@ -407,6 +407,13 @@ TEST_F(PlanTest, SpannedMirrorOnFourDrives) {
     u64 actual = 0;
     ASSERT_EQ(plan->getActualSize(&actual), 0);
     EXPECT_EQ(actual, 2u * (500000u & kMask7));
+    // A spanned drive below its maximum needs slicing of spanned arrays, which this controller has.
+    u8 slicing = 0;
+    ASSERT_EQ(adapter->isSlicingSpannedArraysSupported(&slicing), 0);
+    plan->setSize(actual);
+    u8 ok = 9;
+    EXPECT_EQ(plan->validate(&ok), slicing ? 0 : -1);
+    EXPECT_EQ(ok, slicing);
 }
 
 TEST_F(PlanTest, ADriveJoinsTheLastSpanWhenItMixes) {
@@ -421,6 +428,44 @@ TEST_F(PlanTest, ADriveJoinsTheLastSpanWhenItMixes) {
     EXPECT_EQ(plan->canAddPd(rm->getPd(15)), 1);
     // A SATA solid-state drive joins the SATA hard disk only where solid state and hard disks mix.
     EXPECT_EQ(plan->canAddPd(rm->getPd(18)), DriveMixTable::getInstance()->getSsdHddMix());
+}
+
+// Four SAS hard disks 8 to 11 with these information members.
+std::string fourDrives(const std::string& info) {
+    return enclosure() + ", \"drives\": [" + drives(8, 4) + "]" + (info.empty() ? "" : ", \"info\": {" + info + "}");
+}
+
+TEST_F(PlanTest, ADriveNeedsRoomInTheLastSpanOrForAnotherSpan) {
+    const struct {
+        const char* name;
+        std::string info;
+        u8 level;
+        u8 perSpan;
+        u8 ok;
+    } cases[] = {
+        {"mirror below its most drives", "", 1, 0, 1},
+        {"mirror of at most two", "\"raidDriveLimits\": [513, 34, 515, 0, 515, 4100, 4102, 4102, 514, 4100]", 1, 0, 0},
+        {"full span, room for another", "", UnConfiguredVd::kRaid10, 2, 1},
+        {"full span, one span at most", "\"maxSpansPerVd\": 1", UnConfiguredVd::kRaid10, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (ArrayList<PhysicalDevice*>* span : spanLists) {
+            delete span;
+        }
+        spanLists.clear();
+        delete spans;
+        spans = nullptr;
+        owned.reset();
+        RaidManager::releaseAll();
+        startWith(fourDrives(c.info));
+        std::unique_ptr<UnCfgdVdOnFreshPd> plan = freshPlan();
+        ASSERT_NE(plan, nullptr);
+        plan->setRaidLevel(c.level);
+        plan->setPdPerArray(c.perSpan);
+        setSpans(plan.get(), {{8, 9}});
+        EXPECT_EQ(plan->canAddPd(rm->getPd(10)), c.ok);
+    }
 }
 
 TEST_F(PlanTest, PdMixNeedsEnoughCompatibleCandidates) {
