@@ -27,6 +27,33 @@ RaidManager* requireRaidManager(CpController* unit) {
     return manager;
 }
 
+int requireRefreshedManager(CpController* unit, RaidManager** manager) {
+    *manager = requireRaidManager(unit);
+    if (!*manager) {
+        return -1;
+    }
+    const int status = (*manager)->refresh();
+    if (status != 0) {
+        printMessage(MSG_RM_INIT_FAILED, int(unitControllerNumber(unit)));
+    }
+    return status;
+}
+
+int requireDiskGroups(CpController* unit, List<DiskGroup*>** groups) {
+    RaidManager* manager = nullptr;
+    int status = requireRefreshedManager(unit, &manager);
+    if (status != 0) {
+        return status;
+    }
+    *groups = nullptr;
+    status = manager->getDiskGroupList(groups);
+    if (status != 0 || *groups == nullptr) {
+        printMessage(MSG_DG_LIST_FAILED);
+        return status != 0 ? status : -1;
+    }
+    return 0;
+}
+
 Adapter* requireAdapter(CpController* unit) {
     RaidManager* manager = requireRaidManager(unit);
     if (!manager) {

@@ -10,6 +10,7 @@ class ParsedObject;
 class CommandProcessor;
 class RaidManager;
 class Adapter;
+class DiskGroup;
 class VdId;
 class VirtualDisk;
 
@@ -42,6 +43,11 @@ u8 unitControllerNumber(CpController* unit);
 RaidManager* unitRaidManager(CpController* unit);
 // The same, printing MSG_NO_RAID_MANAGER with the controller number when there is none.
 RaidManager* requireRaidManager(CpController* unit);
+// The manager (as requireRaidManager) after a refresh of its configuration: 0, -1 without a manager, or
+// the failing refresh status after MSG_RM_INIT_FAILED.
+int requireRefreshedManager(CpController* unit, RaidManager** manager);
+// The same, then the manager's drive-group list: 0, or the failing status (MSG_DG_LIST_FAILED for the list).
+int requireDiskGroups(CpController* unit, List<DiskGroup*>** groups);
 // The adapter of the unit's controller (its manager first, as requireRaidManager); null after printing
 // MSG_ADAPTER_NOT_REACHED when the manager cannot give it.
 Adapter* requireAdapter(CpController* unit);

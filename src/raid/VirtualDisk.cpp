@@ -2,6 +2,7 @@
 
 #include "raid/Array.h"
 #include "raid/PhysicalDevice.h"
+#include "raid/RaidElement.h"
 #include "raid/Spare.h"
 
 VirtualDisk::VirtualDisk(VdData* data, Controller* controller)
@@ -14,6 +15,11 @@ VirtualDisk::~VirtualDisk() {
 RaidElement* VirtualDisk::create(RaidElementData* data, Controller* controller) {
     VdData* vd = dynamic_cast<VdData*>(data);
     return vd ? new VirtualDisk(vd, controller) : nullptr;
+}
+
+u16 VirtualDisk::getLdRef() {
+    VdId* id = dynamic_cast<VdId*>(getId());
+    return id ? id->getLdRef() : 0xFFFF;
 }
 
 namespace {

@@ -20,6 +20,8 @@ public:
     static RaidElement* create(RaidElementData* data, Controller* controller);
 
     std::string toString() override { return vdData->toString(); }
+    // The LD reference of the drive's id (the target id in its low byte); 0xFFFF without an id.
+    u16 getLdRef();
 
     // The hot spares dedicated to the arrays under the drive, each drive once; built once and kept.
     int getDedicatedSpares(ArrayList<Spare*>** out);

@@ -215,3 +215,12 @@ inline CtlrPropsBlock propertiesOf(const CtrlInfoBlock& info) {
     std::memcpy(&props, reinterpret_cast<const uint8_t*>(&info) + kInfoPropertiesOffset, sizeof props);
     return props;
 }
+
+// The product name field's last 32 bytes carry the controller serial number (1424), not always
+// terminated; the name itself fills at most the first 80.
+constexpr size_t kCtrlInfoNameLength = 80;
+constexpr size_t kCtrlInfoSerialLength = 32;
+static_assert(kCtrlInfoNameLength + kCtrlInfoSerialLength == sizeof(CtrlInfoBlock::productName), "name and serial");
+inline const char* ctrlInfoSerialNumber(const CtrlInfoBlock& info) {
+    return info.productName + kCtrlInfoNameLength;
+}

@@ -1,0 +1,207 @@
+#include "CpMgmt/CmdPro/CfgDsplyCp.h"
+
+#include <string>
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "parsers/CfgDsplyParsedObject.h"
+#include "raid/Adapter.h"
+#include "raid/Array.h"
+#include "raid/DiskGroup.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidElement.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+const char kVelotierPrefix[] = "Velotier ";
+
+void printText(const std::string& text) {
+    printMessage(MSG_TEXT, text.c_str());
+}
+
+// The array of position index with its virtual drives; 0, -1 for a missing array ("Array") or the status
+// of the drive list ("VD"), each after its message.
+int arrayAt(ArrayList<Array*>* arrays, u32 index, Array** array, ArrayList<VirtualDisk*>** vds) {
+    *array = index < arrays->size() ? arrays->get(index) : nullptr;
+    if (*array == nullptr) {
+        printMessage(MSG_GET_FAILED, "Array");
+        return -1;
+    }
+    const int status = (*array)->getVdList(vds);
+    if (status != 0) {
+        printMessage(MSG_GET_FAILED, "VD");
+    }
+    return status;
+}
+
+bool firstIsSsdCache(ArrayList<VirtualDisk*>* vds) {
+    VirtualDisk* first = vds != nullptr && vds->size() > 0 ? vds->get(0) : nullptr;
+    return first != nullptr && first->isSsdCacheVd();
+}
+
+int arrayListOf(DiskGroup* group, ArrayList<Array*>** arrays) {
+    const int status = group ? group->getArrayList(arrays) : -1;
+    if (status != 0) {
+        printMessage(MSG_GET_FAILED, "Array List");
+    }
+    return status;
+}
+
+} // namespace
+
+void CfgDsplyCp::printDriveTexts(PhysicalDevice* pd) {
+    if (pd == nullptr) {
+        return;
+    }
+    printText(pd->toString());
+    printText(pd->toPdListString());
+    printText(pd->toSecurityString());
+}
+
+int CfgDsplyCp::printControllerHeader(u8 adapter, CpController* unit) {
+    RaidManager* manager = unitRaidManager(unit);
+    Adapter* facade = nullptr;
+    if (manager == nullptr || manager->getAdapter(&facade) != 0 || facade == nullptr) {
+        return -1;
+    }
+    CtrlInfoBlock info = {};
+    if (facade->getControllerInfo(&info) != 0) {
+        return -1;
+    }
+    printMessage(MSG_REPORT_RULE);
+    printMessage(MSG_CFG_CTRL_HEADER, int(adapter), info.productName, int(info.memorySizeMb),
+                 (info.hwPresent[0] & 1) ? "Present" : "Absent", ctrlInfoSerialNumber(info));
+    printMessage(MSG_REPORT_RULE);
+    return 0;
+}
+
+int CfgDsplyCp::process(CpController* unit, ParsedObject* parsed) {
+    CfgDsplyParsedObject* po = parsedAs<CfgDsplyParsedObject>(parsed, unit, "CfgDsplyParsedObject *");
+    if (po == nullptr) {
+        return -1;
+    }
+    const int number = unitControllerNumber(unit);
+    if (printControllerHeader(po->getAdapter(), unit) != 0) {
+        printMessage(MSG_OPERATION_FAILED, number, "get/print controller properties");
+        return -1;
+    }
+    List<DiskGroup*>* groups = nullptr;
+    const int status = requireDiskGroups(unit, &groups);
+    if (status != 0) {
+        return status;
+    }
+    return walk(groups, po->getCommandId() != TOKEN_ADPCFGDISP);
+}
+
+int CfgDsplyCp::walk(List<DiskGroup*>* groups, bool velotierOnly) {
+    if (!velotierOnly) {
+        printMessage(MSG_DG_COUNT, int(groups->size()));
+    }
+    Counters counters;
+    for (u32 g = 0; g < groups->size(); ++g) {
+        DiskGroup* group = groups->get(g);
+        ArrayList<Array*>* arrays = nullptr;
+        int status = arrayListOf(group, &arrays);
+        if (status != 0) {
+            return status;
+        }
+        Array* array = nullptr;
+        ArrayList<VirtualDisk*>* vds = nullptr;
+        if (arrays->size() > 1) {
+            printMessage(MSG_DG_HEADING, "SPANNED ", int(counters.spanned++));
+        } else {
+            if ((status = arrayAt(arrays, 0, &array, &vds)) != 0) {
+                return status;
+            }
+            if (firstIsSsdCache(vds)) {
+                printMessage(MSG_DG_HEADING, "VELOTIER ", int(counters.velotier++));
+            } else if (!velotierOnly) {
+                printMessage(MSG_DG_HEADING, "", int(counters.plain++));
+            }
+        }
+        for (u32 j = 0; j < arrays->size(); ++j) {
+            if ((status = arrayAt(arrays, j, &array, &vds)) != 0) {
+                return status;
+            }
+            const bool cache = firstIsSsdCache(vds);
+            if (velotierOnly) {
+                status = cache ? printSpan(group, j, array, &counters) : 0;
+            } else if (!cache) {
+                status = printSpan(group, j, array, nullptr);
+            } else {
+                // Only the cache drive of a Velotier array, without a SPAN line.
+                VirtualDisk* cacheVd = vds->get(0);
+                printMessage(MSG_VD_INFO_TITLE, kVelotierPrefix);
+                printMessage(MSG_VD_HEADER, kVelotierPrefix, 0, int(cacheVd->getLdRef()));
+                printText(cacheVd->toString());
+                printMessage(MSG_TEXT, " \n");
+                status = printDrives(array);
+            }
+            if (status != 0) {
+                return status;
+            }
+        }
+    }
+    return 0;
+}
+
+int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, Counters* runningCount) {
+    if (index == 0) {
+        printText(group->toString());
+    }
+    printMessage(MSG_SPAN_NUMBER, int(index));
+    printText(array->toString());
+    printMessage(MSG_VD_INFO_TITLE, "");
+    ArrayList<VirtualDisk*>* vds = nullptr;
+    array->getVdList(&vds);
+    for (u32 v = 0; vds != nullptr && v < vds->size(); ++v) {
+        VirtualDisk* vd = vds->get(v);
+        if (vd == nullptr) {
+            continue;
+        }
+        const int ref = vd->getLdRef();
+        printMessage(MSG_VD_HEADER, "", runningCount ? int(runningCount->velotierVds) : ref, ref);
+        ArrayList<Span*>* spans = nullptr;
+        const int status = vd->getSpanList(&spans);
+        if (status != 0) {
+            printMessage(MSG_GET_FAILED, "Span list");
+            return status;
+        }
+        printText(vd->toString());
+        if (runningCount) {
+            ++runningCount->velotierVds;
+        }
+    }
+    return printDrives(array);
+}
+
+int CfgDsplyCp::printDrives(Array* array) {
+    printMessage(MSG_PD_INFO_TITLE);
+    ArrayList<PhysicalDevice*>* pds = nullptr;
+    const int status = array->getPdList(&pds);
+    if (status != 0) {
+        printMessage(MSG_GET_FAILED, "PD");
+        return status;
+    }
+    for (u32 k = 0; k < pds->size(); ++k) {
+        printMessage(MSG_PD_NUMBER, int(k));
+        printDriveTexts(pds->get(k));
+    }
+    return 0;
+}
+
+ArrayList<unsigned short>* CfgDsplyCp::getTokens() {
+    return newIdList({TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY}, 2);
+}
+
+CommandProcessor* CfgDsplyCp::create(unsigned short variant) {
+    return createForVariantZero<CfgDsplyCp>(variant);
+}
+
+static CpRegistration<CfgDsplyCp> cfgDsplyCpRegistration;

@@ -1,0 +1,39 @@
+// -CfgDsply and -CfgVelotierDsply: the controller header, then the configuration drive group by drive
+// group, array by array, with the virtual drives and drives of each array.
+#pragma once
+
+#include "CpMgmt/CommandProcessor.h"
+
+class Array;
+class DiskGroup;
+class PhysicalDevice;
+
+class CfgDsplyCp : public CommandProcessor {
+public:
+    ~CfgDsplyCp() override {}
+
+    // 0 after the whole report; -1, or the status of the list that could not be read, where it stopped.
+    int process(CpController* unit, ParsedObject* parsed) override;
+    // The header lines of the controller information; 0, or -1 (nothing printed) when the read fails.
+    int printControllerHeader(u8 adapter, CpController* unit);
+
+    static ArrayList<unsigned short>* getTokens();
+    static CommandProcessor* create(unsigned short variant);
+
+    // The three texts of a drive as the configuration reports print them.
+    static void printDriveTexts(PhysicalDevice* pd);
+
+private:
+    struct Counters {
+        u32 plain = 0;
+        u32 spanned = 0;
+        u32 velotier = 0;
+        u16 velotierVds = 0;
+    };
+    // Every drive group (token 47), or only the SSD-cache arrays (Velotier display).
+    int walk(List<DiskGroup*>* groups, bool velotierOnly);
+    // The "SPAN:" block of an array with every virtual drive, each announced with its number (its LD
+    // reference, or the running count of the Velotier display).
+    int printSpan(DiskGroup* group, u32 index, Array* array, Counters* runningCount);
+    int printDrives(Array* array);
+};

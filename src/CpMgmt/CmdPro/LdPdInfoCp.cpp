@@ -1,0 +1,97 @@
+#include "CpMgmt/CmdPro/LdPdInfoCp.h"
+
+#include <string>
+
+#include "CpMgmt/CmdPro/CfgDsplyCp.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "raid/Array.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidElement.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+const char kLdPdFailed[] = "to get LD/PD information";
+
+// The spans of one drive with their drives; 0 or the failing status after its message.
+int printSpans(int number, ArrayList<Span*>* spans) {
+    for (u32 s = 0; s < spans->size(); ++s) {
+        Span* span = spans->get(s);
+        Array* array = nullptr;
+        int status = span ? span->getArray(&array) : -1;
+        if (status == 0 && array == nullptr) {
+            status = -1;
+        }
+        if (status != 0) {
+            printMessage(MSG_OPERATION_FAILED, number, kLdPdFailed);
+            return status;
+        }
+        ArrayList<PhysicalDevice*>* pds = nullptr;
+        if ((status = array->getPdList(&pds)) != 0) {
+            printMessage(MSG_OPERATION_FAILED, number, "to get PD list");
+            return status;
+        }
+        printMessage(MSG_SPAN_PD_COUNT, int(s), int(pds->size()));
+        for (u32 p = 0; p < pds->size(); ++p) {
+            printMessage(MSG_NEWLINE);
+            printMessage(MSG_PD_INFO_NUMBER, int(p));
+            CfgDsplyCp::printDriveTexts(pds->get(p));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int LdPdInfoCp::process(CpController* unit, ParsedObject*) {
+    const int number = unitControllerNumber(unit);
+    RaidManager* manager = nullptr;
+    int status = requireRefreshedManager(unit, &manager);
+    if (status != 0) {
+        return status;
+    }
+    List<VirtualDisk*>* vds = nullptr;
+    status = manager->getVdList(&vds);
+    if (status != 0 || vds == nullptr) {
+        printMessage(MSG_GET_FAILED, "Disk Group list");
+        return status != 0 ? status : -1;
+    }
+    manager->sortVdList(vds);
+    printMessage(MSG_ADAPTER_TITLE, number);
+    printMessage(MSG_VD_DISK_COUNT, int(vds->size()));
+    for (u32 v = 0; v < vds->size(); ++v) {
+        VirtualDisk* vd = vds->get(v);
+        if (vd == nullptr) {
+            printMessage(MSG_OPERATION_FAILED, number, kLdPdFailed);
+            return -1;
+        }
+        ArrayList<Span*>* spans = nullptr;
+        if ((status = vd->getSpanList(&spans)) != 0) {
+            printMessage(MSG_OPERATION_FAILED, number, kLdPdFailed);
+            return status;
+        }
+        const int ref = vd->getLdRef();
+        printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ref, ref);
+        printMessage(MSG_TEXT, vd->toString().c_str());
+        printMessage(MSG_SPAN_COUNT, int(spans->size()));
+        if ((status = printSpans(number, spans)) != 0) {
+            return status;
+        }
+    }
+    return 0;
+}
+
+ArrayList<unsigned short>* LdPdInfoCp::getTokens() {
+    return newIdList({TOKEN_LDPDINFO}, 1);
+}
+
+CommandProcessor* LdPdInfoCp::create(unsigned short variant) {
+    return createForVariantZero<LdPdInfoCp>(variant);
+}
+
+static CpRegistration<LdPdInfoCp> ldPdInfoCpRegistration;
