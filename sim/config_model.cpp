@@ -370,6 +370,20 @@ uint64_t vdDataBlocks(const ZedLdRecord& rec) {
     return size;
 }
 
+uint64_t ssdCacheBlocks(const Json& ctrl) {
+    uint64_t blocks = 0;
+    size_t position = 0;
+    for (const Json& vd : list(ctrl, "vds")) {
+        if (flag(vd, "ssdCache", false)) {
+            ZedLdRecord rec;
+            buildLdRecord(ctrl, vd, position, &rec);
+            blocks += vdDataBlocks(rec);
+        }
+        ++position;
+    }
+    return blocks;
+}
+
 std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     auto ix = indexOf(ctrl);
     const Json& arrays = list(ctrl, "arrays");

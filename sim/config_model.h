@@ -48,6 +48,8 @@ void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedA
 void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec);
 // Data blocks of a virtual drive from its level, drives per span and spans.
 uint64_t vdDataBlocks(const ZedLdRecord& rec);
+// Data blocks of the virtual drives with `ssdCache` true.
+uint64_t ssdCacheBlocks(const Json& ctrl);
 
 // The whole configuration data record.
 std::vector<uint8_t> buildConfigData(const Json& ctrl);

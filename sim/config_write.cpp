@@ -27,6 +27,8 @@ using sim::Json;
 constexpr uint8_t kStateUnconfiguredGood = 0x00;
 constexpr uint8_t kStateOnline = 0x18;
 constexpr uint8_t kDefaultVdsPerArray = 16;
+constexpr uint8_t kSscRaid5Bit = 1u << 6; // information byte 1501
+constexpr uint64_t kBlocksPerGib = 2097152;
 
 // Drive-mix bits of information byte 1520.
 enum : uint8_t {
@@ -346,6 +348,12 @@ private:
                     return sim::kStatusInvalidArgs;
                 }
             }
+            if (q.isSsdCache != 0) {
+                int status = checkSsdCache(l, i);
+                if (status != 0) {
+                    return status;
+                }
+            }
             if (!withinLevelLimits(level, q.numDrives, q.spanDepth)) {
                 return kFwStatusDriveCount;
             }
@@ -374,6 +382,34 @@ private:
             }
         }
         return sim::kStatusOk;
+    }
+
+    // An SSD cache: the controller must have room for one, on solid-state drives only, at level 0 or 1
+    // (5 with the RAID 5 SSD-cache bit), and all SSD caches together within the largest size.
+    int checkSsdCache(const ZedLdRecord& l, size_t earlierLds) const {
+        if (info.maxSscSize == 0) {
+            return kFwStatusNotSupported;
+        }
+        for (uint8_t d = 0; d < l.parameters.spanDepth; ++d) {
+            for (uint16_t id : view(l.spans[d].arrayRef)->drives) {
+                const Json* drive = id == kNoDevice ? nullptr : sim::findDisk(ctrl, id);
+                if (drive != nullptr && !sim::isSolidState(*drive)) {
+                    return kFwStatusWrongDevice;
+                }
+            }
+        }
+        const uint8_t level = l.parameters.primaryRaidLevel;
+        const bool raid5 = (info.raidLevels[1] & kSscRaid5Bit) != 0;
+        if (level != 0 && level != 1 && !(level == 5 && raid5)) {
+            return kFwStatusDriveCount;
+        }
+        uint64_t blocks = sim::ssdCacheBlocks(ctrl) + sim::vdDataBlocks(l);
+        for (size_t i = 0; i < earlierLds; ++i) {
+            if (p.lds[i].parameters.isSsdCache != 0) {
+                blocks += sim::vdDataBlocks(p.lds[i]);
+            }
+        }
+        return blocks > uint64_t(info.maxSscSize) * kBlocksPerGib ? sim::kStatusInvalidArgs : sim::kStatusOk;
     }
 
     // Spares may name the write's new arrays; their drives are not yet members.

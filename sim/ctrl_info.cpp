@@ -21,6 +21,8 @@ namespace sim {
 
 namespace {
 
+constexpr uint64_t kBlocksPerGib = 2097152;
+
 uint32_t putImages(ImageComponent* table, const Json& images) {
     uint32_t n = 0;
     for (const Json& img : images) {
@@ -113,6 +115,9 @@ void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     b->criticalDiskCount = uint16_t(num(info, "criticalDiskCount", counts.critical));
     b->failedDiskCount = uint16_t(num(info, "failedDiskCount", counts.failed));
     putBackendPorts(info, b);
+    if (!present(info, "currentSscSize")) {
+        b->currentSscSize = uint16_t((ssdCacheBlocks(ctrl) + kBlocksPerGib - 1) / kBlocksPerGib);
+    }
     b->hwPresent[0] =
         uint8_t((b->hwPresent[0] & ~3u) | (batteryPresent(ctrl) ? 1u : 0u) | (alarmPresent(ctrl) ? 2u : 0u));
     // Without an image list the controller reports the default images.

@@ -133,7 +133,14 @@ TEST(ConfigRestore, BringsTheClearedConfigurationBack) {
 TEST(ConfigRestore, KeepsAnSsdCacheDrive) {
     SimMachine sim("", "", true);
     Json state = sim.readState();
-    state["controllers"][0]["vds"][1]["ssdCache"] = true;
+    // Virtual drive 1 (RAID 5 on drives 10-12) as an SSD cache the controller takes.
+    Json& ctrl = state["controllers"][0];
+    ctrl["vds"][1]["ssdCache"] = true;
+    ctrl["info"]["maxSscSize"] = 4096;
+    ctrl["info"]["raidLevels"] = 0x40F7;
+    for (int drive = 2; drive <= 4; ++drive) {
+        ctrl["drives"][drive]["media"] = 1;
+    }
     sim.writeState(state);
     const std::string file = sim.dir.file("c.bin");
     ASSERT_EQ(sim.rm()->saveConfig(file.c_str()), 0);

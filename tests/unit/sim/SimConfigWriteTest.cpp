@@ -7,6 +7,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/ConfigData.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
 
 namespace testsupport {
 namespace {
@@ -300,6 +301,64 @@ TEST_F(SimConfigWrite, RefusalsChangeNothing) {
         EXPECT_EQ(write(c.config), c.status);
         EXPECT_EQ(state(), before);
     }
+}
+
+// An SSD cache of RAID 0 over the SAS solid-state drives 16 and 17 as target 2.
+Config ssdCacheOf(uint64_t blocks, uint8_t level = 0, std::vector<uint16_t> drives = {16, 17}) {
+    Config c;
+    c.arrays.push_back(array(2, blocks, drives));
+    c.lds.push_back(ld(2, level, uint8_t(drives.size()), {span(2, 0, blocks)}));
+    c.lds[0].parameters.isSsdCache = 1;
+    return c;
+}
+
+constexpr uint64_t kGib = 2097152;
+constexpr const char* kSscMachine = R"({"info": {"maxSscSize": 4096, "sscCaps": 1}})";
+
+TEST_F(SimConfigWrite, SsdCacheIsSizedInTheInformationBlock) {
+    start(kSscMachine);
+    ASSERT_EQ(write(ssdCacheOf(10 * kGib + 1)), 0);
+    EXPECT_EQ(ctrl()["vds"][2]["ssdCache"], true);
+    CtrlInfoBlock info{};
+    ASSERT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, &info, sizeof info), 0);
+    EXPECT_EQ(info.currentSscSize, 21); // two drives of 10 GiB and a block, rounded up
+    start(R"({"info": {"maxSscSize": 4096, "currentSscSize": 7}})");
+    ASSERT_EQ(write(ssdCacheOf(kGib)), 0);
+    ASSERT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, &info, sizeof info), 0);
+    EXPECT_EQ(info.currentSscSize, 7);
+}
+
+TEST_F(SimConfigWrite, SsdCacheRefusalsChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* patch;
+        Config config;
+        int status;
+    };
+    Config twoCaches = ssdCacheOf(kGib);
+    twoCaches.arrays.push_back(array(3, kGib, {18, 19}));
+    twoCaches.lds.push_back(ld(3, 0, 2, {span(3, 0, kGib)}));
+    twoCaches.lds[1].parameters.isSsdCache = 1;
+    const Case cases[] = {
+        {"no SSD cache room", "{}", ssdCacheOf(kGib), 1},
+        {"a hard disk", R"({"info": {"maxSscSize": 4096, "driveMix": "0x6B"}})", ssdCacheOf(kGib, 0, {14, 16}),
+         0x26},
+        {"RAID 5 without its bit", R"({"info": {"maxSscSize": 4096, "driveMix": "0x6B"}})", ssdCacheOf(kGib, 5, {16, 17, 18}), 0x1E},
+        {"RAID 6", R"({"info": {"maxSscSize": 4096, "raidLevels": "0x40F7", "driveMix": "0x6B"}})",
+         ssdCacheOf(kGib, 6, {16, 17, 18, 19}),
+         0x1E},
+        {"beyond the largest size", R"({"info": {"maxSscSize": 3}})", ssdCacheOf(kGib * 3 / 2 + 1), 3},
+        {"two of the write beyond it", R"({"info": {"maxSscSize": 3}})", twoCaches, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.patch);
+        std::string before = state();
+        EXPECT_EQ(write(c.config), c.status);
+        EXPECT_EQ(state(), before);
+    }
+    start(R"({"info": {"maxSscSize": 4096, "raidLevels": "0x40F7", "driveMix": "0x6B"}})");
+    EXPECT_EQ(write(ssdCacheOf(kGib, 5, {16, 17, 18})), 0);
 }
 
 TEST_F(SimConfigWrite, LengthsMustAgree) {
