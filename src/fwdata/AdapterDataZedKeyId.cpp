@@ -1,4 +1,4 @@
-// The security key id, read afresh on every call.
+// The security key id, read afresh on every call, and the escrow key.
 #include "fwdata/AdapterDataZed.h"
 
 #include <cstring>
@@ -8,6 +8,8 @@ namespace {
 // The key-id commands address the controller itself (device id 0xFFFF in mailbox bytes 0 and 1).
 const u32 kKeyIdMailbox = 0xFFFF;
 const u32 kKeyIdRecordSize = 256;
+// The key text record holds the text and its terminating NUL.
+const size_t kKeyTextMax = kLenKeyText - 1;
 
 } // namespace
 
@@ -22,4 +24,14 @@ int AdapterDataZed::getKeyID(std::string* out) {
         out->assign(record, strnlen(record, sizeof record));
     }
     return status;
+}
+
+int AdapterDataZed::setEscrowKey(const std::string& key) {
+    if (key.size() > kKeyTextMax) {
+        return -1; // would lose its end or its terminator: not sent
+    }
+    char record[kLenKeyText];
+    std::memset(record, 0, sizeof record);
+    std::memcpy(record, key.data(), key.size());
+    return sendDcmd(kOpEscrowKeySet, record, sizeof record);
 }

@@ -96,6 +96,9 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
         }
         data->setParameters(&rec->parameters);
         data->setProperties(&rec->properties);
+        if (foreign) {
+            data->markForeign();
+        }
         VirtualDisk* vd = makeElement<VirtualDisk>(ELEMENT_VD, data, controller);
         if (vd == nullptr) {
             status = -1;

@@ -30,7 +30,7 @@ bool isLeapYear(u32 year) {
 
 VdDataZed::VdDataZed(Controller* controller, VdIdZed* id)
     : VdData(controller, id), newVd(0), dirty(0), properties(nullptr), parameters(nullptr), ldInfo(nullptr),
-      allowedOps(0), spans(nullptr), vdId(id), ownBlocks(false) {}
+      allowedOps(0), spans(nullptr), vdId(id), ownBlocks(false), foreign(false) {}
 
 VdDataZed::VdDataZed(Controller* controller, VdIdZed* id, u8 raidLevel, u8 stripExponent,
                      u8 currentCachePolicy, u8 defaultCachePolicy, u8 encryptionType, u8 powerSavingPolicy)
@@ -71,7 +71,19 @@ int VdDataZed::readInfo() {
     // The blocks may point into the record being replaced.
     bool propsInInfo = ldInfo && properties == &ldInfo->properties;
     bool paramsInInfo = ldInfo && parameters == &ldInfo->parameters;
-    int status = dcmdRead(controller, kOpLdInfoRead, targetId(), record, sizeof *record);
+    int status = 0;
+    if (foreign) {
+        // Not in the controller's configuration: its target id may name another drive there.
+        std::memset(record, 0, sizeof *record);
+        if (properties) {
+            record->properties = *properties;
+        }
+        if (parameters) {
+            record->parameters = *parameters;
+        }
+    } else {
+        status = dcmdRead(controller, kOpLdInfoRead, targetId(), record, sizeof *record);
+    }
     if (status != 0 && newVd) {
         std::memset(record, 0, sizeof *record);
         status = 0;

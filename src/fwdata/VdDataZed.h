@@ -28,6 +28,10 @@ public:
         parameters = value;
     }
     int readInfo();
+    // A drive of a foreign configuration: its information comes from its configuration record only.
+    void markForeign() {
+        foreign = true;
+    }
     // Index of the drive group whose arrays hold the virtual drive with that target id.
     int getDriveGroupIndex(u16 targetId, u8* out);
     u8 isNew() const {
@@ -86,4 +90,5 @@ private:
     ArrayList<Span*>* spans; // owned with the spans
     VdIdZed* vdId;           // owned by the base
     bool ownBlocks;          // template: properties and parameters owned
+    bool foreign;
 };

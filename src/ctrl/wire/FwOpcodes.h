@@ -75,6 +75,7 @@ enum : uint32_t {
     kLenArrayRecord = 288,
     kLenSpareRecord = 40,
     kLenForeignSummary = 196,
+    kLenKeyText = 104, // a security key text, NUL-terminated
     kLenBbuStatus = 64,
     kLenBbuCapacity = 48,
     kLenBbuDesign = 64,
