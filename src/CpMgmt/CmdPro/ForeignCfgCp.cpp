@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CpMgmt/CmdPro/CfgDsplyCp.h"
 #include "CpMgmt/CmdPro/ForeignCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -27,11 +28,6 @@ const u16 kNoTarget = 0xFF;
 const u8 kRaid1 = 1;
 const u8 kRaid1Reported = 17; // a mirror some firmware reports with the qualifier bit
 const u32 kConflictListRoom = 4;
-
-u16 ldRefOf(VirtualDisk* vd) {
-    VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
-    return id ? id->getLdRef() : kNoTarget;
-}
 
 // The drive groups of a snapshot and the adapter of the unit, printing why either is missing; -1 then.
 int openSnapshot(RmCfg* cfg, CpController* unit, List<DiskGroup*>** groups, Adapter** adapter) {
@@ -63,12 +59,23 @@ bool tooManyVds(RmCfg* cfg, Adapter* adapter) {
     return vds != nullptr && vds->size() > maxVds;
 }
 
-// At the first drive whose information is unavailable: the warning of a mirror, else the refusal. -1 when
-// a drive cannot be read.
-int reportMissingDrive(ArrayList<PhysicalDevice*>* pds, u8 raidLevel) {
-    for (u32 m = 0; pds != nullptr && m < pds->size(); ++m) {
+// One array of a snapshot with its drives (none for a missing array) and virtual drives.
+struct SpanLists {
+    u8 missing = 0;
+    ArrayList<PhysicalDevice*>* pds = nullptr;
+    ArrayList<VirtualDisk*>* vds = nullptr;
+};
+
+// The RAID level of the drive, then, for a span that is not missing, at the first drive whose information
+// is unavailable: the warning of a mirror, else the refusal. -1 when the level or a drive cannot be read.
+int reportMissingDrive(VirtualDisk* vd, const SpanLists& span) {
+    u8 raidLevel = 0;
+    if (vd->getRaidLevel(&raidLevel) != 0) {
+        return -1;
+    }
+    for (u32 m = 0; !span.missing && span.pds != nullptr && m < span.pds->size(); ++m) {
         u8 unavailable = 0;
-        if (pds->get(m) == nullptr || pds->get(m)->isInfoUnavailable(&unavailable) != 0) {
+        if (span.pds->get(m) == nullptr || span.pds->get(m)->isInfoUnavailable(&unavailable) != 0) {
             return -1;
         }
         if (unavailable) {
@@ -79,13 +86,6 @@ int reportMissingDrive(ArrayList<PhysicalDevice*>* pds, u8 raidLevel) {
     }
     return 0;
 }
-
-// One array of a snapshot with its drives (none for a missing array) and virtual drives.
-struct SpanLists {
-    u8 missing = 0;
-    ArrayList<PhysicalDevice*>* pds = nullptr;
-    ArrayList<VirtualDisk*>* vds = nullptr;
-};
 
 // Reads the lists of an array, printing "(Missing Span)" for a missing one and what could not be read:
 // 0, -1 or the failed read's status.
@@ -374,7 +374,7 @@ int ForeignCfgCp::printForeignCfg(RmCfg* cfg, CpController* unit, u8 afterImport
                     continue;
                 }
                 const char* vdPrefix = vd->isSsdCacheVd() ? "Velotier " : "";
-                const u16 ref = ldRefOf(vd);
+                const u16 ref = vd->getLdRef();
                 if (k == 0) {
                     printMessage(MSG_VD_INFO_TITLE, vdPrefix);
                 }
@@ -392,9 +392,7 @@ int ForeignCfgCp::printForeignCfg(RmCfg* cfg, CpController* unit, u8 afterImport
                         printMessage(MSG_IMPORT_RAID_LEVEL);
                     }
                 }
-                u8 level = 0;
-                if (vd->getRaidLevel(&level) != 0 ||
-                    (!span.missing && reportMissingDrive(span.pds, level) != 0)) {
+                if (reportMissingDrive(vd, span) != 0) {
                     return -1;
                 }
             }
@@ -413,9 +411,7 @@ int ForeignCfgCp::printForeignCfg(RmCfg* cfg, CpController* unit, u8 afterImport
                     printMessage(MSG_PD_MISSING);
                     continue;
                 }
-                printMessage(MSG_TEXT, pd->toString().c_str());
-                printMessage(MSG_TEXT, pd->toPdListString().c_str());
-                printMessage(MSG_TEXT, pd->toSecurityString().c_str());
+                CfgDsplyCp::printDriveTexts(pd);
                 if (afterImport && pd->isCfgMissing()) {
                     printMessage(MSG_IMPORT_OUTDATED);
                 }
@@ -458,9 +454,7 @@ int ForeignCfgCp::checkImport(RmCfg* cfg, CpController* unit) {
                 if (pi) {
                     return 0; // a drive with protection information ends the check
                 }
-                u8 level = 0;
-                if (vd->getRaidLevel(&level) != 0 ||
-                    (!span.missing && reportMissingDrive(span.pds, level) != 0)) {
+                if (reportMissingDrive(vd, span) != 0) {
                     return -1;
                 }
             }

@@ -87,6 +87,14 @@ int ForeignCp::finish(int status, const std::string& text) {
     return setCommandStatus(status, text, commandStatusTexts(STATUS_TEXTS_FOREIGN));
 }
 
+int ForeignCp::finishWithTotals(u32 groups, u32 lockedPds) {
+    (*responseData)["Total foreign drive groups"] = json::UnknownElement(groups);
+    if (lockedPds != 0) {
+        (*responseData)["Total Locked Foreign PDs"] = json::UnknownElement(lockedPds);
+    }
+    return finish(0, std::string());
+}
+
 int ForeignCp::process(CpController*, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     if (command == nullptr) {
@@ -220,11 +228,7 @@ int ForeignCp::showForeignSummary(ObjectListView& objects, u8) {
         (*responseData)["FOREIGN CONFIGURATION"] = rows;
         (*responseData)["Legacy Message"] = kLegend;
     }
-    (*responseData)["Total foreign drive groups"] = json::UnknownElement(groupCount);
-    if (locked != 0) {
-        (*responseData)["Total Locked Foreign PDs"] = json::UnknownElement(locked);
-    }
-    return finish(0, std::string());
+    return finishWithTotals(groupCount, locked);
 }
 
 int ForeignCp::importForeign() {
@@ -270,12 +274,21 @@ int ForeignCp::deleteForeign() {
     return finish(0, "Successfully deleted foreign configuration");
 }
 
+int ForeignCp::readAllForeign(RmCfg** cfg) {
+    const int status = raidManager->getForeignConfig(cfg, ALL_FOREIGN_CONFIGS, 1);
+    if (status != 0 || *cfg == nullptr || (*cfg)->getDiskGroupList() == nullptr) {
+        delete *cfg;
+        *cfg = nullptr;
+        return finish(status != 0 ? status : -1, kReadFailed);
+    }
+    return 0;
+}
+
 int ForeignCp::showImportPreview() {
     RmCfg* cfg = nullptr;
-    const int status = raidManager->getForeignConfig(&cfg, ALL_FOREIGN_CONFIGS, 1);
-    if (status != 0 || cfg == nullptr || cfg->getDiskGroupList() == nullptr) {
-        delete cfg;
-        return finish(status != 0 ? status : -1, kReadFailed);
+    const int status = readAllForeign(&cfg);
+    if (status != 0) {
+        return status;
     }
     json::Array preview;
     List<DiskGroup*>* groups = cfg->getDiskGroupList();
@@ -294,10 +307,9 @@ int ForeignCp::showImportPreview() {
 
 int ForeignCp::showForeignTopology() {
     RmCfg* cfg = nullptr;
-    const int status = raidManager->getForeignConfig(&cfg, ALL_FOREIGN_CONFIGS, 1);
-    if (status != 0 || cfg == nullptr || cfg->getDiskGroupList() == nullptr) {
-        delete cfg;
-        return finish(status != 0 ? status : -1, kReadFailed);
+    const int status = readAllForeign(&cfg);
+    if (status != 0) {
+        return status;
     }
     json::Array topology;
     json::Array vdList;
@@ -308,15 +320,14 @@ int ForeignCp::showForeignTopology() {
         ArrayList<VirtualDisk*>* vds = groupVds(group);
         for (u32 v = 0; vds != nullptr && v < vds->size(); ++v) {
             VirtualDisk* vd = vds->get(v);
-            VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
-            if (id == nullptr) {
+            if (vd == nullptr) {
                 continue;
             }
             json::Object scratch;
             vd->addToVdTableEx(scratch);
             json::Object row;
             row["DG"] = json::UnknownElement(n);
-            row["VD"] = json::UnknownElement(u8(id->getLdRef()));
+            row["VD"] = json::UnknownElement(u8(vd->getLdRef()));
             row["Size"] = memberOf(scratch, "Size");
             row["Type"] = memberOf(scratch, "TYPE");
             row["Name"] = memberOf(scratch, "Name");
@@ -351,11 +362,7 @@ int ForeignCp::showForeignTopology() {
         (*responseData)["Foreign VD List"] = vdList;
         (*responseData)["Legacy Message"] = legend;
     }
-    (*responseData)["Total foreign drive groups"] = json::UnknownElement(n);
-    if (lockedCount != 0) {
-        (*responseData)["Total Locked Foreign PDs"] = json::UnknownElement(lockedCount);
-    }
-    return finish(0, std::string());
+    return finishWithTotals(n, lockedCount);
 }
 
 OBJECT_SYNTAX_CREATOR(ForeignCp)

@@ -8,6 +8,7 @@
 #include "CpMgmt/ObCliRootCp.h"
 
 class ObjectListView;
+class RmCfg;
 
 // The drive-security state the foreign commands consult: the lock-key bits are read only when the
 // controller supports drive security.
@@ -37,9 +38,13 @@ private:
     int prepare(ObjectListView& objects);
     int importForeign();
     int deleteForeign();
+    // The after-import view of every foreign configuration; a failed read ends the command.
+    int readAllForeign(RmCfg** cfg);
     int showImportPreview();
     int showForeignTopology();
     int finish(int status, const std::string& text);
+    // The drive-group count, the locked-drive count when there are any, and success.
+    int finishWithTotals(u32 groups, u32 lockedPds);
 
     ForeignSecurity security;
     u8 foreignCount;
