@@ -425,4 +425,16 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     return data;
 }
 
+int vdOfLdRef(DcmdCall& call, Json** out) {
+    const Json* vd = findVd(call.ctrl, call.mboxByte(0));
+    if (vd == nullptr) {
+        return kStatusNoDevice;
+    }
+    if (call.mboxU16(2) != uint16_t(num(*vd, "seq", 1))) {
+        return kFwStatusSeqNumMismatch;
+    }
+    *out = const_cast<Json*>(vd); // the look-up only reads; the drive is the command's to change
+    return 0;
+}
+
 } // namespace sim

@@ -41,6 +41,9 @@ uint16_t arrayRef(const Json& array, size_t position);
 const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position = nullptr);
 uint8_t vdTargetId(const Json& vd, size_t position);
 const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position = nullptr);
+// The virtual drive of an LD-ref mailbox (word 0: target id, sequence number in bits 16-31) for the
+// command to change: 0, unknown target 0x0C, stale sequence number 0x67.
+int vdOfLdRef(DcmdCall& call, Json** out);
 
 // The array record of an array (size, reference, drive entries with their numbers and states).
 void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec);

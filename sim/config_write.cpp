@@ -285,36 +285,6 @@ private:
         return false;
     }
 
-    // The drive-count word of a level; spanned levels give their limits per span.
-    bool withinLevelLimits(uint8_t level, uint8_t drives, uint8_t depth) const {
-        const uint16_t* words = info.raidDriveLimits;
-        size_t entry = 0;
-        switch (level) {
-        case 0:
-            entry = kLimitRaid0;
-            break;
-        case 1:
-            entry = depth > 1 ? kLimitRaid10 : kLimitRaid1;
-            break;
-        case 17:
-            entry = depth > 1 ? kLimitPrl11Spanned : kLimitPrl11;
-            break;
-        case 5:
-            entry = depth > 1 ? kLimitRaid50 : kLimitRaid5;
-            break;
-        default:
-            entry = depth > 1 ? kLimitRaid60 : kLimitRaid6;
-            break;
-        }
-        uint32_t low = words[entry] & 0x0F;
-        uint32_t high = words[entry] >> 4;
-        if (depth > 1 && level != 0) {
-            low >>= 1;
-            high = info.maxSpansPerVd ? high / info.maxSpansPerVd : 0;
-        }
-        return drives >= low && drives <= high;
-    }
-
     int checkLds() {
         std::set<uint8_t> targets;
         size_t vdCount = sim::list(ctrl, "vds").size();
@@ -354,7 +324,7 @@ private:
                     return status;
                 }
             }
-            if (!withinLevelLimits(level, q.numDrives, q.spanDepth)) {
+            if (!sim::withinRaidDriveLimits(info, level, q.numDrives, q.spanDepth)) {
                 return kFwStatusDriveCount;
             }
             std::vector<int> classes;

@@ -158,4 +158,33 @@ SIM_DCMD(kOpCtrlInfoRead, Dir::FromFw, fixedLength(sizeof(CtrlInfoBlock))) {
     return identityReply(call.ctrl, call.out, call.length);
 }
 
+bool withinRaidDriveLimits(const CtrlInfoBlock& info, uint8_t level, uint8_t drives, uint8_t depth) {
+    const uint16_t* words = info.raidDriveLimits;
+    size_t entry = 0;
+    switch (level) {
+    case 0:
+        entry = kLimitRaid0;
+        break;
+    case 1:
+        entry = depth > 1 ? kLimitRaid10 : kLimitRaid1;
+        break;
+    case 17:
+        entry = depth > 1 ? kLimitPrl11Spanned : kLimitPrl11;
+        break;
+    case 5:
+        entry = depth > 1 ? kLimitRaid50 : kLimitRaid5;
+        break;
+    default:
+        entry = depth > 1 ? kLimitRaid60 : kLimitRaid6;
+        break;
+    }
+    uint32_t low = words[entry] & 0x0F;
+    uint32_t high = words[entry] >> 4;
+    if (depth > 1 && level != 0) {
+        low >>= 1;
+        high = info.maxSpansPerVd ? high / info.maxSpansPerVd : 0;
+    }
+    return drives >= low && drives <= high;
+}
+
 } // namespace sim

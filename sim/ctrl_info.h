@@ -8,4 +8,7 @@ namespace sim {
 
 void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b);
 
+// Whether a drive count fits the level's drive-count word; spanned levels give their limits per span.
+bool withinRaidDriveLimits(const CtrlInfoBlock& info, uint8_t level, uint8_t drives, uint8_t depth);
+
 } // namespace sim

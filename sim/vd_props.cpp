@@ -15,19 +15,6 @@ namespace {
 
 const uint8_t kAllTargets = 0xFF;
 
-// The drive of an LD-ref mailbox: unknown target 0x0C, stale sequence number 0x67.
-int vdOfLdRef(sim::DcmdCall& call, sim::Json** out) {
-    const sim::Json* vd = sim::findVd(call.ctrl, call.mboxByte(0));
-    if (vd == nullptr) {
-        return sim::kStatusNoDevice;
-    }
-    if (call.mboxU16(2) != uint16_t(sim::num(*vd, "seq", 1))) {
-        return kFwStatusSeqNumMismatch;
-    }
-    *out = const_cast<sim::Json*>(vd); // the look-up only reads; the drive is this command's to change
-    return 0;
-}
-
 bool pinned(const sim::Json& vd) {
     return sim::flag(vd, "pinCurrent", false);
 }
@@ -40,7 +27,7 @@ SIM_DCMD(kOpLdPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdPropertie
         return st;
     }
     sim::Json* vd = nullptr;
-    if (int st = vdOfLdRef(call, &vd)) {
+    if (int st = sim::vdOfLdRef(call, &vd)) {
         return st;
     }
     (*vd)["name"] = std::string(p.name, strnlen(p.name, sizeof p.name));
@@ -96,7 +83,7 @@ SIM_DCMD(kOpPrvLdCmdE1, sim::Dir::None, sim::fixedLength(0)) {
 
 SIM_DCMD(kOpLdProtectionDisable, sim::Dir::None, sim::fixedLength(0)) {
     sim::Json* vd = nullptr;
-    if (int st = vdOfLdRef(call, &vd)) {
+    if (int st = sim::vdOfLdRef(call, &vd)) {
         return st;
     }
     if (sim::num(*vd, "pi", 0) == 0) {
@@ -109,7 +96,7 @@ SIM_DCMD(kOpLdProtectionDisable, sim::Dir::None, sim::fixedLength(0)) {
 
 SIM_DCMD(kOpLdMakeSecure, sim::Dir::None, sim::fixedLength(0)) {
     sim::Json* vd = nullptr;
-    if (int st = vdOfLdRef(call, &vd)) {
+    if (int st = sim::vdOfLdRef(call, &vd)) {
         return st;
     }
     (*vd)["encryption"] = 1;

@@ -1,6 +1,6 @@
 // Virtual drives: the virtual-drive list (kOpVdListRead), the target-id lists (kOpLdIdListRead; mailbox
 // byte 0 = 1 snapshot views, 2 reserved ids), the LD information record (kOpLdInfoRead), the progress
-// record (kOpLdProgressRead), the allowed-operations word (kOpLdAllowedOpsRead) and the associated-drive list
+// record (kOpLdProgressRead, which moves the background runs of vd_ops.cpp on), the allowed-operations word (kOpLdAllowedOpsRead) and the associated-drive list
 // (kOpLdAssocListRead).
 //
 // Members: the field tables of vds_fields.def and the rest below; all in sim/STATE.md.
@@ -11,6 +11,7 @@
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "sim_fields.h"
+#include "vd_ops.h"
 
 namespace sim {
 #include "vds_fields.def"
@@ -100,13 +101,18 @@ SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
 }
 
 SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) {
-    const sim::Json* vd = vdOfMailbox(call);
-    if (vd == nullptr) {
+    const sim::Json* found = vdOfMailbox(call);
+    if (found == nullptr) {
         return sim::kStatusNoDevice;
     }
+    // Each read moves the drive's runs on; one that it finds at its end is answered, then completed.
+    sim::Json& vd = *const_cast<sim::Json*>(found);
+    const uint32_t ended = sim::advanceVdOperations(call.machine, vd);
     ZedLdProgress progress;
-    fillProgress(*vd, &progress);
-    return call.reply(&progress, sizeof progress);
+    fillProgress(vd, &progress);
+    int status = call.reply(&progress, sizeof progress);
+    sim::completeVdOperations(call.ctrl, vd, ended);
+    return status;
 }
 
 SIM_DCMD(kOpLdAllowedOpsRead, sim::Dir::FromFw, sim::fixedLength(kLenAllowedOps)) {

@@ -17,6 +17,8 @@ struct VdDateTime {
     u8 second;
 };
 
+class PhysicalDevice;
+
 namespace json {
 class Object;
 }

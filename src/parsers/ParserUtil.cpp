@@ -108,6 +108,18 @@ ArrayList<EnclSlotId*>* ParserUtil::parsePdList(const char* text) {
     return list;
 }
 
+int ParserUtil::takeDriveList(List<Token*>* tokens, unsigned char position, ArrayList<EnclSlotId*>** list) {
+    Token* token = tokenAt(tokens, position);
+    TokenValueStr* value = token ? dynamic_cast<TokenValueStr*>(token->getValue()) : nullptr;
+    if (value == nullptr) {
+        return -1;
+    }
+    deleteWithEntries(*list);
+    *list = parsePdList(value->getString().c_str());
+    token->setProcessed(1);
+    return 0;
+}
+
 int ParserUtil::handleFile(List<Token*>* tokens, unsigned char position) {
     Token* name = takeFileToken(tokens, position);
     if (!name || !name->getValue()) {

@@ -15,6 +15,9 @@ public:
     static int parseEnclSlot(char* item, u16* enclosureId, u8* slot);
     // One new EnclSlotId per comma-separated item (the caller owns list and entries), or null.
     static ArrayList<EnclSlotId*>* parsePdList(const char* text);
+    // The drive-list token at the position (the text between the brackets) replaces *list: 0, with *list
+    // null when an item is malformed; -1 for a token without text.
+    static int takeDriveList(List<Token*>* tokens, unsigned char position, ArrayList<EnclSlotId*>** list);
     // The "-f" handler: takes the next token's text as the file name.
     static int handleFile(List<Token*>* tokens, unsigned char position);
     static std::string getFileName() { return fileName; }

@@ -28,15 +28,7 @@ int PdInfoParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
 }
 
 int PdInfoParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
-    Token* token = tokenAt(tokens, position);
-    TokenValueStr* value = token ? dynamic_cast<TokenValueStr*>(token->getValue()) : nullptr;
-    if (value == nullptr) {
-        return -1;
-    }
-    deleteEnclSlotList(pdList);
-    pdList = ParserUtil::parsePdList(value->getString().c_str());
-    token->setProcessed(1);
-    return 0;
+    return ParserUtil::takeDriveList(tokens, position, &pdList);
 }
 
 ArrayList<ParsedObject*>* PdInfoParser::parse(List<Token*>* tokens) {

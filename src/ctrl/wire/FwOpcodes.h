@@ -40,6 +40,11 @@ enum : int {
     kFwStatusSpinUpBusy = 0x55,     // spin-up still running: ask again
     kFwStatusSpinUpWait = 0x56,
     kFwStatusNotSpunUp = 0x57,      // the drive must spin before it is configured
+    kFwStatusCcRunning = 0x17,      // a consistency check or background initialisation runs on the drive
+    kFwStatusInitRunning = 0x18,
+    kFwStatusVdNotOptimal = 0x1B,
+    kFwStatusRebuildRunning = 0x1C, // a member drive is being rebuilt
+    kFwStatusReconRunning = 0x1D,
 };
 
 // Data lengths of the firmware blocks: the frame tables give them to the opcodes, the block structs
@@ -71,6 +76,7 @@ enum : uint32_t {
     kLenTargetIdListDefault = 12,
     kLenLdInfo = 384,
     kLenLdProgress = 36,
+    kLenLdReconstruction = 136,
     kLenConfigDefault = 616,
     kLenArrayRecord = 288,
     kLenSpareRecord = 40,

@@ -1,6 +1,9 @@
 // The commands that change one virtual drive, against the simulator: what is sent, and what the machine keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "ctrl/wire/FwOpcodes.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"
@@ -104,6 +107,61 @@ TEST_F(VdCommands, OneWordCommands) {
     EXPECT_EQ(held->removeBlockedAccess(0), 0);
     EXPECT_EQ(stored(1)["currentAccess"], 0);
     EXPECT_EQ(stored(1)["accessReason"], 0);
+}
+
+// The LD-ref commands without data: word 0 the target id with the sequence number, word 1 the argument.
+TEST_F(VdCommands, BackgroundCommandsCarryTheLdRefAndWordOne) {
+    struct Case {
+        int (VirtualDisk::*send)();
+        u32 opcode;
+        const char* mbox;
+    };
+    const Case cases[] = {
+        {&VirtualDisk::startCc, kOpLdCcStart, "000005000000000000000000"},
+        {&VirtualDisk::stopCc, kOpLdCcStop, "000005000000000000000000"},
+        {&VirtualDisk::startInit, kOpLdInitStart, "000005000000000000000000"},
+        {&VirtualDisk::startFullInit, kOpLdInitStart, "000005000100000000000000"},
+        {&VirtualDisk::stopInit, kOpLdInitStop, "000005000000000000000000"},
+        {&VirtualDisk::suspendCc, kOpLdCcSuspend, "000005000000000000000000"},
+        {&VirtualDisk::resumeCc, kOpLdCcSuspend, "000005000100000000000000"},
+        {&VirtualDisk::suspendReconstruction, kOpLdReconstructSuspend, "000005000000000000000000"},
+        {&VirtualDisk::resumeReconstruction, kOpLdReconstructSuspend, "000005000100000000000000"},
+        {&VirtualDisk::stopErase, kOpLdEraseStop, "000005000000000000000000"},
+    };
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    for (const Case& c : cases) {
+        sim.clearTrace();
+        (mirror->*c.send)(); // refusals by the machine do not matter here
+        std::vector<std::string> sent = sim.fields(c.opcode, "mbox");
+        ASSERT_EQ(sent.size(), 1u) << std::hex << c.opcode;
+        std::string mbox = sent[0];
+        std::transform(mbox.begin(), mbox.end(), mbox.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(mbox, c.mbox) << std::hex << c.opcode;
+    }
+}
+
+// A pattern of 0 is sent as 0xAA (first) and 0x55 (second); the delete flag goes in the top byte.
+TEST_F(VdCommands, EraseWordOne) {
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    struct Case {
+        u8 mode, deleteVd, first, second;
+        const char* mbox;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 0, "0000050002aa550100000000"},
+        {0, 0, 0x12, 0x34, "0000050000123400" "00000000"},
+    };
+    for (const Case& c : cases) {
+        sim.clearTrace();
+        mirror->startErase(c.mode, c.deleteVd, c.first, c.second);
+        std::vector<std::string> sent = sim.fields(kOpLdEraseStart, "mbox");
+        ASSERT_EQ(sent.size(), 1u);
+        std::string mbox = sent[0];
+        std::transform(mbox.begin(), mbox.end(), mbox.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(mbox, c.mbox);
+    }
 }
 
 } // namespace

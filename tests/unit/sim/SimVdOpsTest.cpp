@@ -1,0 +1,277 @@
+// Background operations of virtual drives in the simulator, through the tool's virtual-drive facade: the
+// refusals (which change nothing), a run from start to completion, and the reconstruction's checks and
+// effect.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/LdInfo.h"
+#include "fwdata/blocks/LdReconstruction.h"
+#include "raid/EnclSlotId.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidElement.h"
+#include "raid/VirtualDisk.h"
+#include "support/SimHarness.h"
+
+namespace {
+
+using testsupport::Json;
+
+const u64 kArrayBlocks = 1952448512;
+const u64 kSystemBlocks = 419430400;
+
+class SimVdOps : public ::testing::Test {
+protected:
+    SimVdOps() : sim(testsupport::SimMachine::DefaultMachine{}, "") {}
+
+    VirtualDisk* vd(u8 target) {
+        List<VirtualDisk*>* vds = nullptr;
+        if (sim.rm() == nullptr || sim.rm()->refresh() != 0 || sim.rm()->getVdList(&vds) != 0) {
+            return nullptr;
+        }
+        return findVdByTargetIn(vds, target);
+    }
+    static VirtualDisk* findVdByTargetIn(List<VirtualDisk*>* vds, u8 target) {
+        for (u32 i = 0; i < vds->size(); ++i) {
+            VdId* id = static_cast<VdId*>(vds->get(i)->getId());
+            if (id && id->getTargetId() == target) {
+                return vds->get(i);
+            }
+        }
+        return nullptr;
+    }
+    PhysicalDevice* slot(u8 s) {
+        EnclSlotId place(252, s);
+        return sim.rm()->getPdBySlot(&place);
+    }
+    void edit(const std::function<void(Json& ctrl)>& change) {
+        Json doc = sim.readState();
+        change(doc["controllers"][0]);
+        sim.writeState(doc);
+    }
+    Json ctrl() { return sim.readState()["controllers"][0]; }
+    ZedLdProgress progress(VirtualDisk* v) {
+        ZedLdProgress p{};
+        EXPECT_EQ(v->getProgress(&p), 0);
+        return p;
+    }
+
+    testsupport::SimMachine sim;
+};
+
+struct Refusal {
+    const char* what;
+    std::function<void(Json& ctrl)> change;
+    int (*start)(VirtualDisk*);
+    int status;
+};
+
+int startCc(VirtualDisk* v) {
+    return v->startCc();
+}
+int startInit(VirtualDisk* v) {
+    return v->startInit();
+}
+int startLevelChange(VirtualDisk* v) {
+    return v->startReconstruction(0, kReconNoDrives, nullptr, 0);
+}
+int stopCc(VirtualDisk* v) {
+    return v->stopCc();
+}
+int stopInit(VirtualDisk* v) {
+    return v->stopInit();
+}
+int pauseCc(VirtualDisk* v) {
+    return v->suspendCc();
+}
+int resumeReconstruction(VirtualDisk* v) {
+    return v->resumeReconstruction();
+}
+
+void running(Json& ctrl, u32 active, u32 paused = 0) {
+    ctrl["vds"][1]["progress"] = {{"active", active}, {"paused", paused}};
+}
+
+TEST_F(SimVdOps, RefusalsChangeNothing) {
+    const Refusal cases[] = {
+        {"check while checking", [](Json& c) { running(c, LD_ACTIVE_CC); }, startCc, kFwStatusCcRunning},
+        {"init during a background init", [](Json& c) { running(c, LD_ACTIVE_BGI); }, startInit,
+         kFwStatusCcRunning},
+        {"check during init", [](Json& c) { running(c, LD_ACTIVE_INIT); }, startCc, kFwStatusInitRunning},
+        {"migration during one", [](Json& c) { running(c, LD_ACTIVE_RECON); }, startLevelChange,
+         kFwStatusReconRunning},
+        {"check while a member rebuilds", [](Json& c) { c["drives"][3]["state"] = "Rebuild"; }, startCc,
+         kFwStatusRebuildRunning},
+        {"check of a degraded drive", [](Json& c) { c["vds"][1]["state"] = 2; }, startCc, kFwStatusVdNotOptimal},
+        {"check of RAID 0", [](Json& c) { c["vds"][1]["raidLevel"] = 0; }, startCc, kFwStatusDriveCount},
+        {"stale sequence number", [](Json& c) { c["vds"][1]["seq"] = 9; }, startCc, kFwStatusSeqNumMismatch},
+        {"drive gone", [](Json& c) { c["vds"].erase(1); }, startInit, kFwStatusNoDevice},
+        {"stop of no check", [](Json&) {}, stopCc, kFwStatusWrongState},
+        {"stop of no init", [](Json& c) { running(c, LD_ACTIVE_CC); }, stopInit, kFwStatusWrongState},
+        {"pause of a paused check", [](Json& c) { running(c, LD_ACTIVE_CC, LD_ACTIVE_CC); }, pauseCc,
+         kFwStatusWrongState},
+        {"resume of a running migration", [](Json& c) { running(c, LD_ACTIVE_RECON); }, resumeReconstruction,
+         kFwStatusWrongState},
+    };
+    for (const Refusal& r : cases) {
+        VirtualDisk* data = vd(1);
+        ASSERT_NE(data, nullptr) << r.what;
+        Json before = sim.readState();
+        edit(r.change);
+        Json changed = sim.readState();
+        EXPECT_EQ(r.start(data), r.status) << r.what;
+        EXPECT_EQ(sim.readState()["controllers"][0], changed["controllers"][0]) << r.what;
+        sim.writeState(before);
+    }
+}
+
+// A check from its start to its end, paused on the way, with its events.
+TEST_F(SimVdOps, CheckRunsPausesAndCompletes) {
+    edit([](Json& c) { c["vds"][1]["consistent"] = false; });
+    const size_t earlier = ctrl()["events"]["items"].size();
+    sim.mergePatch({{"library", {{"progressStep", 50}}}});
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->startCc(), 0);
+    EXPECT_EQ(progress(data).ccProgress, 32768); // ⌈50 × 65535 / 100⌉
+    ASSERT_EQ(data->suspendCc(), 0);
+    ZedLdProgress paused = progress(data);
+    EXPECT_EQ(paused.ccProgress, 32768);
+    EXPECT_EQ(paused.paused[0], LD_ACTIVE_CC);
+    ASSERT_EQ(data->resumeCc(), 0);
+    EXPECT_EQ(progress(data).ccProgress, 65535);
+    ZedLdProgress last = progress(data); // found at its end: still running, then done
+    EXPECT_EQ(last.active, LD_ACTIVE_CC);
+    EXPECT_EQ(progress(data).active, 0u);
+    EXPECT_EQ(ctrl()["vds"][1]["consistent"], true);
+    std::vector<u32> codes;
+    const Json items = ctrl()["events"]["items"];
+    for (size_t i = earlier; i < items.size(); ++i) {
+        codes.push_back(items[i]["code"].get<u32>());
+    }
+    EXPECT_EQ(codes, (std::vector<u32>{0xA0, 0xA3, 0xA4, 0xA1}));
+}
+
+// A stopped initialisation leaves the drive inconsistent; the check's stop ends a background init.
+TEST_F(SimVdOps, StopsAndTheirEffects) {
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->startFullInit(), 0);
+    EXPECT_EQ(progress(data).active, u32(LD_ACTIVE_INIT));
+    ASSERT_EQ(data->stopInit(), 0);
+    EXPECT_EQ(ctrl()["vds"][1]["consistent"], false);
+    edit([](Json& c) { running(c, LD_ACTIVE_BGI); });
+    ASSERT_EQ(data->stopCc(), 0);
+    EXPECT_EQ(progress(data).active, 0u);
+}
+
+struct ReconCase {
+    const char* what;
+    std::function<void(Json& ctrl)> change;
+    u8 target;
+    u8 level;
+    u8 mode;
+    std::vector<u8> slots;
+    u8 percent;
+    int status;
+};
+
+TEST_F(SimVdOps, ReconstructionChecks) {
+    const ReconCase cases[] = {
+        {"added drive in an array", nullptr, 1, 5, kReconAddDrives, {0}, 0, kFwStatusDriveInUse},
+        {"added hot spare", nullptr, 1, 5, kReconAddDrives, {5}, 0, kFwStatusDriveInUse},
+        {"added drive smaller than the array", nullptr, 1, 5, kReconAddDrives, {10}, 0, kFwStatusSizeOutOfRange},
+        {"removed drive of another array", nullptr, 1, 5, kReconRemoveDrives, {0}, 0, kFwStatusInvalidArgs},
+        {"RAID 5 left with two drives", nullptr, 1, 5, kReconRemoveDrives, {4}, 0, kFwStatusDriveCount},
+        {"unknown level", nullptr, 1, 7, kReconNoDrives, {}, 0, kFwStatusDriveCount},
+        {"expansion by 0 %", nullptr, 0, 1, kReconNoDrives, {}, 0, kFwStatusInvalidArgs},
+        {"expansion by 101 %", nullptr, 0, 1, kReconNoDrives, {}, 101, kFwStatusInvalidArgs},
+        {"expansion of a full array", [](Json& c) { c["vds"][1]["spans"][0]["blocks"] = kArrayBlocks; }, 1, 5,
+         kReconNoDrives, {}, 50, kFwStatusSizeOutOfRange},
+        {"level change on a shared array",
+         [](Json& c) {
+             c["vds"].push_back({{"targetId", 2}, {"raidLevel", 1},
+                                 {"spans", {{{"array", 0}, {"start", kSystemBlocks}, {"blocks", 1000}}}}});
+         },
+         0, 0, kReconNoDrives, {}, 0, kFwStatusRangeOverlap},
+        {"stale drive", [](Json& c) { c["drives"][6]["seq"] = 4; }, 1, 5, kReconAddDrives, {6}, 0,
+         kFwStatusSeqNumMismatch},
+    };
+    for (const ReconCase& r : cases) {
+        VirtualDisk* data = vd(r.target);
+        ASSERT_NE(data, nullptr) << r.what;
+        ArrayList<PhysicalDevice*> drives(4);
+        for (u8 s : r.slots) {
+            drives.add(slot(s));
+        }
+        Json before = sim.readState();
+        if (r.change) {
+            edit(r.change);
+        }
+        Json changed = sim.readState();
+        EXPECT_EQ(data->startReconstruction(r.level, r.mode, &drives, r.percent), r.status) << r.what;
+        EXPECT_EQ(sim.readState()["controllers"][0], changed["controllers"][0]) << r.what;
+        sim.writeState(before);
+    }
+}
+
+TEST_F(SimVdOps, AddedDriveJoinsAtTheEnd) {
+    sim.mergePatch({{"library", {{"progressStep", 100}}}});
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ArrayList<PhysicalDevice*> drives(1);
+    drives.add(slot(6));
+    ASSERT_EQ(data->startReconstruction(5, kReconAddDrives, &drives, 0), 0);
+    EXPECT_EQ(ctrl()["vds"][1]["reconstruction"]["drives"], Json::parse("[14]"));
+    EXPECT_EQ(progress(data).reconProgress, 65535);
+    EXPECT_EQ(ctrl()["arrays"][1]["drives"].size(), 3u); // not before the run ends
+    progress(data);
+    EXPECT_EQ(ctrl()["arrays"][1]["drives"], Json::parse("[10, 11, 12, 14]"));
+    EXPECT_FALSE(ctrl()["vds"][1].contains("reconstruction"));
+}
+
+TEST_F(SimVdOps, RemovedDriveLeavesAndExpansionGrows) {
+    sim.mergePatch({{"library", {{"progressStep", 100}}}});
+    edit([](Json& c) { c["arrays"][1]["drives"].push_back(14); });
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ArrayList<PhysicalDevice*> drives(1);
+    drives.add(slot(6));
+    ASSERT_EQ(data->startReconstruction(5, kReconRemoveDrives, &drives, 0), 0);
+    EXPECT_EQ(ctrl()["vds"][1]["reconstruction"]["operation"], kReconRemoveDrives);
+    progress(data);
+    progress(data);
+    EXPECT_EQ(ctrl()["arrays"][1]["drives"], Json::parse("[10, 11, 12]"));
+    EXPECT_EQ(ctrl()["drives"][6]["seq"], 2);
+
+    VirtualDisk* system = vd(0);
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->startReconstruction(1, kReconNoDrives, nullptr, 30), 0);
+    progress(system);
+    progress(system);
+    const u64 grown = kSystemBlocks + 30 * (kArrayBlocks - kSystemBlocks) / 100;
+    EXPECT_EQ(ctrl()["vds"][0]["spans"][0]["blocks"], grown);
+}
+
+// The descriptor holds 32 drives: a longer list sends nothing.
+TEST_F(SimVdOps, DescriptorLimits) {
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ArrayList<PhysicalDevice*> many(40);
+    for (u32 i = 0; i <= kReconMaxDrives; ++i) {
+        many.add(slot(6));
+    }
+    EXPECT_EQ(data->startReconstruction(5, kReconAddDrives, &many, 0), -1);
+    EXPECT_EQ(sim.count(kOpLdReconstructStart), 0);
+    ZedLdReconstruction bad{};
+    bad.ldRef = 1 | 1u << 16;
+    bad.operation = 3;
+    EXPECT_EQ(sim.dcmd(0, kOpLdReconstructStart, 1, &bad, sizeof bad, bad.ldRef), kFwStatusInvalidArgs);
+    bad.operation = kReconNoDrives;
+    bad.newRaidLevel = 0;
+    EXPECT_EQ(sim.dcmd(0, kOpLdReconstructStart, 1, &bad, sizeof bad, 0), kFwStatusInvalidArgs); // ldRef differs
+}
+
+} // namespace
