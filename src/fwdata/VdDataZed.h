@@ -47,6 +47,11 @@ private:
     u32 ldRefWord(u8 target) const;
     // An LD-ref command without data, word 1 = value.
     int sendLdDcmd(u32 opcode, u8 value);
+    int sendSnapshot(u32 opcode, u32 word0, u32 word1, void* data, u32 length);
+    // A header read with the count at countOffset (countWidth bytes), then count × entrySize + tail bytes
+    // into a buffer the caller frees; a count of 0 writes nothing.
+    int readCountedList(u32 opcode, u32 headerSize, u32 countOffset, u32 countWidth, u32 entrySize, u32 tail,
+                        void** out);
     int props(ZedLdProperties** out);
     int params(ZedLdParameters** out);
     int info(ZedLdInfo** out);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "raid/RaidElement.h"
@@ -164,4 +165,73 @@ TEST_F(VdCommands, EraseWordOne) {
     }
 }
 
+// The snapshot group's frames: opcode, mailbox, length and direction of what each operation sends.
+TEST_F(VdCommands, SnapshotFrames) {
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    const u8 eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const u8 block[72] = {9};
+    const u8 sixteen[16] = {7};
+    struct Case {
+        const char* what;
+        std::function<int()> send;
+        u32 opcode;
+        const char* mbox;
+        const char* len;
+    };
+    const Case cases[] = {
+        {"70", [&] { return mirror->snapshotOp70(0x1234); }, kOpSnapshotCmd02, "341200000000000000000000", "0"},
+        {"73", [&] { return mirror->snapshotOp73(1, 2, 3, 9); }, kOpSnapshotCmd01, "000005000000000000000000", "16"},
+        {"74", [&] { return mirror->snapshotOp74(eight); }, kOpSnapshotCmd07, "000005000000000000000000", "8"},
+        {"75", [&] { return mirror->snapshotOp75(6, eight); }, kOpSnapshotCmd04, "000005000600000000000000", "8"},
+        {"76", [&] { return mirror->snapshotOp76(eight); }, kOpSnapshotCmd06, "000005000000000000000000", "8"},
+        {"77", [&] { return mirror->snapshotOp77(block); }, kOpSnapshotCmd05, "000005000000000000000000", "72"},
+        {"65", [&] { return mirror->snapshotOp65(sixteen, sixteen, 1, -1, 2, 3); }, kOpSnapshotCmd05,
+         "000005000000000000000000", "72"},
+        {"80", [&] { return mirror->snapshotOp80(); }, kOpSnapshotCmd0D, "00000500ff00000000000000", "0"},
+        {"78", [&] {
+             void* out = nullptr;
+             return mirror->snapshotOp78(&out);
+         },
+         kOpSnapshotList0BRead, "000005000000000000000000", "12"},
+        {"79", [&] {
+             void* out = nullptr;
+             return mirror->snapshotOp79(&out);
+         },
+         kOpSnapshotList0CRead, "000005000000000000000000", "40"},
+    };
+    for (const Case& c : cases) {
+        sim.clearTrace();
+        c.send(); // the machine does not know the group: the frame is what counts
+        std::vector<std::string> mbox = sim.fields(c.opcode, "mbox");
+        ASSERT_EQ(mbox.size(), 1u) << c.what;
+        std::string text = mbox[0];
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(text, c.mbox) << c.what;
+        EXPECT_EQ(sim.fields(c.opcode, "len")[0], c.len) << c.what;
+    }
+}
+
+// Without snapshots on the drive, 61 and 64 send nothing; a text of 17 characters is refused.
+TEST_F(VdCommands, SnapshotPreconditions) {
+    VirtualDisk* mirror = vd(0);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->snapshotOp61(), 0);
+    EXPECT_EQ(mirror->snapshotOp64("name"), -1);
+    EXPECT_EQ(sim.count(kOpSnapshotCmd02), 0);
+    EXPECT_EQ(sim.count(kOpSnapshotCmd), 0);
+    testsupport::Json doc = sim.readState();
+    doc["controllers"][0]["vds"][0]["snapshot"] = true;
+    sim.useState(doc.dump());
+    VirtualDisk* snapped = vd(0);
+    ASSERT_NE(snapped, nullptr);
+    EXPECT_EQ(snapped->snapshotOp64("seventeen-chars-x"), -1);
+    EXPECT_EQ(sim.count(kOpSnapshotCmd), 0);
+    snapped->snapshotOp64("sixteen-chars-xx");
+    EXPECT_EQ(sim.count(kOpSnapshotCmd), 1);
+    snapped->snapshotOp61();
+    EXPECT_EQ(sim.count(kOpSnapshotCmd02), 1);
+}
+
 } // namespace
+
