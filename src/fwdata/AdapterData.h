@@ -22,6 +22,7 @@ struct BbuStatusBlock;
 struct BiosDataBlock;
 struct CtrlInfoBlock;
 struct EventLogInfoBlock;
+struct LdBadBlockList;
 struct MfcDefaultsBlock;
 struct OemRecord;
 struct PciIdsBlock;

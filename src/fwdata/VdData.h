@@ -18,6 +18,7 @@ struct VdDateTime {
 };
 
 class PhysicalDevice;
+struct LdBadBlockCounts;
 
 namespace json {
 class Object;

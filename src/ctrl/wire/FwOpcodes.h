@@ -27,6 +27,7 @@ enum : int {
     kFwStatusInvalidArgs = 3,
     kFwStatusNoDevice = 0x0C,    // device or target that does not exist
     kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted
+    kFwStatusNoMirror = 0x23,    // the virtual drive has no mirror to read or join
     kFwStatusWrongDevice = 0x26, // the device has not the attributes the command needs
     kFwStatusPrDisabled = 0x27,  // patrol read is disabled
     kFwStatusWrongState = 0x32,  // nothing in the state the command acts on
@@ -77,6 +78,8 @@ enum : uint32_t {
     kLenLdInfo = 384,
     kLenLdProgress = 36,
     kLenLdReconstruction = 136,
+    kLenLdBadBlockCounts = 32,
+    kLenLdBadBlockList = 2056,
     kLenConfigDefault = 616,
     kLenArrayRecord = 288,
     kLenSpareRecord = 40,

@@ -1,0 +1,232 @@
+#include "CpMgmt/CmdPro/LdBbmCp.h"
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Log.h"
+#include "core/Messages.h"
+#include "core/Selectors.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/LdBadBlocks.h"
+#include "parsers/LdListParsers.h"
+#include "raid/Adapter.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+const char* const kBbmOff = "LD bad block management is not enabled.";
+
+// The sorted virtual-drive list after the count checks; *positions the drives to visit. 0 to go on, 1 when
+// no drive is configured (printed), -1 on a failure.
+int openVdList(RaidManager* manager, LdParsedObject* po, u8 number, List<VirtualDisk*>** list, u32* positions,
+               bool withHeader) {
+    u8 count = 0;
+    if (manager->getVdCount(&count) != 0) {
+        printMessage(MSG_VD_COUNT_FAILED, int(number));
+        return -1;
+    }
+    if (withHeader) {
+        printMessage(MSG_VD_INFO_HEADER, int(number));
+    }
+    if (count == 0) {
+        printMessage(MSG_NO_VD_CONFIGURED, int(number));
+        return 1;
+    }
+    if (manager->getVdList(list) != 0 || *list == nullptr) {
+        return -1;
+    }
+    manager->sortVdList(*list);
+    *positions = po->getLd(0) == ALL_LOGICAL_DRIVES ? count : po->getLdCount();
+    return 0;
+}
+
+// The drive at a position: the list's drive for all drives, else the listed target id's, null after
+// MSG_VD_NOT_FOUND when the configuration has no such drive.
+VirtualDisk* vdAt(RaidManager* manager, List<VirtualDisk*>* list, LdParsedObject* po, u32 i, u8 number) {
+    if (po->getLd(0) == ALL_LOGICAL_DRIVES) {
+        return i < list->size() ? list->get(i) : nullptr;
+    }
+    const u8 target = po->getLd(u8(i));
+    VirtualDisk* vd = manager->isVdInConfig(target, 0) ? findVdByTarget(list, target) : nullptr;
+    if (vd == nullptr) {
+        printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
+    }
+    return vd;
+}
+
+void printTableHeading() {
+    printMessage(MSG_TEXT, "TargetID        ");
+    printMessage(MSG_TEXT, "Corrected Entries        ");
+    printMessage(MSG_TEXT, "UnCorrected Entries");
+    printMessage(MSG_NEWLINE);
+}
+
+void printRow(u8 targetId, const LdBadBlockCounts& counts) {
+    printMessage(MSG_NUMBER, int(targetId));
+    printMessage(MSG_TEXT, "              ");
+    printMessage(MSG_DECIMAL_16, (long long)counts.corrected);
+    printMessage(MSG_TEXT, "                      ");
+    printMessage(MSG_DECIMAL_16, (long long)counts.uncorrected);
+    printMessage(MSG_NEWLINE);
+}
+
+void logFailure(u32 opcode, int status) {
+    ARCO_APP_LOG_BY_ID(3, 3, LOG_STR_ZED_ERROR, opcode, status);
+}
+
+} // namespace
+
+int LdBbtEntriesCp::process(CpController* unit, ParsedObject* parsed) {
+    const u8 number = unitControllerNumber(unit);
+    LdBbtEntriesParsedObject* po =
+        parsedAs<LdBbtEntriesParsedObject>(parsed, unit, "LdBbtEntriesParsedObject *...");
+    if (po == nullptr) {
+        return -1;
+    }
+    RaidManager* manager = requireRaidManager(unit);
+    if (manager == nullptr) {
+        return -1;
+    }
+    List<VirtualDisk*>* list = nullptr;
+    u32 positions = 0;
+    const int opened = openVdList(manager, po, number, &list, &positions, true);
+    if (opened != 0) {
+        return opened == 1 ? 0 : -1;
+    }
+    if (po->getLd(0) == ALL_LOGICAL_DRIVES) {
+        Adapter* adapter = nullptr;
+        if (manager->getAdapter(&adapter) != 0 || adapter == nullptr) {
+            return -1;
+        }
+        return showAllVds(number, adapter, list);
+    }
+    int result = 0;
+    for (u32 i = 0; i < positions; ++i) {
+        VirtualDisk* vd = vdAt(manager, list, po, i, number);
+        if (vd == nullptr) {
+            result = -1;
+            continue;
+        }
+        result = showOneVd(number, vd);
+        if (result != 0) {
+            return result;
+        }
+    }
+    return result;
+}
+
+int LdBbtEntriesCp::showOneVd(u8 number, VirtualDisk* vd) {
+    LdBadBlockCounts counts = {};
+    const int status = vd->getBadBlockCounts(&counts);
+    if (status == 0) {
+        printOneVdTable(counts, vdTargetId(vd));
+    } else if (status == kFwStatusNotSupported) {
+        printMessage(MSG_ADAPTER_TEXT, int(number), kBbmOff);
+    } else if (status == kFwStatusNoDevice) {
+        printMessage(MSG_ADAPTER_TEXT, int(number), "TargetId is invalid.");
+    } else {
+        logFailure(kOpLdBadBlockCountsRead, status);
+        printMessage(MSG_ADAPTER_TEXT, int(number), "Get LD BBM Log Failed.");
+    }
+    return status;
+}
+
+int LdBbtEntriesCp::showAllVds(u8 number, Adapter* adapter, List<VirtualDisk*>* vds) {
+    LdBadBlockList reply;
+    const int status = adapter->getLdBadBlockList(&reply);
+    if (status == 0) {
+        printAllVdsTable(reply, vds);
+    } else if (status == kFwStatusNotSupported) {
+        printMessage(MSG_ADAPTER_TEXT, int(number), kBbmOff);
+    } else {
+        logFailure(kOpLdBadBlockListRead, status);
+        printMessage(MSG_ADAPTER_TEXT, int(number), "Get LD BBM Log List Failed.");
+    }
+    return status;
+}
+
+void LdBbtEntriesCp::printOneVdTable(const LdBadBlockCounts& counts, u8 targetId) {
+    printTableHeading();
+    printRow(targetId, counts);
+}
+
+void LdBbtEntriesCp::printAllVdsTable(const LdBadBlockList& reply, List<VirtualDisk*>* vds) {
+    printTableHeading();
+    for (u32 i = 0; i < vds->size() && i < reply.count; ++i) {
+        const u8 target = vdTargetId(vds->get(i));
+        if (target < kLdBadBlockListRecords) {
+            printRow(target, reply.records[target]);
+        } else {
+            printMessage(MSG_NUMBER, int(target));
+            printMessage(MSG_TEXT, "    In valid Target ID");
+            printMessage(MSG_NEWLINE);
+        }
+    }
+}
+
+ArrayList<unsigned short>* LdBbtEntriesCp::getTokens() {
+    return newIdList({TOKEN_LDGETBBTENTRIES}, 1);
+}
+
+CommandProcessor* LdBbtEntriesCp::create(unsigned short variant) {
+    return createForVariantZero<LdBbtEntriesCp>(variant);
+}
+
+static CpRegistration<LdBbtEntriesCp> ldBbtEntriesCpRegistration;
+
+int LdBBMClearCp::process(CpController* unit, ParsedObject* parsed) {
+    const u8 number = unitControllerNumber(unit);
+    LdBBMClearParsedObject* po = parsedAs<LdBBMClearParsedObject>(parsed, unit, "LdBBMClearParsedObject *...");
+    if (po == nullptr) {
+        return -1;
+    }
+    Adapter* adapter = requireAdapter(unit);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    RaidManager* manager = unitRaidManager(unit);
+    u8 supported = 0;
+    adapter->isLdBbmSupported(&supported);
+    List<VirtualDisk*>* list = nullptr;
+    u32 positions = 0;
+    const int opened = openVdList(manager, po, number, &list, &positions, false);
+    if (opened != 0) {
+        return opened == 1 ? 0 : -1;
+    }
+    int result = -1;
+    for (u32 i = 0; i < positions; ++i) {
+        VirtualDisk* vd = vdAt(manager, list, po, i, number);
+        if (vd == nullptr) {
+            continue;
+        }
+        if (!supported) {
+            printMessage(MSG_BBM_CLEAR_NOT_SUPPORTED);
+            return -1;
+        }
+        u8 bad = 0;
+        result = vd->hasBadBlocks(&bad);
+        if (!bad) {
+            printMessage(MSG_BBM_NOTHING_TO_CLEAR);
+            continue;
+        }
+        result = vd->clearBadBlocks();
+        if (result != 0) {
+            printMessage(MSG_BBM_CLEAR_FAILED);
+            return result;
+        }
+        printMessage(MSG_BBM_CLEARED);
+    }
+    return result;
+}
+
+ArrayList<unsigned short>* LdBBMClearCp::getTokens() {
+    return newIdList({TOKEN_LDBBMCLR}, 1);
+}
+
+CommandProcessor* LdBBMClearCp::create(unsigned short variant) {
+    return createForVariantZero<LdBBMClearCp>(variant);
+}
+
+static CpRegistration<LdBBMClearCp> ldBBMClearCpRegistration;

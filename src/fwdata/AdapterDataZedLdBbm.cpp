@@ -1,0 +1,15 @@
+// The bad-block table counts of all virtual drives, one record per target id.
+#include "fwdata/AdapterDataZed.h"
+
+#include <cstring>
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/LdBadBlocks.h"
+
+int AdapterDataZed::getLdBadBlockList(LdBadBlockList* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    std::memset(out, 0, sizeof *out);
+    return sendDcmd(kOpLdBadBlockListRead, out, sizeof *out);
+}

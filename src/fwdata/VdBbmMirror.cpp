@@ -1,0 +1,46 @@
+// Commands on one virtual drive's bad-block table and its mirror: clear and read the table counts, break,
+// read and join the mirror.
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/ConfigView.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/VdDataZed.h"
+#include "fwdata/blocks/ConfigData.h"
+#include "fwdata/blocks/LdBadBlocks.h"
+
+int VdDataZed::clearBadBlocks() {
+    return sendLdDcmd(kOpLdBadBlocksClear, 0);
+}
+
+int VdDataZed::getBadBlockCounts(LdBadBlockCounts* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    LdBadBlockCounts counts;
+    const int status = dcmdRead(controller, kOpLdBadBlockCountsRead, ldRefWord(targetId()), &counts, sizeof counts);
+    if (status == 0) {
+        *out = counts;
+    }
+    return status;
+}
+
+int VdDataZed::breakMirror() {
+    return sendLdDcmd(kOpLdMirrorCmd01, 0);
+}
+
+int VdDataZed::joinMirror(u8 value) {
+    return sendLdDcmd(kOpLdMirrorJoin, value);
+}
+
+int VdDataZed::getMirror(u8** out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    u8* buffer = nullptr;
+    u32 length = 0;
+    const int status = twoStepRead(controller, kOpLdMirrorConfigRead, ldRefWord(targetId()), kConfigFirstReadSize,
+                                   &ConfigView::fullLength, &buffer, &length);
+    if (status == 0) {
+        *out = buffer;
+    }
+    return status;
+}

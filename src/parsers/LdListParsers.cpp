@@ -1,0 +1,17 @@
+#include "parsers/LdListParsers.h"
+
+#include "cmdline/ParserFactory.h"
+
+template <> const char* LdBBMClearParser::keyword() {
+    return "LDBBMClr";
+}
+template <> const char* LdExpansionInfoParser::keyword() {
+    return "getLdExpansionInfo";
+}
+template <> const char* LdBbtEntriesParser::keyword() {
+    return "GetBbtEntries";
+}
+
+static ParserFactoryRegistration<LdBBMClearParser> bbmClearRegistration;
+static ParserFactoryRegistration<LdExpansionInfoParser> expansionInfoRegistration;
+static ParserFactoryRegistration<LdBbtEntriesParser> bbtEntriesRegistration;
