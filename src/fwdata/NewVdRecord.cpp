@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fwdata/blocks/ConfigData.h"
+#include "raid/RaidMath.h"
 
 u8* newConfigRecord(u32 arrays, u32 lds) {
     const u32 length = kConfigHeaderSize + arrays * kArrayRecordSize + lds * kLdRecordSize;
@@ -29,41 +30,15 @@ bool isSpannedCode(u8 code) {
 }
 
 int perDriveBlocks(u8 code, u64 userBlocks, u32 drives, bool spanned, u64* out) {
-    if (!spanned && (isSpannedCode(code) || code == 17)) {
+    u8 level = code;
+    if (spanned) {
+        level = code == 17 || code == 32 ? 1 : code == 33 ? 5 : code == 34 ? 6 : code;
+    }
+    const RaidRule* rule = findRaidRule(level);
+    if (rule == nullptr || drives == 0 || drives <= rule->parityDrives) {
         return -1;
     }
-    switch (code) {
-    case 0:
-        if (drives < 1) {
-            return -1;
-        }
-        *out = userBlocks / drives;
-        return 0;
-    case 1:
-    case 17:
-    case 32:
-        if (drives < 1) {
-            return -1;
-        }
-        *out = 2 * userBlocks / drives;
-        return 0;
-    case 5:
-    case 33:
-        if (drives < 2) {
-            return -1;
-        }
-        *out = userBlocks / (drives - 1);
-        return 0;
-    case 6:
-    case 34:
-        if (drives < 3) {
-            return -1;
-        }
-        *out = userBlocks / (drives - 2);
-        return 0;
-    default:
-        return -1;
-    }
+    return raidBlocksPerDrive(level, drives, userBlocks, out) ? 0 : -1;
 }
 
 int recordLevel(u8 code, u32 drives, u8* primary, u8* qualifier) {

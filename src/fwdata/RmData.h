@@ -55,6 +55,11 @@ public:
     // Number of foreign configurations, -1 when the scan fails.
     virtual int getForeignCfgCount() = 0;
     virtual int getForeignCfg(RmCfg** out, u8 index, u8 combined) = 0;
+    // From a plan on unconfigured drives; the host is told of the new drive unless it is an SSD cache.
+    // -1 for a plan that is not valid, -2 when the drive was made but the host hook failed.
+    virtual int addVdFromFreshPlan(UnCfgdVdOnFreshPd* plan) = 0;
+    // From a plan on a drive group's free space; the host is always told.
+    virtual int addVdFromFreeSpacePlan(UnCfgdVdOnFreeSpOnPd* plan) = 0;
     virtual int getJbodPdList(List<PhysicalDevice*>** out) = 0;
     virtual int snapshotCmd(u32 mbox0, void* buffer, u32 length) = 0;
     virtual int readSnapshotInfo(u8 targetId, void** out) = 0;

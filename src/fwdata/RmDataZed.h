@@ -7,9 +7,12 @@
 #include "fwdata/RmData.h"
 #include "raid/PdIndex.h"
 
+class Array;
 class ConfigView;
+class UnConfiguredVd;
 class ZedData;
 struct CtrlInfoBlock;
+struct ZedArrayRecord;
 
 class RmDataZed : public RmData {
 public:
@@ -36,11 +39,14 @@ public:
     int getEnclIndex(u16 enclDeviceId, u8* out) override;
     int getConfig(RmCfg** out) override;
     int addVdOnPds(ZedNewVdSpec* spec) override;
-    int addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevice*>*>* rows, ZedNewVdSize* size) override;
+    int addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevice*>*>* rows,
+                        ZedNewVdSize* size) override;
     int createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache, u8 defaultCache,
                          u8 encryption) override;
     int getForeignCfgCount() override;
     int getForeignCfg(RmCfg** out, u8 index, u8 combined) override;
+    int addVdFromFreshPlan(UnCfgdVdOnFreshPd* plan) override;
+    int addVdFromFreeSpacePlan(UnCfgdVdOnFreeSpOnPd* plan) override;
     int getJbodPdList(List<PhysicalDevice*>** out) override;
     int snapshotCmd(u32 mbox0, void* buffer, u32 length) override;
     int readSnapshotInfo(u8 targetId, void** out) override;
@@ -81,6 +87,8 @@ public:
     // The lowest target id below the adapter's maximum that no virtual drive, no reserved id and no LD
     // record of alsoTaken carries: 0, -1 when none is free, or the status of an unreadable reserved list.
     int findFreeTargetId(u8* out, const ConfigView* alsoTaken = nullptr);
+    // The cache policy byte of a plan's policies; cacheMemory: the controller has cache memory.
+    static int planCachePolicy(UnConfiguredVd* plan, bool cacheMemory, u8* out);
 
 private:
     // A new drive object for a drive-list entry (or a device id alone), not yet in any list.
@@ -94,6 +102,14 @@ private:
     int readLdInfoByte(u8 targetId, u32 offset, u8* out);
     // The reserved target-id list when snapshots or SSD caching are on (a new buffer), else null.
     int readReservedIdsIfAny(Adapter* adapter, u8** out);
+    // The record of a plan's drive (the caller owns it) and its target id.
+    int buildFreshPlanConfig(UnCfgdVdOnFreshPd* plan, u8** out, u8* targetId);
+    int buildFreeSpacePlanConfig(UnCfgdVdOnFreeSpOnPd* plan, u8** out, u8* targetId);
+    int fillGroupArray(Array* array, const ConfigView& kept, ZedArrayRecord* out);
+    // 0 for a valid plan, -1 for another, or the check's status.
+    int validatePlan(UnConfiguredVd* plan);
+    // Sends the record (and frees it); hands the plan its new id after a good write, then tells the host.
+    int sendPlanConfig(UnConfiguredVd* plan, u8* record, u8 targetId, bool notify);
     // A new array record of the group's drives at the record's next array index: its drive count, or 0.
     int addGroupArray(u8* record, const CtrlInfoBlock& info, u8* usability, const std::vector<u16>& group);
 
