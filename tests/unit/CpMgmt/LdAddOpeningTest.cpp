@@ -14,10 +14,9 @@
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
+#include "CpMgmt/CfgAddLines.h"
 
 namespace {
-
-typedef std::vector<std::vector<std::pair<u16, u8>>> Spans;
 
 // Exposes the SSD flags the creation steps read; runs nothing.
 class InspectedLdAddCp : public LdAddCp {
@@ -26,41 +25,6 @@ public:
     u8 allSsd() const { return allDrivesSsd; }
     u8 anySsd() const { return anyDriveSsd; }
 };
-
-// The settings of a parsed -CfgLdAdd line besides its spans.
-struct Settings {
-    u8 raidLevel = 1;
-    u8 encryption = 0;
-    u8 enablePi = 0;
-    u8 sizeCount = 0;
-    u8 powerSave = 25;
-};
-
-CfgAddParsedObject* parsedWith(const Spans& spans, bool withSpans = true, const Settings& settings = Settings()) {
-    SpanList list(4);
-    for (const auto& span : spans) {
-        PdIdList* drives = new PdIdList(4);
-        for (const auto& d : span) {
-            drives->add(new PdIdListObject(d.first, d.second, -1, -1));
-        }
-        list.add(drives);
-    }
-    SizeList sizes(4);
-    for (u8 i = 0; i < settings.sizeCount; ++i) {
-        sizes.add(new unsigned long long(204800));
-    }
-    PdIdList spares(4);
-    CfgAddParsedObject* po = new CfgAddParsedObject(
-        TOKEN_ADPCFGADD, settings.raidLevel, 0, settings.enablePi, 255, 255, 255, 255, 0xFFFF, &sizes,
-        withSpans ? &list : nullptr, &spares, settings.encryption, settings.powerSave, 0, 255, 0);
-    for (u32 i = 0; i < list.size(); ++i) {
-        deletePdIdList(list.get(i));
-    }
-    for (u32 i = 0; i < sizes.size(); ++i) {
-        delete sizes.get(i);
-    }
-    return po;
-}
 
 class LdAddOpeningTest : public testsupport::SimTest {
 protected:

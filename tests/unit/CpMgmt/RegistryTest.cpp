@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "CpMgmt/CmdPro/CfgEachDiskCp.h"
+#include "CpMgmt/CmdPro/LdAddCp.h"
+#include "CpMgmt/CmdPro/LdAutoCp.h"
 #include "CpMgmt/CmdPro/LdInfoCp.h"
 #include "CpMgmt/CmdPro/ObjNumberCp.h"
 #include "CpMgmt/CmdPro/PdInfoCp.h"
@@ -158,6 +161,9 @@ TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
         {"LdInfoCp", &LdInfoCp::getTokens, {TOKEN_LDINFO}, &isA<LdInfoCp>},
         {"PdInfoCp", &PdInfoCp::getTokens, {TOKEN_PDINFO}, &isA<PdInfoCp>},
         {"ObjNumberCp", &ObjNumberCp::getTokens, {TOKEN_LDNUMBER, TOKEN_PDNUMBER}, &isA<ObjNumberCp>},
+        {"LdAddCp", &LdAddCp::getTokens, {TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD}, &isA<LdAddCp>},
+        {"LdAutoCp", &LdAutoCp::getTokens, {TOKEN_ADPCFGALLFREEDRV}, &isA<LdAutoCp>},
+        {"CfgEachDiskCp", &CfgEachDiskCp::getTokens, {TOKEN_ADPCFGEACHDSKRAID0}, &isA<CfgEachDiskCp>},
     };
     for (const Row& row : legacy) {
         ArrayList<unsigned short>* ids = row.tokens();
