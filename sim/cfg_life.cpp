@@ -1,6 +1,6 @@
 // Removing configuration: the virtual-drive delete (kOpLdDelete; mailbox word 0 = target id, reserved byte,
 // sequence number; byte 4 = force), the configuration clear (kOpConfigClear; byte 0 = force) and the
-// associated-drive list write (kOpLdAssocListWrite; byte 0 = 255, the list target id 0 reads).
+// association write (kOpLdAssocListWrite; byte 0 = 255, the list of the SSD-cache virtual drive).
 //
 // A delete takes the drive's arrays with it when no other virtual drive spans them, and the dedicated
 // spares left without an array. A clear without force is refused with 0x66 while an SSD-cache virtual
@@ -32,11 +32,46 @@ void releaseDrives(Json& ctrl, const std::set<uint16_t>& deviceIds) {
     }
 }
 
+const Json* ssdCacheVd(const Json& ctrl, size_t* position) {
+    const Json* found = nullptr;
+    uint8_t lowest = 0;
+    size_t at = 0;
+    for (const Json& vd : list(ctrl, "vds")) {
+        const uint8_t id = vdTargetId(vd, at);
+        if (flag(vd, "ssdCache", false) && (found == nullptr || id < lowest)) {
+            found = &vd;
+            lowest = id;
+            if (position != nullptr) {
+                *position = at;
+            }
+        }
+        ++at;
+    }
+    return found;
+}
+
+const Json& associationOf(const Json& ctrl, const Json& vd, uint8_t targetId) {
+    const Json* cache = ssdCacheVd(ctrl);
+    if (cache != nullptr) {
+        const Json& assoc = list(*cache, "associations");
+        if (cache == &vd) {
+            return assoc;
+        }
+        for (const Json& id : assoc) {
+            if (entryId(id) == targetId) {
+                return assoc;
+            }
+        }
+    }
+    return list(vd, "associations");
+}
+
 } // namespace sim
 
 namespace {
 
 constexpr int kStatusCachedDataPresent = 0x66;
+constexpr int kStatusPreservedCache = 0x54;
 
 bool spansArray(const sim::Json& vd, uint16_t ref) {
     for (const sim::Json& span : sim::list(vd, "spans")) {
@@ -116,9 +151,12 @@ SIM_DCMD(kOpLdDelete, sim::Dir::None, sim::fixedLength(0)) {
         return sim::kStatusNoDevice;
     }
     if (call.mboxU16(2) != sim::num(*vd, "seq", 1)) {
-        return sim::kStatusInvalidArgs;
+        return kFwStatusSeqNumMismatch;
     }
     const uint8_t targetId = sim::vdTargetId(*vd, position);
+    if (sim::flag(*vd, "preservedCache", false)) {
+        return kStatusPreservedCache;
+    }
     sim::Json& vds = sim::arrayMember(call.ctrl, "vds");
     sim::Json kept = sim::Json::array();
     for (size_t i = 0; i < vds.size(); ++i) {
@@ -170,21 +208,27 @@ SIM_DCMD(kOpConfigClear, sim::Dir::None, sim::fixedLength(0)) {
 }
 
 SIM_DCMD(kOpLdAssocListWrite, sim::Dir::ToFw, sim::atLeast(kTargetIdListIdsOffset)) {
-    if (call.mboxByte(0) != 0xFF) {
-        return sim::kStatusInvalidArgs;
-    }
+    uint32_t size = 0;
     uint32_t count = 0;
+    std::memcpy(&size, call.in, sizeof size);
     std::memcpy(&count, call.in + 4, sizeof count);
-    if (count > call.length - kTargetIdListIdsOffset) {
+    if (call.mboxByte(0) != 0xFF || size != call.length || size < kTargetIdListHeaderSize ||
+        size < kTargetIdListIdsOffset + count) {
         return sim::kStatusInvalidArgs;
     }
     size_t position = 0;
-    if (sim::findVd(call.ctrl, 0, &position) == nullptr) {
+    const sim::Json* cache = sim::ssdCacheVd(call.ctrl, &position);
+    if (cache == nullptr) {
         return sim::kStatusNoDevice;
     }
+    const uint8_t cacheId = sim::vdTargetId(*cache, position);
     sim::Json ids = sim::Json::array();
     for (uint32_t i = 0; i < count; ++i) {
-        ids.push_back(call.in[kTargetIdListIdsOffset + i]);
+        const uint8_t id = call.in[kTargetIdListIdsOffset + i];
+        if (id == cacheId || sim::findVd(call.ctrl, id) == nullptr) {
+            return sim::kStatusInvalidArgs;
+        }
+        ids.push_back(id);
     }
     sim::arrayMember(call.ctrl, "vds")[position]["associations"] = ids;
     sim::markDirty();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cfg_life.h"
 #include "config_model.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"
@@ -129,5 +130,5 @@ SIM_DCMD(kOpLdAssocListRead, sim::Dir::FromFw, sim::anyLength()) {
     if (vd == nullptr) {
         return sim::kStatusNoDevice;
     }
-    return replyIdList(call, sim::list(*vd, "associations"));
+    return replyIdList(call, sim::associationOf(call.ctrl, *vd, call.mboxByte(0)));
 }

@@ -1,6 +1,8 @@
 // Removing configuration and taking it from elsewhere: virtual-drive delete, configuration clear, foreign
 // import and clear, the foreign drives outside every foreign array, and the association-list rewrite.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
@@ -135,33 +137,18 @@ int RmDataZed::setLdAssoc(u8 targetId, u8 add) {
         return status;
     }
     u8* old = static_cast<u8*>(read);
-    const u32 count = readU32(old, 4);
     const bool present = targetIdListHolds(old, targetId);
+    std::vector<u8> ids = targetIdListIds(old);
+    delete[] old;
     if (present == (add != 0)) {
-        delete[] old;
         return 0;
     }
-    const u32 length = kTargetIdListIdsOffset + count + (add ? 1 : 0);
-    u8* list = new u8[length];
-    std::memset(list, 0, length);
-    std::memcpy(list, old, kTargetIdListIdsOffset);
-    const u32 newCount = add ? count + 1 : count - 1;
-    const u32 newSize = add ? readU32(old, 0) + 1 : readU32(old, 0) - 1;
-    std::memcpy(list, &newSize, 4);
-    std::memcpy(list + 4, &newCount, 4);
-    u32 at = kTargetIdListIdsOffset;
-    for (u32 i = 0; i < count; ++i) {
-        const u8 id = old[kTargetIdListIdsOffset + i];
-        if (add || id != targetId) {
-            list[at++] = id;
-        }
-    }
     if (add) {
-        list[at] = targetId;
+        ids.push_back(targetId);
+    } else {
+        ids.erase(std::remove(ids.begin(), ids.end(), targetId), ids.end());
     }
-    delete[] old;
-    DcmdZedDpParams params(kOpLdAssocListWrite, 0xFF, 0, 0, list, length);
-    status = controller->sendCommand(&params);
-    delete[] list;
-    return status;
+    std::vector<u32> record = associationRecord(ids);
+    DcmdZedDpParams params(kOpLdAssocListWrite, 0xFF, 0, 0, record.data(), record[0]);
+    return controller->sendCommand(&params);
 }

@@ -1,5 +1,6 @@
 #include "fwdata/ZedData.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -45,6 +46,21 @@ bool targetIdListHolds(const u8* list, u8 targetId) {
         }
     }
     return false;
+}
+
+std::vector<u8> targetIdListIds(const u8* list) {
+    const u32 count = readU32(list, 4);
+    return std::vector<u8>(list + kTargetIdListIdsOffset, list + kTargetIdListIdsOffset + count);
+}
+
+std::vector<u32> associationRecord(const std::vector<u8>& ids) {
+    const u32 length = ids.empty() ? kTargetIdListHeaderSize : u32(kTargetIdListHeaderSize * ids.size());
+    std::vector<u32> record(length / 4, 0);
+    record[0] = length;
+    record[1] = u32(ids.size());
+    u8* bytes = reinterpret_cast<u8*>(record.data());
+    std::copy(ids.begin(), ids.end(), bytes + kTargetIdListIdsOffset);
+    return record;
 }
 
 u32 pdListCount(const u8* list) {

@@ -3,6 +3,8 @@
 // the configuration builders need.
 #pragma once
 
+#include <vector>
+
 #include "core/List.h"
 #include "core/Types.h"
 #include "fwdata/ConfigView.h"
@@ -72,6 +74,11 @@ private:
 u32 targetIdListLength(const u8* first, u32 firstLength);
 // Whether a whole target-id list holds the id.
 bool targetIdListHolds(const u8* list, u8 targetId);
+// The target ids of a whole list, in list order.
+std::vector<u8> targetIdListIds(const u8* list);
+// An association record for the ids: 12 bytes per id (12 when none), zero-filled, the length at 0, the
+// count at 4 and the ids from byte 11; as words, the form the association write takes.
+std::vector<u32> associationRecord(const std::vector<u8>& ids);
 
 // The drive-list entries of a kept list; count clipped to what the buffer holds.
 u32 pdListCount(const u8* list);

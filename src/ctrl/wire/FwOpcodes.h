@@ -73,6 +73,7 @@ enum : uint32_t {
     kLenPdInfo = 524,
     kLenPdProgress = 32,
     kLenAllowedOps = 4,
+    kLenPreservedCacheMap = 8, // one bit per target id below 64
     kLenVdList = 1032,
     kLenTargetIdListDefault = 12,
     kLenLdInfo = 384,

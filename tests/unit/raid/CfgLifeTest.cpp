@@ -129,7 +129,7 @@ TEST(VdDelete, SimulatorRefusesAStaleSequenceNumber) {
     SimMachine sim(configured(false));
     std::string before = sim.state();
     // target 2 with sequence 4 (the drive has 5)
-    EXPECT_EQ(sim.dcmd(0, kOpLdDelete, 0, nullptr, 0, 0x00040002u), kFwStatusInvalidArgs);
+    EXPECT_EQ(sim.dcmd(0, kOpLdDelete, 0, nullptr, 0, 0x00040002u), kFwStatusSeqNumMismatch);
     EXPECT_EQ(sim.state(), before);
 }
 
@@ -292,13 +292,13 @@ TEST(ForeignConfigs, DrivesOutsideEveryForeignArray) {
 TEST(LdAssociation, AddsAndRemovesOneIdWithOneWrite) {
     SimMachine sim(configured(true));
     RmData* data = sim.rm()->getRmData();
-    ASSERT_EQ(data->setLdAssoc(7, 1), 0);
-    ASSERT_EQ(data->setLdAssoc(7, 1), 0); // already there: no write
-    EXPECT_EQ(sim.lengths(kOpLdAssocListWrite), std::vector<unsigned>{13});
+    ASSERT_EQ(data->setLdAssoc(2, 1), 0);
+    ASSERT_EQ(data->setLdAssoc(2, 1), 0); // already there: no write
+    EXPECT_EQ(sim.lengths(kOpLdAssocListWrite), std::vector<unsigned>{24});
     EXPECT_EQ(sim.fields(kOpLdAssocListWrite, "mbox"), std::vector<std::string>{"FF0000000000000000000000"});
-    EXPECT_EQ(ctrlOf(sim.readState())["vds"][0]["associations"], Json::array({4, 7}));
-    ASSERT_EQ(data->setLdAssoc(4, 0), 0);
-    ASSERT_EQ(data->setLdAssoc(4, 0), 0);
-    EXPECT_EQ(sim.lengths(kOpLdAssocListWrite), (std::vector<unsigned>{13, 13}));
-    EXPECT_EQ(ctrlOf(sim.readState())["vds"][0]["associations"], Json::array({7}));
+    EXPECT_EQ(ctrlOf(sim.readState())["vds"][2]["associations"], Json::array({0, 2}));
+    ASSERT_EQ(data->setLdAssoc(0, 0), 0);
+    ASSERT_EQ(data->setLdAssoc(0, 0), 0);
+    EXPECT_EQ(sim.lengths(kOpLdAssocListWrite), (std::vector<unsigned>{24, 12}));
+    EXPECT_EQ(ctrlOf(sim.readState())["vds"][2]["associations"], Json::array({2}));
 }
