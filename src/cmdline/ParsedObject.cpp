@@ -8,6 +8,10 @@ int KeyValue::getIntValue() const {
     return atoi(value.c_str());
 }
 
+i64 KeyValue::getInt64Value() const {
+    return atoll(value.c_str());
+}
+
 int getObjectNumber(KeyValue* entry) {
     return entry ? entry->getIntValue() : 0;
 }

@@ -39,6 +39,11 @@ public:
     u16 getKey() const { return key; }
     std::string getValue() const { return value; }
     int getIntValue() const;
+    // The value text itself, writable.
+    std::string& getValueRef() { return value; }
+    const char* getValueText() const { return value.c_str(); }
+    // The text as a signed decimal number the way atoll reads it: blanks, a sign, digits; 0 without any.
+    i64 getInt64Value() const;
 
 private:
     u16 key;

@@ -1,5 +1,7 @@
 #include "CpMgmt/CmdPro/SetVdPropCp.h"
 
+#include "CpMgmt/CmdPro/AddVDCp.h"
+
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -358,8 +360,21 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                 }
                 addRow(target, "AutoBGI", onOff(on), 0, "");
             } else if (key == TOKEN_SSDCACHING) {
-                // Not served by this command yet: said so, nothing sent.
-                addRow(target, "", "", -1, "Un-supported property");
+                // The association belongs to the add command, which records the refusal's code and text.
+                const bool on = value == TOKEN_ON;
+                AddVDCp association;
+                setStatus(0, std::string());
+                status = association.setSsdCaching(u8(target), on ? 1 : 0, unit);
+                if (status == 0) {
+                    addRow(target, "SSDCaching", onOff(on), 0, "");
+                    continue;
+                }
+                const std::string text = !statusText.empty() ? statusText
+                                         : on               ? "Failed to enable SSD caching"
+                                                            : "Failed to disable SSD caching";
+                fillVdPropRow(target, "SSDCaching", onOff(on), int(statusCode), text, row);
+                detailedStatus->Insert(row);
+                failed = true;
             } else if (key == TOKEN_SECURITY) {
                 // A failed query leaves no answer: not allowed.
                 u8 allowed = 0;
