@@ -122,3 +122,45 @@ TEST(AssociationRecord, LengthCountAndIds) {
 
 } // namespace
 } // namespace cpmgmttest
+
+namespace cpmgmttest {
+namespace {
+
+// The strip exponent and its error: KiB to blocks as 16 bits, halved while even.
+TEST_F(ObjectSyntaxMachineTest, AddVdStripExponents) {
+    struct Case {
+        const char* strip;
+        u16 sector;
+        u8 exponent;
+        u32 error;
+    };
+    const Case cases[] = {
+        {"64", 512, 7, 0},   {"64", 4096, 4, 0}, {"8", 512, 4, 0},  {"1024", 512, 11, 0},
+        {"48", 512, 5, 3},   // 96 blocks: five halvings, then odd
+        {"32768", 512, 0, 3}, // 0 blocks in 16 bits: an error, not an endless loop
+        {"1", 4096, 0, 3},   // smaller than one sector
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.strip) + " on " + std::to_string(c.sector));
+        for (KeyValue* entry : entries) {
+            delete entry;
+        }
+        entries.clear();
+        command.getObjectList()->clear();
+        add(TOKEN_RAID_TYPE, "0");
+        add(TOKEN_STRPSZ, c.strip);
+        AddVDCp cp;
+        u8 exponent = 0;
+        if (c.sector == 512) {
+            ASSERT_EQ(cp.parseOptions(&command), 0);
+            exponent = cp.getStripExponent();
+        } else {
+            ASSERT_EQ(cp.setStripForSectorSize(&command, &exponent, c.sector), 0);
+        }
+        EXPECT_EQ(exponent, c.exponent);
+        EXPECT_EQ(cp.getStripError(), c.error);
+    }
+}
+
+} // namespace
+} // namespace cpmgmttest
