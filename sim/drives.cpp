@@ -13,6 +13,7 @@
 #include "config_model.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/PdInfo.h"
+#include "pd_ops.h"
 #include "sim_fields.h"
 
 namespace sim {
@@ -118,6 +119,9 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     }
     r->connectedPorts = 0x01;
     r->firmwareState = enclosure ? 0 : sim::effectiveDriveState(ctrl, dev);
+    if (!enclosure && !dev.contains("recordOps")) {
+        r->allowedOperations = sim::derivedRecordOps(ctrl, dev);
+    }
     int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
     bool member = !enclosure && sim::isArrayMember(ctrl, r->deviceId);
     r->ddfType = uint16_t((member || spare ? PD_DDF_CONFIGURED : 0) | (spare == 1 ? PD_DDF_GLOBAL_SPARE : 0) |

@@ -1,7 +1,8 @@
 // Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"], with the bits of a
-// patrol read under way.
+// patrol read under way; the read advances a running rebuild or clear.
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "patrol_read.h"
+#include "pd_ops.h"
 #include "sim_fields.h"
 
 namespace sim {
@@ -9,12 +10,14 @@ namespace sim {
 } // namespace sim
 
 SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgressBlock))) {
-    const sim::Json* drive = sim::findDevice(call.ctrl, uint16_t(call.mboxWord(0) & 0xFFFF));
+    sim::Json* drive = sim::findDevice(call.ctrl, uint16_t(call.mboxWord(0) & 0xFFFF));
     if (drive == nullptr) {
         return sim::kStatusNoDevice;
     }
     PdProgressBlock b{};
     sim::readFields(sim::list(*drive, "progress"), sim::kPdProgressFields, &b);
     sim::addPatrolReadBits(call.ctrl, *drive, &b);
-    return call.reply(&b, sizeof b);
+    call.reply(&b, sizeof b);
+    sim::advanceDriveProgress(call.machine, call.ctrl, *drive);
+    return 0;
 }

@@ -64,6 +64,24 @@ void addSpare(Json& ctrl, const ZedSpareRecord& rec) {
     markDirty();
 }
 
+void postSpareEvent(Json& ctrl, const ZedSpareRecord& rec) {
+    Json* drive = findDisk(ctrl, rec.deviceId);
+    if (drive == nullptr) {
+        return;
+    }
+    // Drive reference, spare type at 8, array count at 11, the array references from 12.
+    uint8_t args[12 + 2 * kMaxSpareArrays] = {};
+    pdRefArg(ctrl, *drive, args);
+    args[8] = rec.spareType;
+    const uint8_t count = rec.arrayCount < kMaxSpareArrays ? rec.arrayCount : uint8_t(kMaxSpareArrays);
+    args[11] = count;
+    for (uint8_t i = 0; i < count; ++i) {
+        args[12 + 2 * i] = uint8_t(rec.arrayRefs[i]);
+        args[13 + 2 * i] = uint8_t(rec.arrayRefs[i] >> 8);
+    }
+    postEvent(ctrl, kEventSpareCreated, args, sizeof args);
+}
+
 } // namespace sim
 
 SIM_DCMD(kOpSpareMake, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedSpareRecord))) {
@@ -74,6 +92,7 @@ SIM_DCMD(kOpSpareMake, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedSpareRecord)))
     }
     if (status == 0) {
         sim::addSpare(call.ctrl, rec);
+        sim::postSpareEvent(call.ctrl, rec);
     }
     return status;
 }

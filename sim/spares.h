@@ -15,5 +15,7 @@ Json* findDisk(Json& ctrl, uint16_t deviceId);
 int checkSpare(Json& ctrl, const ZedSpareRecord& rec);
 // Adds the spares entry and advances the drive's sequence number; the record was checked.
 void addSpare(Json& ctrl, const ZedSpareRecord& rec);
+// Posts the spare-created event of an added record.
+void postSpareEvent(Json& ctrl, const ZedSpareRecord& rec);
 
 } // namespace sim

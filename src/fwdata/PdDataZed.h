@@ -48,6 +48,10 @@ private:
     bool wordBitOrUnsupported(u8 bit);
     int recordOpBit(u8 bit, u8* out);
     bool recordFlag(u16 ddfBits);
+    // A command without data, its status unchanged.
+    int sendDcmd(u32 opcode, u32 word0, u32 word1 = 0, u32 word2 = 0);
+    // The same with the drive reference in word 0; a failing record read returns its status.
+    int sendWithRef(u32 opcode, u32 word1 = 0);
 
     PdIdZed* pdId;   // owned by the base
     ZedPdInfo* info; // owned

@@ -46,6 +46,12 @@ enum : int {
     kFwStatusVdNotOptimal = 0x1B,
     kFwStatusRebuildRunning = 0x1C, // a member drive is being rebuilt
     kFwStatusReconRunning = 0x1D,
+    kFwStatusJbodConversionLimit = 0x5F, // no more JBOD drives may be made unconfigured good
+    kFwStatusStaleDriveRef = 0x04,  // the sequence number of a drive reference is not the drive's
+    kFwStatusArrayUnknown = 0x09,   // no array with that reference
+    kFwStatusRowNotMissing = 0x0A,  // the array row holds a drive
+    kFwStatusDriveClearing = 0x25,  // the drive is being cleared
+    kFwStatusRowOutOfRange = 0x28,  // the row is past the array's drives
 };
 
 // Data lengths of the firmware blocks: the frame tables give them to the opcodes, the block structs

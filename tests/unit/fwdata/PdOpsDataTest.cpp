@@ -1,0 +1,97 @@
+// The no-data drive operations against the simulator: the opcode and mailbox each one sends, and the
+// state change's own rules (unchanged state sends nothing, 95 passes, other failures become -1).
+#include <string>
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "raid/PhysicalDevice.h"
+#include "support/SimHarness.h"
+
+using testsupport::SimMachine;
+using testsupport::statusFault;
+
+namespace {
+
+// Drive 8 (252:0, sequence number 1): its reference is 0x00010008.
+constexpr u16 kDrive = 8;
+
+struct Frame {
+    const char* name;
+    int (*call)(PhysicalDevice*);
+    u32 opcode;
+    const char* mbox; // the 12 mailbox bytes as hex
+};
+
+TEST(PdOpsData, FramesOfTheNoDataOperations) {
+    const Frame frames[] = {
+        {"offline", [](PhysicalDevice* p) { return p->setFirmwareState(0x10); }, kOpPdStateSet,
+         "080001001000000000000000"},
+        {"start rebuild", [](PhysicalDevice* p) { return p->startRebuild(); }, kOpPdRebuildStart,
+         "080001000000000000000000"},
+        {"stop rebuild", [](PhysicalDevice* p) { return p->stopRebuild(); }, kOpPdRebuildStop,
+         "080001000000000000000000"},
+        {"start clear", [](PhysicalDevice* p) { return p->startClear(); }, kOpPdClearStart,
+         "080001000000000000000000"},
+        {"stop clear", [](PhysicalDevice* p) { return p->stopClear(); }, kOpPdClearStop,
+         "080001000000000000000000"},
+        {"start locate", [](PhysicalDevice* p) { return p->startLocate(0x1234); }, kOpPdLocateStart,
+         "080034120000000000000000"},
+        {"stop locate", [](PhysicalDevice* p) { return p->stopLocate(); }, kOpPdLocateStop,
+         "080000000000000000000000"},
+        {"mark missing", [](PhysicalDevice* p) { return p->markMissing(); }, kOpPdMarkMissing,
+         "080001000000000000000000"},
+        {"replace missing", [](PhysicalDevice* p) { return p->replaceMissing(0x0102, 3); }, kOpPdReplaceMissing,
+         "080001000201030000000000"},
+        {"prepare for removal", [](PhysicalDevice* p) { return p->prepareForRemoval(); }, kOpPdSpinDown,
+         "080001000000000000000000"},
+        {"undo removal", [](PhysicalDevice* p) { return p->undoPrepareForRemoval(); }, kOpPdSpinUp,
+         "080001000000000000000000"},
+        {"suspend rebuild", [](PhysicalDevice* p) { return p->suspendRebuild(); }, kOpPdRebuildSuspend,
+         "080001000000000000000000"},
+        {"resume rebuild", [](PhysicalDevice* p) { return p->resumeRebuild(); }, kOpPdRebuildSuspend,
+         "080001000100000000000000"},
+        {"remove hot spare", [](PhysicalDevice* p) { return p->removeHotSpare(); }, kOpSpareRemove,
+         "080001000000000000000000"},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        // Every answer is refused, so the machine stays as it is and only the frame counts.
+        SimMachine m(SimMachine::DefaultMachine{}, statusFault(f.opcode, 0x32, 1, -1));
+        PhysicalDevice* pd = m.rm()->getPd(kDrive);
+        ASSERT_NE(pd, nullptr);
+        m.clearTrace();
+        f.call(pd);
+        ASSERT_EQ(m.count(f.opcode), 1);
+        EXPECT_EQ(m.fields(f.opcode, "mbox").front(), f.mbox);
+        EXPECT_EQ(m.lengths(f.opcode).front(), 0u);
+    }
+}
+
+TEST(PdOpsData, FirmwareStateResults) {
+    struct Case {
+        const char* name;
+        u8 state;
+        int answer; // -1: no fault
+        int result;
+        int sent;
+        u16 cached;
+    } cases[] = {
+        {"the state it has", 0x18, -1, -1, 0, 0x18},
+        {"JBOD conversion limit", 0x10, kFwStatusJbodConversionLimit, kFwStatusJbodConversionLimit, 1, 0x18},
+        {"other failure", 0x10, 0x0C, -1, 1, 0x18},
+        {"changed", 0x10, -1, 0, 1, 0x10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimMachine m(SimMachine::DefaultMachine{}, c.answer < 0 ? "" : statusFault(kOpPdStateSet, c.answer, 1, -1));
+        PhysicalDevice* pd = m.rm()->getPd(kDrive);
+        ASSERT_NE(pd, nullptr);
+        m.clearTrace();
+        EXPECT_EQ(pd->setFirmwareState(c.state), c.result);
+        EXPECT_EQ(m.count(kOpPdStateSet), c.sent);
+        u16 state = 0;
+        EXPECT_EQ(pd->getFirmwareState(&state), 0);
+        EXPECT_EQ(state, c.cached);
+    }
+}
+
+} // namespace
