@@ -33,19 +33,7 @@ class VdBbmMirror : public ::testing::Test {
 protected:
     VdBbmMirror() : sim(kMachine) {}
 
-    VirtualDisk* vd(u8 target) {
-        List<VirtualDisk*>* vds = nullptr;
-        if (sim.rm() == nullptr || sim.rm()->refresh() != 0 || sim.rm()->getVdList(&vds) != 0) {
-            return nullptr;
-        }
-        for (u32 i = 0; i < vds->size(); ++i) {
-            VdId* id = static_cast<VdId*>(vds->get(i)->getId());
-            if (id && id->getTargetId() == target) {
-                return vds->get(i);
-            }
-        }
-        return nullptr;
-    }
+    VirtualDisk* vd(u8 target) { return sim.vdByTarget(target); }
     testsupport::Json stored(u8 position) { return sim.readState()["controllers"][0]["vds"][position]; }
 
     testsupport::SimMachine sim;

@@ -26,22 +26,7 @@ class SimVdOps : public ::testing::Test {
 protected:
     SimVdOps() : sim(testsupport::SimMachine::DefaultMachine{}, "") {}
 
-    VirtualDisk* vd(u8 target) {
-        List<VirtualDisk*>* vds = nullptr;
-        if (sim.rm() == nullptr || sim.rm()->refresh() != 0 || sim.rm()->getVdList(&vds) != 0) {
-            return nullptr;
-        }
-        return findVdByTargetIn(vds, target);
-    }
-    static VirtualDisk* findVdByTargetIn(List<VirtualDisk*>* vds, u8 target) {
-        for (u32 i = 0; i < vds->size(); ++i) {
-            VdId* id = static_cast<VdId*>(vds->get(i)->getId());
-            if (id && id->getTargetId() == target) {
-                return vds->get(i);
-            }
-        }
-        return nullptr;
-    }
+    VirtualDisk* vd(u8 target) { return sim.vdByTarget(target); }
     PhysicalDevice* slot(u8 s) {
         EnclSlotId place(252, s);
         return sim.rm()->getPdBySlot(&place);

@@ -25,7 +25,9 @@
 #include "ctrl/ControllerMgmt.h"
 #include "ctrl/wire/FwPackets.h"
 #include "ctrl/wire/LibPacket.h"
+#include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
@@ -327,6 +329,20 @@ public:
             manager = RaidManager::getInstance(controller());
         }
         return manager;
+    }
+    // The first controller's virtual drive with that target id, read afresh; null when none has it.
+    VirtualDisk* vdByTarget(u8 target) {
+        List<VirtualDisk*>* vds = nullptr;
+        if (rm() == nullptr || rm()->refresh() != 0 || rm()->getVdList(&vds) != 0) {
+            return nullptr;
+        }
+        for (u32 i = 0; i < vds->size(); ++i) {
+            VdId* id = static_cast<VdId*>(vds->get(i)->getId());
+            if (id && id->getTargetId() == target) {
+                return vds->get(i);
+            }
+        }
+        return nullptr;
     }
 
 private:
