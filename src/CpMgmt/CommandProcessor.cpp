@@ -2,6 +2,7 @@
 
 #include "CpMgmt/CpController.h"
 #include "core/Messages.h"
+#include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
 #include "raid/EnclSlotId.h"
@@ -98,6 +99,43 @@ VirtualDisk* findVdByTarget(List<VirtualDisk*>* list, u8 targetId) {
 VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId) {
     VirtualDisk* vd = findVdByTarget(list, targetId);
     return vd ? static_cast<VdId*>(vd->getId()) : nullptr;
+}
+
+int waitForSpinUp(RaidManager* manager, ArrayList<ArrayList<PhysicalDevice*>*>* spans) {
+    // Busy answers, 5 seconds apart, before the spin-up gives up: ten minutes.
+    const u32 kMaxBusyAnswers = 120;
+    u32 spunUp = 0;
+    u32 spunDown = 0; // set by the first call, which collects the drives
+    bool firstTime = true;
+    for (u32 answers = 1;; ++answers) {
+        const int status = manager->spinUpPds(spans, &spunUp, &spunDown);
+        if (status == 0 && spunDown == 0) {
+            return 0;
+        }
+        if (status == 0) {
+            if (spunUp == spunDown) {
+                printMessage(MSG_SPIN_UP_DONE, int(spunUp));
+                return 0;
+            }
+            printMessage(MSG_SPIN_UP_PARTIAL, int(spunUp), int(spunDown));
+            printMessage(MSG_SPIN_UP_FAILED);
+            return -1;
+        }
+        const bool busy = status == kFwStatusSpinUpBusy || status == kFwStatusSpinUpWait;
+        if (!busy || answers >= kMaxBusyAnswers) {
+            printMessage(MSG_SPIN_UP_FAILED);
+            return status;
+        }
+        if (status == kFwStatusSpinUpWait) {
+            printMessage(MSG_SPIN_UP_OTHER_SET);
+            continue;
+        }
+        if (firstTime) {
+            printMessage(MSG_SPIN_UP_STARTED);
+            firstTime = false;
+        }
+        printMessage(MSG_SPIN_UP_SO_FAR, int(spunDown), int(spunUp));
+    }
 }
 
 void reportCastFailure(CpController* unit, const char* typeText) {

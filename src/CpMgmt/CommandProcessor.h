@@ -13,6 +13,7 @@ class Adapter;
 class DiskGroup;
 class VdId;
 class VirtualDisk;
+class PhysicalDevice;
 
 typedef CBFunctor1wRet<unsigned short, CommandProcessor*> CpCreator;
 
@@ -59,6 +60,9 @@ u8 vdTargetId(VirtualDisk* vd);
 VirtualDisk* findVdByTarget(List<VirtualDisk*>* list, u8 targetId);
 // The id of the list's virtual drive with that target id; null when none has it.
 VdId* findVdIdByTarget(List<VirtualDisk*>* list, u8 targetId);
+// Spins up the drives of the spans, asking again while the firmware is busy (at most 120 answers) and
+// printing the spin-up messages: 0, -1 when some drives stayed down, or the last firmware status.
+int waitForSpinUp(RaidManager* manager, ArrayList<ArrayList<PhysicalDevice*>*>* spans);
 // Prints MSG_CAST_FAILED with the controller number and the type text.
 void reportCastFailure(CpController* unit, const char* typeText);
 

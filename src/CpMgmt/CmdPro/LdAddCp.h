@@ -42,8 +42,6 @@ public:
     // (255: the first free one), at the size of that index (none: the largest aligned). Results as above.
     int createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* parsed, DiskGroup* group, VdId** newVd,
                             u8 sizeIndex, u8 afterLd);
-    // Spins the spun-down drives of the lists up, printing the progress: 0, -1 or a status.
-    int waitForSpinUp(PdSpanList* lists);
     // Makes the listed drives hot spares dedicated to the new drive's arrays: 0, -1 or a status.
     int makeHotSpares(CpController* unit, ArrayList<PdIdListObject*>* hotSpares, VdId* newVd);
 

@@ -29,10 +29,6 @@ const int kTooLarge = 13;
 const int kPiReadFailed = 1;
 // Made, but not associated with the SSD cache.
 const int kNotAssociated = -3;
-const int kSpinUpInProgress = 85;
-const int kSpinUpOtherSet = 86;
-// Busy answers, 5 seconds apart, before the spin-up gives up: ten minutes.
-const u32 kMaxBusyAnswers = 120;
 
 // Power-save policies as parsed.
 const u8 kPowerSaveDefault = 0;
@@ -215,7 +211,7 @@ int LdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* parse
         }
         spans->add(span);
     }
-    status = waitForSpinUp(driveLists);
+    status = ::waitForSpinUp(raidManager, driveLists);
     if (status != 0) {
         releaseFreshPlan(plan);
         return status;
@@ -387,38 +383,4 @@ int LdAddCp::createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* parsed,
     deleteSpaceList(freeExtents);
     deleteSpaceList(extents);
     return result;
-}
-
-int LdAddCp::waitForSpinUp(PdSpanList* lists) {
-    u32 spunUp = 0;
-    u32 spunDown = 0;
-    bool firstTime = true;
-    for (u32 answers = 1;; ++answers) {
-        const int status = raidManager->spinUpPds(lists, &spunUp, &spunDown);
-        if (status == 0 && spunDown == 0) {
-            return 0;
-        }
-        if (status == 0) {
-            if (spunUp == spunDown) {
-                printMessage(MSG_SPIN_UP_DONE, int(spunUp));
-                return 0;
-            }
-            printMessage(MSG_SPIN_UP_PARTIAL, int(spunUp), int(spunDown));
-            printMessage(MSG_SPIN_UP_FAILED);
-            return -1;
-        }
-        if ((status != kSpinUpInProgress && status != kSpinUpOtherSet) || answers >= kMaxBusyAnswers) {
-            printMessage(MSG_SPIN_UP_FAILED);
-            return status;
-        }
-        if (status == kSpinUpOtherSet) {
-            printMessage(MSG_SPIN_UP_OTHER_SET);
-            continue;
-        }
-        if (firstTime) {
-            printMessage(MSG_SPIN_UP_STARTED);
-            firstTime = false;
-        }
-        printMessage(MSG_SPIN_UP_SO_FAR, int(spunDown), int(spunUp));
-    }
 }

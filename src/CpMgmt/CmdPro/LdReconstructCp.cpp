@@ -16,7 +16,6 @@
 namespace {
 
 const u32 kVdPdListRoom = 32;
-const u32 kMostSpinUpAnswers = 120; // busy answers before the wait gives up
 
 int ldRefOf(VirtualDisk* vd) {
     VdIdZed* id = vd ? dynamic_cast<VdIdZed*>(vd->getId()) : nullptr;
@@ -30,37 +29,9 @@ int LdReconstructCp::waitForSpinUp(CpController* unit, ArrayList<ArrayList<Physi
     if (manager == nullptr) {
         return -1;
     }
-    bool announced = false;
-    u32 done = 0;
-    u32 total = 0; // set by the first call, which collects the drives
-    for (u32 answers = 0; answers < kMostSpinUpAnswers; ++answers) {
-        const int status = manager->spinUpPds(spans, &done, &total);
-        if (status == 0) {
-            if (total == 0 || done == total) {
-                if (total != 0) {
-                    printMessage(MSG_SPIN_UP_DONE, int(total));
-                }
-                return 0;
-            }
-            printMessage(MSG_SPIN_UP_PARTIAL, int(done), int(total));
-            printMessage(MSG_SPIN_UP_FAILED);
-            return -1;
-        }
-        if (status == kFwStatusSpinUpWait) {
-            printMessage(MSG_SPIN_UP_OTHER_SET);
-        } else if (status == kFwStatusSpinUpBusy) {
-            if (!announced) {
-                printMessage(MSG_SPIN_UP_STARTED);
-                announced = true;
-            }
-            printMessage(MSG_SPIN_UP_SO_FAR, int(total), int(done));
-        } else {
-            printMessage(MSG_SPIN_UP_FAILED);
-            return status;
-        }
-    }
-    printMessage(MSG_SPIN_UP_FAILED);
-    return -1;
+    const int status = ::waitForSpinUp(manager, spans);
+    // A wait that ran out of busy answers ends the command with -1.
+    return status == kFwStatusSpinUpBusy || status == kFwStatusSpinUpWait ? -1 : status;
 }
 
 int LdReconstructCp::start(CpController* unit, RaidManager* manager, VirtualDisk* vd,
