@@ -4,6 +4,14 @@
 
 ParsedObject::~ParsedObject() {}
 
+KeyValue& KeyValue::operator=(const KeyValue& other) {
+    if (this != &other) {
+        key = other.key;
+        value = other.value;
+    }
+    return *this;
+}
+
 int KeyValue::getIntValue() const {
     return atoi(value.c_str());
 }

@@ -34,7 +34,10 @@ private:
 class KeyValue {
 public:
     KeyValue(u16 key, const std::string& value) : key(key), value(value) {}
+    KeyValue(const KeyValue&) = default;
     virtual ~KeyValue() {}
+    // Takes the other pair's token id and text; the two stay independent afterwards.
+    KeyValue& operator=(const KeyValue& other);
 
     u16 getKey() const { return key; }
     std::string getValue() const { return value; }

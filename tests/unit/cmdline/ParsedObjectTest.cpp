@@ -83,6 +83,26 @@ TEST(KeyValue, Numbers) {
     EXPECT_EQ("581", all.getValue());
 }
 
+// A target read out of an object list keeps its own copy: later changes to either side stay apart.
+TEST(KeyValue, AssignmentCopiesKeyAndText) {
+    KeyValue slot(TOKEN_OBJ_SLOT, "7"), target(0, "");
+    KeyValue& result = (target = slot);
+    EXPECT_EQ(&target, &result);
+    EXPECT_EQ(TOKEN_OBJ_SLOT, target.getKey());
+    EXPECT_EQ("7", target.getValue());
+    slot.getValueRef() = "12";
+    EXPECT_EQ("7", target.getValue());
+    target.getValueRef() = "3";
+    EXPECT_EQ("12", slot.getValue());
+
+    KeyValue longer(TOKEN_OBJ_ENCLOSURE, std::string(300, '9'));
+    target = longer;
+    KeyValue& same = target;
+    target = same;
+    EXPECT_EQ(TOKEN_OBJ_ENCLOSURE, target.getKey());
+    EXPECT_EQ(std::string(300, '9'), target.getValue());
+}
+
 TEST(TextUtil, Conversions) {
     EXPECT_STREQ("2097152", sizeToBlockText("1", TOKEN_SZ_GB));
     EXPECT_STREQ("3072", sizeToBlockText("1.5", TOKEN_SZ_MB));
