@@ -4,6 +4,8 @@
 #include "core/List.h"
 #include "core/Types.h"
 
+class Token;
+
 class PdIdListObject {
 public:
     PdIdListObject(u16 enclId, u8 slot, i32 first, i32 second)
@@ -22,5 +24,8 @@ private:
 
 // A new list with a new element (same enclosure and slot, -1, -1) per element of the source; null for null.
 ArrayList<PdIdListObject*>* copyPdIdList(List<PdIdListObject*>* source);
+// Appends one element per drive of a drive-list token's text ("E:S,E:S,...") and marks the token processed:
+// 0, or -1 for a token without text or a text that is no drive list.
+int appendPdIdList(Token* token, ArrayList<PdIdListObject*>* list);
 // Deletes every element, then the list.
 void deletePdIdList(ArrayList<PdIdListObject*>* list);

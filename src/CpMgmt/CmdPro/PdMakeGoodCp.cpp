@@ -1,0 +1,49 @@
+#include "CpMgmt/CmdPro/PdMakeGoodCp.h"
+
+#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "fwdata/blocks/PdInfo.h"
+#include "parsers/PdOffLineParsedObject.h"
+#include "raid/PhysicalDevice.h"
+
+int PdMakeGoodCp::process(CpController* unit, ParsedObject* parsed) {
+    RaidManager* manager = nullptr;
+    PdOffLineParsedObject* po =
+        parsedWithManager<PdOffLineParsedObject>(parsed, unit, "PdOffLineParsedObject *", &manager);
+    if (po == nullptr) {
+        return -1;
+    }
+    const int adapter = po->getAdapter();
+    const u8 force = po->getForce();
+    return forEachListedDrive(unit, manager, adapter, po->getPdList(),
+                              [&](PhysicalDevice* pd, const char* encl, u8 slot) {
+                                  u16 state = 0;
+                                  pd->getFirmwareState(&state);
+                                  if (state == PD_STATE_SYSTEM && !force) {
+                                      printMessage(MSG_PD_JBOD_FORCE_NEEDED, adapter);
+                                      return -1;
+                                  }
+                                  int status = pd->setFirmwareState(PD_STATE_UNCONFIGURED_GOOD);
+                                  if (status == 0) {
+                                      printMessage(MSG_PD_MADE_GOOD, adapter, encl, int(slot));
+                                  } else if (status == kFwStatusJbodConversionLimit) {
+                                      printMessage(MSG_PD_JBOD_CONVERSION_LIMIT);
+                                  } else {
+                                      printMessage(MSG_PD_STATE_CHANGE_FAILED, adapter, encl, int(slot));
+                                  }
+                                  return status;
+                              });
+}
+
+ArrayList<unsigned short>* PdMakeGoodCp::getTokens() {
+    return newIdList({TOKEN_PDMAKEGOOD}, 1);
+}
+
+CommandProcessor* PdMakeGoodCp::create(unsigned short variant) {
+    return createForVariantZero<PdMakeGoodCp>(variant);
+}
+
+static CpRegistration<PdMakeGoodCp> pdMakeGoodCpRegistration;

@@ -1,0 +1,22 @@
+#include "CpMgmt/CmdPro/PdOfLnCp.h"
+
+#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "fwdata/blocks/PdInfo.h"
+
+int PdOfLnCp::process(CpController* unit, ParsedObject* parsed) {
+    return setListedDrivesState(unit, parsed, PD_STATE_OFFLINE, MSG_PD_OFFLINE_DONE);
+}
+
+ArrayList<unsigned short>* PdOfLnCp::getTokens() {
+    return newIdList({TOKEN_PDOFFLINE}, 1);
+}
+
+CommandProcessor* PdOfLnCp::create(unsigned short variant) {
+    return createForVariantZero<PdOfLnCp>(variant);
+}
+
+static CpRegistration<PdOfLnCp> pdOfLnCpRegistration;

@@ -1,0 +1,38 @@
+#include "CpMgmt/CmdPro/PdStateCp.h"
+
+#include "core/Messages.h"
+#include "parsers/PdOffLineParsedObject.h"
+#include "raid/EnclSlotId.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+int findListedDrive(CpController* unit, RaidManager* manager, int adapter, u16* enclId, u8 slot,
+                    PhysicalDevice** pd) {
+    int status = CommandProcessor::resolveEnclosureId(unit, enclId);
+    if (status != 0) {
+        return status;
+    }
+    EnclSlotId position(*enclId, slot);
+    *pd = manager->getPdBySlot(&position);
+    if (*pd == nullptr) {
+        printMessage(MSG_PD_NOT_FOUND, adapter, u16ToText(*enclId), int(slot));
+        return -1;
+    }
+    return 0;
+}
+
+int setListedDrivesState(CpController* unit, ParsedObject* parsed, u8 state, u32 doneMessage) {
+    RaidManager* manager = nullptr;
+    PdOffLineParsedObject* po =
+        parsedWithManager<PdOffLineParsedObject>(parsed, unit, "PdOffLineParsedObject *", &manager);
+    if (po == nullptr) {
+        return -1;
+    }
+    const int adapter = po->getAdapter();
+    auto step = [&](PhysicalDevice* pd, const char* encl, u8 slot) {
+        int status = pd->setFirmwareState(state);
+        printMessage(status != 0 ? u32(MSG_PD_STATE_CHANGE_FAILED) : doneMessage, adapter, encl, int(slot));
+        return status;
+    };
+    return forEachListedDrive(unit, manager, adapter, po->getPdList(), step);
+}

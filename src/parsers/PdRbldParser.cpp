@@ -1,0 +1,60 @@
+#include "parsers/PdRbldParser.h"
+
+#include "cmdline/ParserFactory.h"
+#include "cmdline/Token.h"
+#include "core/IdList.h"
+
+namespace {
+
+bool isOperationWord(u16 id) {
+    return id == TOKEN_START || id == TOKEN_STOP || id == TOKEN_SUSPEND || id == TOKEN_RESUME ||
+           id == TOKEN_SHOWPROG || id == TOKEN_PROGDSPLY;
+}
+
+} // namespace
+
+PdRbldParser::PdRbldParser() : LegacyParser(TOKEN_PDRBLD), drives(new ArrayList<PdIdListObject*>(4)), operation(0) {
+    registerMember(TOKEN_PDRBLD, this, &PdRbldParser::handleCommand);
+    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdRbldParser::handleDriveList);
+    registerMember(TOKEN_PHYSDRV, this, &PdRbldParser::handlePhysDrv);
+}
+
+// Takes the one operation word of the line; none or two refuse it.
+int PdRbldParser::handleCommand(List<Token*>* tokens, unsigned char position) {
+    if (consumeToken(tokens, position, TOKEN_PDRBLD) != 0) {
+        return -1;
+    }
+    for (u32 i = u32(position) + 1; i < tokens->size(); ++i) {
+        Token* token = tokens->get(i);
+        if (token == nullptr || !isOperationWord(token->getId())) {
+            continue;
+        }
+        if (operation != 0) {
+            return -1;
+        }
+        operation = token->getId();
+        token->setProcessed(1);
+    }
+    return operation != 0 ? 0 : -1;
+}
+
+int PdRbldParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
+    return appendPdIdList(tokenAt(tokens, position), drives);
+}
+
+int PdRbldParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
+    return consumeToken(tokens, position, TOKEN_PHYSDRV);
+}
+
+ArrayList<ParsedObject*>* PdRbldParser::parse(List<Token*>* tokens) {
+    if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0) {
+        return nullptr;
+    }
+    return buildPerAdapter<PdRebuildParsedObject>(drives, operation);
+}
+
+ArrayList<unsigned short>* PdRbldParser::getTokens() {
+    return newIdList({TOKEN_PDRBLD}, 1);
+}
+
+static ParserFactoryRegistration<PdRbldParser> registration;
