@@ -76,6 +76,16 @@ bool ConfigView::locateDrive(u16 deviceId, u32* arrayIndex, u32* row) const {
     return false;
 }
 
+u16 ConfigView::firstPresentDrive(u32 arrayIndex) const {
+    const ZedArrayRecord* rec = array(arrayIndex);
+    for (u32 k = 0; k < rec->numDrives && k < kMaxArrayDrives; ++k) {
+        if (rec->drives[k].deviceId != kNoDevice) {
+            return rec->drives[k].deviceId;
+        }
+    }
+    return kNoDevice;
+}
+
 void ConfigView::reset(u8* other) {
     delete[] places;
     places = nullptr;

@@ -30,6 +30,8 @@ public:
     // Builds a look-up of the array drives for a view that answers many questions (the kept
     // configuration of a controller); without it the records are searched. False without room for it.
     bool indexDrives();
+    // The device id of the array record's first row that holds a drive; kNoDevice when every row is missing.
+    u16 firstPresentDrive(u32 arrayIndex) const;
     // Whether an LD record has that target id.
     bool hasLdTargetId(u8 targetId) const;
 

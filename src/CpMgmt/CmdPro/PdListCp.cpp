@@ -1,0 +1,49 @@
+#include "CpMgmt/CmdPro/PdListCp.h"
+
+#include "CpMgmt/CmdPro/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/PdListParser.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+int PdListCp::process(CpController* unit, ParsedObject* parsed) {
+    if (parsedAs<PdListParsedObject>(parsed, unit, "PdListParsedObject *") == nullptr) {
+        return -1;
+    }
+    RaidManager* manager = nullptr;
+    int status = requireRefreshedManager(unit, &manager);
+    if (status != 0) {
+        return status;
+    }
+    const int number = unitControllerNumber(unit);
+    List<PhysicalDevice*>* pds = nullptr;
+    status = manager->getPdList(&pds);
+    if (status == 0 && pds == nullptr) {
+        status = -1;
+    }
+    if (status != 0) {
+        printMessage(MSG_OPERATION_FAILED, number, "get PD list");
+        return status;
+    }
+    pds->sort(comparePdByEnclSlot);
+    printMessage(MSG_ADAPTER_TITLE, number);
+    for (u32 i = 0; i < pds->size(); ++i) {
+        CfgDsplyCp::printDriveTexts(pds->get(i));
+    }
+    return 0;
+}
+
+ArrayList<unsigned short>* PdListCp::getTokens() {
+    return newIdList({TOKEN_PDLIST}, 1);
+}
+
+CommandProcessor* PdListCp::create(unsigned short variant) {
+    return createForVariantZero<PdListCp>(variant);
+}
+
+static CpRegistration<PdListCp> pdListCpRegistration;

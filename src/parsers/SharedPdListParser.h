@@ -1,0 +1,35 @@
+// The parse of the drive commands whose parsed objects share one -PhysDrv list: the list and -PhysDrv
+// handlers, and one object per adapter entry once a list was given.
+#pragma once
+
+#include "parsers/LegacyParser.h"
+#include "parsers/SharedPdList.h"
+
+class SharedPdListParser : public LegacyParser {
+public:
+    // Frees a drive list that no parsed object took over.
+    ~SharedPdListParser() override;
+
+    int handleDriveList(List<Token*>* tokens, unsigned char position);
+    int handlePhysDrv(List<Token*>* tokens, unsigned char position);
+
+protected:
+    explicit SharedPdListParser(u16 commandId);
+
+    // Runs the handlers: null when one refused its token or no drive list was given, else one new
+    // PO(command id, list, rest..., adapter) per adapter entry, all sharing the list.
+    template <class PO, class... Rest>
+    ArrayList<ParsedObject*>* parseSharing(List<Token*>* tokens, const Rest&... rest) {
+        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || pdList == nullptr) {
+            return nullptr;
+        }
+        ArrayList<ParsedObject*>* objects = buildPerAdapter<PO>(pdList, rest...);
+        // The objects share the list from the first one on.
+        handedOver = objects != nullptr && objects->size() > 0;
+        return objects;
+    }
+
+private:
+    ArrayList<EnclSlotId*>* pdList;
+    bool handedOver;
+};
