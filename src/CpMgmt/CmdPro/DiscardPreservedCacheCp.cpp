@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/DiscardPreservedCacheCp.h"
 
+#include "CpMgmt/CmdPro/BlockedAccess.h"
 #include "CpMgmt/CmdPro/PreservedCacheListCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -61,6 +62,7 @@ int DiscardPreservedCacheCp::process(CpController* unit, ParsedObject* parsed) {
     if (manager->getVdList(&list) != 0) {
         list = nullptr;
     }
+    bool lifted = false;
     for (u32 i = 0; i < count; ++i) {
         const u32 t = targetAt(i);
         VirtualDisk* vd = hasPreservedCache(map, t) ? findVdByTarget(list, u8(t)) : nullptr;
@@ -69,16 +71,11 @@ int DiscardPreservedCacheCp::process(CpController* unit, ParsedObject* parsed) {
         }
         const DriveFlags flags(vd);
         if (flags.blocked()) {
-            const int status = vd->removeBlockedAccess(all ? 1 : 0);
+            const int status = removeBlockedAccessReported(vd, all, number, int(t));
             if (status != 0) {
-                printMessage(MSG_LD_SET_FAILED, "Remove Blocked access ", number, int(t));
                 return status;
             }
-            if (all) {
-                printMessage(MSG_ADAPTER_TEXT, number, "Remove Blocked access is Success");
-            } else {
-                printMessage(MSG_LD_SET_SUCCESS, "Remove Blocked access ", number, int(t), int(t));
-            }
+            lifted = true;
         }
         if (flags.state == kStateOffline && po->getForce() != 1) {
             if (!flags.blockedEither()) {
@@ -87,6 +84,17 @@ int DiscardPreservedCacheCp::process(CpController* unit, ParsedObject* parsed) {
                                        "the offline virtual drives.\n");
             }
             return 0;
+        }
+    }
+    // The drives' bytes are read again below: a lifted block must show in them. The refresh renews the
+    // adapter and the drives.
+    if (lifted) {
+        adapter = requireRefreshedAdapter(unit, &manager);
+        if (adapter == nullptr) {
+            return -1;
+        }
+        if (manager->getVdList(&list) != 0) {
+            list = nullptr;
         }
     }
     for (u32 i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CpMgmt/CmdPro/BlockedAccess.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -364,16 +365,7 @@ int LdPropertyCp::removeBlocked(RaidManager* manager, List<VirtualDisk*>* list, 
             vd->getLdParam19(&current) != 0 || access == 3 || current != 3 || offline != 1) {
             continue;
         }
-        const int t = vdTargetId(vd);
-        const int status = vd->removeBlockedAccess(allDrives ? 1 : 0);
-        if (status != 0) {
-            printMessage(MSG_LD_SET_FAILED, "Remove Blocked access ", number, t);
-        } else if (allDrives) {
-            printMessage(MSG_ADAPTER_TEXT, number, "Remove Blocked access is Success");
-        } else {
-            printMessage(MSG_LD_SET_SUCCESS, "Remove Blocked access ", number, t, t);
-        }
-        return status;
+        return removeBlockedAccessReported(vd, allDrives, number, vdTargetId(vd));
     }
     printMessage(MSG_TEXT, "Access Policy is not Blocked on Vd object or SSCD is not Offline \n");
     return 0;
