@@ -5,13 +5,10 @@
 #include "core/IdList.h"
 
 PdOnLnParser::PdOnLnParser()
-    : LegacyParser(TOKEN_PDONLINE), drives(new ArrayList<PdIdListObject*>(4)),
-      operation(PdOnLineParsedObject::ONLINE), locateStop(0) {
+    : PdIdListParser(TOKEN_PDONLINE), operation(PdOnLineParsedObject::ONLINE), locateStop(0) {
     for (u16 id : {TOKEN_PDONLINE, TOKEN_PDMARKMISSING, TOKEN_PDGETMISSING, TOKEN_PDLOCATE}) {
         registerMember(id, this, &PdOnLnParser::handleCommand);
     }
-    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdOnLnParser::handleDriveList);
-    registerMember(TOKEN_PHYSDRV, this, &PdOnLnParser::handlePhysDrv);
 }
 
 int PdOnLnParser::handleCommand(List<Token*>* tokens, unsigned char position) {
@@ -44,14 +41,6 @@ int PdOnLnParser::handleCommand(List<Token*>* tokens, unsigned char position) {
         }
     }
     return 0;
-}
-
-int PdOnLnParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
-    return appendPdIdList(tokenAt(tokens, position), drives);
-}
-
-int PdOnLnParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
-    return consumeToken(tokens, position, TOKEN_PHYSDRV);
 }
 
 ArrayList<ParsedObject*>* PdOnLnParser::parse(List<Token*>* tokens) {

@@ -4,15 +4,16 @@
 #pragma once
 
 #include "cmdline/ParsedObject.h"
-#include "parsers/LegacyParser.h"
 #include "parsers/PdIdListObject.h"
+#include "parsers/PdIdListParser.h"
 
 class PdOnLineParsedObject : public ParsedObject {
 public:
     enum Operation : u8 { MARK_MISSING = 0, GET_MISSING = 1, ONLINE = 2, LOCATE = 3 };
 
     // Copies the list; the caller keeps its own.
-    PdOnLineParsedObject(u16 commandId, List<PdIdListObject*>* drives, u8 operation, u8 locateStop, u8 adapter)
+    PdOnLineParsedObject(u16 commandId, List<PdIdListObject*>* drives, u8 operation, u8 locateStop,
+                         u8 adapter)
         : ParsedObject(commandId, adapter), drives(copyPdIdList(drives)), operation(operation),
           locateStop(locateStop) {}
     ~PdOnLineParsedObject() override { deletePdIdList(drives); }
@@ -30,21 +31,17 @@ private:
     u8 locateStop; // 1 after -stop or -abort
 };
 
-class PdOnLnParser : public LegacyParser {
+class PdOnLnParser : public PdIdListParser {
 public:
     PdOnLnParser();
-    ~PdOnLnParser() override { deleteWithEntries(drives); }
 
     ArrayList<ParsedObject*>* parse(List<Token*>* tokens) override;
     int handleCommand(List<Token*>* tokens, unsigned char position);
-    int handleDriveList(List<Token*>* tokens, unsigned char position);
-    int handlePhysDrv(List<Token*>* tokens, unsigned char position);
 
     static ArrayList<unsigned short>* getTokens();
     static Parser* create(unsigned short) { return new PdOnLnParser(); }
 
 private:
-    ArrayList<PdIdListObject*>* drives;
     u8 operation;
     u8 locateStop;
 };

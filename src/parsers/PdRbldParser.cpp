@@ -13,10 +13,8 @@ bool isOperationWord(u16 id) {
 
 } // namespace
 
-PdRbldParser::PdRbldParser() : LegacyParser(TOKEN_PDRBLD), drives(new ArrayList<PdIdListObject*>(4)), operation(0) {
+PdRbldParser::PdRbldParser() : PdIdListParser(TOKEN_PDRBLD), operation(0) {
     registerMember(TOKEN_PDRBLD, this, &PdRbldParser::handleCommand);
-    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdRbldParser::handleDriveList);
-    registerMember(TOKEN_PHYSDRV, this, &PdRbldParser::handlePhysDrv);
 }
 
 // Takes the one operation word of the line; none or two refuse it.
@@ -36,14 +34,6 @@ int PdRbldParser::handleCommand(List<Token*>* tokens, unsigned char position) {
         token->setProcessed(1);
     }
     return operation != 0 ? 0 : -1;
-}
-
-int PdRbldParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
-    return appendPdIdList(tokenAt(tokens, position), drives);
-}
-
-int PdRbldParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
-    return consumeToken(tokens, position, TOKEN_PHYSDRV);
 }
 
 ArrayList<ParsedObject*>* PdRbldParser::parse(List<Token*>* tokens) {

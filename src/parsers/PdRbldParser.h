@@ -3,8 +3,8 @@
 #pragma once
 
 #include "cmdline/ParsedObject.h"
-#include "parsers/LegacyParser.h"
 #include "parsers/PdIdListObject.h"
+#include "parsers/PdIdListParser.h"
 
 class PdRebuildParsedObject : public ParsedObject {
 public:
@@ -13,7 +13,9 @@ public:
         : ParsedObject(commandId, adapter), drives(copyPdIdList(drives)), operation(operation) {}
     ~PdRebuildParsedObject() override { deletePdIdList(drives); }
 
-    ParsedObject* clone() override { return new PdRebuildParsedObject(getCommandId(), drives, operation, getAdapter()); }
+    ParsedObject* clone() override {
+        return new PdRebuildParsedObject(getCommandId(), drives, operation, getAdapter());
+    }
     u16 getOperation() const { return operation; }
 
     ArrayList<PdIdListObject*>* drives; // own copy, never null
@@ -22,20 +24,16 @@ private:
     u16 operation; // TOKEN_START, _STOP, _SUSPEND, _RESUME, _SHOWPROG or _PROGDSPLY
 };
 
-class PdRbldParser : public LegacyParser {
+class PdRbldParser : public PdIdListParser {
 public:
     PdRbldParser();
-    ~PdRbldParser() override { deleteWithEntries(drives); }
 
     ArrayList<ParsedObject*>* parse(List<Token*>* tokens) override;
     int handleCommand(List<Token*>* tokens, unsigned char position);
-    int handleDriveList(List<Token*>* tokens, unsigned char position);
-    int handlePhysDrv(List<Token*>* tokens, unsigned char position);
 
     static ArrayList<unsigned short>* getTokens();
     static Parser* create(unsigned short) { return new PdRbldParser(); }
 
 private:
-    ArrayList<PdIdListObject*>* drives;
     u16 operation; // 0 until the operation word
 };

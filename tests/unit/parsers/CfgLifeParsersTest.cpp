@@ -12,18 +12,10 @@
 #include "parsers/LdDelParser.h"
 #include "parsers/ParserTestUtil.h"
 
+using fwtest::idsOf;
 using fwtest::ParsedLine;
 
 namespace {
-
-std::vector<int> idsOf(ArrayList<unsigned short>* list) {
-    std::vector<int> out;
-    for (u32 i = 0; list && i < list->size(); ++i) {
-        out.push_back(list->get(i));
-    }
-    delete list;
-    return out;
-}
 
 // The line's one parsed object as PO; null when the line gives anything else.
 template <class PO> PO* onlyObject(const ParsedLine& p) {

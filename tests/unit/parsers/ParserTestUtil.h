@@ -117,4 +117,14 @@ private:
     ArrayList<Token*>* tokens = nullptr;
 };
 
+// The ids of a getTokens list, which it deletes.
+inline std::vector<int> idsOf(ArrayList<unsigned short>* list) {
+    std::vector<int> out;
+    for (u32 i = 0; list && i < list->size(); ++i) {
+        out.push_back(list->get(i));
+    }
+    delete list;
+    return out;
+}
+
 } // namespace fwtest

@@ -13,21 +13,13 @@
 #include "parsers/PdOnLnParser.h"
 #include "parsers/PdRbldParser.h"
 
+using fwtest::idsOf;
 using fwtest::ParsedLine;
 
 namespace {
 
 template <class PO> PO* objectAt(const ParsedLine& p, u32 i = 0) {
     return p.objects && i < p.objects->size() ? dynamic_cast<PO*>(p.objects->get(i)) : nullptr;
-}
-
-std::vector<int> idsOf(ArrayList<unsigned short>* list) {
-    std::vector<int> out;
-    for (u32 i = 0; list && i < list->size(); ++i) {
-        out.push_back(list->get(i));
-    }
-    delete list;
-    return out;
 }
 
 TEST(PdStateParsers, CommandTokensServed) {
@@ -47,6 +39,7 @@ TEST(PdStateParsers, OfflineMakeGoodAndJbodShareTheirList) {
         u32 objects;
     } cases[] = {
         {"-PDOffline -PhysDrv[252:0,252:1] -a0", TOKEN_PDOFFLINE, 0, 1},
+        {"-PDOffline -PhysDrv[252:1,252:1] -a0", TOKEN_PDOFFLINE, 0, 1}, // twice stays twice
         {"-PDMakeGood -PhysDrv[252:0,252:1] -a0,1,2", TOKEN_PDMAKEGOOD, 0, 3},
         {"-PDMakeGood -PhysDrv[252:0,252:1] -Force -a0", TOKEN_PDMAKEGOOD, 1, 1},
         {"-PDMakeJBOD -PhysDrv[252:0,252:1] -aALL", TOKEN_PDMAKESYSTEM, 0, 1},
