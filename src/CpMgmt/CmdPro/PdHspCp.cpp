@@ -1,6 +1,7 @@
 #include "CpMgmt/CmdPro/PdHspCp.h"
 
 #include "CpMgmt/CmdPro/ArraySectorCheck.h"
+#include "CpMgmt/CmdPro/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -38,12 +39,9 @@ Array* arrayByRef(RaidManager* manager, u16 arrayRef) {
 } // namespace
 
 int PdHspCp::process(CpController* unit, ParsedObject* parsed) {
-    PdHspParsedObject* po = parsedAs<PdHspParsedObject>(parsed, unit, "PdHspParsedObject *");
+    RaidManager* manager = nullptr;
+    PdHspParsedObject* po = parsedWithManager<PdHspParsedObject>(parsed, unit, "PdHspParsedObject *", &manager);
     if (po == nullptr) {
-        return -1;
-    }
-    RaidManager* manager = requireRaidManager(unit);
-    if (manager == nullptr) {
         return -1;
     }
     const int number = unitControllerNumber(unit);

@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/PdPrpForRmvCp.h"
 
+#include "CpMgmt/CmdPro/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -11,9 +12,9 @@
 #include "raid/RaidManager.h"
 
 int PdPrpForRmvCp::process(CpController* unit, ParsedObject* parsed) {
-    PdPrpRmvParsedObject* po = parsedAs<PdPrpRmvParsedObject>(parsed, unit, "PdPrpRmvParsedObject *");
-    RaidManager* manager = po != nullptr ? requireRaidManager(unit) : nullptr;
-    if (manager == nullptr) {
+    RaidManager* manager = nullptr;
+    PdPrpRmvParsedObject* po = parsedWithManager<PdPrpRmvParsedObject>(parsed, unit, "PdPrpRmvParsedObject *", &manager);
+    if (po == nullptr) {
         return -1;
     }
     const int number = unitControllerNumber(unit);
