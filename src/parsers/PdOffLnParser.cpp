@@ -3,26 +3,13 @@
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "core/IdList.h"
-#include "parsers/ParserUtil.h"
 #include "parsers/PdOffLineParsedObject.h"
 
 PdDriveStateParser::PdDriveStateParser(u16 commandId, bool takesForce)
-    : LegacyParser(commandId), pdList(nullptr), handedOver(false), force(0) {
-    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdDriveStateParser::handleDriveList);
-    registerMember(TOKEN_PHYSDRV, this, &PdDriveStateParser::handlePhysDrv);
+    : SharedPdListParser(commandId), force(0) {
     if (takesForce) {
         registerMember(TOKEN_FORCE, this, &PdDriveStateParser::handleForce);
     }
-}
-
-PdDriveStateParser::~PdDriveStateParser() {
-    if (!handedOver) {
-        deleteEnclSlotList(pdList);
-    }
-}
-
-int PdDriveStateParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
-    return consumeToken(tokens, position, TOKEN_PHYSDRV);
 }
 
 int PdDriveStateParser::handleForce(List<Token*>* tokens, unsigned char position) {
@@ -33,18 +20,8 @@ int PdDriveStateParser::handleForce(List<Token*>* tokens, unsigned char position
     return 0;
 }
 
-int PdDriveStateParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
-    return ParserUtil::takeDriveList(tokens, position, &pdList);
-}
-
 ArrayList<ParsedObject*>* PdDriveStateParser::parse(List<Token*>* tokens) {
-    if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || pdList == nullptr) {
-        return nullptr;
-    }
-    ArrayList<ParsedObject*>* objects = buildPerAdapter<PdOffLineParsedObject>(pdList, force);
-    // The objects share the list from the first one on.
-    handedOver = objects != nullptr && objects->size() > 0;
-    return objects;
+    return parseSharing<PdOffLineParsedObject>(tokens, force);
 }
 
 ArrayList<unsigned short>* PdOffLnParser::getTokens() {

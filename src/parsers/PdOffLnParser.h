@@ -2,26 +2,18 @@
 // PdOffLineParsedObject per adapter entry, all sharing one drive list.
 #pragma once
 
-#include "parsers/LegacyParser.h"
-#include "parsers/SharedPdList.h"
+#include "parsers/SharedPdListParser.h"
 
 // The parse the three commands share; only -PDMakeGood takes -Force.
-class PdDriveStateParser : public LegacyParser {
+class PdDriveStateParser : public SharedPdListParser {
 public:
-    // Frees a drive list that no parsed object took over.
-    ~PdDriveStateParser() override;
-
     ArrayList<ParsedObject*>* parse(List<Token*>* tokens) override;
-    int handleDriveList(List<Token*>* tokens, unsigned char position);
-    int handlePhysDrv(List<Token*>* tokens, unsigned char position);
     int handleForce(List<Token*>* tokens, unsigned char position);
 
 protected:
     PdDriveStateParser(u16 commandId, bool takesForce);
 
 private:
-    ArrayList<EnclSlotId*>* pdList;
-    bool handedOver;
     u8 force;
 };
 
