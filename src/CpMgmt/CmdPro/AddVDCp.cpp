@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CpMgmt/CmdPro/SscAssociation.h"
+#include "CpMgmt/CmdPro/SsdCacheVolume.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
@@ -40,12 +42,9 @@ const u8 kWriteBack = 0;
 const u8 kReadAhead = 0;
 const u8 kNoReadAhead = 2;
 const u8 kPiOn = 8;
-const u8 kMaxRowDrives = 32;
 const u8 kMfcPerVdPowerSavingBlocked = 0x08;
 const u8 kLdPowerSavingsBit = 0x10;   // information byte 1509
 const u8 kPowerSaveMaxCacheBit = 0x20; // information byte 1509
-const u32 kAssociationEntrySize = 12;
-const u32 kAssociationIdsOffset = 11;
 const int kStatusInvalidArgs = 3;
 const int kStatusInsufficientSpace = 13;
 const int kStatusRaidLevel = 30;
@@ -332,18 +331,6 @@ int AddVDCp::buildArrays(CpController* unit, CmdObject* cmd) {
         arrays->add(drives);
     }
     return 0;
-}
-
-std::vector<u8> AddVDCp::associationRecord(const std::vector<u8>& targets) {
-    const u32 count = u32(targets.size());
-    const u32 length = count == 0 ? kAssociationEntrySize : kAssociationEntrySize * count;
-    std::vector<u8> record(length, 0);
-    std::memcpy(record.data(), &length, 4);
-    std::memcpy(record.data() + 4, &count, 4);
-    for (u32 i = 0; i < count; ++i) {
-        record[kAssociationIdsOffset + i] = targets[i];
-    }
-    return record;
 }
 
 void AddVDCp::addSizeRow(KeyValue* sizeOption, int status, bool first) {
@@ -1124,76 +1111,34 @@ int AddVDCp::buildSscVd(CpController* unit, CmdObject* cmd) {
     }
     Adapter* adapter = nullptr;
     raidManager->getAdapter(&adapter);
-    u8 writeBack = 0;
-    u8 raid5 = 0;
-    adapter->isSscWriteBackSupported(&writeBack);
-    adapter->isSscRaid5Supported(&raid5);
-    const bool levelOk = writeBack ? (raidLevel == 0 || raidLevel == 1 || (raidLevel == 5 && raid5)) : raidLevel == 0;
-    if (!levelOk) {
+    KeyValue* name = objects.getObject(TOKEN_NAME, 0);
+    ssc::VolumeRequest request;
+    request.raidLevel = raidLevel;
+    request.writePolicy = writePolicy;
+    request.drivesPerArray = u8(getObjectNumber(objects.getObject(TOKEN_DG, 0)));
+    request.pi = objects.countObjects(TOKEN_PI) != 0;
+    request.name = name ? name->getValueText() : nullptr;
+    request.arrays = arrays;
+    int status = 0;
+    VdIdZed* id = nullptr;
+    switch (ssc::buildCacheVolume(unit ? unit->getController() : nullptr, raidManager, adapter, request,
+                                  &status, &id)) {
+    case ssc::kVolumeWritten:
+        break;
+    case ssc::kVolumeLevel:
         return setCommandStatus(-1, "Unsupported RAID level");
-    }
-    UnCfgdVdOnFreshPd* plan = UnCfgdVdOnFreshPd::create(unit ? unit->getController() : nullptr);
-    if (plan == nullptr) {
+    case ssc::kVolumeRowTooLong:
+        return setCommandStatus(-1, "Can't Configure more than Max Row Size");
+    case ssc::kVolumePiReadFailed:
+        return setCommandStatus(-1, "-");
+    case ssc::kVolumePiNotEligible:
+        return setCommandStatus(-1, "PD Doesn't support PI");
+    case ssc::kVolumeNotWhole:
+        return setCommandStatus(kStatusInvalidArgs);
+    case ssc::kVolumeNoPlan:
+    default:
         return setCommandStatus(-1);
     }
-    auto finish = [&](int result, const std::string& text) {
-        deleteDriveLists(*plan->getPdList());
-        *plan->getPdList() = nullptr;
-        delete plan;
-        return text.empty() && result == 0 ? result : setCommandStatus(result, text);
-    };
-    List<PhysicalDevice*>* candidates = nullptr;
-    plan->collectCandidates(&candidates);
-    plan->setRaidLevel(raidLevel);
-    plan->setWritePolicy(writePolicy);
-    plan->setPdPerArray(u8(getObjectNumber(objects.getObject(TOKEN_DG, 0))));
-    *plan->getPdList() = new ArrayDrives(1);
-    bool whole = true;
-    for (u32 a = 0; a < arrays->size() && whole; ++a) {
-        ArrayList<PhysicalDevice*>* source = arrays->get(a);
-        if (source->size() > kMaxRowDrives) {
-            return finish(-1, "Can't Configure more than Max Row Size");
-        }
-        ArrayList<PhysicalDevice*>* taken = new ArrayList<PhysicalDevice*>(source->size());
-        (*plan->getPdList())->add(taken);
-        for (u32 d = 0; d < source->size(); ++d) {
-            PhysicalDevice* pd = source->get(d);
-            if (!plan->checkPdMix(pd) || !plan->canAddPd(pd)) {
-                break;
-            }
-            taken->add(pd);
-        }
-        // Every drive of the array is tested for protection information.
-        for (u32 d = 0; objects.countObjects(TOKEN_PI) != 0 && d < taken->size(); ++d) {
-            u16 eligible = 0;
-            if (taken->get(d)->isPiEligible(&eligible) != 0) {
-                return finish(-1, std::string("-"));
-            }
-            if (!eligible) {
-                return finish(-1, "PD Doesn't support PI");
-            }
-        }
-        whole = taken->size() == source->size();
-    }
-    if (!whole) {
-        return finish(kStatusInvalidArgs, std::string());
-    }
-    KeyValue* name = objects.getObject(TOKEN_NAME, 0);
-    if (name != nullptr) {
-        plan->setName(name->getValueText());
-    }
-    u64 max = 0;
-    plan->computeMaxSize(&max);
-    plan->setSize(max);
-    u64 actual = max;
-    if (plan->getActualSize(&actual) == 0) {
-        plan->setSize(actual);
-    }
-    plan->setSsdCache(1);
-    int status = raidManager->addVdOnFreshPds(plan);
-    VdIdZed* id = nullptr;
-    plan->getNewVdId(&id);
-    finish(0, std::string());
     if (id == nullptr) {
         return setCommandStatus(kStatusInvalidArgs);
     }
@@ -1202,17 +1147,7 @@ int AddVDCp::buildSscVd(CpController* unit, CmdObject* cmd) {
 }
 
 int AddVDCp::readAssociation(const char* noAssociationText, u8* cacheTarget, std::vector<u8>* targets) {
-    List<VirtualDisk*>* vds = nullptr;
-    if (raidManager->getVdList(&vds) != 0 || vds == nullptr) {
-        return setCommandStatus(-1, "Cannot Find any SSCD VD");
-    }
-    raidManager->sortVdList(vds);
-    VirtualDisk* cache = nullptr;
-    for (u32 i = 0; i < vds->size() && cache == nullptr; ++i) {
-        if (vds->get(i)->isSsdCacheVd()) {
-            cache = vds->get(i);
-        }
-    }
+    VirtualDisk* cache = ssc::findCacheVd(raidManager);
     if (cache == nullptr) {
         return setCommandStatus(-1, "Cannot Find any SSCD VD");
     }
@@ -1224,26 +1159,16 @@ int AddVDCp::readAssociation(const char* noAssociationText, u8* cacheTarget, std
         return setCommandStatus(-1, noAssociationText);
     }
     *cacheTarget = vdTargetId(cache);
-    void* buffer = nullptr;
-    if (raidManager->getSscAssociation(&buffer, *cacheTarget) != 0 || buffer == nullptr) {
+    if (ssc::readAssociation(raidManager, *cacheTarget, targets) != 0) {
         return setCommandStatus(kStatusNoAssociation);
     }
-    const u8* bytes = static_cast<const u8*>(buffer);
-    u32 count = 0;
-    std::memcpy(&count, bytes + 4, 4);
-    targets->clear();
-    for (u32 i = 0; i < count; ++i) {
-        targets->push_back(bytes[kAssociationIdsOffset + i]);
-    }
-    delete[] bytes;
     return 0;
 }
 
 int AddVDCp::writeAssociation(const std::vector<u8>& targets) {
     Adapter* adapter = nullptr;
     raidManager->getAdapter(&adapter);
-    std::vector<u8> record = associationRecord(targets);
-    return adapter->setSscAssociation(reinterpret_cast<const u32*>(record.data()));
+    return ssc::writeAssociation(adapter, targets);
 }
 
 int AddVDCp::openAssociation(u8 supported, const char* noCacheInUseText, u8 targetId, std::vector<u8>* targets) {
@@ -1261,7 +1186,8 @@ int AddVDCp::openAssociation(u8 supported, const char* noCacheInUseText, u8 targ
     if (status != 0) {
         return status;
     }
-    if (!raidManager->isVdInConfig(targetId, 0)) {
+    // Read again: a drive this command has just made is not in the configuration read before.
+    if (!raidManager->isVdInConfig(targetId, 1)) {
         return setCommandStatus(-1, "Not a valid VD target ID");
     }
     return 0;
@@ -1278,11 +1204,7 @@ int AddVDCp::addVdToCachePool(CpController*, u8 targetId) {
     if (status != 0) {
         return status;
     }
-    bool present = false;
-    for (u8 t : targets) {
-        present = present || t == targetId;
-    }
-    if (!present) {
+    if (!ssc::holds(targets, targetId)) {
         targets.push_back(targetId);
     }
     status = writeAssociation(targets);

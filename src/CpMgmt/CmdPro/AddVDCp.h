@@ -51,10 +51,6 @@ public:
     u32 getArrayCount() const { return arrayCount; }
     u32 getDrivesPerArray() const { return drivesPerArray; }
 
-    // The association record: total length 12 x count (at least the 12-byte header), the count, three
-    // zero bytes, then the target ids.
-    static std::vector<u8> associationRecord(const std::vector<u8>& targets);
-
 private:
     int addRaid0PerDrive(CpController* unit, CmdObject* command);
     int addVdOnFreshDrives(CpController* unit, VdIdZed** newId, CmdObject* command);

@@ -202,7 +202,7 @@ int CfgEachDiskCp::configureDrive(CpController* unit, CfgAddParsedObject* parsed
             printMessage(MSG_CREATED_VD, int(unitControllerNumber(unit)), int(id->getTargetId()));
         }
         if (id != nullptr && parsed->getCache()) {
-            newvd::associateWithSsdCache(raidManager, id->getTargetId());
+            newvd::associateWithSsdCache(raidManager, int(parsed->getAdapter()), id->getTargetId());
         }
         delete id;
     }

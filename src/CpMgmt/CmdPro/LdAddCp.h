@@ -58,9 +58,8 @@ protected:
     // part that is missing.
     int collectVdArrays(VdId* id, ArrayList<Array*>** out);
 
-    PdSpanList* driveLists; // the lists are owned, the drives belong to the manager
-
-private:
     // The group the drive lists form (none for unconfigured drives): 0, or the result after its message.
     int classifyDriveLists(DiskGroup** group);
+
+    PdSpanList* driveLists; // the lists are owned, the drives belong to the manager
 };

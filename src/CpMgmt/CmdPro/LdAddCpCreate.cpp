@@ -256,7 +256,7 @@ int LdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* parse
         printMessage(MSG_CREATED_VD, number, int((*newVd)->getTargetId()));
     }
     if (*newVd != nullptr && parsed->getCache() &&
-        newvd::associateWithSsdCache(raidManager, (*newVd)->getTargetId()) != 0) {
+        newvd::associateWithSsdCache(raidManager, number, (*newVd)->getTargetId()) != 0) {
         result = kNotAssociated;
     }
     return result;
@@ -375,7 +375,8 @@ int LdAddCp::createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* parsed,
     }
     if (*newVd != nullptr) {
         printMessage(MSG_CREATED_VD, number, int((*newVd)->getTargetId()));
-        if (parsed->getCache() && newvd::associateWithSsdCache(raidManager, (*newVd)->getTargetId()) != 0) {
+        if (parsed->getCache() &&
+            newvd::associateWithSsdCache(raidManager, number, (*newVd)->getTargetId()) != 0) {
             result = kNotAssociated;
         }
     }

@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/NewVdSettings.h"
 
+#include "CpMgmt/CmdPro/SscAssociation.h"
 #include "CpMgmt/ConfigurationCp.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
@@ -18,6 +19,8 @@ const u32 kOemModeDrive = 2;
 const u8 kEncryptionCtrlBased = 2;
 // The OEM mode that keeps the drive write cache as the user left it.
 const u32 kOemModeKeepsDriveCache = 7;
+const int kAssociationReadFailed = 1;
+const char kNoVelotierText[] = "Failed to associate the VD as there is no Velotier\n";
 
 struct LevelCode {
     u8 level;
@@ -149,8 +152,7 @@ int checkFreshVdPossible(RaidManager* manager, int number, u8* possible) {
     return status;
 }
 
-int associateWithSsdCache(RaidManager* manager, u8 targetId) {
-    (void)targetId;
+int associateWithSsdCache(RaidManager* manager, int number, u8 targetId) {
     Adapter* adapter = nullptr;
     u8 supported = 0;
     if (manager->getAdapter(&adapter) != 0 || adapter == nullptr || adapter->isSscSupported(&supported) != 0) {
@@ -166,21 +168,34 @@ int associateWithSsdCache(RaidManager* manager, u8 targetId) {
         printMessage(MSG_TEXT, "Vd association is not supported \n");
         return -1;
     }
-    List<VirtualDisk*>* vds = nullptr;
-    VirtualDisk* cache = nullptr;
-    if (manager->getVdList(&vds) == 0 && vds != nullptr) {
-        manager->sortVdList(vds);
-        for (u32 i = 0; i < vds->size() && cache == nullptr; ++i) {
-            cache = vds->get(i) && vds->get(i)->isSsdCacheVd() ? vds->get(i) : nullptr;
-        }
-    }
-    CtrlInfoBlock info;
-    if (cache == nullptr || adapter->getControllerInfo(&info) != 0 || info.currentSscSize == 0) {
-        printMessage(MSG_TEXT, "Failed to associate the VD as there is no Velotier\n");
+    VirtualDisk* cache = ssc::findCacheVd(manager);
+    if (cache == nullptr) {
+        printMessage(MSG_TEXT, kNoVelotierText);
         return -1;
     }
-    printMessage(MSG_TEXT, "Association failed ! \n");
-    return -1;
+    CtrlInfoBlock info;
+    int status = adapter->getControllerInfo(&info);
+    if (status != 0) {
+        return status;
+    }
+    if (info.currentSscSize == 0) {
+        printMessage(MSG_TEXT, kNoVelotierText);
+        return -1;
+    }
+    std::vector<u8> targets;
+    if (ssc::readAssociation(manager, vdTargetId(cache), &targets) != 0) {
+        return kAssociationReadFailed;
+    }
+    if (!manager->isVdInConfig(targetId, 1)) {
+        printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
+        return -1;
+    }
+    if (!ssc::holds(targets, targetId)) {
+        targets.push_back(targetId);
+    }
+    status = ssc::writeAssociation(adapter, targets);
+    printMessage(MSG_TEXT, status == 0 ? "Successfully assigned VD to Cache  \n" : "Association failed ! \n");
+    return u8(status);
 }
 
 u64 toSectors(u64 blocks, u16 sectorSize) {

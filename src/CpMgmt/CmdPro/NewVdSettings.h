@@ -49,9 +49,9 @@ u64 toSectors(u64 blocks, u16 sectorSize);
 // Whether the controller takes another virtual drive on fresh drives: 0 with *possible set, or the
 // check's status after MSG_OPERATION_FAILED.
 int checkFreshVdPossible(RaidManager* manager, int number, u8* possible);
-// Associates the new drive with the controller's SSD-cache volume: 0, or -1 after the refusal's message.
-// The tool cannot write the association record yet: where the controller would take it, the
-// association fails.
-int associateWithSsdCache(RaidManager* manager, u8 targetId);
+// Adds the new drive to the association of the controller's SSD-cache volume and prints the outcome:
+// 0; -1 after a refusal's message; 1 when the association cannot be read; the status of a failed
+// controller-information read; else the write's status as a byte.
+int associateWithSsdCache(RaidManager* manager, int number, u8 targetId);
 
 } // namespace newvd

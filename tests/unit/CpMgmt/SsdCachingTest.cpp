@@ -7,6 +7,7 @@
 
 #include "CpMgmt/CmdPro/AddVDCp.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/ZedData.h"
 
 namespace cpmgmttest {
 namespace {
@@ -109,9 +110,16 @@ TEST_F(SsdCaching, FailedWriteKeepsItsCodeAndText) {
     EXPECT_NE(ObCliRootCp::statusText.find("Could not disassociate VD from cache pool"), std::string::npos);
 }
 
+// The association record as the write sends it.
+std::vector<u8> recordBytes(const std::vector<u8>& ids) {
+    const std::vector<u32> words = associationRecord(ids);
+    const u8* bytes = reinterpret_cast<const u8*>(words.data());
+    return std::vector<u8>(bytes, bytes + words.size() * 4);
+}
+
 TEST(AssociationRecord, LengthCountAndIds) {
-    EXPECT_EQ(AddVDCp::associationRecord({}), std::vector<u8>({12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    std::vector<u8> two = AddVDCp::associationRecord({3, 5});
+    EXPECT_EQ(recordBytes({}), std::vector<u8>({12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    std::vector<u8> two = recordBytes({3, 5});
     ASSERT_EQ(two.size(), 24u);
     EXPECT_EQ(two[0], 24);
     EXPECT_EQ(two[4], 2);
