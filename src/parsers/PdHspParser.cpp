@@ -18,29 +18,13 @@ int takeFlag(List<Token*>* tokens, unsigned char position, u16 id, u8* flag, u8 
 } // namespace
 
 PdHspParser::PdHspParser(u16 commandId)
-    : LegacyParser(commandId), drives(4), arrays(4), enclAffinity(0), dedicated(0), revertible(1), set(0) {
-    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdHspParser::handleDriveList);
-    registerMember(TOKEN_PHYSDRV, this, &PdHspParser::handlePhysDrv);
+    : PdIdListParser(commandId), arrays(4), enclAffinity(0), dedicated(0), revertible(1), set(0) {
     registerMember(TOKEN_SET, this, &PdHspParser::handleSetRemove);
     registerMember(TOKEN_RMV, this, &PdHspParser::handleSetRemove);
     registerMember(TOKEN_ENCL_AFFINITY, this, &PdHspParser::handleEnclAffinity);
     registerMember(TOKEN_NONREVERTIBLE, this, &PdHspParser::handleNonRevertible);
     registerMember(TOKEN_DEDICATED, this, &PdHspParser::handleDedicated);
     registerMember(TOKEN_ARRAY, this, &PdHspParser::handleArray);
-}
-
-PdHspParser::~PdHspParser() {
-    for (u32 i = 0; i < drives.size(); ++i) {
-        delete drives.get(i);
-    }
-}
-
-int PdHspParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
-    return appendPdIdList(tokenAt(tokens, position), &drives);
-}
-
-int PdHspParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
-    return consumeToken(tokens, position, TOKEN_PHYSDRV);
 }
 
 int PdHspParser::handleSetRemove(List<Token*>* tokens, unsigned char position) {
@@ -79,7 +63,7 @@ ArrayList<ParsedObject*>* PdHspParser::parse(List<Token*>* tokens) {
     if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0) {
         return nullptr;
     }
-    return buildPerAdapter<PdHspParsedObject>(&drives, &arrays, enclAffinity, dedicated, revertible, set);
+    return buildPerAdapter<PdHspParsedObject>(drives, &arrays, enclAffinity, dedicated, revertible, set);
 }
 
 ArrayList<unsigned short>* PdHspParser::getTokens() {

@@ -2,17 +2,13 @@
 // -PhysDrv[E0:S0,E1:S1,...] -aN|-a0,1,2|-aALL: one PdHspParsedObject per adapter entry.
 #pragma once
 
-#include "parsers/LegacyParser.h"
-#include "parsers/PdIdListObject.h"
+#include "parsers/PdIdListParser.h"
 
-class PdHspParser : public LegacyParser {
+class PdHspParser : public PdIdListParser {
 public:
     explicit PdHspParser(u16 commandId);
-    ~PdHspParser() override;
 
     ArrayList<ParsedObject*>* parse(List<Token*>* tokens) override;
-    int handleDriveList(List<Token*>* tokens, unsigned char position);
-    int handlePhysDrv(List<Token*>* tokens, unsigned char position);
     int handleSetRemove(List<Token*>* tokens, unsigned char position);
     int handleEnclAffinity(List<Token*>* tokens, unsigned char position);
     int handleNonRevertible(List<Token*>* tokens, unsigned char position);
@@ -24,7 +20,6 @@ public:
     static Parser* create(unsigned short commandId) { return new PdHspParser(commandId); }
 
 private:
-    ArrayList<PdIdListObject*> drives;
     ArrayList<unsigned char> arrays;
     u8 enclAffinity;
     u8 dedicated;
