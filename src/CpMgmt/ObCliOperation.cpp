@@ -118,7 +118,8 @@ std::string ObCliRootCp::driveRowName(u8 controller, u16 enclosure, u8 slot) {
 }
 
 int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
-                             const std::function<DriveOutcome(PhysicalDevice* drive)>& step) {
+                             const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
+                             const DriveListCheck& check) {
     raidManager = unitRaidManager(unit);
     if (!raidManager) {
         setStatus(u32(-1), kNoManagerForDrives);
@@ -128,6 +129,12 @@ int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
     int resolved = resolveDrives(unit, command, &drives);
     if (resolved != 0) {
         return resolved;
+    }
+    if (check) {
+        int checked = check(drives);
+        if (checked != 0) {
+            return checked;
+        }
     }
     u8 collective = detailedStatus->Empty() ? 0 : kCollectiveFailure;
     for (u32 i = 0; i < drives.size(); ++i) {

@@ -136,11 +136,15 @@ protected:
         static DriveOutcome done(int firmwareStatus) { return DriveOutcome{firmwareStatus, std::string()}; }
         static DriveOutcome refused(const std::string& text) { return DriveOutcome{-1, text}; }
     };
+    // A look at the resolved drives before any step: 0 goes on; else the run ends with that status and
+    // the check has recorded the envelope's text.
+    using DriveListCheck = std::function<int(List<PhysicalDevice*>& drives)>;
     // Runs the step on every drive the command addresses, one drive row each; the status is 255 after an
     // address that matched nothing or a refusal, the byte of a firmware failure (never 0), else 0. A resolver
     // failure's status is returned as it is.
     int runOnDrives(CpController* unit, CmdObject* command,
-                    const std::function<DriveOutcome(PhysicalDevice* drive)>& step);
+                    const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
+                    const DriveListCheck& check = DriveListCheck());
     // The name of a drive row: "/c%d/e%d/s%d", or "/c%d/s%d" without an enclosure (65535).
     static std::string driveRowName(u8 controller, u16 enclosure, u8 slot);
 

@@ -1,0 +1,28 @@
+// /cx[/ex]/sx delete hotsparedrive: each addressed hot spare becomes an unconfigured drive again.
+#include "CpMgmt/ObCliRootCp.h"
+#include "CpMgmt/ObjectSyntaxRegistry.h"
+#include "cmdline/ParsedObject.h"
+#include "raid/PhysicalDevice.h"
+
+class DeleteHSPCp : public ObCliRootCp {
+public:
+    explicit DeleteHSPCp(unsigned short variant) : ObCliRootCp(variant) { operationName = "Delete Hot Spare"; }
+
+    int process(CpController* unit, ParsedObject* parsed) override {
+        CmdObject* command = parsedAs<CmdObject>(parsed);
+        if (!command) {
+            setStatus(u32(-1), std::string());
+            return -1;
+        }
+        return runOnDrives(unit, command, [](PhysicalDevice* drive) {
+            // Only an answer the controller gave counts; a failing query refuses.
+            u8 allowed = 0;
+            if (drive->isRemoveHotSpareAllowed(&allowed) != 0 || allowed != 1) {
+                return DriveOutcome::refused("Operation not allowed.");
+            }
+            return DriveOutcome::done(drive->removeHotSpare());
+        });
+    }
+};
+
+OBJECT_SYNTAX_CREATOR(DeleteHSPCp)
