@@ -1,7 +1,7 @@
 // Single controller commands: the flash bad-block counters (kOpBadBlockCountRead; byte 0 = 0 erases the
 // flash first, which changes nothing here), the memory-scrub patterns (kOpMemScrubPatternsRead,
-// kOpMemScrubPatternSet), drive performance monitoring (kOpDpmConfigRead, kOpDpmStatsClear) and the PCI
-// identity (kOpPciDataRead).
+// kOpMemScrubPatternSet), drive performance monitoring (kOpDpmConfigRead, kOpDpmStatsRead,
+// kOpDpmStatsClear) and the PCI identity (kOpPciDataRead).
 #include <vector>
 
 #include "fwdata/blocks/CtrlCmdBlocks.h"
@@ -58,6 +58,12 @@ SIM_DCMD(kOpMemScrubPatternSet, Dir::None, fixedLength(0)) {
 
 SIM_DCMD(kOpDpmConfigRead, Dir::FromFw, fixedLength(sizeof(DpmConfigBlock))) {
     return replyFields(call, list(call.ctrl, "dpm"), kDpmFields);
+}
+
+// No statistics are kept: every drive's counters read as zeros, whatever the type and length asked.
+SIM_DCMD(kOpDpmStatsRead, Dir::FromFw, anyLength()) {
+    std::vector<uint8_t> zeros(call.length, 0);
+    return call.reply(zeros.data(), zeros.size());
 }
 
 SIM_DCMD(kOpDpmStatsClear, Dir::None, fixedLength(0)) {

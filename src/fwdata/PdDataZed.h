@@ -32,6 +32,15 @@ public:
     int getVendorPartNumber(u8* found, u8* out);
     int getTemperatureLogPage(u8* buffer);
     int getSataBridgeLogPage(u8* buffer, u16 deviceId);
+    // Drive statistics of a type: the 56-byte block and the extended one (pdPerfStatsExLength bytes),
+    // each written to out only on success; the 152-byte histogram, out zeroed first.
+    int getPerfStats(u32 type, void* out);
+    int getPerfStatsEx(u32 type, void* out);
+    int getPerfHistogram(void* out);
+    // The vital product data of the enclosure models that carry it: serial number (8 bytes), page 1
+    // bytes 5-7 (3), FRU part number (8), ESM serial number (6), zoning mode (4, zeroed first). found
+    // is 1 once page 1 was read; other enclosures answer 0 with found 0.
+    int getEnclosureVpd(u8* found, u8* serial, u8* pageField, u8* partNumber, u8* esmSerial, u8* zoning);
 
 private:
     // Copies one value of the record to out on success.
@@ -48,6 +57,7 @@ private:
     bool wordBitOrUnsupported(u8 bit);
     int recordOpBit(u8 bit, u8* out);
     bool recordFlag(u16 ddfBits);
+    int readPerfStats(u32 type, void* buffer, u32 length);
     // A command without data, its status unchanged.
     int sendDcmd(u32 opcode, u32 word0, u32 word1 = 0, u32 word2 = 0);
     // The same with the drive reference in word 0; a failing record read returns its status.

@@ -1,7 +1,9 @@
-// SCSI pass-through reads of a drive: the vendor part number (INQUIRY), ATA IDENTIFY DEVICE through
-// ATA PASS-THROUGH(12), and the temperature and SATA-bridge log pages (LOG SENSE).
+// SCSI pass-through reads of a drive: the vendor part number and an enclosure's vital product data
+// (INQUIRY), ATA IDENTIFY DEVICE through ATA PASS-THROUGH(12), and the temperature and SATA-bridge log
+// pages (LOG SENSE).
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "ctrl/Controller.h"
 #include "ctrl/DataProvider.h"
@@ -19,6 +21,21 @@ constexpr u32 kInquiryLength = 256;
 constexpr u32 kPartNumberOffset = 114;
 constexpr u32 kPartNumberLength = 12;
 const char kPartNumberVendor[] = "IBM-ESXS";
+
+// The enclosure models whose pages 0x01 and 0xC3 carry the fields below.
+const u8 kVpdPage01Cdb[6] = {kCdbInquiry, 0x01, 0x01, 0x00, 0xFF, 0x00};
+const u8 kVpdPageC3Cdb[6] = {kCdbInquiry, 0x01, 0xC3, 0x00, 0xFF, 0x00};
+const char kVpdVendor[] = "IBM";
+const char* const kVpdProducts[] = {"EXP2512", "EXP2524"};
+struct VpdField {
+    u32 offset;
+    u32 length;
+};
+const VpdField kVpdSerial = {36, 8};     // standard INQUIRY
+const VpdField kVpdPageField = {5, 3};   // page 0x01
+const VpdField kVpdPartNumber = {8, 8};  // page 0x01
+const VpdField kVpdEsmSerial = {26, 6};  // page 0x01
+const VpdField kVpdZoningMode = {8, 4};  // page 0xC3
 
 const u8 kIdentifyCdb[12] = {kCdbAtaPassThru12,  0x08, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                              kAtaIdentifyDevice, 0x00, 0x00};
@@ -49,6 +66,35 @@ int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, 
     DcdbZedDpParams params(kFrameDrive, static_cast<u8>(deviceId), 0, cdbLength, cdb, length, buffer,
                            kFromDevice, sense ? kSenseLength : 0, senseAddress);
     return controller->sendCommand(&params);
+}
+
+// An inquiry text up to its first NUL, without the white space around it.
+std::string trimmedText(const u8* at, u32 length) {
+    std::string text(reinterpret_cast<const char*>(at), length);
+    text.resize(std::strlen(text.c_str()));
+    const char* const blanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool carriesVpd(const u8* inquiry) {
+    if (trimmedText(inquiry + 8, 8) != kVpdVendor) {
+        return false;
+    }
+    const std::string product = trimmedText(inquiry + 16, 16);
+    for (const char* model : kVpdProducts) {
+        if (product == model) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void copyField(u8* out, const u8* page, const VpdField& field) {
+    std::memcpy(out, page + field.offset, field.length);
 }
 
 } // namespace
@@ -114,4 +160,38 @@ int PdDataZed::getTemperatureLogPage(u8* buffer) {
     }
     return sendScsi(controller, deviceId, kTemperatureLogCdb, sizeof kTemperatureLogCdb, buffer,
                     kTemperatureLogLength);
+}
+
+int PdDataZed::getEnclosureVpd(u8* found, u8* serial, u8* pageField, u8* partNumber, u8* esmSerial, u8* zoning) {
+    *found = 0;
+    std::memset(zoning, 0, kVpdZoningMode.length);
+    if (DataProvider::getInstance(0) == nullptr) {
+        return -1;
+    }
+    u16 deviceId = 0;
+    int status = getDeviceId(&deviceId);
+    if (status != 0) {
+        return status;
+    }
+    u8 inquiry[kInquiryLength] = {};
+    status = sendScsi(controller, deviceId, kInquiryCdb, sizeof kInquiryCdb, inquiry, sizeof inquiry);
+    if (status != 0 || !carriesVpd(inquiry)) {
+        return status;
+    }
+    copyField(serial, inquiry, kVpdSerial);
+    u8 page[kInquiryLength] = {};
+    status = sendScsi(controller, deviceId, kVpdPage01Cdb, sizeof kVpdPage01Cdb, page, sizeof page);
+    if (status != 0) {
+        return status;
+    }
+    *found = 1;
+    copyField(pageField, page, kVpdPageField);
+    copyField(partNumber, page, kVpdPartNumber);
+    copyField(esmSerial, page, kVpdEsmSerial);
+    std::memset(page, 0, sizeof page);
+    status = sendScsi(controller, deviceId, kVpdPageC3Cdb, sizeof kVpdPageC3Cdb, page, sizeof page);
+    if (status == 0) {
+        copyField(zoning, page, kVpdZoningMode);
+    }
+    return status;
 }
