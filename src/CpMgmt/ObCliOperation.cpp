@@ -49,6 +49,8 @@ int ObCliRootCp::setCommandStatus(int status, std::string text, const CommandSta
     return status;
 }
 
+const ObCliRootCp::RunOpening ObCliRootCp::kDriveRunOpening = {kNoManagerForDrives, nullptr, false, true};
+
 int ObCliRootCp::openRun(CpController* unit, CmdObject* command, const RunOpening& opening, RunStart* start) {
     RunStart local;
     RunStart& out = start ? *start : local;
@@ -120,9 +122,7 @@ std::string ObCliRootCp::driveRowName(u8 controller, u16 enclosure, u8 slot) {
 int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
                              const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
                              const DriveListCheck& check) {
-    raidManager = unitRaidManager(unit);
-    if (!raidManager) {
-        setStatus(u32(-1), kNoManagerForDrives);
+    if (openRun(unit, command, kDriveRunOpening, nullptr) != 0) {
         return -1;
     }
     ArrayList<PhysicalDevice*> drives(4);

@@ -119,6 +119,8 @@ protected:
         Adapter* adapter = nullptr;
     };
     int openRun(CpController* unit, CmdObject* command, const RunOpening& opening, RunStart* start);
+    // The opening of the drive-addressed commands: the manager kept, its absence told.
+    static const RunOpening kDriveRunOpening;
 
     // The endings of a run: each records the envelope's status and text and returns the status for the
     // dispatcher to write.
@@ -141,7 +143,7 @@ protected:
     using DriveListCheck = std::function<int(List<PhysicalDevice*>& drives)>;
     // Runs the step on every drive the command addresses, one drive row each; the status is 255 after an
     // address that matched nothing or a refusal, the byte of a firmware failure (never 0), else 0. A resolver
-    // failure's status is returned as it is.
+    // failure's status is returned as it is; a missing command fails with -1.
     int runOnDrives(CpController* unit, CmdObject* command,
                     const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
                     const DriveListCheck& check = DriveListCheck());

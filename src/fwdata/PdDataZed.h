@@ -58,6 +58,8 @@ private:
     int recordOpBit(u8 bit, u8* out);
     bool recordFlag(u16 ddfBits);
     int readPerfStats(u32 type, void* buffer, u32 length);
+    // A six-byte INQUIRY to the drive, 256 bytes back; -1 without a data provider.
+    int readInquiry(const u8* cdb, u8* reply);
     // A command without data, its status unchanged.
     int sendDcmd(u32 opcode, u32 word0, u32 word1 = 0, u32 word2 = 0);
     // The same with the drive reference in word 0; a failing record read returns its status.

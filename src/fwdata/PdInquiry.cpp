@@ -99,18 +99,19 @@ void copyField(u8* out, const u8* page, const VpdField& field) {
 
 } // namespace
 
-int PdDataZed::getVendorPartNumber(u8* found, u8* out) {
-    *found = 0;
+int PdDataZed::readInquiry(const u8* cdb, u8* reply) {
     if (DataProvider::getInstance(0) == nullptr) {
         return -1;
     }
     u16 deviceId = 0;
     int status = getDeviceId(&deviceId);
-    if (status != 0) {
-        return status;
-    }
+    return status != 0 ? status : sendScsi(controller, deviceId, cdb, sizeof kInquiryCdb, reply, kInquiryLength);
+}
+
+int PdDataZed::getVendorPartNumber(u8* found, u8* out) {
+    *found = 0;
     u8 inquiry[kInquiryLength] = {};
-    status = sendScsi(controller, deviceId, kInquiryCdb, sizeof kInquiryCdb, inquiry, sizeof inquiry);
+    int status = readInquiry(kInquiryCdb, inquiry);
     if (status == 0 && std::memcmp(inquiry + 8, kPartNumberVendor, 8) == 0) {
         *found = 1;
         std::memcpy(out, inquiry + kPartNumberOffset, kPartNumberLength);
@@ -165,22 +166,14 @@ int PdDataZed::getTemperatureLogPage(u8* buffer) {
 int PdDataZed::getEnclosureVpd(u8* found, u8* serial, u8* pageField, u8* partNumber, u8* esmSerial, u8* zoning) {
     *found = 0;
     std::memset(zoning, 0, kVpdZoningMode.length);
-    if (DataProvider::getInstance(0) == nullptr) {
-        return -1;
-    }
-    u16 deviceId = 0;
-    int status = getDeviceId(&deviceId);
-    if (status != 0) {
-        return status;
-    }
     u8 inquiry[kInquiryLength] = {};
-    status = sendScsi(controller, deviceId, kInquiryCdb, sizeof kInquiryCdb, inquiry, sizeof inquiry);
+    int status = readInquiry(kInquiryCdb, inquiry);
     if (status != 0 || !carriesVpd(inquiry)) {
         return status;
     }
     copyField(serial, inquiry, kVpdSerial);
     u8 page[kInquiryLength] = {};
-    status = sendScsi(controller, deviceId, kVpdPage01Cdb, sizeof kVpdPage01Cdb, page, sizeof page);
+    status = readInquiry(kVpdPage01Cdb, page);
     if (status != 0) {
         return status;
     }
@@ -189,7 +182,7 @@ int PdDataZed::getEnclosureVpd(u8* found, u8* serial, u8* pageField, u8* partNum
     copyField(partNumber, page, kVpdPartNumber);
     copyField(esmSerial, page, kVpdEsmSerial);
     std::memset(page, 0, sizeof page);
-    status = sendScsi(controller, deviceId, kVpdPageC3Cdb, sizeof kVpdPageC3Cdb, page, sizeof page);
+    status = readInquiry(kVpdPageC3Cdb, page);
     if (status == 0) {
         copyField(zoning, page, kVpdZoningMode);
     }

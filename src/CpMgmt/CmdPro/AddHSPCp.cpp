@@ -11,12 +11,6 @@
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 
-namespace {
-
-const char kNoManager[] = "Failed to get RAID Manager Instance";
-
-} // namespace
-
 class AddHSPCp : public ObCliRootCp {
 public:
     explicit AddHSPCp(unsigned short variant) : ObCliRootCp(variant) { operationName = "Add Hot Spare"; }
@@ -56,13 +50,7 @@ ArrayList<Array*>* AddHSPCp::getDedicatedArrays(ObjectListView& objects) {
 
 int AddHSPCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
-    if (!command) {
-        setStatus(u32(-1), std::string());
-        return -1;
-    }
-    raidManager = unitRaidManager(unit);
-    if (!raidManager) {
-        setStatus(u32(-1), kNoManager);
+    if (openRun(unit, command, kDriveRunOpening, nullptr) != 0) {
         return -1;
     }
     ObjectListView objects(command->getObjectList());

@@ -10,10 +10,6 @@ public:
 
     int process(CpController* unit, ParsedObject* parsed) override {
         CmdObject* command = parsedAs<CmdObject>(parsed);
-        if (!command) {
-            setStatus(u32(-1), std::string());
-            return -1;
-        }
         return runOnDrives(unit, command, [](PhysicalDevice* drive) {
             // Only an answer the controller gave counts; a failing query refuses.
             u8 allowed = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char kNoManager[] = "Failed to get RAID Manager Instance";
 const char kDriveCount[] = "Invalid Drive Count";
 const i64 kLastRow = 0xFF;
 
@@ -57,14 +56,7 @@ int InsertDrvCp::findArrayRef(i64 group, i64 array, u16* ref) {
 
 int InsertDrvCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
-    if (!command) {
-        setStatus(u32(-1), std::string());
-        return -1;
-    }
-    raidManager = unitRaidManager(unit);
-    cpController = unit;
-    if (!raidManager) {
-        setStatus(u32(-1), kNoManager);
+    if (openRun(unit, command, kDriveRunOpening, nullptr) != 0) {
         return -1;
     }
     ObjectListView objects(command->getObjectList());

@@ -60,11 +60,7 @@ private:
 
 int SetDrvStateCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
-    if (!command) {
-        setStatus(u32(-1), std::string());
-        return -1;
-    }
-    ObjectListView objects(command->getObjectList());
+    ObjectListView objects(command ? command->getObjectList() : nullptr);
     const StateWord* word = stateWordOf(objects);
     if (!word) {
         setStatus(u32(-1), std::string());
