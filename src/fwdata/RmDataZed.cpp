@@ -725,16 +725,12 @@ u8 RmDataZed::isRowMissing(u16 arrayRef, u8 row) {
         return 0;
     }
     ConfigView view(config);
-    if (arrayRef >= view.arrayCount() || row >= view.array(arrayRef)->numDrives) {
+    // By reference, not position: once an array has gone the two differ.
+    const ZedArrayRecord* rec = view.findArray(arrayRef);
+    if (rec == nullptr || row >= rec->numDrives || row >= kMaxArrayDrives) {
         return 0;
     }
-    for (u32 a = 0; a < view.arrayCount(); ++a) {
-        const ZedArrayRecord* rec = view.array(a);
-        if (rec->arrayRef == arrayRef && row < kMaxArrayDrives && rec->drives[row].deviceId < 0xFFFF) {
-            return 0;
-        }
-    }
-    return 1;
+    return rec->drives[row].deviceId < kNoDevice ? 0 : 1;
 }
 
 int RmDataZed::readConfig(void** out) {

@@ -26,6 +26,26 @@ const std::string kMachine =
 
 } // namespace
 
+// Array references that are not the arrays' positions, as after the first array was deleted.
+TEST(Summary, EmptyRowsAreFoundByArrayReference) {
+    SimMachine sim("\"drives\": [" + drive(8, 0) + ", " + drive(9, 1) +
+                   "], \"arrays\": [{\"ref\": 3, \"drives\": [8, 65535]}, {\"ref\": 1, \"drives\": [9]}]");
+    RaidManager* rm = sim.rm();
+    ASSERT_NE(rm, nullptr);
+    const struct {
+        u16 ref;
+        u8 row;
+        u8 empty;
+    } cases[] = {
+        {3, 1, 1}, // the missing row, past the number of arrays
+        {3, 0, 0}, {3, 2, 0}, {1, 0, 0},
+        {0, 1, 0}, // no array has that reference
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rm->isArrayRowEmpty(c.ref, c.row), c.empty) << "array " << c.ref << " row " << int(c.row);
+    }
+}
+
 TEST(Summary, LookupsAndHealth) {
     SimMachine sim(kMachine);
     RaidManager* rm = sim.rm();
