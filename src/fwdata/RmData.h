@@ -82,6 +82,9 @@ public:
     virtual int getSsdCacheMode(u8* out) = 0;
     virtual int readLdAssocList(void** out, u8 targetId) = 0;
     virtual int isLdAssociated(u8 targetId, u8* out) = 0;
+    // The one-block read through every virtual drive of the manager's list, in target-id order: 1 at the
+    // first drive that fails it, or without a manager; else 0.
+    virtual u8 probeAllVds() = 0;
     virtual int areAllVdsOptimal(u8* out) = 0;
     virtual int areAllPdsHealthy(u8* out) = 0;
     virtual int isAnyEnclFaulty(u8* out) = 0;

@@ -688,6 +688,21 @@ int RmDataZed::isLdAssociated(u8 targetId, u8* out) {
     return 0;
 }
 
+u8 RmDataZed::probeAllVds() {
+    RaidManager* manager = RaidManager::getInstance(controller);
+    List<VirtualDisk*>* vds = nullptr;
+    if (manager == nullptr || manager->getVdList(&vds) != 0 || vds == nullptr) {
+        return 1;
+    }
+    sortVdList(vds);
+    for (u32 i = 0; i < vds->size(); ++i) {
+        if (vds->get(i) == nullptr || vds->get(i)->scsiPassThroughToVd() != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int RmDataZed::areAllVdsOptimal(u8* out) {
     return forEachVd(zedData, [&](const ZedVdListEntry& e) {
         if (e.state != 3) {

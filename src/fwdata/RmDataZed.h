@@ -65,6 +65,7 @@ public:
     int getSsdCacheMode(u8* out) override;
     int readLdAssocList(void** out, u8 targetId) override;
     int isLdAssociated(u8 targetId, u8* out) override;
+    u8 probeAllVds() override;
     int areAllVdsOptimal(u8* out) override;
     int areAllPdsHealthy(u8* out) override;
     int isAnyEnclFaulty(u8* out) override;
