@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -16,24 +17,9 @@
 
 namespace {
 
-u8 targetIdOf(VirtualDisk* vd) {
-    VdId* id = dynamic_cast<VdId*>(vd->getId());
-    return id ? id->getTargetId() : 0xFF;
-}
-
 u16 ldRefOf(VirtualDisk* vd) {
     VdId* id = dynamic_cast<VdId*>(vd->getId());
     return id ? id->getLdRef() : 0xFFFF;
-}
-
-VirtualDisk* findByTargetId(List<VirtualDisk*>* list, u8 targetId) {
-    for (u32 i = 0; i < list->size(); ++i) {
-        VirtualDisk* vd = list->get(i);
-        if (vd != nullptr && targetIdOf(vd) == targetId) {
-            return vd;
-        }
-    }
-    return nullptr;
 }
 
 // The dedicated-spare lines of one drive; 0 or the failing status (its message printed).
@@ -85,7 +71,6 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     if (po == nullptr) {
         return -1;
     }
-    u32 count = po->getLdCount();
     RaidManager* manager = requireRaidManager(unit);
     if (manager == nullptr) {
         return -1;
@@ -94,10 +79,6 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     if (manager->getVdCount(&vdCount) != 0) {
         printMessage(MSG_VD_COUNT_FAILED, number);
         return -1;
-    }
-    bool allDrives = po->getLd(0) == ALL_LOGICAL_DRIVES;
-    if (allDrives) {
-        count = vdCount;
     }
     printMessage(MSG_VD_INFO_HEADER, number);
     if (vdCount == 0) {
@@ -111,24 +92,19 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     manager->sortVdList(list);
 
     int result = 0;
-    for (u32 i = 0; i < count; ++i) {
+    const LdListWalk walk(manager, po, list, vdCount);
+    for (u32 i = 0; i < walk.size(); ++i) {
+        u8 targetId = 0;
         VirtualDisk* vd = nullptr;
-        if (allDrives) {
-            // The configuration may hold fewer drives than the firmware's count: stop at its end.
-            if (i >= list->size()) {
-                break;
-            }
-            vd = list->get(i);
-        } else {
-            u8 targetId = po->getLd(static_cast<u8>(i));
-            vd = manager->isVdInConfig(targetId, 0) ? findByTargetId(list, targetId) : nullptr;
-            if (vd == nullptr) {
-                printMessage(MSG_VD_NOT_FOUND, number, static_cast<int>(targetId));
-                result = -1;
-                continue;
-            }
+        const LdListWalk::Step step = walk.at(i, &targetId, &vd);
+        if (step == LdListWalk::kPastEnd) {
+            break;
         }
         if (vd == nullptr) {
+            if (!walk.isAll()) {
+                printMessage(MSG_VD_NOT_FOUND, number, static_cast<int>(targetId));
+                result = -1;
+            }
             continue;
         }
         int ldRef = ldRefOf(vd);

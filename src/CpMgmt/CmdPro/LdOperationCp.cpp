@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -234,8 +235,6 @@ int LdOperationCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_OPERATION_FAILED, number, "LD");
         return -1;
     }
-    const bool allDrives = po->getLd(0) == ALL_LOGICAL_DRIVES;
-    const u32 count = allDrives ? vdCount : po->getLdCount();
     if (operation == TOKEN_SUSPEND || operation == TOKEN_RESUME) {
         Adapter* adapter = nullptr;
         int status = manager->getAdapter(&adapter);
@@ -262,27 +261,14 @@ int LdOperationCp::process(CpController* unit, ParsedObject* parsed) {
     }
     manager->sortVdList(list);
     int result = 0;
-    for (u32 i = 0; i < count; ++i) {
-        u8 target = 0;
-        if (allDrives) {
-            if (i >= list->size()) {
-                break; // the configuration holds fewer drives than the firmware's count
-            }
-            target = vdTargetId(list->get(i));
-        } else {
-            target = po->getLd(u8(i));
-            if (!manager->isVdInConfig(target, 0)) {
-                printMessage(MSG_VD_NOT_FOUND, number, int(target));
-                result = -1;
-                continue;
-            }
-        }
-        VdIdZed id(0, target, 0xFFFF);
+    const LdListWalk walk(manager, po, list, vdCount);
+    for (u32 i = 0; i < walk.size(); ++i) {
         VirtualDisk* vd = nullptr;
-        result = manager->getVd(&id, &vd);
-        if (result != 0 || vd == nullptr) {
-            printMessage(MSG_GET_FAILED, "VD object");
-            result = result != 0 ? result : -1;
+        const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result);
+        if (step == LdListWalk::kPastEnd) {
+            break;
+        }
+        if (step != LdListWalk::kDrive) {
             continue;
         }
         result = runOnDrive(vd, po, number);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CpMgmt/CmdPro/BlockedAccess.h"
+#include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -348,16 +349,12 @@ int LdPropertyCp::setProperty(RaidManager* manager, Adapter* adapter, VirtualDis
     return status;
 }
 
-int LdPropertyCp::removeBlocked(RaidManager* manager, List<VirtualDisk*>* list, LdPropParsedObject* po, u32 count,
-                                bool allDrives, int number) {
-    for (u32 i = 0; i < count; ++i) {
+int LdPropertyCp::removeBlocked(const LdListWalk& walk, int number) {
+    const bool allDrives = walk.isAll();
+    for (u32 i = 0; i < walk.size(); ++i) {
+        u8 targetId = 0;
         VirtualDisk* vd = nullptr;
-        if (allDrives) {
-            vd = i < list->size() ? list->get(i) : nullptr;
-        } else {
-            const u8 targetId = po->getLd(u8(i));
-            vd = manager->isVdInConfig(targetId, 0) ? findVdByTarget(list, targetId) : nullptr;
-        }
+        walk.at(i, &targetId, &vd);
         u8 offline = 0;
         u8 access = 0;
         u8 current = 0;
@@ -403,8 +400,6 @@ int LdPropertyCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_VD_COUNT_FAILED, number);
         return -1;
     }
-    const bool allDrives = po->getLd(0) == ALL_LOGICAL_DRIVES;
-    const u32 count = allDrives ? vdCount : po->getLdCount();
     if (vdCount == 0) {
         printMessage(MSG_TEXT, "No Logical drive configured.\n");
         return -1;
@@ -415,23 +410,19 @@ int LdPropertyCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     manager->sortVdList(list);
+    const LdListWalk walk(manager, po, list, vdCount);
     if (set && property == TOKEN_REMOVE_BLKACCESS) {
-        return removeBlocked(manager, list, po, count, allDrives, number);
+        return removeBlocked(walk, number);
     }
     int result = 0;
-    for (u32 i = 0; i < count; ++i) {
+    for (u32 i = 0; i < walk.size(); ++i) {
+        u8 targetId = 0;
         VirtualDisk* vd = nullptr;
-        if (allDrives) {
-            vd = i < list->size() ? list->get(i) : nullptr;
-        } else {
-            const u8 targetId = po->getLd(u8(i));
-            vd = manager->isVdInConfig(targetId, 0) ? findVdByTarget(list, targetId) : nullptr;
-            if (vd == nullptr) {
-                printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
-                continue;
-            }
-        }
+        walk.at(i, &targetId, &vd);
         if (vd == nullptr) {
+            if (!walk.isAll()) {
+                printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
+            }
             continue;
         }
         result = set ? setProperty(manager, adapter, vd, po, number) : showProperty(adapter, vd, property, number);

@@ -4,6 +4,7 @@
 #include "CpMgmt/CommandProcessor.h"
 
 class Adapter;
+class LdListWalk;
 class LdPropParsedObject;
 class RaidManager;
 class VirtualDisk;
@@ -24,7 +25,6 @@ public:
 private:
     int showProperty(Adapter* adapter, VirtualDisk* vd, u16 property, int number);
     // The first requested drive blocked behind an offline SSD cache gets its access back; 0 when none is.
-    int removeBlocked(RaidManager* manager, List<VirtualDisk*>* list, LdPropParsedObject* po, u32 count,
-                      bool allDrives, int number);
+    int removeBlocked(const LdListWalk& walk, int number);
     int setProperty(RaidManager* manager, Adapter* adapter, VirtualDisk* vd, LdPropParsedObject* po, int number);
 };

@@ -1,0 +1,54 @@
+#include "CpMgmt/CmdPro/LdListWalk.h"
+
+#include "CpMgmt/CommandProcessor.h"
+#include "core/Messages.h"
+#include "core/Selectors.h"
+#include "parsers/LdParsedObject.h"
+#include "raid/RaidElement.h"
+#include "raid/RaidManager.h"
+
+LdListWalk::LdListWalk(RaidManager* manager, LdParsedObject* po, List<VirtualDisk*>* sorted, u8 vdCount)
+    : manager(manager), po(po), sorted(sorted), all(po->getLd(0) == ALL_LOGICAL_DRIVES),
+      positions(all ? vdCount : po->getLdCount()) {}
+
+LdListWalk::Step LdListWalk::at(u32 i, u8* target, VirtualDisk** vd) const {
+    *vd = nullptr;
+    if (all) {
+        if (sorted == nullptr || i >= sorted->size()) {
+            *target = 0xFF;
+            return kPastEnd;
+        }
+        *vd = sorted->get(i);
+        *target = vdTargetId(*vd);
+        return kDrive;
+    }
+    *target = po->getLd(u8(i));
+    if (!manager->isVdInConfig(*target, 0)) {
+        return kUnknown;
+    }
+    *vd = findVdByTarget(sorted, *target);
+    return kDrive;
+}
+
+LdListWalk::Step LdListWalk::lookUp(u32 i, int adapterNumber, VirtualDisk** vd, int* status) const {
+    u8 target = 0;
+    const Step step = at(i, &target, vd);
+    *vd = nullptr;
+    if (step == kPastEnd) {
+        return step;
+    }
+    if (step == kUnknown) {
+        printMessage(MSG_VD_NOT_FOUND, adapterNumber, int(target));
+        *status = -1;
+        return step;
+    }
+    VdIdZed id(0, target, 0xFFFF);
+    *status = manager->getVd(&id, vd);
+    if (*status != 0 || *vd == nullptr) {
+        printMessage(MSG_GET_FAILED, "VD object");
+        *status = *status != 0 ? *status : -1;
+        *vd = nullptr;
+        return kNoObject;
+    }
+    return kDrive;
+}
