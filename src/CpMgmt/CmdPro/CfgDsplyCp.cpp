@@ -96,10 +96,11 @@ int CfgDsplyCp::process(CpController* unit, ParsedObject* parsed) {
     if (status != 0) {
         return status;
     }
-    return walk(groups, po->getCommandId() != TOKEN_ADPCFGDISP);
+    return walk(groups, po->getCommandId() == TOKEN_ADPCFGDISP ? kWholeConfig : kVelotierOnly);
 }
 
-int CfgDsplyCp::walk(List<DiskGroup*>* groups, bool velotierOnly) {
+int CfgDsplyCp::walk(List<DiskGroup*>* groups, WalkKind kind) {
+    const bool velotierOnly = kind == kVelotierOnly;
     if (!velotierOnly) {
         printMessage(MSG_DG_COUNT, int(groups->size()));
     }
@@ -131,9 +132,9 @@ int CfgDsplyCp::walk(List<DiskGroup*>* groups, bool velotierOnly) {
             }
             const bool cache = firstIsSsdCache(vds);
             if (velotierOnly) {
-                status = cache ? printSpan(group, j, array, &counters) : 0;
+                status = cache ? printSpan(group, j, array, kind, &counters) : 0;
             } else if (!cache) {
-                status = printSpan(group, j, array, nullptr);
+                status = printSpan(group, j, array, kind, &counters);
             } else {
                 // Only the cache drive of a Velotier array, without a SPAN line.
                 VirtualDisk* cacheVd = vds->get(0);
@@ -141,7 +142,7 @@ int CfgDsplyCp::walk(List<DiskGroup*>* groups, bool velotierOnly) {
                 printMessage(MSG_VD_HEADER, kVelotierPrefix, 0, int(cacheVd->getLdRef()));
                 printText(cacheVd->toString());
                 printMessage(MSG_TEXT, " \n");
-                status = printDrives(array);
+                status = kind == kMirror ? 0 : printDrives(array);
             }
             if (status != 0) {
                 return status;
@@ -151,7 +152,7 @@ int CfgDsplyCp::walk(List<DiskGroup*>* groups, bool velotierOnly) {
     return 0;
 }
 
-int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, Counters* runningCount) {
+int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, WalkKind kind, Counters* counters) {
     if (index == 0) {
         printText(group->toString());
     }
@@ -166,7 +167,8 @@ int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, Counters* r
             continue;
         }
         const int ref = vd->getLdRef();
-        printMessage(MSG_VD_HEADER, "", runningCount ? int(runningCount->velotierVds) : ref, ref);
+        const int shown = kind == kVelotierOnly ? int(counters->velotierVds) : kind == kMirror ? int(v) : ref;
+        printMessage(MSG_VD_HEADER, "", shown, ref);
         ArrayList<Span*>* spans = nullptr;
         const int status = vd->getSpanList(&spans);
         if (status != 0) {
@@ -174,8 +176,8 @@ int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, Counters* r
             return status;
         }
         printText(vd->toString());
-        if (runningCount) {
-            ++runningCount->velotierVds;
+        if (kind == kVelotierOnly) {
+            ++counters->velotierVds;
         }
     }
     return printDrives(array);

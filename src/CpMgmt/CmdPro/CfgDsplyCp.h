@@ -23,6 +23,15 @@ public:
     // The three texts of a drive as the configuration reports print them.
     static void printDriveTexts(PhysicalDevice* pd);
 
+    enum WalkKind {
+        kWholeConfig, // every drive group (token 47)
+        kVelotierOnly, // only the SSD-cache arrays
+        kMirror,       // a mirror's configuration: drives numbered by their position in the array, and an
+                       // SSD-cache array without its drives
+    };
+    // The drive groups as the configuration reports print them: 0, or the status where it stopped.
+    static int walk(List<DiskGroup*>* groups, WalkKind kind);
+
 private:
     struct Counters {
         u32 plain = 0;
@@ -30,10 +39,8 @@ private:
         u32 velotier = 0;
         u16 velotierVds = 0;
     };
-    // Every drive group (token 47), or only the SSD-cache arrays (Velotier display).
-    int walk(List<DiskGroup*>* groups, bool velotierOnly);
-    // The "SPAN:" block of an array with every virtual drive, each announced with its number (its LD
-    // reference, or the running count of the Velotier display).
-    int printSpan(DiskGroup* group, u32 index, Array* array, Counters* runningCount);
-    int printDrives(Array* array);
+    // The "SPAN:" block of an array with every virtual drive, each announced with its number: its LD
+    // reference, the running count of the Velotier display, or its position in a mirror's array.
+    static int printSpan(DiskGroup* group, u32 index, Array* array, WalkKind kind, Counters* counters);
+    static int printDrives(Array* array);
 };
