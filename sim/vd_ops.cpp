@@ -316,6 +316,14 @@ void setVdState(Json& ctrl, Json& vd, uint8_t state) {
     sim::postEvent(ctrl, sim::kEventVdStateChange, args, sizeof args);
 }
 
+// The first span's length after an expansion by `percent` of the free blocks after it.
+uint64_t expandedLength(const Json& ctrl, const Json& vd, const ZedLdRecord& ld, const Json& array,
+                        size_t arrayPosition, uint8_t percent) {
+    ZedArrayRecord arrayRec;
+    sim::buildArrayRecord(ctrl, array, arrayPosition, &arrayRec);
+    return ld.spans[0].numBlocks + percent * freeAfterSpan(ctrl, vd, ld, arrayRec.size) / kMostPercent;
+}
+
 // The reconstruction that ran: level, drives, and for an expansion the first span's new length.
 void applyReconstruction(Json& ctrl, Json& vd) {
     const Json& rec = sim::list(vd, "reconstruction");
@@ -362,10 +370,11 @@ void applyReconstruction(Json& ctrl, Json& vd) {
     sim::buildLdRecord(ctrl, vd, vdPosition, &ld);
     if (operation == kReconNoDrives && percent != 0 && array != nullptr &&
         plainLevel(level) == plainLevel(ld.parameters.primaryRaidLevel)) {
-        ZedArrayRecord arrayRec;
-        sim::buildArrayRecord(ctrl, *array, arrayPosition, &arrayRec);
-        const uint64_t grown = percent * freeAfterSpan(ctrl, vd, ld, arrayRec.size) / kMostPercent;
-        sim::arrayMember(vd, "spans")[0]["blocks"] = ld.spans[0].numBlocks + grown;
+        // The length fixed at the start holds even when the array changed while the run went on.
+        const uint64_t length = rec.contains("blocks")
+                                    ? uint64_t(sim::num(rec, "blocks", 0))
+                                    : expandedLength(ctrl, vd, ld, *array, arrayPosition, percent);
+        sim::arrayMember(vd, "spans")[0]["blocks"] = length;
     }
     vd["raidLevel"] = level;
     vd.erase("reconstruction");
@@ -505,6 +514,17 @@ SIM_DCMD(kOpLdReconstructStart, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdRec
                                {"level", req.newRaidLevel},
                                {"drives", drives},
                                {"percent", req.operation == kReconNoDrives ? req.extra : 0}};
+    size_t vdPosition = 0;
+    sim::findVd(call.ctrl, call.mboxByte(0), &vdPosition);
+    ZedLdRecord ld;
+    sim::buildLdRecord(call.ctrl, *vd, vdPosition, &ld);
+    size_t arrayPosition = 0;
+    const Json* array = spanArray(call.ctrl, *vd, &arrayPosition);
+    if (req.operation == kReconNoDrives && req.extra != 0 && array != nullptr &&
+        plainLevel(req.newRaidLevel) == plainLevel(ld.parameters.primaryRaidLevel)) {
+        (*vd)["reconstruction"]["blocks"] =
+            expandedLength(call.ctrl, *vd, ld, *array, arrayPosition, req.extra);
+    }
     startRun(call.ctrl, *vd, runOf(LD_ACTIVE_RECON));
     return 0;
 }

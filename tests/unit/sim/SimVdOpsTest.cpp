@@ -240,6 +240,27 @@ TEST_F(SimVdOps, RemovedDriveLeavesAndExpansionGrows) {
     EXPECT_EQ(ctrl()["vds"][0]["spans"][0]["blocks"], grown);
 }
 
+// An expansion takes its share of the free space there is when it starts: an array grown while it runs
+// does not make it take more.
+TEST_F(SimVdOps, ExpansionLengthIsFixedAtTheStart) {
+    sim.mergePatch({{"library", {{"progressStep", 100}}}});
+    const u64 arrayBlocks = 900000000;
+    const u64 spanBlocks = 800000000;
+    edit([&](Json& c) {
+        c["arrays"][1]["size"] = arrayBlocks;
+        c["vds"][1]["spans"][0]["blocks"] = spanBlocks;
+    });
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->startReconstruction(5, kReconNoDrives, nullptr, 50), 0);
+    const u64 expected = spanBlocks + 50 * (arrayBlocks - spanBlocks) / 100;
+    EXPECT_EQ(ctrl()["vds"][1]["reconstruction"]["blocks"], expected);
+    edit([](Json& c) { c["arrays"][1]["size"] = kArrayBlocks; });
+    progress(data);
+    progress(data);
+    EXPECT_EQ(ctrl()["vds"][1]["spans"][0]["blocks"], expected);
+}
+
 // The descriptor holds 32 drives: a longer list sends nothing.
 TEST_F(SimVdOps, DescriptorLimits) {
     VirtualDisk* data = vd(1);
