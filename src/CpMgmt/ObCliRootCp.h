@@ -78,6 +78,11 @@ public:
 #undef COMMAND_STATUS_TEXTS
     };
     static const CommandStatusTexts& commandStatusTexts(CommandStatusKind kind);
+    // Deletes every entry of a list the caller owns, then the list; a null list is ignored. 0.
+    template <typename T> static int freeOwnedList(ArrayList<T*>* list) {
+        deleteWithEntries<T>(list);
+        return 0;
+    }
     u8 getControllerId() const { return controllerNumber; }
     // The unit's controller number as the object syntax shows it: 0 for a unit without one.
     static u8 shownControllerNumber(CpController* unit);

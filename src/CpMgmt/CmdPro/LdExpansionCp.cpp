@@ -1,0 +1,183 @@
+#include "CpMgmt/CmdPro/LdExpansionCp.h"
+
+#include "CpMgmt/CmdPro/ExpansionRoom.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "fwdata/blocks/LdReconstruction.h"
+#include "parsers/LdExpansionParser.h"
+#include "raid/Adapter.h"
+#include "raid/Array.h"
+#include "raid/RaidElement.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+namespace {
+
+const int kMostPercent = 100;
+
+// Ends the command with the status.
+bool end(int status, int* result) {
+    *result = status;
+    return true;
+}
+
+} // namespace
+
+int LdExpansionRun::open(CpController* unit, LdParsedObject* parsed, int percentage, int* result) {
+    number = unitControllerNumber(unit);
+    po = parsed;
+    *result = -1;
+    Adapter* adapter = requireAdapter(unit);
+    manager = unitRaidManager(unit);
+    if (adapter == nullptr || manager == nullptr) {
+        return 1;
+    }
+    u8 supported = 0;
+    if (adapter->isOceWithoutAddingDrivesSupported(&supported) != 0) {
+        printMessage(MSG_ADAPTER_NOT_REACHED, int(number));
+        return 1;
+    }
+    if (supported == 0) {
+        printMessage(MSG_OCE_NOT_SUPPORTED);
+        *result = 0;
+        return 1;
+    }
+    u8 count = 0;
+    if (manager->getVdCount(&count) != 0) {
+        printMessage(MSG_VD_COUNT_FAILED, int(number));
+        return 1;
+    }
+    if (percentage > kMostPercent) {
+        printMessage(MSG_TEXT, "Invalid input, Percentage of expansion cannot be more than 100 \n");
+        *result = 0;
+        return 1;
+    }
+    if (count == 0) {
+        printMessage(MSG_NO_VD_CONFIGURED, int(number));
+        *result = 0;
+        return 1;
+    }
+    if (manager->getVdList(&list) != 0 || list == nullptr) {
+        return 1;
+    }
+    manager->sortVdList(list);
+    positions = po->getLd(0) == ALL_LOGICAL_DRIVES ? count : po->getLdCount();
+    *result = 0;
+    return 0;
+}
+
+int LdExpansionRun::walk(const std::function<bool(VirtualDisk*, int*)>& visit) {
+    int result = 0;
+    const bool all = po->getLd(0) == ALL_LOGICAL_DRIVES;
+    for (u32 i = 0; i < positions; ++i) {
+        VirtualDisk* vd = nullptr;
+        if (all) {
+            vd = i < list->size() ? list->get(i) : nullptr;
+        } else {
+            const u8 target = po->getLd(u8(i));
+            vd = manager->isVdInConfig(target, 0) ? findVdByTarget(list, target) : nullptr;
+            if (vd == nullptr) {
+                printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
+                result = -1;
+            }
+        }
+        if (vd != nullptr && visit(vd, &result)) {
+            break;
+        }
+    }
+    return result;
+}
+
+bool LdExpansionCp::expandVd(VirtualDisk* vd, u8 number, u8 percentage, bool growArrays, int* result) {
+    const int target = vdTargetId(vd);
+    u8 allowed = 0;
+    int status = vd->isReconstructionAllowed(&allowed);
+    if (status != 0) {
+        return end(status, result);
+    }
+    if (allowed == 0) {
+        printMessage(MSG_LD_EXPANSION_NOT_ALLOWED, target, int(number));
+        return false;
+    }
+    ArrayList<Span*>* spans = nullptr;
+    if ((status = vd->getSpanList(&spans)) != 0 || spans == nullptr) {
+        return end(status != 0 ? status : -1, result);
+    }
+    for (u32 s = 0; s < spans->size(); ++s) {
+        Array* array = nullptr;
+        Span* span = spans->get(s);
+        if (span == nullptr || (status = span->getArray(&array)) != 0 || array == nullptr) {
+            return end(status != 0 ? status : -1, result);
+        }
+        u8 missing = 0;
+        if ((status = array->isMissing(&missing)) != 0) {
+            return end(status, result);
+        }
+        if (missing) {
+            continue;
+        }
+        if (growArrays && (status = array->updateArraySize()) != 0) {
+            return end(status, result);
+        }
+        ArrayList<ArraySpaceInfo*>* free = nullptr;
+        status = array->getFreeSpaceList(&free);
+        if (status == expansion::kNoFreeExtent) {
+            printMessage(MSG_LD_EXPANSION_NO_SPACE, target, int(number));
+            *result = 0;
+            continue;
+        }
+        if (status != 0) {
+            *result = status;
+            continue;
+        }
+        const bool none = free == nullptr || free->size() == 0;
+        deleteSpaceList(free);
+        if (none) {
+            printMessage(MSG_LD_EXPANSION_NO_SPACE, target, int(number));
+            return end(0, result);
+        }
+        u8 level = 0;
+        if ((status = vd->getRaidLevel(&level)) != 0) {
+            return end(status, result);
+        }
+        ArrayList<PhysicalDevice*>* drives = nullptr;
+        if ((status = array->getPdList(&drives)) != 0 || drives == nullptr) {
+            printMessage(MSG_OPERATION_FAILED, int(number), "to get PD list");
+            return end(status != 0 ? status : -1, result);
+        }
+        status = vd->startReconstruction(level, kReconNoDrives, drives, percentage);
+        printMessage(status != 0 ? MSG_LD_EXPANSION_FAILED : MSG_LD_EXPANSION_DONE, target, int(number));
+        *result = status;
+    }
+    return false;
+}
+
+int LdExpansionCp::process(CpController* unit, ParsedObject* parsed) {
+    LdExpansionParsedObject* po =
+        parsedAs<LdExpansionParsedObject>(parsed, unit, "LdExpansionParsedObject *...");
+    if (po == nullptr) {
+        return -1;
+    }
+    LdExpansionRun run;
+    int result = 0;
+    if (run.open(unit, po, po->getPercentage(), &result) != 0) {
+        return result;
+    }
+    const bool growArrays = po->getDontExpandArray() != 1;
+    return run.walk([&](VirtualDisk* vd, int* last) {
+        return expandVd(vd, run.number, po->getPercentage(), growArrays, last);
+    });
+}
+
+ArrayList<unsigned short>* LdExpansionCp::getTokens() {
+    return newIdList({TOKEN_LDEXPANSION}, 1);
+}
+
+CommandProcessor* LdExpansionCp::create(unsigned short variant) {
+    return createForVariantZero<LdExpansionCp>(variant);
+}
+
+static CpRegistration<LdExpansionCp> ldExpansionCpRegistration;
