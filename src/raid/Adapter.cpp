@@ -9,6 +9,18 @@ namespace {
 
 const u16 kNoBootPd = 255;
 
+// begin, the change, end, each only after the one before succeeded: 0 or the first failing status.
+template <class Change> int updateBiosData(Adapter* adapter, Change change) {
+    int status = adapter->beginBiosDataUpdate();
+    if (status == 0) {
+        status = change();
+    }
+    if (status == 0) {
+        status = adapter->endBiosDataUpdate();
+    }
+    return status;
+}
+
 } // namespace
 
 Adapter::Adapter(AdapterData* data, Controller* controller)
@@ -111,4 +123,12 @@ int Adapter::getBootVd(VirtualDisk** out) {
     }
     delete bootId;
     return result;
+}
+
+int Adapter::changeBootPd(PhysicalDevice* pd, bool set) {
+    return updateBiosData(this, [&] { return set ? setBootPhysicalDrive(pd) : unsetBootPhysicalDrive(pd); });
+}
+
+int Adapter::changeBootVd(VirtualDisk* vd, bool set) {
+    return updateBiosData(this, [&] { return set ? setBootVirtualDrive(vd) : unsetBootVirtualDrive(vd); });
 }

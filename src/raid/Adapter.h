@@ -35,6 +35,10 @@ public:
     // out untouched when the boot device is none, of the other kind, or not in the list.
     int getBootPd(PhysicalDevice** out);
     int getBootVd(VirtualDisk** out);
+    // Makes the drive or virtual drive the boot device (set) or clears the boot device, in one read and
+    // write of the BIOS settings block: 0, or the status of the first step that failed.
+    int changeBootPd(PhysicalDevice* pd, bool set);
+    int changeBootVd(VirtualDisk* vd, bool set);
 
 private:
     AdapterData* adapterData; // the base's data object in its interface type; not owned twice

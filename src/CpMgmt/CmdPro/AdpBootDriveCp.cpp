@@ -17,18 +17,6 @@ namespace {
 
 const u16 kUnknownSeqNum = 0xFFFF;
 
-// begin, the change, end, each only after the one before succeeded: 0 or the first failing status.
-template <class Change> int updateBiosData(Adapter* adapter, Change change) {
-    int status = adapter->beginBiosDataUpdate();
-    if (status == 0) {
-        status = change();
-    }
-    if (status == 0) {
-        status = adapter->endBiosDataUpdate();
-    }
-    return status;
-}
-
 VdId* vdIdOf(VirtualDisk* vd) {
     return vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
 }
@@ -82,9 +70,7 @@ int AdpBootDriveCp::changeBootVd(RaidManager* manager, Adapter* adapter, AdpBoot
         printMessage(MSG_VD_NOT_FOUND, number, int(ld));
         return status != 0 ? status : -1;
     }
-    status = updateBiosData(adapter, [&] {
-        return unset ? adapter->unsetBootVirtualDrive(vd) : adapter->setBootVirtualDrive(vd);
-    });
+    status = adapter->changeBootVd(vd, !unset);
     if (status != 0) {
         printMessage(unset ? MSG_BOOT_VD_UNSET_FAILED : MSG_BOOT_VD_SET_FAILED, number);
         return -1;
@@ -117,9 +103,7 @@ int AdpBootDriveCp::changeBootPd(CpController* unit, RaidManager* manager, Adapt
         printMessage(MSG_BOOT_PD_NOT_JBOD, poAdapter, u16ToText(enclId), int(position.getSlot()));
         return -1;
     }
-    status = updateBiosData(adapter, [&] {
-        return unset ? adapter->unsetBootPhysicalDrive(pd) : adapter->setBootPhysicalDrive(pd);
-    });
+    status = adapter->changeBootPd(pd, !unset);
     if (status != 0) {
         printMessage(unset ? MSG_BOOT_PD_UNSET_FAILED : MSG_BOOT_PD_SET_FAILED, number);
         return -1;

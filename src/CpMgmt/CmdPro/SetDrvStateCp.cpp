@@ -121,14 +121,7 @@ int SetDrvStateCp::setBootDrive(PhysicalDevice* drive, bool on) {
     if (status != 0 || !adapter) {
         return status != 0 ? status : -1;
     }
-    status = adapter->beginBiosDataUpdate();
-    if (status == 0) {
-        status = on ? adapter->setBootPhysicalDrive(drive) : adapter->unsetBootPhysicalDrive(drive);
-    }
-    if (status == 0) {
-        status = adapter->endBiosDataUpdate();
-    }
-    return status;
+    return adapter->changeBootPd(drive, on);
 }
 
 OBJECT_SYNTAX_CREATOR(SetDrvStateCp)

@@ -392,13 +392,7 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
                 // Every other key lands here; only a bootdrive entry in the command changes anything.
                 KeyValue* boot = objects.getObject(TOKEN_BOOTDRIVE, 0);
                 const bool on = getKeyValueInt(*boot) == TOKEN_ON;
-                status = adapter->beginBiosDataUpdate();
-                if (status == 0) {
-                    status = on ? adapter->setBootVirtualDrive(vd) : adapter->unsetBootVirtualDrive(vd);
-                }
-                if (status == 0) {
-                    status = adapter->endBiosDataUpdate();
-                }
+                status = adapter->changeBootVd(vd, on);
                 addRow(target, "Boot Drive", onOff(on), status, "Failed to modify Boot Drive setting.");
             }
         }
