@@ -1,7 +1,11 @@
 // Drive security: the escrow key (kOpEscrowKeySet, a key text record to the firmware). The firmware keeps
 // ctrl["escrowKey"] = {"salt", "digest"} (saltedDigest below), never the key; a record without its
-// terminating NUL, or with an empty key, is refused with 3.
+// terminating NUL, or with an empty key, is refused with 3. The key id read (kOpKeyIdRead, mailbox u16 the
+// device id) answers ctrl["security"]["keyId"] for 0xFFFF (the controller) and the drive's "keyId"
+// otherwise, "" when unset; an unknown device is refused with 0x0C.
 #include "security.h"
+
+#include "sim_fields.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -133,4 +137,21 @@ SIM_DCMD(kOpEscrowKeySet, sim::Dir::ToFw, sim::fixedLength(kLenKeyText)) {
     call.ctrl["escrowKey"] = sim::saltedDigest(key);
     sim::markDirty();
     return 0;
+}
+
+SIM_DCMD(kOpKeyIdRead, sim::Dir::FromFw, sim::fixedLength(kLenKeyId)) {
+    const uint16_t deviceId = call.mboxU16(0);
+    std::string keyId;
+    if (deviceId == kKeyIdOfController) {
+        keyId = sim::text(sim::list(call.ctrl, "security"), "keyId", "");
+    } else {
+        const sim::Json* dev = sim::findDevice(call.ctrl, deviceId);
+        if (dev == nullptr) {
+            return sim::kStatusNoDevice;
+        }
+        keyId = sim::text(*dev, "keyId", "");
+    }
+    uint8_t record[kLenKeyId];
+    sim::putText(record, sizeof record, keyId, sim::Pad::Nul);
+    return call.reply(record, sizeof record);
 }

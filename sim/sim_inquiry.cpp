@@ -12,6 +12,9 @@ namespace {
 const size_t kStandardInquiryLength = 96;
 const size_t kPartNumberOffset = 114;
 const size_t kPartNumberLength = 12;
+// The serial number in the vendor-specific bytes of the standard data.
+const size_t kSerialOffset = 36;
+const size_t kSerialLength = 20;
 
 enum : uint8_t {
     kScsiGood = 0x00,
@@ -52,8 +55,8 @@ SIM_SCSI(kCdbTestUnitReady) {
 SIM_SCSI(kCdbInquiry) {
     const Json& dev = call.drive;
     uint16_t alloc = uint16_t(call.cdbLength >= 5 ? (call.cdb[3] << 8 | call.cdb[4]) : 0);
-    // Standard data is 96 bytes; a drive with a vendor part number answers the full 256, the part
-    // number at 114.
+    // Standard data is 96 bytes, the serial number at 36; a drive with a vendor part number answers the full
+    // 256, the part number at 114.
     uint8_t buf[256] = {};
     size_t size = 0;
     buf[0] = isEnclosure(dev) ? 0x0D : 0x00;
@@ -85,6 +88,7 @@ SIM_SCSI(kCdbInquiry) {
         putText(buf + 8, 8, inquiryText(dev, "vendor", isSata(dev) ? "ATA" : "VOR"), Pad::Blank);
         putText(buf + 16, 16, inquiryText(dev, "product", ""), Pad::Blank);
         putText(buf + 32, 4, inquiryText(dev, "revision", ""), Pad::Blank);
+        putText(buf + kSerialOffset, kSerialLength, inquiryText(dev, "serial", ""), Pad::Blank);
         if (size > kStandardInquiryLength) {
             putText(buf + kPartNumberOffset, kPartNumberLength, inquiryText(dev, "partNumber", ""),
                     Pad::Blank);

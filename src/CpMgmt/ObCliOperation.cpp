@@ -5,6 +5,7 @@
 #include "cmdline/ParsedObject.h"
 #include "core/ExitStatus.h"
 #include "core/Selectors.h"
+#include "fwdata/DriveTexts.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 const char kNoManagerForDrives[] = "Failed to get RAID Manager Instance";
 const u8 kCollectiveFailure = 255;
-const size_t kDriveNameSize = 64;
 const size_t kFwTextSize = 256;
 
 const ObCliRootCp::CommandStatusTexts kCommandStatusTexts[] = {
@@ -110,13 +110,7 @@ int ObCliRootCp::endWithOperation(int status, const std::string& operation, cons
 }
 
 std::string ObCliRootCp::driveRowName(u8 controller, u16 enclosure, u8 slot) {
-    char name[kDriveNameSize] = {0};
-    if (enclosure == kNoEnclosure) {
-        snprintf(name, sizeof name, "/c%d/s%d", controller, slot);
-    } else {
-        snprintf(name, sizeof name, "/c%d/e%d/s%d", controller, enclosure, slot);
-    }
-    return name;
+    return drivePathText(controller, enclosure, slot);
 }
 
 int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
@@ -151,7 +145,8 @@ int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
         } else if (outcome.status != 0) {
             char text[kFwTextSize] = {0};
             formatFwStatusText(u32(outcome.status), text);
-            addDriveStatusRow(name.c_str(), text, u32(outcome.status));
+            const char* message = outcome.message.empty() ? text : outcome.message.c_str();
+            addDriveStatusRow(name.c_str(), message, u32(outcome.status));
             collective = statusByte(outcome.status);
         } else {
             addDriveStatusRow(name.c_str(), "-", 0);

@@ -137,11 +137,18 @@ protected:
     int endWithOperation(int status, const std::string& operation, const std::string& successText,
                          json::Array& rows);
     // One drive's step: firmware status (0 success) or a refusal text decided before any firmware command.
+    // A failure's row shows the status text, or the step's own message when it gives one.
     struct DriveOutcome {
         int status;
         std::string refusal;
-        static DriveOutcome done(int firmwareStatus) { return DriveOutcome{firmwareStatus, std::string()}; }
-        static DriveOutcome refused(const std::string& text) { return DriveOutcome{-1, text}; }
+        std::string message;
+        static DriveOutcome done(int firmwareStatus) {
+            return DriveOutcome{firmwareStatus, std::string(), std::string()};
+        }
+        static DriveOutcome refused(const std::string& text) { return DriveOutcome{-1, text, std::string()}; }
+        static DriveOutcome failed(int status, const std::string& text) {
+            return DriveOutcome{status, std::string(), text};
+        }
     };
     // A look at the resolved drives before any step: 0 goes on; else the run ends with that status and
     // the check has recorded the envelope's text.

@@ -4,6 +4,7 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/wire/FwOpcodes.h"
 
 int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length) {
     if (controller == nullptr || buffer == nullptr) {
@@ -12,6 +13,18 @@ int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 le
     std::memset(buffer, 0, length);
     DcmdZedDpParams params(opcode, mbox0, 0, 0, buffer, length);
     return controller->sendCommand(&params);
+}
+
+int readKeyIdText(Controller* controller, u32 deviceId, std::string* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    char record[kLenKeyId];
+    int status = dcmdRead(controller, kOpKeyIdRead, deviceId, record, sizeof record);
+    if (status == 0) {
+        out->assign(record, strnlen(record, sizeof record));
+    }
+    return status;
 }
 
 u32 readU32(const u8* bytes, u32 offset) {

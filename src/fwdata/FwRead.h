@@ -2,6 +2,8 @@
 // variable-length block (a short read for the counts, then one read of exactly the computed length).
 #pragma once
 
+#include <string>
+
 #include "core/Types.h"
 
 class Controller;
@@ -22,3 +24,7 @@ int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, 
 
 // Little-endian u32 at an offset of a byte block.
 u32 readU32(const u8* bytes, u32 offset);
+
+// The security key id of a drive by device id, or of the controller itself (kKeyIdOfController): the
+// text at the start of the 256-byte reply, up to its NUL. out is left as it was on a failure.
+int readKeyIdText(Controller* controller, u32 deviceId, std::string* out);

@@ -41,6 +41,9 @@ public:
     // bytes 5-7 (3), FRU part number (8), ESM serial number (6), zoning mode (4, zeroed first). found
     // is 1 once page 1 was read; other enclosures answer 0 with found 0.
     int getEnclosureVpd(u8* found, u8* serial, u8* pageField, u8* partNumber, u8* esmSerial, u8* zoning);
+    // The standard INQUIRY data of the drive (CDB 12 00 00 00 FF 00) into kInquiryLength bytes.
+    static constexpr u32 kInquiryLength = 256;
+    int readStandardInquiry(u8* data);
 
 private:
     // Copies one value of the record to out on success.
@@ -51,6 +54,11 @@ private:
         }
         return status;
     }
+    // The inquiry data text of the detail ("Inquiry Data"), left out when the drive does not answer; -1
+    // without a data provider for a SCSI drive.
+    int addInquiryData(u8 interfaceType, json::Object& section);
+    // The Policies/Settings section of the detail over the record read.
+    void addPolicies(json::Object& section);
     // The allowed-operations word, read afresh: 0 with *supported 0 when the controller reports none.
     int readAllowedOps(u8* supported);
     int wordBit(u8 bit, u8* out);

@@ -17,7 +17,7 @@ constexpr u32 kFrameDrive = 4;
 constexpr u8 kFromDevice = 2;
 
 const u8 kInquiryCdb[6] = {kCdbInquiry, 0x00, 0x00, 0x00, 0xFF, 0x00};
-constexpr u32 kInquiryLength = 256;
+constexpr u32 kInquiryLength = PdDataZed::kInquiryLength;
 constexpr u32 kPartNumberOffset = 114;
 constexpr u32 kPartNumberLength = 12;
 const char kPartNumberVendor[] = "IBM-ESXS";
@@ -106,6 +106,10 @@ int PdDataZed::readInquiry(const u8* cdb, u8* reply) {
     u16 deviceId = 0;
     int status = getDeviceId(&deviceId);
     return status != 0 ? status : sendScsi(controller, deviceId, cdb, sizeof kInquiryCdb, reply, kInquiryLength);
+}
+
+int PdDataZed::readStandardInquiry(u8* data) {
+    return readInquiry(kInquiryCdb, data);
 }
 
 int PdDataZed::getVendorPartNumber(u8* found, u8* out) {

@@ -9,6 +9,7 @@
 #include "core/json/Elements.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
+#include "fwdata/DriveTexts.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/PdDataZed.h"
 #include "fwdata/ZedData.h"
@@ -22,9 +23,6 @@ namespace {
 
 const CodeText kStateTexts[] = {
 #include "fwdata/PdStateTexts.def"
-};
-const CodeText kInterfaceNames[] = {
-#include "fwdata/PdInterfaceNames.def"
 };
 
 
@@ -111,13 +109,11 @@ int PdDataZed::addToDriveTable(json::Object& row) {
 
     row["Size"] = sizeText(blocksToKb(r.coercedSize, r.userDataBlockSize));
     const u8 interfaceType = static_cast<u8>(r.ddfType >> kPdDdfInterfaceShift);
-    row["Intf"] = textOfCode(kInterfaceNames, interfaceType, "Unknown");
+    row["Intf"] = pdInterfaceText(interfaceType);
     row["Med"] = r.mediaType != 0 ? "SSD" : "HDD";
     row["SED"] = (r.securityFlags & PD_SEC_FDE_CAPABLE) ? "Y" : "N";
     row["PI"] = (r.piFlags & 0x10) ? "Y" : "N";
-    row["SeSz"] = (r.userDataBlockSize == 0 || r.userDataBlockSize == 512)
-                      ? std::string("512B")
-                      : sizeText(r.userDataBlockSize / 1024);
+    row["SeSz"] = pdBlockSizeText(r.userDataBlockSize);
     if (interfaceType == 2) {
         row["Model"] = printable(r.inquiryData + 16, 16);
     } else if (interfaceType == 3) {

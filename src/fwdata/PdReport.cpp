@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/TableLookup.h"
-#include "fwdata/AllowedOps.h"
+#include "fwdata/DriveTexts.h"
 #include "fwdata/PdDataZed.h"
 #include "fwdata/ReportText.h"
 #include "raid/Adapter.h"
@@ -15,18 +15,6 @@ constexpr u8 kScsiTypeTape = 1;
 constexpr u8 kInterfaceSas = 2;
 constexpr u8 kInterfaceSata = 3;
 constexpr u16 kNoCfgState = 0xFFFF;
-
-const char* const kSpeedTexts[] = {"Unknown", "1.5Gb/s", "3.0Gb/s", "6.0Gb/s", "12.0Gb/s"};
-const char* speedText(u8 code) {
-    return code < sizeof kSpeedTexts / sizeof kSpeedTexts[0] ? kSpeedTexts[code] : "Unknown";
-}
-
-const CodeText kInterfaceNames[] = {
-#include "fwdata/PdInterfaceNames.def"
-};
-const char* interfaceText(u32 code) {
-    return textOfCode(kInterfaceNames, code, "Unknown");
-}
 
 // Firmware state texts; the states with a power variant name the three texts (spun up, transition,
 // spun down).
@@ -53,20 +41,9 @@ const char* stateText(u16 state, u8 powerState) {
     return "Unknown";
 }
 
-// A capability of the drive's controller; a failing query counts as no support.
-bool adapterFlag(Controller* controller, int (Adapter::*query)(u8*), bool* queried = nullptr) {
-    Adapter* adapter = controllerAdapter(controller);
-    u8 value = 0;
-    bool ok = adapter != nullptr && (adapter->*query)(&value) == 0;
-    if (queried) {
-        *queried = ok;
-    }
-    return ok && value != 0;
-}
-
 std::string linkSpeedLine(const char* label, u8 code) {
     std::string line;
-    appendf(line, "%s: %s \n", label, speedText(code));
+    appendf(line, "%s: %s \n", label, pdSpeedText(code));
     return line;
 }
 
@@ -95,7 +72,7 @@ std::string PdDataZed::toString() {
         appendf(text, "Device Id: %d\n", r.deviceId);
         text += "Inquiry Data: " + printableText(r.inquiryData + 8, 48) + "\n";
         text += "SCSI Device Type : Tape\n";
-        appendf(text, "Interface Type: %s\n", interfaceText(r.interfaceType));
+        appendf(text, "Interface Type: %s\n", pdInterfaceText(r.interfaceType));
         text += linkSpeedLine("Link Speed", r.linkSpeed);
         return text;
     }
@@ -123,7 +100,7 @@ std::string PdDataZed::toString() {
     appendf(text, "Predictive Failure Count: %lu\n", static_cast<unsigned long>(r.predFailCount));
     appendf(text, "Last Predictive Failure Event Seq Number: %lu\n",
             static_cast<unsigned long>(r.lastPredFailEventSeqNum));
-    appendf(text, "PD Type: %s\n", interfaceText(r.ddfType >> kPdDdfInterfaceShift));
+    appendf(text, "PD Type: %s\n", pdInterfaceText(r.ddfType >> kPdDdfInterfaceShift));
     return text;
 }
 
@@ -290,7 +267,7 @@ std::string PdDataZed::toSecurityString() {
         u8 speed = passive || (i == 1 && broken == 0) ? r.passiveLinkSpeed : r.linkSpeed;
         appendf(text, "Port-%d :\n", static_cast<int>(i));
         appendf(text, "Port status: %s\n", passive ? "Passive" : "Active");
-        appendf(text, "Port's Linkspeed: %s \n", speedText(speed));
+        appendf(text, "Port's Linkspeed: %s \n", pdSpeedText(speed));
     }
     appendf(text, "Drive has flagged a S.M.A.R.T alert : %s\n", r.predFailCount != 0 ? "Yes" : "No");
     if (r.sataBridge != 0) {

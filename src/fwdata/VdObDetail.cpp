@@ -7,6 +7,7 @@
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
 #include "fwdata/AllowedOps.h"
+#include "fwdata/DriveTexts.h"
 #include "fwdata/PdDataZed.h"
 #include "fwdata/VdDataZed.h"
 #include "fwdata/VdTexts.h"
@@ -39,11 +40,6 @@ const char* const kEncryptionTexts[] = {"None", "FDE", "Controller Based"};
 
 int byteStatus(int status) {
     return status & 0xFF;
-}
-
-u8 controllerIndex(Controller* controller) {
-    ControllerId* id = controller ? controller->getControllerId() : nullptr;
-    return id ? id->getIndex() : 0;
 }
 
 std::string activeOperationText(const ZedLdProgress& p) {

@@ -93,6 +93,7 @@ enum : uint32_t {
     kLenSpareRecord = 40,
     kLenForeignSummary = 196,
     kLenKeyText = 104, // a security key text, NUL-terminated
+    kLenKeyId = 256,   // a security key id text, NUL-terminated when shorter
     kLenBbuStatus = 64,
     kLenBbuCapacity = 48,
     kLenBbuDesign = 64,
@@ -107,3 +108,6 @@ enum : uint32_t {
     kLenConnectorInfo = 168,
     kLenFwSettings = 1024,
 };
+
+// The device id of the key id commands that names the controller itself.
+constexpr uint16_t kKeyIdOfController = 0xFFFF;

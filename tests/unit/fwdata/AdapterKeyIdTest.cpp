@@ -1,5 +1,5 @@
-// The security key id read against the simulator, which does not serve it: what reaches the firmware
-// and what a failed read leaves.
+// The security key id read against the simulator: what reaches the firmware and what a failed read
+// leaves.
 #include <string>
 
 #include "ctrl/wire/FwOpcodes.h"
@@ -14,17 +14,19 @@ TEST(AdapterKeyId, AddressesTheControllerAndKeepsTheTextOnFailure) {
     struct Case {
         const char* mbox;
         int status;
+        const char* id;
     } cases[] = {
-        {"{\"0\": 255, \"1\": 255}", 7}, // the fault matches only the controller's own address
-        {"{\"0\": 0}", 1},               // never matches: the simulator answers the unserved read
+        {"{\"0\": 255, \"1\": 255}", 7, "before"}, // the fault matches only the controller's own address
+        {"{\"0\": 0}", 0, "ctrl-key"},             // never matches: the controller's key id is read
     };
     for (const Case& c : cases) {
-        SimMachine sim("", "{\"opcode\": " + std::to_string(kOpKeyIdRead) + ", \"mbox\": " + c.mbox +
-                               ", \"repeat\": -1, \"status\": 7}");
+        SimMachine sim("\"security\": {\"keyId\": \"ctrl-key\"}",
+                       "{\"opcode\": " + std::to_string(kOpKeyIdRead) + ", \"mbox\": " + c.mbox +
+                           ", \"repeat\": -1, \"status\": 7}");
         AdapterDataZed data(sim.controller());
         std::string id = "before";
         EXPECT_EQ(data.getKeyID(&id), c.status) << c.mbox;
-        EXPECT_EQ(id, "before") << c.mbox;
+        EXPECT_EQ(id, c.id) << c.mbox;
     }
     SimMachine sim;
     AdapterDataZed data(sim.controller());
