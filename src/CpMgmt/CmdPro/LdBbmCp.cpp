@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/LdBbmCp.h"
 
+#include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -18,11 +19,10 @@ namespace {
 
 const char* const kBbmOff = "LD bad block management is not enabled.";
 
-// The sorted virtual-drive list after the count checks; *positions the drives to visit. 0 to go on, 1 when
-// no drive is configured (printed), -1 on a failure.
-int openVdList(RaidManager* manager, LdParsedObject* po, u8 number, List<VirtualDisk*>** list, u32* positions,
-               bool withHeader) {
-    u8 count = 0;
+// The sorted virtual-drive list after the count checks, *count the firmware's. 0 to go on, 1 when no drive
+// is configured (printed), -1 on a failure.
+int openVdList(RaidManager* manager, u8 number, List<VirtualDisk*>** list, u8* vdCount, bool withHeader) {
+    u8& count = *vdCount;
     if (manager->getVdCount(&count) != 0) {
         printMessage(MSG_VD_COUNT_FAILED, int(number));
         return -1;
@@ -38,22 +38,7 @@ int openVdList(RaidManager* manager, LdParsedObject* po, u8 number, List<Virtual
         return -1;
     }
     manager->sortVdList(*list);
-    *positions = po->getLd(0) == ALL_LOGICAL_DRIVES ? count : po->getLdCount();
     return 0;
-}
-
-// The drive at a position: the list's drive for all drives, else the listed target id's, null after
-// MSG_VD_NOT_FOUND when the configuration has no such drive.
-VirtualDisk* vdAt(RaidManager* manager, List<VirtualDisk*>* list, LdParsedObject* po, u32 i, u8 number) {
-    if (po->getLd(0) == ALL_LOGICAL_DRIVES) {
-        return i < list->size() ? list->get(i) : nullptr;
-    }
-    const u8 target = po->getLd(u8(i));
-    VirtualDisk* vd = manager->isVdInConfig(target, 0) ? findVdByTarget(list, target) : nullptr;
-    if (vd == nullptr) {
-        printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
-    }
-    return vd;
 }
 
 void printTableHeading() {
@@ -90,12 +75,13 @@ int LdBbtEntriesCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     List<VirtualDisk*>* list = nullptr;
-    u32 positions = 0;
-    const int opened = openVdList(manager, po, number, &list, &positions, true);
+    u8 count = 0;
+    const int opened = openVdList(manager, number, &list, &count, true);
     if (opened != 0) {
         return opened == 1 ? 0 : -1;
     }
-    if (po->getLd(0) == ALL_LOGICAL_DRIVES) {
+    const LdListWalk walk(manager, po, list, count);
+    if (walk.isAll()) {
         Adapter* adapter = nullptr;
         if (manager->getAdapter(&adapter) != 0 || adapter == nullptr) {
             return -1;
@@ -103,8 +89,8 @@ int LdBbtEntriesCp::process(CpController* unit, ParsedObject* parsed) {
         return showAllVds(number, adapter, list);
     }
     int result = 0;
-    for (u32 i = 0; i < positions; ++i) {
-        VirtualDisk* vd = vdAt(manager, list, po, i, number);
+    for (u32 i = 0; i < walk.size(); ++i) {
+        VirtualDisk* vd = walk.drive(i, number);
         if (vd == nullptr) {
             result = -1;
             continue;
@@ -190,14 +176,15 @@ int LdBBMClearCp::process(CpController* unit, ParsedObject* parsed) {
     u8 supported = 0;
     adapter->isLdBbmSupported(&supported);
     List<VirtualDisk*>* list = nullptr;
-    u32 positions = 0;
-    const int opened = openVdList(manager, po, number, &list, &positions, false);
+    u8 count = 0;
+    const int opened = openVdList(manager, number, &list, &count, false);
     if (opened != 0) {
         return opened == 1 ? 0 : -1;
     }
     int result = -1;
-    for (u32 i = 0; i < positions; ++i) {
-        VirtualDisk* vd = vdAt(manager, list, po, i, number);
+    const LdListWalk walk(manager, po, list, count);
+    for (u32 i = 0; i < walk.size(); ++i) {
+        VirtualDisk* vd = walk.drive(i, number);
         if (vd == nullptr) {
             continue;
         }

@@ -94,17 +94,9 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     int result = 0;
     const LdListWalk walk(manager, po, list, vdCount);
     for (u32 i = 0; i < walk.size(); ++i) {
-        u8 targetId = 0;
-        VirtualDisk* vd = nullptr;
-        const LdListWalk::Step step = walk.at(i, &targetId, &vd);
-        if (step == LdListWalk::kPastEnd) {
-            break;
-        }
+        VirtualDisk* vd = walk.drive(i, number);
         if (vd == nullptr) {
-            if (!walk.isAll()) {
-                printMessage(MSG_VD_NOT_FOUND, number, static_cast<int>(targetId));
-                result = -1;
-            }
+            result = walk.isAll() ? result : -1;
             continue;
         }
         int ldRef = ldRefOf(vd);

@@ -30,6 +30,15 @@ LdListWalk::Step LdListWalk::at(u32 i, u8* target, VirtualDisk** vd) const {
     return kDrive;
 }
 
+VirtualDisk* LdListWalk::drive(u32 i, int adapterNumber) const {
+    u8 target = 0;
+    VirtualDisk* vd = nullptr;
+    if (at(i, &target, &vd) != kPastEnd && vd == nullptr && !all) {
+        printMessage(MSG_VD_NOT_FOUND, adapterNumber, int(target));
+    }
+    return vd;
+}
+
 LdListWalk::Step LdListWalk::lookUp(u32 i, int adapterNumber, VirtualDisk** vd, int* status) const {
     u8 target = 0;
     const Step step = at(i, &target, vd);

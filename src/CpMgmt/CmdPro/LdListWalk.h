@@ -26,6 +26,9 @@ public:
     // Position i: its target id, and the list's drive with that id (null when the list lacks it, which
     // can happen for a listed id the firmware reports).
     Step at(u32 i, u8* target, VirtualDisk** vd) const;
+    // The list's drive of position i; null past the list's end with -Lall, and for a listed target id the
+    // configuration lacks, then after MSG_VD_NOT_FOUND with the adapter number.
+    VirtualDisk* drive(u32 i, int adapterNumber) const;
     // Position i as the manager's drive object for its target id (LD reference = target id, any sequence
     // number) into *vd, *status 0. Failures print their message: kUnknown MSG_VD_NOT_FOUND with the
     // adapter number, *status -1; kNoObject MSG_GET_FAILED, *status the look-up's (-1 when it gave none).

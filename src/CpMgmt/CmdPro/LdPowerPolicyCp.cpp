@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/LdPowerPolicyCp.h"
 
+#include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -101,8 +102,6 @@ int LdPowerPolicyCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_OPERATION_FAILED, int(number), "LD");
         return -1;
     }
-    const bool all = po->getLd(0) == ALL_LOGICAL_DRIVES;
-    const u32 positions = all ? count : po->getLdCount();
     if (count == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, int(number));
         return -1;
@@ -112,20 +111,25 @@ int LdPowerPolicyCp::process(CpController* unit, ParsedObject* parsed) {
         manager->sortVdList(list);
     }
     const u8 value = policyValue(po->getPowerPolicy(), maxWithCache);
+    const LdListWalk walk(manager, po, list, count);
+    if (walk.isAll() && list == nullptr) {
+        printMessage(MSG_GET_FAILED, "VD object");
+        return -1;
+    }
     int result = 0;
-    for (u32 i = 0; i < positions; ++i) {
+    for (u32 i = 0; i < walk.size(); ++i) {
         u8 target = 0;
-        if (all) {
-            target = list != nullptr && i < list->size() ? vdTargetId(list->get(i)) : 0xFF;
-        } else {
-            target = po->getLd(u8(i));
-            if (!manager->isVdInConfig(target, 0)) {
-                printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
-                continue;
-            }
+        VirtualDisk* vd = nullptr;
+        const LdListWalk::Step step = walk.at(i, &target, &vd);
+        if (step == LdListWalk::kPastEnd) {
+            break;
+        }
+        if (step == LdListWalk::kUnknown) {
+            printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
+            continue;
         }
         VdIdZed id(0, target, 0xFFFF);
-        VirtualDisk* vd = nullptr;
+        vd = nullptr;
         if (manager->getVd(&id, &vd) != 0 || vd == nullptr) {
             printMessage(MSG_GET_FAILED, "VD object");
             return -1;

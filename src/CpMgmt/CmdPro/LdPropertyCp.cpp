@@ -416,13 +416,8 @@ int LdPropertyCp::process(CpController* unit, ParsedObject* parsed) {
     }
     int result = 0;
     for (u32 i = 0; i < walk.size(); ++i) {
-        u8 targetId = 0;
-        VirtualDisk* vd = nullptr;
-        walk.at(i, &targetId, &vd);
+        VirtualDisk* vd = walk.drive(i, number);
         if (vd == nullptr) {
-            if (!walk.isAll()) {
-                printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
-            }
             continue;
         }
         result = set ? setProperty(manager, adapter, vd, po, number) : showProperty(adapter, vd, property, number);
