@@ -9,14 +9,6 @@
 namespace sim {
 #include "sas_phys_fields.def"
 
-namespace {
-
-bool isLinkRateCode(unsigned code) {
-    return code == 0 || code == 1 || code == 2 || code == 4 || code == 8;
-}
-
-} // namespace
-
 const Json* findPhy(const Json& ctrl, uint32_t phy) {
     const Json& phys = list(ctrl, "phys");
     return phy < phys.size() && phys[phy].is_object() ? &phys[phy] : nullptr;
@@ -50,7 +42,7 @@ SIM_DCMD(kOpPhySpeedSet, sim::Dir::ToFw, sim::fixedLength(0)) {
     const uint8_t phy = call.mboxByte(0);
     const uint8_t code = call.mboxByte(1);
     sim::Json& phys = sim::arrayMember(call.ctrl, "phys");
-    if (phy >= phys.size() || !phys[phy].is_object() || !sim::isLinkRateCode(code)) {
+    if (phy >= phys.size() || !phys[phy].is_object() || !isPhyRateCode(code)) {
         return sim::kStatusInvalidArgs;
     }
     phys[phy]["linkRate"] = code;

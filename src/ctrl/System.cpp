@@ -23,7 +23,6 @@ const char kDriverNode[] = "/dev/vuzazidu_dar_ioctl";
 const char kDriverName[] = "vuzazidu_dar";
 // Read direction, type 'M', number 7, 96-byte reply.
 const unsigned long kDriverVersionRequest = 0x80604D07UL;
-const size_t kDriverReplySize = 96;
 const size_t kDriverVersionOffset = 32;
 const size_t kDriverVersionRoom = 64;
 
@@ -213,20 +212,32 @@ int SystemVmware::getOsName(char* out) {
     return rc;
 }
 
-int SystemVmware::getDriverVersion(char* out) {
+int SystemVmware::getDriverVersionRecord(u8* out) {
     int fd = open(kDriverNode, O_RDONLY);
     if (fd < 0) {
-        return 0;
+        return -1;
     }
-    unsigned char reply[kDriverReplySize];
+    unsigned char reply[kDriverVersionRecordSize];
     memset(reply, 0, sizeof reply);
-    if (ioctl(fd, kDriverVersionRequest, reply) == 0 && out) {
+    const int rc = ioctl(fd, kDriverVersionRequest, reply);
+    close(fd);
+    if (rc != 0) {
+        return -1;
+    }
+    if (out) {
+        memcpy(out, reply, sizeof reply);
+    }
+    return 0;
+}
+
+int SystemVmware::getDriverVersion(char* out) {
+    u8 reply[kDriverVersionRecordSize];
+    if (getDriverVersionRecord(reply) == 0 && out) {
         const char* text = reinterpret_cast<const char*>(reply + kDriverVersionOffset);
         size_t n = strnlen(text, kDriverVersionRoom - 1);
         memcpy(out, text, n);
         out[n] = '\0';
     }
-    close(fd);
     return 0;
 }
 

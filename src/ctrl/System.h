@@ -2,6 +2,7 @@
 // names, an interface address, the environment, the kernel driver's name and version.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     virtual int getOsName(char* out) = 0;
     virtual int getDriverVersion(char* out) = 0;
     virtual int getDriverName(char* out) = 0;
+    // The kernel driver's version record (release date text at 0, version text at 32) into out, which
+    // holds kDriverVersionRecordSize bytes: 0, or -1 when its node cannot be opened or does not answer.
+    static const size_t kDriverVersionRecordSize = 96;
+    virtual int getDriverVersionRecord(u8* out) = 0;
     virtual ~System() {}
 };
 
@@ -42,6 +47,7 @@ public:
     int getOsName(char* out) override;
     int getDriverVersion(char* out) override;
     int getDriverName(char* out) override;
+    int getDriverVersionRecord(u8* out) override;
 };
 
 // Directory of the running executable ("" when it cannot be read).

@@ -1,5 +1,6 @@
 // Controller information block: identity texts, counts, limits and capability queries.
 #include "fwdata/AdapterDataZed.h"
+#include "fwdata/SectionRows.h"
 
 #include <cstring>
 
@@ -10,11 +11,6 @@ const u16 kAppCompatibilityLevel = 0;
 const u8 kDefaultMaxVdPerArray = 16;
 const u16 kDefaultWord1996 = 16;
 const u8 kSecurityRebootRequiredBit = 6;
-
-// A text field of the block: up to its terminator, never past the field's room.
-std::string boundedText(const char* text, size_t room) {
-    return std::string(text, strnlen(text, room));
-}
 
 } // namespace
 
@@ -65,7 +61,7 @@ int AdapterDataZed::findImageVersion(const char* name, size_t nameLength, std::s
     for (u32 i = 0; i < count && i < room; ++i) {
         const auto& entry = info->imageComponents[i];
         if (std::memcmp(entry.name, name, nameLength) == 0) {
-            *out = boundedText(entry.version, sizeof entry.version);
+            *out = fieldText(entry.version, sizeof entry.version);
             return 0;
         }
     }
@@ -86,13 +82,13 @@ int AdapterDataZed::getBootBlockVersion(std::string* out) {
 
 int AdapterDataZed::getProductName(std::string* out) {
     return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
-        return boundedText(info.productName, sizeof info.productName);
+        return fieldText(info.productName, sizeof info.productName);
     });
 }
 
 int AdapterDataZed::getFwPackageBuild(std::string* out) {
     return fromCtrlInfo(out, [](const CtrlInfoBlock& info) {
-        return boundedText(info.packageBuild, sizeof info.packageBuild);
+        return fieldText(info.packageBuild, sizeof info.packageBuild);
     });
 }
 

@@ -11,6 +11,13 @@ int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 le
         return -1;
     }
     std::memset(buffer, 0, length);
+    return dcmdSend(controller, opcode, mbox0, buffer, length);
+}
+
+int dcmdSend(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length) {
+    if (controller == nullptr || (buffer == nullptr && length != 0)) {
+        return -1;
+    }
     DcmdZedDpParams params(opcode, mbox0, 0, 0, buffer, length);
     return controller->sendCommand(&params);
 }

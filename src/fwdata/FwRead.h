@@ -10,6 +10,12 @@ class Controller;
 
 // Zeroes the buffer and reads length bytes with the opcode; mailbox byte 0 (word 0) as given.
 int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length);
+// dcmdRead of a whole block, mailbox all zero.
+template <class Block> int dcmdReadBlock(Controller* controller, u32 opcode, Block* block) {
+    return dcmdRead(controller, opcode, 0, block, sizeof *block);
+}
+// Sends the opcode with mailbox word 0 and the buffer as it is (null with length 0: no data).
+int dcmdSend(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length);
 
 // Length of the whole block from its first read: 0 when the first read already holds all of it,
 // kRefuseBlock when the counts cannot be right.

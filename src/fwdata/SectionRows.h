@@ -8,9 +8,12 @@ namespace json {
 class Object;
 }
 
-// A text of a fixed field, ending at its first NUL or at the end of the field.
+// A text of a field of room bytes, ending at its first NUL or at the end of the field.
+inline std::string fieldText(const char* field, size_t room) {
+    return std::string(field, strnlen(field, room));
+}
 template <size_t N> std::string fieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
+    return fieldText(field, N);
 }
 
 // "Driver Name" and "Driver Version" from the system services: 0, or the status of the request that

@@ -56,6 +56,26 @@ void LegacyParser::addTemplateWord(u16 id, const char* word) {
     }
 }
 
+int LegacyParser::consumeByteNumbers(List<Token*>* tokens, unsigned char position, u16 optionId, u8* values,
+                                     u32 count) {
+    if (consumeToken(tokens, position, optionId) != 0) {
+        return -1;
+    }
+    for (u32 i = 0; i < count; ++i) {
+        Token* number = tokenAt(tokens, u32(position) + 1 + i);
+        if (!number || number->getId() != TOKEN_NUMBER) {
+            return -1;
+        }
+        number->setProcessed(1);
+        TokenValueInt* value = dynamic_cast<TokenValueInt*>(number->getValue());
+        if (!value || value->getValue() < 0 || value->getValue() > 0xFF) {
+            return -1;
+        }
+        values[i] = u8(value->getValue());
+    }
+    return 0;
+}
+
 ParserHandler LegacyParser::findHandler(u16 id) const {
     for (u8 i = handlerCount; i > 0; --i) {
         if (handlers[i - 1].tokenId == id) {

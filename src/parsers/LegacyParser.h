@@ -71,6 +71,11 @@ protected:
         return 0;
     }
 
+    // Consumes the option at the position and the count number tokens right after it into values: 0, or
+    // -1 for fewer numbers, a number without value or one above 255 (which would name another item).
+    static int consumeByteNumbers(List<Token*>* tokens, unsigned char position, u16 optionId, u8* values,
+                                  u32 count);
+
     // One new PO(commandId, rest..., adapter) per adapter entry, in list order.
     template <class PO, class... Rest> ArrayList<ParsedObject*>* buildPerAdapter(const Rest&... rest) {
         ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(adapterList.size());

@@ -16,10 +16,6 @@ namespace {
 
 const char kOperationName[] = "AdpAll information";
 
-template <class B> int readBlock(Controller* controller, u32 opcode, B* block) {
-    return dcmdRead(controller, opcode, 0, block, sizeof *block);
-}
-
 } // namespace
 
 AdpAllInfoCp::AdpAllInfoCp() {
@@ -34,37 +30,37 @@ int AdpAllInfoCp::process(CpController* unit, ParsedObject* parsed) {
     }
     Controller* controller = unit->getController();
     // Without the manufacturing record the report goes on with dates of 00/00/00.
-    if (readBlock(controller, kOpMfgRecordRead, &blocks.record) != 0) {
+    if (dcmdReadBlock(controller, kOpMfgRecordRead, &blocks.record) != 0) {
         printMessage(MSG_OPERATION_FAILED, number, kOperationName);
         std::memset(&blocks.record, 0, sizeof blocks.record);
     }
     blocks.postDelay = kDefaultPostDelay;
-    if (readBlock(controller, kOpFwSettingsRead, &blocks.settings) == 0) {
+    if (dcmdReadBlock(controller, kOpFwSettingsRead, &blocks.settings) == 0) {
         blocks.postDelay = postDelayOf(blocks.settings);
     }
     OemRecord oem;
-    if (readBlock(controller, kOpOemRecordRead, &oem) == 0) {
+    if (dcmdReadBlock(controller, kOpOemRecordRead, &oem) == 0) {
         blocks.clusterDisable = oem.clusterDisable;
         blocks.sasDisable = oem.sasDisabled;
     } else {
         blocks.clusterDisable = 1;
         blocks.sasDisable = 0;
     }
-    int status = readBlock(controller, kOpMfcDefaultsRead, &blocks.defaults);
+    int status = dcmdReadBlock(controller, kOpMfcDefaultsRead, &blocks.defaults);
     if (status != 0) {
         std::memset(&blocks.defaults, 0, sizeof blocks.defaults);
         printMessage(MSG_OPERATION_FAILED, number, kOperationName);
         return status;
     }
     const i32 validLength = defaultsValidLength(blocks.defaults);
-    status = readBlock(controller, kOpCtrlInfoRead, &blocks.info);
+    status = dcmdReadBlock(controller, kOpCtrlInfoRead, &blocks.info);
     if (status != 0) {
         std::memset(&blocks.info, 0, sizeof blocks.info);
         printMessage(MSG_OPERATION_FAILED, number, kOperationName);
         return status;
     }
-    int result = readBlock(controller, kOpCtrlTimeRead, &blocks.time);
-    blocks.secondStatus = readBlock(controller, kOpBbuFruRead, &blocks.second);
+    int result = dcmdReadBlock(controller, kOpCtrlTimeRead, &blocks.time);
+    blocks.secondStatus = dcmdReadBlock(controller, kOpBbuFruRead, &blocks.second);
     if (blocks.secondStatus == 0) {
         result = 0;
     }

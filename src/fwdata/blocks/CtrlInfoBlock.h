@@ -140,6 +140,8 @@ static_assert(offsetof(CtrlInfoBlock, hostInterface) == 32, "host interface");
 static_assert(offsetof(CtrlInfoBlock, frontendPortCount) == 39, "front-end ports");
 static_assert(offsetof(CtrlInfoBlock, frontendPorts) == 40, "front-end port addresses");
 static_assert(offsetof(CtrlInfoBlock, deviceInterface) == 104, "device interface");
+// The bit of deviceInterface that lets a phy's rate limit be 12 Gb/s.
+constexpr uint8_t kDeviceInterfaceSas12G = 0x20;
 static_assert(offsetof(CtrlInfoBlock, backendPortCount) == 111, "back-end ports");
 static_assert(offsetof(CtrlInfoBlock, backendPorts) == 112, "back-end port addresses 0-7");
 static_assert(offsetof(CtrlInfoBlock, imageComponentCount) == 180, "image count");

@@ -1,0 +1,18 @@
+#include "CpMgmt/CmdPro/PhyRate.h"
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/PhyTableBlock.h"
+
+PhyRateCheck checkPhyRate(Controller* controller, u8 code) {
+    CtrlInfoBlock info;
+    PhyRateCheck check{dcmdReadBlock(controller, kOpCtrlInfoRead, &info), false};
+    check.unsupported =
+        check.status == 0 && code == kPhyRate12G && (info.deviceInterface & kDeviceInterfaceSas12G) == 0;
+    return check;
+}
+
+int sendPhyRate(Controller* controller, u8 phy, u8 code) {
+    return dcmdSend(controller, kOpPhySpeedSet, u32(phy) | u32(code) << 8, nullptr, 0);
+}

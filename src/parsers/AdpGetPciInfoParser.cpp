@@ -1,0 +1,10 @@
+#include "parsers/AdpGetPciInfoParser.h"
+
+#include "cmdline/ParserFactory.h"
+
+AdpGetPciInfoParser::AdpGetPciInfoParser(u16 commandId)
+    : AdapterOnlyParser<AdpGetPciInfoParsedObject>(commandId, "AdpGetPciInfo") {
+    registerOwnCommandWord();
+}
+
+static ParserFactoryRegistration<AdpGetPciInfoParser> registration;
