@@ -59,6 +59,9 @@ private:
     int addInquiryData(u8 interfaceType, json::Object& section);
     // The Policies/Settings section of the detail over the record read.
     void addPolicies(json::Object& section);
+    // The connected ports of the record read: each set bit of the ports byte ("%d "), or with more than
+    // eight phys the port of each path that has a SAS address ("%d(path0) ", "%d(path1) ").
+    std::string connectedPortsText(bool morePhys);
     // The allowed-operations word, read afresh: 0 with *supported 0 when the controller reports none.
     int readAllowedOps(u8* supported);
     int wordBit(u8 bit, u8* out);

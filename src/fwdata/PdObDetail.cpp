@@ -202,27 +202,7 @@ void PdDataZed::addPolicies(json::Object& section) {
     Adapter* adapter = controllerAdapter(controller);
     u8 morePhys = 0;
     if (adapter == nullptr || adapter->isMoreThan8PhysSupported(&morePhys) == 0) {
-        std::string ports;
-        u8* addresses = nullptr;
-        if (!morePhys) {
-            for (int bit = 0; bit < 8; ++bit) {
-                if (r.connectedPorts & (1 << bit)) {
-                    appendf(ports, "%d ", bit);
-                }
-            }
-        } else if (getSasAddress(&addresses) == 0 && addresses != nullptr) {
-            u64 first = 0;
-            u64 second = 0;
-            std::memcpy(&first, addresses, sizeof first);
-            std::memcpy(&second, addresses + sizeof first, sizeof second);
-            if (first != 0) {
-                appendf(ports, "%d(path0) ", r.connectedPorts & 0x0F);
-            }
-            if (second != 0) {
-                appendf(ports, "%d(path1) ", r.connectedPorts >> 4);
-            }
-        }
-        section["Connected Port Number"] = ports;
+        section["Connected Port Number"] = connectedPortsText(morePhys != 0);
     }
     section["Sequence Number"] = json::Integer(r.seqNum);
     section["Commissioned Spare"] = yesNo(r.piFlags & 0x80);
@@ -275,6 +255,31 @@ void PdDataZed::addPolicies(json::Object& section) {
             section["SasSataBridge CFG Version"] = rawChars(page + 150, 8);
         }
     }
+}
+
+std::string PdDataZed::connectedPortsText(bool morePhys) {
+    const ZedPdInfo& r = *info;
+    std::string ports;
+    u8* addresses = nullptr;
+    if (!morePhys) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if (r.connectedPorts & (1 << bit)) {
+                appendf(ports, "%d ", bit);
+            }
+        }
+    } else if (getSasAddress(&addresses) == 0 && addresses != nullptr) {
+        u64 first = 0;
+        u64 second = 0;
+        std::memcpy(&first, addresses, sizeof first);
+        std::memcpy(&second, addresses + sizeof first, sizeof second);
+        if (first != 0) {
+            appendf(ports, "%d(path0) ", r.connectedPorts & 0x0F);
+        }
+        if (second != 0) {
+            appendf(ports, "%d(path1) ", r.connectedPorts >> 4);
+        }
+    }
+    return ports;
 }
 
 int PdDataZed::getKeyId(std::string* out) {

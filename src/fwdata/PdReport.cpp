@@ -151,26 +151,7 @@ std::string PdDataZed::toPdListString() {
     bool queried = false;
     bool morePhys = adapterFlag(controller, &Adapter::isMoreThan8PhysSupported, &queried);
     if (queried) {
-        text += "Connected Port Number: ";
-        u8* addresses = nullptr;
-        if (!morePhys) {
-            for (int bit = 0; bit < 8; ++bit) {
-                if (r.connectedPorts & (1 << bit)) {
-                    appendf(text, "%d ", bit);
-                }
-            }
-        } else if (getSasAddress(&addresses) == 0 && addresses != nullptr) {
-            u64 first = 0;
-            u64 second = 0;
-            std::memcpy(&first, addresses, sizeof first);
-            std::memcpy(&second, addresses + 8, sizeof second);
-            if (first != 0) {
-                appendf(text, "%d(path0) ", r.connectedPorts & 0x0F);
-            }
-            if (second != 0) {
-                appendf(text, "%d(path1) ", r.connectedPorts >> 4);
-            }
-        }
+        text += "Connected Port Number: " + connectedPortsText(morePhys);
         text += "\n";
     }
     text += "Inquiry Data: ";
