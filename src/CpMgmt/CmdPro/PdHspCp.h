@@ -10,7 +10,8 @@ class PdHspParsedObject;
 
 class PdHspCp : public CommandProcessor {
 public:
-    // Result of a drive that is no disk or that the configuration holds in an array.
+    // Results of refused requests: no disk at the address, a drive of an array, a dedicated array
+    // position past the configuration.
     enum : int { kNoDisk = 12, kConfiguredDrive = 11, kNoSuchArray = 9 };
 
     ~PdHspCp() override {}
