@@ -122,6 +122,10 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     if (!enclosure && !dev.contains("recordOps")) {
         r->allowedOperations = sim::derivedRecordOps(ctrl, dev);
     }
+    uint16_t partner = 0;
+    if (!enclosure && !dev.contains("copybackPartner") && sim::copybackPartner(ctrl, dev, &partner)) {
+        r->copybackPartnerId = partner;
+    }
     int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
     bool member = !enclosure && sim::isArrayMember(ctrl, r->deviceId);
     r->ddfType = uint16_t((member || spare ? PD_DDF_CONFIGURED : 0) | (spare == 1 ? PD_DDF_GLOBAL_SPARE : 0) |

@@ -1,6 +1,6 @@
 // Drive operations: state changes (0x02030100), rebuild (0x02040100/0200, suspend and resume
 // 0x020E0100), clear (0x02050100/0200), locate (0x02070100/0200), missing rows (0x02080100/0200),
-// removal (0x02090100/0200) and hot-spare removal (0x04050000). Mailbox word 0 is the drive reference
+// removal (0x02090100/0200) and hot-spare removal (0x04050000); copyback and erase: sim/pd_copyback.cpp. Mailbox word 0 is the drive reference
 // (device id, sequence number above it); locate names the device id alone. A refusal changes nothing;
 // a change advances the drive's sequence number, posts its events and re-derives the states of the
 // virtual drives over the drive's array.
@@ -29,9 +29,6 @@ enum : uint8_t {
 };
 
 enum : uint8_t { kVdOffline = 0, kVdPartiallyDegraded = 1, kVdDegraded = 2, kVdOptimal = 3 };
-
-// Record operation bits.
-enum : uint32_t { kRecMakeJbod = 1u << 18, kRecSuspendRebuild = 1u << 20, kRecResumeRebuild = 1u << 21 };
 
 const Json& progressOf(const Json& drive) {
     return list(drive, "progress");
@@ -127,17 +124,6 @@ void rederiveVds(Json& ctrl, uint16_t ref) {
     }
 }
 
-void postDriveEvent(Json& ctrl, const Json& drive, const EventCode& event) {
-    uint8_t args[4];
-    pdRefArg(ctrl, drive, args);
-    postEvent(ctrl, event, args, sizeof args);
-}
-
-void advanceSeq(Json& drive) {
-    drive["seq"] = driveSeq(drive) + 1;
-    markDirty();
-}
-
 // The array position of a member drive, or false.
 bool arrayOf(Json& ctrl, uint16_t deviceId, uint16_t* ref) {
     MemberPlace place{};
@@ -148,48 +134,9 @@ bool arrayOf(Json& ctrl, uint16_t deviceId, uint16_t* ref) {
     return true;
 }
 
-// A state change: the new state, the sequence number, the event and the virtual drives over the array.
-void changeState(Json& ctrl, Json& drive, uint8_t from, uint8_t to) {
-    setDriveState(drive, to);
-    advanceSeq(drive);
-    uint8_t args[12] = {};
-    pdRefArg(ctrl, drive, args);
-    args[4] = from;
-    args[8] = to;
-    postEvent(ctrl, kEventPdStateChange, args, sizeof args);
-    uint16_t ref = 0;
-    if (arrayOf(ctrl, uint16_t(num(drive, "deviceId", kNoDeviceId)), &ref)) {
-        rederiveVds(ctrl, ref);
-    }
-}
-
 void endRebuild(Json& drive) {
     setBit(drive, "active", kPdOpRebuild, false);
     setBit(drive, "suspended", kPdOpRebuild, false);
-}
-
-// What a command may do with a drive under way: a clear lets only its stop through; a rebuild lets
-// through its stop, suspend and resume and the state change to online.
-enum class Busy { None, ClearStop, RebuildOp };
-
-// The drive of a mailbox reference, checked: unknown 0x0C, stale sequence number 4, busy 0x25 / 0x1C.
-int refDrive(DcmdCall& call, Busy allowed, Json** out) {
-    const uint32_t ref = call.mboxWord(0);
-    Json* drive = findDisk(call.ctrl, uint16_t(ref & 0xFFFF));
-    if (drive == nullptr) {
-        return kStatusNoDevice;
-    }
-    if (driveSeq(*drive) != (ref >> 16)) {
-        return kFwStatusStaleDriveRef;
-    }
-    if (running(*drive, kPdOpClear) && allowed != Busy::ClearStop) {
-        return kFwStatusDriveClearing;
-    }
-    if (running(*drive, kPdOpRebuild) && allowed != Busy::RebuildOp) {
-        return kFwStatusRebuildRunning;
-    }
-    *out = drive;
-    return kStatusOk;
 }
 
 bool stateChangeAllowed(uint8_t from, uint8_t to) {
@@ -460,15 +407,63 @@ bool advance(const Json& machine, Json& drive, const char* progressKey) {
 
 } // namespace
 
+void postDriveEvent(Json& ctrl, const Json& drive, const EventCode& event) {
+    uint8_t args[4];
+    pdRefArg(ctrl, drive, args);
+    postEvent(ctrl, event, args, sizeof args);
+}
+
+void advanceSeq(Json& drive) {
+    drive["seq"] = driveSeq(drive) + 1;
+    markDirty();
+}
+
+void changeState(Json& ctrl, Json& drive, uint8_t from, uint8_t to) {
+    setDriveState(drive, to);
+    advanceSeq(drive);
+    uint8_t args[12] = {};
+    pdRefArg(ctrl, drive, args);
+    args[4] = from;
+    args[8] = to;
+    postEvent(ctrl, kEventPdStateChange, args, sizeof args);
+    uint16_t ref = 0;
+    if (arrayOf(ctrl, uint16_t(num(drive, "deviceId", kNoDeviceId)), &ref)) {
+        rederiveVds(ctrl, ref);
+    }
+}
+
+int refDrive(DcmdCall& call, Busy allowed, Json** out, unsigned word) {
+    const uint32_t ref = call.mboxWord(word);
+    Json* drive = findDisk(call.ctrl, uint16_t(ref & 0xFFFF));
+    if (drive == nullptr) {
+        return kStatusNoDevice;
+    }
+    if (driveSeq(*drive) != (ref >> 16)) {
+        return kFwStatusStaleDriveRef;
+    }
+    if (running(*drive, kPdOpClear) && allowed != Busy::ClearStop) {
+        return kFwStatusDriveClearing;
+    }
+    if (running(*drive, kPdOpRebuild) && allowed != Busy::RebuildOp) {
+        return kFwStatusRebuildRunning;
+    }
+    *out = drive;
+    return kStatusOk;
+}
+
 uint32_t derivedRecordOps(const Json& ctrl, const Json& drive) {
     uint32_t bits = 0;
-    if (effectiveDriveState(ctrl, drive) == kUnconfiguredGood) {
+    const uint16_t state = effectiveDriveState(ctrl, drive);
+    if (state == kUnconfiguredGood) {
         bits |= kRecMakeJbod;
+    }
+    if (state == kOnline && isArrayMember(ctrl, uint16_t(num(drive, "deviceId", kNoDeviceId)))) {
+        bits |= kRecStartCopyback;
     }
     if (running(drive, kPdOpRebuild)) {
         bits |= suspended(drive, kPdOpRebuild) ? kRecResumeRebuild : kRecSuspendRebuild;
     }
-    return bits;
+    return bits | copybackRecordOps(ctrl, drive);
 }
 
 void advanceDriveProgress(const Json& machine, Json& ctrl, Json& drive) {
@@ -482,6 +477,7 @@ void advanceDriveProgress(const Json& machine, Json& ctrl, Json& drive) {
         markDirty();
         postDriveEvent(ctrl, drive, kEventPdClearDone);
     }
+    advanceCopybackErase(machine, ctrl, drive);
 }
 
 } // namespace sim

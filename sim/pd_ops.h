@@ -1,18 +1,56 @@
-// Drive operations (sim/pd_ops.cpp): what the drive record and the progress read take from them.
+// Drive operations (sim/pd_ops.cpp, sim/pd_copyback.cpp): what the handlers share, and what the drive
+// record and the progress read take from them.
 #pragma once
 
 #include <cstdint>
 
 #include "sim_api.h"
 
+struct PdProgressBlock;
+
 namespace sim {
 
-// The record's operation bits when the state names none: make JBOD on an unconfigured good drive,
-// suspend while a rebuild runs, resume while it is suspended.
-uint32_t derivedRecordOps(const Json& ctrl, const Json& drive);
+// Record operation bits.
+enum : uint32_t {
+    kRecStartCopyback = 1u << 14,
+    kRecStopCopyback = 1u << 15,
+    kRecMakeJbod = 1u << 18,
+    kRecSuspendRebuild = 1u << 20,
+    kRecResumeRebuild = 1u << 21,
+    kRecSuspendCopyback = 1u << 22,
+    kRecResumeCopyback = 1u << 23,
+};
 
-// After a progress read of the drive has been answered: a running, unsuspended rebuild or clear
-// advances by the step; one the read found at its end completes (a rebuilt drive goes online).
+// What a command may do with a drive under way: a clear lets only its stop through; a rebuild lets
+// through its stop, suspend and resume and the state change to online.
+enum class Busy { None, ClearStop, RebuildOp };
+
+// The drive of the mailbox reference in that word, checked: unknown 0x0C, stale sequence number 4,
+// busy 0x25 / 0x1C.
+int refDrive(DcmdCall& call, Busy allowed, Json** out, unsigned word = 0);
+
+// A state change: the new state, the sequence number, the event and the virtual drives over the array.
+void changeState(Json& ctrl, Json& drive, uint8_t from, uint8_t to);
+void advanceSeq(Json& drive);
+void postDriveEvent(Json& ctrl, const Json& drive, const EventCode& event);
+
+// The record's operation bits when the state names none: make JBOD on an unconfigured good drive,
+// start copyback on an online array member, suspend while a rebuild runs, resume while it is suspended,
+// and those of a copyback the drive takes part in.
+uint32_t derivedRecordOps(const Json& ctrl, const Json& drive);
+// Of a copyback the drive takes part in: stop, and suspend or (while suspended) resume.
+uint32_t copybackRecordOps(const Json& ctrl, const Json& drive);
+// The other drive of the copyback the drive takes part in; false when it takes part in none.
+bool copybackPartner(const Json& ctrl, const Json& drive, uint16_t* partner);
+
+// The copyback and the erase of the drive in its progress record.
+void addCopybackEraseProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b);
+
+// After a progress read of the drive has been answered: a running, unsuspended rebuild, clear,
+// copyback or erase advances by the step; one the read found at its end completes (a rebuilt drive
+// goes online, a copied one takes the source's row).
 void advanceDriveProgress(const Json& machine, Json& ctrl, Json& drive);
+// The copyback and erase part of it.
+void advanceCopybackErase(const Json& machine, Json& ctrl, Json& drive);
 
 } // namespace sim

@@ -1,5 +1,6 @@
 // Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"], with the bits of a
-// patrol read under way; the read advances a running rebuild or clear.
+// patrol read, a copyback and an erase under way; the read advances a running rebuild, clear, copyback
+// or erase.
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "patrol_read.h"
 #include "pd_ops.h"
@@ -17,6 +18,7 @@ SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgress
     PdProgressBlock b{};
     sim::readFields(sim::list(*drive, "progress"), sim::kPdProgressFields, &b);
     sim::addPatrolReadBits(call.ctrl, *drive, &b);
+    sim::addCopybackEraseProgress(call.ctrl, *drive, &b);
     call.reply(&b, sizeof b);
     sim::advanceDriveProgress(call.machine, call.ctrl, *drive);
     return 0;

@@ -1,15 +1,19 @@
-// Drive operations without data: state changes, rebuild, clear, locate, missing rows, removal and
-// hot-spare removal.
+// Drive operations without data: state changes, rebuild, clear, locate, missing rows, removal,
+// hot-spare removal, copyback, erase and instant secure erase.
 #include "fwdata/PdDataZed.h"
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "raid/PhysicalDevice.h"
 
 namespace {
 
-// Word 1 of the rebuild suspend command.
+// Word 1 of the rebuild and copyback suspend commands.
 enum : u32 { kSuspend = 0, kResume = 1 };
+
+// What an erase writes for a pattern given as 0.
+enum : u32 { kDefaultPatternA = 0xAA, kDefaultPatternB = 0x55 };
 
 } // namespace
 
@@ -94,4 +98,48 @@ int PdDataZed::resumeRebuild() {
 
 int PdDataZed::removeHotSpare() {
     return sendWithRef(kOpSpareRemove);
+}
+
+int PdDataZed::startCopyback(PhysicalDevice* destination) {
+    if (destination == nullptr) {
+        return -1;
+    }
+    u32 target = 0;
+    int status = destination->getPdRef(&target);
+    if (status != 0) {
+        return status;
+    }
+    u32 ref = 0;
+    status = getPdRef(&ref);
+    return status != 0 ? status : sendDcmd(kOpPdCopybackStart, target, ref);
+}
+
+int PdDataZed::stopCopyback() {
+    return sendWithRef(kOpPdCopybackStop);
+}
+
+int PdDataZed::suspendCopyback() {
+    return sendWithRef(kOpPdCopybackSuspend, kSuspend);
+}
+
+int PdDataZed::resumeCopyback() {
+    return sendWithRef(kOpPdCopybackSuspend, kResume);
+}
+
+int PdDataZed::secureErase() {
+    return sendWithRef(kOpPdSecureErase);
+}
+
+int PdDataZed::secureEraseForced() {
+    return sendWithRef(kOpPdSecureEraseForced);
+}
+
+int PdDataZed::startErase(u8 mode, u8 patternA, u8 patternB) {
+    const u32 a = patternA != 0 ? patternA : kDefaultPatternA;
+    const u32 b = patternB != 0 ? patternB : kDefaultPatternB;
+    return sendWithRef(kOpPdEraseStart, u32(mode) | a << 8 | b << 16);
+}
+
+int PdDataZed::stopErase() {
+    return sendWithRef(kOpPdEraseStop);
 }

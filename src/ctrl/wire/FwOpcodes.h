@@ -53,6 +53,7 @@ enum : int {
     kFwStatusRowNotMissing = 0x0A,  // the array row holds a drive
     kFwStatusDriveClearing = 0x25,  // the drive is being cleared
     kFwStatusRowOutOfRange = 0x28,  // the row is past the array's drives
+    kFwStatusNotSedCapable = 0x4D,  // instant secure erase of a drive that is not self-encrypting
 };
 
 // Data lengths of the firmware blocks: the frame tables give them to the opcodes, the block structs

@@ -1,5 +1,6 @@
-// The no-data drive operations against the simulator: the opcode and mailbox each one sends, and the
-// state change's own rules (unchanged state sends nothing, 95 passes, other failures become -1).
+// The no-data drive operations against the simulator: the opcode and mailbox each one sends (an erase
+// pattern of 0 goes out as its default), and the state change's own rules (unchanged state sends
+// nothing, 95 passes, other failures become -1).
 #include <string>
 
 #include "ctrl/wire/FwOpcodes.h"
@@ -51,6 +52,24 @@ TEST(PdOpsData, FramesOfTheNoDataOperations) {
          "080001000100000000000000"},
         {"remove hot spare", [](PhysicalDevice* p) { return p->removeHotSpare(); }, kOpSpareRemove,
          "080001000000000000000000"},
+        {"stop copyback", [](PhysicalDevice* p) { return p->stopCopyback(); }, kOpPdCopybackStop,
+         "080001000000000000000000"},
+        {"suspend copyback", [](PhysicalDevice* p) { return p->suspendCopyback(); }, kOpPdCopybackSuspend,
+         "080001000000000000000000"},
+        {"resume copyback", [](PhysicalDevice* p) { return p->resumeCopyback(); }, kOpPdCopybackSuspend,
+         "080001000100000000000000"},
+        {"secure erase", [](PhysicalDevice* p) { return p->secureErase(); }, kOpPdSecureErase,
+         "080001000000000000000000"},
+        {"forced secure erase", [](PhysicalDevice* p) { return p->secureEraseForced(); }, kOpPdSecureEraseForced,
+         "080001000000000000000000"},
+        {"erase, patterns given", [](PhysicalDevice* p) { return p->startErase(2, 0x0F, 0xF0); }, kOpPdEraseStart,
+         "08000100020FF00000000000"},
+        {"erase, default patterns", [](PhysicalDevice* p) { return p->startErase(0, 0, 0); }, kOpPdEraseStart,
+         "0800010000AA550000000000"},
+        {"erase, default pattern B", [](PhysicalDevice* p) { return p->startErase(1, 9, 0); }, kOpPdEraseStart,
+         "080001000109550000000000"},
+        {"stop erase", [](PhysicalDevice* p) { return p->stopErase(); }, kOpPdEraseStop,
+         "080001000000000000000000"},
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.name);
@@ -64,6 +83,20 @@ TEST(PdOpsData, FramesOfTheNoDataOperations) {
         EXPECT_EQ(m.fields(f.opcode, "mbox").front(), f.mbox);
         EXPECT_EQ(m.lengths(f.opcode).front(), 0u);
     }
+}
+
+// The copyback is sent by its source and names the destination first.
+TEST(PdOpsData, CopybackNamesTheDestinationFirst) {
+    SimMachine m(SimMachine::DefaultMachine{}, statusFault(kOpPdCopybackStart, 0x32, 1, -1));
+    PhysicalDevice* source = m.rm()->getPd(kDrive);
+    PhysicalDevice* destination = m.rm()->getPd(14);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    m.clearTrace();
+    EXPECT_EQ(source->startCopyback(destination), 0x32);
+    ASSERT_EQ(m.count(kOpPdCopybackStart), 1);
+    EXPECT_EQ(m.fields(kOpPdCopybackStart, "mbox").front(), "0E0001000800010000000000");
+    EXPECT_EQ(m.lengths(kOpPdCopybackStart).front(), 0u);
 }
 
 TEST(PdOpsData, FirmwareStateResults) {

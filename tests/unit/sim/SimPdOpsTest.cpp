@@ -1,6 +1,6 @@
 // The simulator's drive operations through the tool's data layer: each command's refusals (which
-// change nothing), its state changes, the virtual-drive states derived from the rows, and the
-// rebuild and clear progress.
+// change nothing), its state changes, the virtual-drive states derived from the rows, the rebuild,
+// clear, copyback and erase progress, and the instant secure erase.
 #include <functional>
 #include <string>
 
@@ -222,6 +222,214 @@ TEST(SimPdOps, RebuildEndsOnlineAtItsEnd) {
     EXPECT_EQ(c["drives"][0]["state"], "Online");
     EXPECT_EQ(c["drives"][0]["progress"]["active"], 0);
     EXPECT_EQ(c["vds"][0]["state"], 3);
+}
+
+// A copyback from drive 8 (VD 0) to drive 14 recorded as started.
+void copying(Json& c) {
+    c["drives"][6]["state"] = "Copyback";
+    c["drives"][6]["copyback"] = {{"source", 8}, {"progress", 0}, {"elapsed", 0}, {"suspended", false}};
+}
+
+int copyTo14(Machine& m, PhysicalDevice* source) {
+    return source->startCopyback(m.pd(slot(6)));
+}
+
+TEST(SimPdOps, CopybackStartRefusals) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> edit;
+        u16 source;
+        u16 destination;
+        int status;
+    } cases[] = {
+        {"an online destination", nullptr, slot(0), slot(1), kFwStatusWrongState},
+        {"an unconfigured source", nullptr, slot(7), slot(6), kFwStatusWrongState},
+        {"the hot spare as destination", nullptr, slot(0), slot(5), kFwStatusWrongState},
+        {"a source already copied", copying, slot(0), slot(7), kFwStatusWrongState},
+        {"a destination being erased", [](Json& c) { c["drives"][6]["erase"] = {{"mode", 0}}; }, slot(0), slot(6),
+         kFwStatusWrongState},
+        {"an offline source", [](Json& c) { offline(c, 0); }, slot(0), slot(6), kFwStatusWrongState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m("", c.edit);
+        const Json before = m.ctrl();
+        ASSERT_NE(m.pd(c.source), nullptr);
+        EXPECT_EQ(m.pd(c.source)->startCopyback(m.pd(c.destination)), c.status);
+        EXPECT_EQ(m.ctrl(), before) << "a refusal changes nothing";
+    }
+    Machine m("");
+    EXPECT_EQ(m.dcmd(0, kOpPdCopybackStart, wire::kDirNone, nullptr, 0, 0x0001000Eu, 0x00020008u),
+              kFwStatusStaleDriveRef);
+    EXPECT_EQ(m.dcmd(0, kOpPdCopybackStart, wire::kDirNone, nullptr, 0, 0x00010063u, 0x00010008u),
+              kFwStatusNoDevice);
+}
+
+TEST(SimPdOps, CopybackIsRecordedOnTheDestination) {
+    Machine m("");
+    ASSERT_EQ(copyTo14(m, m.pd(slot(0))), 0);
+    const Json c = m.ctrl();
+    EXPECT_EQ(c["drives"][6]["state"], "Copyback");
+    EXPECT_EQ(c["drives"][6]["copyback"]["source"], 8);
+    EXPECT_EQ(c["drives"][6]["copyback"]["progress"], 0);
+    EXPECT_EQ(c["drives"][6]["seq"], 2);
+    EXPECT_EQ(c["drives"][0]["seq"], 2);
+    EXPECT_EQ(c["arrays"][0]["drives"], Json::array({8, 9})) << "the source keeps its row until the end";
+}
+
+TEST(SimPdOps, CopybackStopSuspendAndResume) {
+    auto suspend = [](PhysicalDevice* p) { return p->suspendCopyback(); };
+    auto resume = [](PhysicalDevice* p) { return p->resumeCopyback(); };
+    auto stop = [](PhysicalDevice* p) { return p->stopCopyback(); };
+    auto held = [](Json& c) {
+        copying(c);
+        c["drives"][6]["copyback"]["suspended"] = true;
+    };
+    runCases({
+        {"stop of no copyback", "", nullptr, slot(6), stop, kFwStatusWrongState, nullptr},
+        {"stop on the source", "", copying, slot(0), stop, 0,
+         [](const Json& c) {
+             EXPECT_EQ(c["drives"][6]["state"], "UGood");
+             EXPECT_EQ(c["drives"][6].count("copyback"), 0u);
+             EXPECT_EQ(c["arrays"][0]["drives"], Json::array({8, 9}));
+         }},
+        {"suspend on the destination", "", copying, slot(6), suspend, 0,
+         [](const Json& c) { EXPECT_EQ(c["drives"][6]["copyback"]["suspended"], true); }},
+        {"suspend of a suspended copyback", "", held, slot(6), suspend, kFwStatusWrongState, nullptr},
+        {"resume on the source", "", held, slot(0), resume, 0,
+         [](const Json& c) { EXPECT_EQ(c["drives"][6]["copyback"]["suspended"], false); }},
+        {"resume of a running copyback", "", copying, slot(6), resume, kFwStatusWrongState, nullptr},
+        {"suspend of no copyback", "", nullptr, slot(0), suspend, kFwStatusWrongState, nullptr},
+    });
+}
+
+TEST(SimPdOps, CopybackProgressAndItsEnd) {
+    Machine m("", copying);
+    m.mergePatch({{"library", {{"progressStep", 50}}}});
+    auto hold = [&m](bool suspended) {
+        Json doc = m.readState();
+        doc["controllers"][0]["drives"][6]["copyback"]["suspended"] = suspended;
+        m.writeState(doc);
+    };
+    PdProgressBlock b{};
+    ASSERT_EQ(m.pd(slot(0))->getProgress(&b), 0);
+    EXPECT_EQ(b.active, kPdOpCopyback) << "the source reads the copyback too";
+    EXPECT_EQ(b.rebuildProgress, 0);
+    ASSERT_EQ(m.pd(slot(6))->getProgress(&b), 0);
+    EXPECT_EQ(b.rebuildProgress, 32768);
+    hold(true);
+    ASSERT_EQ(m.pd(slot(6))->getProgress(&b), 0);
+    EXPECT_EQ(b.suspended, kPdOpCopyback);
+    ASSERT_EQ(m.pd(slot(6))->getProgress(&b), 0);
+    EXPECT_EQ(b.rebuildProgress, 65535) << "a suspended copyback does not advance";
+    hold(false);
+    ASSERT_EQ(m.pd(slot(6))->getProgress(&b), 0);
+    EXPECT_EQ(b.active, kPdOpCopyback) << "the read at the end still answers it running";
+    const Json c = m.ctrl();
+    EXPECT_EQ(c["arrays"][0]["drives"], Json::array({14, 9}));
+    EXPECT_EQ(c["drives"][6]["state"], "Online");
+    EXPECT_EQ(c["drives"][6].count("copyback"), 0u);
+    EXPECT_EQ(c["drives"][0]["state"], "UGood");
+    EXPECT_EQ(c["vds"][0].value("state", 3), 3);
+    bool posted = false;
+    for (const Json& e : c["events"]["items"]) {
+        posted = posted || e.value("code", 0) == 0x7D;
+    }
+    EXPECT_TRUE(posted) << c["events"].dump();
+}
+
+TEST(SimPdOps, CopybackRecordBits) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> edit;
+        u16 drive;
+        u32 bits; // of bits 14, 15, 22 and 23
+    } cases[] = {
+        {"an online member", nullptr, slot(0), 1u << 14},
+        {"an unconfigured drive", nullptr, slot(6), 0},
+        {"the source of a copyback", copying, slot(0), 1u << 14 | 1u << 15 | 1u << 22},
+        {"the destination of a copyback", copying, slot(6), 1u << 15 | 1u << 22},
+        {"the destination of a suspended copyback",
+         [](Json& c) {
+             copying(c);
+             c["drives"][6]["copyback"]["suspended"] = true;
+         },
+         slot(6), 1u << 15 | 1u << 23},
+        {"a drive with its own bits", [](Json& c) { c["drives"][0]["recordOps"] = 1u << 15; }, slot(0), 1u << 15},
+    };
+    const u32 mask = 1u << 14 | 1u << 15 | 1u << 22 | 1u << 23;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m("", c.edit);
+        PhysicalDevice* pd = m.pd(c.drive);
+        ASSERT_NE(pd, nullptr);
+        u8 start = 0, stop = 0, suspend = 0, resume = 0;
+        ASSERT_EQ(pd->isStartCopybackAllowed(&start), 0);
+        pd->isStopCopybackAllowed(&stop);
+        pd->isSuspendCopybackAllowed(&suspend);
+        pd->isResumeCopybackAllowed(&resume);
+        const u32 bits = u32(start) << 14 | u32(stop) << 15 | u32(suspend) << 22 | u32(resume) << 23;
+        EXPECT_EQ(bits & mask, c.bits);
+    }
+}
+
+TEST(SimPdOps, EraseAndSecureErase) {
+    auto erase = [](u8 mode, u8 a, u8 b) {
+        return [mode, a, b](PhysicalDevice* p) { return p->startErase(mode, a, b); };
+    };
+    auto stopErase = [](PhysicalDevice* p) { return p->stopErase(); };
+    auto secure = [](PhysicalDevice* p) { return p->secureErase(); };
+    auto erasing = [](Json& c) { c["drives"][6]["erase"] = {{"mode", 0}, {"progress", 0}}; };
+    runCases({
+        {"erase of an online drive", "", nullptr, slot(0), erase(0, 0, 0), kFwStatusWrongState, nullptr},
+        {"erase of the hot spare", "", nullptr, slot(5), erase(0, 0, 0), kFwStatusWrongState, nullptr},
+        {"erase of an unconfigured drive", "", nullptr, slot(6), erase(2, 9, 0), 0,
+         [](const Json& c) {
+             const Json& op = c["drives"][6]["erase"];
+             EXPECT_EQ(op["mode"], 2);
+             EXPECT_EQ(op["patternA"], 9);
+             EXPECT_EQ(op["patternB"], 0x55);
+             EXPECT_EQ(op["progress"], 0);
+             EXPECT_EQ(c["drives"][6]["seq"], 2);
+         }},
+        {"erase of a drive being erased", "", erasing, slot(6), erase(0, 0, 0), kFwStatusWrongState, nullptr},
+        {"stop of no erase", "", nullptr, slot(6), stopErase, kFwStatusWrongState, nullptr},
+        {"stop of an erase", "", erasing, slot(6), stopErase, 0,
+         [](const Json& c) { EXPECT_EQ(c["drives"][6].count("erase"), 0u); }},
+        {"secure erase of an array member", "sed.json", nullptr, slot(0), secure, kFwStatusWrongState, nullptr},
+        {"secure erase of a drive that is not self-encrypting", "", nullptr, slot(6), secure,
+         kFwStatusNotSedCapable, nullptr},
+        {"secure erase of a foreign locked drive", "sed.json",
+         [](Json& c) { c["drives"][6]["keyId"] = "old"; }, slot(6), secure, 0,
+         [](const Json& c) {
+             const Json& d = c["drives"][6];
+             EXPECT_EQ(d["security"], 1);
+             EXPECT_EQ(d["foreign"], false);
+             EXPECT_EQ(d.count("keyId"), 0u);
+             EXPECT_EQ(d["seq"], 2);
+         }},
+        {"forced secure erase of a JBOD drive", "sed.json", [](Json& c) { c["drives"][7]["state"] = "JBOD"; },
+         slot(7), [](PhysicalDevice* p) { return p->secureEraseForced(); }, 0,
+         [](const Json& c) { EXPECT_EQ(c["drives"][7]["state"], "UGood"); }},
+    });
+    Machine m("");
+    EXPECT_EQ(m.dcmd(0, kOpPdEraseStart, wire::kDirToDevice, nullptr, 0, 0x0001000Eu, 3u), kFwStatusInvalidArgs);
+}
+
+TEST(SimPdOps, EraseEndsAtItsEnd) {
+    Machine m("");
+    m.mergePatch({{"library", {{"progressStep", 100}}}});
+    PhysicalDevice* pd = m.pd(slot(6));
+    ASSERT_EQ(pd->startErase(1, 0, 0), 0);
+    PdProgressBlock b{};
+    ASSERT_EQ(pd->getProgress(&b), 0);
+    EXPECT_EQ(b.active, kPdOpErase);
+    EXPECT_EQ(b.clearProgress, 0);
+    ASSERT_EQ(pd->getProgress(&b), 0);
+    EXPECT_EQ(b.clearProgress, 65535);
+    EXPECT_EQ(m.ctrl()["drives"][6].count("erase"), 0u);
+    ASSERT_EQ(pd->getProgress(&b), 0);
+    EXPECT_EQ(b.active, 0u);
 }
 
 } // namespace

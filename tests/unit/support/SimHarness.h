@@ -237,12 +237,14 @@ public:
         std::memset(b, 0, sizeof *b);
         return send(wire::kPktTypeLibrary, wire::kPktCmdListControllers, 0, b, sizeof *b);
     }
-    int dcmd(uint32_t ctrl, uint32_t opcode, uint8_t dir, void* buf, uint32_t length, uint32_t mbox0 = 0) {
+    int dcmd(uint32_t ctrl, uint32_t opcode, uint8_t dir, void* buf, uint32_t length, uint32_t mbox0 = 0,
+             uint32_t mbox1 = 0) {
         wire::FwCmdDescriptor d{};
         d.dataLength = length;
         d.opcode = opcode;
         d.direction = dir;
         d.mbox[0] = mbox0;
+        d.mbox[1] = mbox1;
         d.dataAddress = addr(buf);
         return send(wire::kPktTypeFirmware, wire::kPktCmdFirmware, ctrl, &d, sizeof d);
     }
