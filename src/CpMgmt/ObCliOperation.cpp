@@ -113,6 +113,14 @@ std::string ObCliRootCp::driveRowName(u8 controller, u16 enclosure, u8 slot) {
     return drivePathText(controller, enclosure, slot);
 }
 
+std::string ObCliRootCp::driveName(PhysicalDevice* drive) {
+    u16 enclosure = 0;
+    u8 slot = 0;
+    drive->getEnclDeviceId(&enclosure);
+    drive->getSlotNumber(&slot);
+    return driveRowName(getControllerId(), enclosure, slot);
+}
+
 int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
                              const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
                              const DriveListCheck& check) {
@@ -131,16 +139,17 @@ int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
         }
     }
     u8 collective = detailedStatus->Empty() ? 0 : kCollectiveFailure;
+    resolvedDriveCount = drives.size();
     for (u32 i = 0; i < drives.size(); ++i) {
         PhysicalDevice* drive = drives.get(i);
-        u16 enclosure = 0;
-        u8 slot = 0;
-        drive->getEnclDeviceId(&enclosure);
-        drive->getSlotNumber(&slot);
-        std::string name = driveRowName(getControllerId(), enclosure, slot);
+        std::string name = driveName(drive);
         DriveOutcome outcome = step(drive);
+        if (outcome.endsCommand) {
+            setStatus(u32(-1), outcome.refusal);
+            return -1;
+        }
         if (!outcome.refusal.empty()) {
-            addDriveStatusRow(name.c_str(), outcome.refusal.c_str(), u32(-1));
+            addDriveStatusRow(name.c_str(), outcome.refusal.c_str(), u32(outcome.status));
             collective = kCollectiveFailure;
         } else if (outcome.status != 0) {
             char text[kFwTextSize] = {0};

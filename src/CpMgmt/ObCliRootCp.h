@@ -136,19 +136,26 @@ protected:
     // success's description is the success text. 1 on failure, else 0.
     int endWithOperation(int status, const std::string& operation, const std::string& successText,
                          json::Array& rows);
-    // One drive's step: firmware status (0 success) or a refusal text decided before any firmware command.
-    // A failure's row shows the status text, or the step's own message when it gives one.
+    // One drive's step: firmware status (0 success) or a refusal text decided before any firmware command
+    // (its row shows the status, -1 unless a query failed). A failure's row shows the status text, or the
+    // step's own message when it gives one. An ending refusal ends the whole command with status -1 and
+    // its text as the description.
     struct DriveOutcome {
         int status;
         std::string refusal;
         std::string message;
+        bool endsCommand;
         static DriveOutcome done(int firmwareStatus) {
-            return DriveOutcome{firmwareStatus, std::string(), std::string()};
+            return DriveOutcome{firmwareStatus, std::string(), std::string(), false};
         }
-        static DriveOutcome refused(const std::string& text) { return DriveOutcome{-1, text, std::string()}; }
+        static DriveOutcome refused(const std::string& text) { return DriveOutcome{-1, text, std::string(), false}; }
+        static DriveOutcome refusedWith(int status, const std::string& text) {
+            return DriveOutcome{status, text, std::string(), false};
+        }
         static DriveOutcome failed(int status, const std::string& text) {
-            return DriveOutcome{status, std::string(), text};
+            return DriveOutcome{status, std::string(), text, false};
         }
+        static DriveOutcome ending(const std::string& text) { return DriveOutcome{-1, text, std::string(), true}; }
     };
     // A look at the resolved drives before any step: 0 goes on; else the run ends with that status and
     // the check has recorded the envelope's text.
@@ -159,8 +166,12 @@ protected:
     int runOnDrives(CpController* unit, CmdObject* command,
                     const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
                     const DriveListCheck& check = DriveListCheck());
+    // The number of drives the running runOnDrives resolved.
+    u32 resolvedDriveCount = 0;
     // The name of a drive row: "/c%d/e%d/s%d", or "/c%d/s%d" without an enclosure (65535).
     static std::string driveRowName(u8 controller, u16 enclosure, u8 slot);
+    // The same for a drive of the running command's controller.
+    std::string driveName(PhysicalDevice* drive);
 
     json::Array* detailedStatus;
     json::Array* responseArray;

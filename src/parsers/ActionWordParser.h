@@ -62,6 +62,9 @@ public:
 protected:
     enum : u8 { MAX_ACTIONS = 8 };
 
+    // The token id of the action word read; 0 while none was.
+    u16 getAction() const { return action; }
+
     // commandWord and the action words with their usage spellings, in template order.
     struct Word {
         u16 id;

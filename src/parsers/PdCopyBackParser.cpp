@@ -1,0 +1,68 @@
+#include "parsers/PdCopyBackParser.h"
+
+#include "cmdline/ParserFactory.h"
+#include "parsers/ParserUtil.h"
+#include "parsers/SharedPdList.h"
+
+PdCopyBackParsedObject::PdCopyBackParsedObject(u16 commandId, List<PdIdListObject*>* drives, u16 action,
+                                               u8 adapter)
+    : ParsedObject(commandId, adapter), drives(copyPdIdList(drives)), action(action) {
+    if (this->drives == nullptr) {
+        this->drives = new ArrayList<PdIdListObject*>(4);
+    }
+}
+
+PdCopyBackParsedObject::~PdCopyBackParsedObject() {
+    deletePdIdList(drives);
+}
+
+ParsedObject* PdCopyBackParsedObject::clone() {
+    return new PdCopyBackParsedObject(getCommandId(), drives, action, getAdapter());
+}
+
+PdCopyBackParser::PdCopyBackParser(u16 commandId)
+    : ActionWordParser<PdCopyBackParsedObject>(commandId, "PDCpyBk",
+                                               {{TOKEN_START, "Start"},
+                                                {TOKEN_STOP, "Stop"},
+                                                {TOKEN_SUSPEND, "Suspend"},
+                                                {TOKEN_RESUME, "Resume"},
+                                                {TOKEN_SHOWPROG, "ShowProg"},
+                                                {TOKEN_PROGDSPLY, "ProgDsply"}}),
+      drives(4) {
+    registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &PdCopyBackParser::handleDriveList);
+    registerMember(TOKEN_PHYSDRV, this, &PdCopyBackParser::handlePhysDrv);
+}
+
+PdCopyBackParser::~PdCopyBackParser() {
+    for (u32 i = 0; i < drives.size(); ++i) {
+        delete drives.get(i);
+    }
+}
+
+int PdCopyBackParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
+    return consumeToken(tokens, position, TOKEN_PHYSDRV);
+}
+
+int PdCopyBackParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
+    ArrayList<EnclSlotId*>* items = nullptr;
+    if (ParserUtil::takeDriveList(tokens, position, &items) != 0 || items == nullptr) {
+        return -1;
+    }
+    for (u32 i = 0; i < items->size(); ++i) {
+        EnclSlotId* item = items->get(i);
+        if (item != nullptr) {
+            drives.add(new PdIdListObject(item->getEnclId(), item->getSlot(), -1, -1));
+        }
+    }
+    deleteWithEntries(items);
+    return 0;
+}
+
+ArrayList<ParsedObject*>* PdCopyBackParser::parse(List<Token*>* tokens) {
+    if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || getAction() == 0) {
+        return nullptr;
+    }
+    return buildPerAdapter<PdCopyBackParsedObject>(static_cast<List<PdIdListObject*>*>(&drives), getAction());
+}
+
+static ParserFactoryRegistration<PdCopyBackParser> registration;
