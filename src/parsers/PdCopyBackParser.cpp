@@ -1,8 +1,6 @@
 #include "parsers/PdCopyBackParser.h"
 
 #include "cmdline/ParserFactory.h"
-#include "parsers/ParserUtil.h"
-#include "parsers/SharedPdList.h"
 
 PdCopyBackParsedObject::PdCopyBackParsedObject(u16 commandId, List<PdIdListObject*>* drives, u16 action,
                                                u8 adapter)
@@ -44,18 +42,7 @@ int PdCopyBackParser::handlePhysDrv(List<Token*>* tokens, unsigned char position
 }
 
 int PdCopyBackParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
-    ArrayList<EnclSlotId*>* items = nullptr;
-    if (ParserUtil::takeDriveList(tokens, position, &items) != 0 || items == nullptr) {
-        return -1;
-    }
-    for (u32 i = 0; i < items->size(); ++i) {
-        EnclSlotId* item = items->get(i);
-        if (item != nullptr) {
-            drives.add(new PdIdListObject(item->getEnclId(), item->getSlot(), -1, -1));
-        }
-    }
-    deleteWithEntries(items);
-    return 0;
+    return appendPdIdList(tokenAt(tokens, position), &drives);
 }
 
 ArrayList<ParsedObject*>* PdCopyBackParser::parse(List<Token*>* tokens) {

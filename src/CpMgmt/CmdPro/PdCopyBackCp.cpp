@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
+#include "CpMgmt/CmdPro/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
-#include "core/Selectors.h"
 #include "core/IdList.h"
+#include "core/Selectors.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "parsers/PdCopyBackParser.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 
@@ -46,17 +46,9 @@ const HoldTexts kResume = {"Failed to get copyback resume allowed. pdid = ",
 PhysicalDevice* findListed(CpController* unit, RaidManager* manager, int adapter, PdIdListObject* item,
                            int* status) {
     u16 enclosure = item->getEnclId();
-    *status = CommandProcessor::resolveEnclosureId(unit, &enclosure);
-    if (*status != 0) {
-        return nullptr;
-    }
-    EnclSlotId place(enclosure, item->getSlot());
-    PhysicalDevice* pd = manager->getPdBySlot(&place);
-    if (pd == nullptr) {
-        printMessage(MSG_PD_NOT_FOUND, adapter, u16ToText(enclosure), int(item->getSlot()));
-        *status = -1;
-    }
-    return pd;
+    PhysicalDevice* pd = nullptr;
+    *status = findListedDrive(unit, manager, adapter, &enclosure, item->getSlot(), &pd);
+    return *status == 0 ? pd : nullptr;
 }
 
 // Suspend and resume tell their outcome as text only; the result stays 0.
