@@ -110,6 +110,29 @@ TEST(AdapterPhys, LinkSpeedIsSetThroughTheMailbox) {
     EXPECT_EQ(data.setPhyLinkSpeed(4, 2), 3) << "no phy 4: the firmware's refusal is passed on";
 }
 
+// Only the rate codes are taken; anything else is refused with the phy's rate kept.
+TEST(AdapterPhys, LinkSpeedOutsideTheRateCodesIsRefused) {
+    SimMachine sim(phys(4, ", \"linkRate\": 4"));
+    AdapterDataZed data(sim.controller());
+    for (u8 code : {3, 5, 6, 7, 9, 16, 32, 255}) {
+        EXPECT_EQ(data.setPhyLinkSpeed(2, code), 3) << int(code);
+    }
+    EXPECT_EQ(sim.readState()["controllers"][0]["phys"][2]["linkRate"], 4);
+}
+
+// The identifier, attached-device and target bytes of a record come from the phy's members.
+TEST(AdapterPhys, RecordCarriesIdentifierAndAttachedDevice) {
+    SimMachine sim(
+        phys(3, ", \"phyIdentifier\": 9, \"deviceBits\": 200, \"targetBits\": 2, \"linkRate\": 8"));
+    AdapterDataZed data(sim.controller());
+    u8 entry[16] = {};
+    ASSERT_EQ(data.getPhyInfo(entry, 2), 0);
+    EXPECT_EQ(entry[8], 9);
+    EXPECT_EQ(entry[12], 200);
+    EXPECT_EQ(entry[13], 2);
+    EXPECT_EQ(entry[14], 8 << 2);
+}
+
 TEST(AdapterPhys, ErrorCountersAddressTheirPhy) {
     struct Case {
         const char* name;
