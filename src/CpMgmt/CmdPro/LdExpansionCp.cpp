@@ -1,6 +1,7 @@
 #include "CpMgmt/CmdPro/LdExpansionCp.h"
 
 #include "CpMgmt/CmdPro/ExpansionRoom.h"
+#include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -64,27 +65,21 @@ int LdExpansionRun::open(CpController* unit, LdParsedObject* parsed, int percent
         return 1;
     }
     manager->sortVdList(list);
-    positions = po->getLd(0) == ALL_LOGICAL_DRIVES ? count : po->getLdCount();
+    vdCount = count;
     *result = 0;
     return 0;
 }
 
 int LdExpansionRun::walk(const std::function<bool(VirtualDisk*, int*)>& visit) {
+    const LdListWalk positions(manager, po, list, vdCount);
     int result = 0;
-    const bool all = po->getLd(0) == ALL_LOGICAL_DRIVES;
-    for (u32 i = 0; i < positions; ++i) {
+    for (u32 i = 0; i < positions.size(); ++i) {
+        u8 target = 0;
         VirtualDisk* vd = nullptr;
-        if (all) {
-            vd = i < list->size() ? list->get(i) : nullptr;
-        } else {
-            const u8 target = po->getLd(u8(i));
-            vd = manager->isVdInConfig(target, 0) ? findVdByTarget(list, target) : nullptr;
-            if (vd == nullptr) {
-                printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
-                result = -1;
-            }
-        }
-        if (vd != nullptr && visit(vd, &result)) {
+        if (positions.at(i, &target, &vd) == LdListWalk::kUnknown) {
+            printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
+            result = -1;
+        } else if (vd != nullptr && visit(vd, &result)) {
             break;
         }
     }

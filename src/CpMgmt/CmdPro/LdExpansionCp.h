@@ -25,7 +25,7 @@ private:
     RaidManager* manager = nullptr;
     LdParsedObject* po = nullptr;
     List<VirtualDisk*>* list = nullptr;
-    u32 positions = 0;
+    u8 vdCount = 0;
 };
 
 class LdExpansionCp : public CommandProcessor {
