@@ -109,6 +109,11 @@ int ObCliRootCp::endWithOperation(int status, const std::string& operation, cons
     return int(envelope);
 }
 
+bool ObCliRootCp::driveAllows(PhysicalDevice* drive, int (PhysicalDevice::*query)(u8*)) {
+    u8 allowed = 0;
+    return (drive->*query)(&allowed) == 0 && allowed == 1;
+}
+
 std::string ObCliRootCp::driveRowName(u8 controller, u16 enclosure, u8 slot) {
     return drivePathText(controller, enclosure, slot);
 }

@@ -156,7 +156,11 @@ protected:
             return DriveOutcome{status, std::string(), text, false};
         }
         static DriveOutcome ending(const std::string& text) { return DriveOutcome{-1, text, std::string(), true}; }
+        // The controller's allowed operations do not permit it.
+        static DriveOutcome notAllowed() { return refused("Operation not allowed."); }
     };
+    // Whether the drive's permission query answered 1; a query that fails refuses.
+    static bool driveAllows(PhysicalDevice* drive, int (PhysicalDevice::*query)(u8*));
     // A look at the resolved drives before any step: 0 goes on; else the run ends with that status and
     // the check has recorded the envelope's text.
     using DriveListCheck = std::function<int(List<PhysicalDevice*>& drives)>;

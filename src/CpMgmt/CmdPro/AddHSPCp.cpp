@@ -65,13 +65,10 @@ int AddHSPCp::process(CpController* unit, ParsedObject* parsed) {
     const u8 revertible = objects.countObjects(TOKEN_NONREVERTIBLE) == 0 ? 1 : 0;
     const u8 affinity = objects.countObjects(TOKEN_ENCL_AFFINITY) != 0 ? 1 : 0;
     return runOnDrives(unit, command, [&](PhysicalDevice* drive) {
-        // Only answers the controller gave count; a failing query refuses.
-        u8 allowed = 0;
-        if (drive->isMakeHotSpareAllowed(&allowed) != 0 || allowed != 1) {
-            return DriveOutcome::refused("Operation not allowed.");
+        if (!driveAllows(drive, &PhysicalDevice::isMakeHotSpareAllowed)) {
+            return DriveOutcome::notAllowed();
         }
-        u8 good = 0;
-        if (drive->isUnconfiguredGood(&good) != 0 || good != 1) {
+        if (!driveAllows(drive, &PhysicalDevice::isUnconfiguredGood)) {
             return DriveOutcome::refused("Drive is not configurable.");
         }
         return DriveOutcome::done(drive->makeHotSpare(dedicated.get(), revertible, affinity));

@@ -11,10 +11,8 @@ public:
     int process(CpController* unit, ParsedObject* parsed) override {
         CmdObject* command = parsedAs<CmdObject>(parsed);
         return runOnDrives(unit, command, [](PhysicalDevice* drive) {
-            // Only an answer the controller gave counts; a failing query refuses.
-            u8 allowed = 0;
-            if (drive->isRemoveHotSpareAllowed(&allowed) != 0 || allowed != 1) {
-                return DriveOutcome::refused("Operation not allowed.");
+            if (!driveAllows(drive, &PhysicalDevice::isRemoveHotSpareAllowed)) {
+                return DriveOutcome::notAllowed();
             }
             return DriveOutcome::done(drive->removeHotSpare());
         });

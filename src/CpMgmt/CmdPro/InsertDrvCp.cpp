@@ -92,11 +92,8 @@ int InsertDrvCp::process(CpController* unit, ParsedObject* parsed) {
     return runOnDrives(
         unit, command,
         [&](PhysicalDevice* drive) {
-            // Only a permission the controller gave counts.
-            u8 allowed = 0;
-            drive->isReplaceMissingAllowed(&allowed);
-            if (allowed != 1) {
-                return DriveOutcome::refused("Operation not allowed.");
+            if (!driveAllows(drive, &PhysicalDevice::isReplaceMissingAllowed)) {
+                return DriveOutcome::notAllowed();
             }
             return DriveOutcome::done(drive->replaceMissing(ref, u8(row)));
         },

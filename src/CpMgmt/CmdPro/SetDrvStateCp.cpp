@@ -33,7 +33,6 @@ const StateWord kStateWords[] = {
     {TOKEN_MISSING, &PhysicalDevice::isBootDriveAllowed, kNoTarget, nullptr},
 };
 
-const char kNotAllowed[] = "Operation not allowed.";
 const char kOneBootDrive[] = "Only one drive can be set as Boot Drive.";
 
 const StateWord* stateWordOf(ObjectListView& objects) {
@@ -103,7 +102,7 @@ SetDrvStateCp::DriveOutcome SetDrvStateCp::changeDrive(PhysicalDevice* drive, co
         return DriveOutcome::refused("Drive is JBOD! Use -force option to confirm.");
     }
     if (allowed != 1) {
-        return DriveOutcome::refused(kNotAllowed);
+        return DriveOutcome::notAllowed();
     }
     if (word.target == state) {
         return DriveOutcome::refused("Already in requested state.");
