@@ -95,6 +95,9 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     std::memset(r, 0, sizeof *r);
     sim::readFields(dev, sim::kPdInfoFields, r);
     r->seqNum = sim::driveSeq(dev);
+    if (enclosure) {
+        r->enclPosition = uint8_t(sim::num(dev, "position", 1));
+    }
     r->scsiDeviceType = enclosure ? kScsiTypeEnclosure : uint8_t(sim::num(dev, "scsiType", 0));
     const sim::Json& inq = sim::list(dev, "inquiry");
     uint8_t interfaceType = enclosure ? uint8_t(sim::kInterfaceSas) : sim::driveInterface(dev);
@@ -133,7 +136,8 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
                           (sim::flag(dev, "foreign", false) ? PD_DDF_FOREIGN : 0) |
                           (interfaceType << kPdDdfInterfaceShift));
     r->pathCount = 1;
-    r->connectorIndex[0] = 0;
+    // An enclosure device sits behind the connector its list entry names.
+    r->connectorIndex[0] = enclosure ? sim::enclosureIndex(ctrl, r->deviceId) : 0;
     r->connectorIndex[1] = 0xFF;
     r->sasAddress[0] = sas;
     r->nonCoercedSize = sim::num(dev, "nonCoercedSize", r->coercedSize);

@@ -1,12 +1,43 @@
-// The enclosure list (kOpEnclListRead). State: enclosures[] {deviceId, index (position), fault (false)}.
+// The enclosure list (kOpEnclListRead). State: enclosures[] {deviceId, index (also the connector
+// index), position, fault, ses}; the element counts come from the enclosure's services elements (enclosure_ses.cpp).
 #include <cstring>
 
 #include "config_model.h"
+#include "enclosure_ses.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "sim_fields.h"
 
 namespace sim {
 #include "enclosures_fields.def"
+
+namespace {
+
+uint8_t driveCount(const Json& ctrl, uint16_t enclDeviceId) {
+    size_t count = 0;
+    for (const Json& drive : list(ctrl, "drives")) {
+        count += num(drive, "enclDeviceId", kNoDeviceId) == enclDeviceId ? 1 : 0;
+    }
+    return uint8_t(count < 255 ? count : 255);
+}
+
+// Element counts by type; a later header of a type replaces an earlier count.
+void fillCounts(const Json& ctrl, const Json& enclosure, ZedEnclEntry* entry) {
+    for (const SesType& t : sesTypes(ctrl, enclosure)) {
+        const uint8_t count = uint8_t(t.elements.size());
+        switch (t.type) {
+        case kSesDeviceSlot:
+        case kSesArrayDeviceSlot: entry->slots = count; break;
+        case kSesPowerSupply: entry->powerSupplies = count; break;
+        case kSesCooling: entry->fans = count; break;
+        case kSesTemperature: entry->tempSensors = count; break;
+        case kSesAlarm: entry->alarms = count; break;
+        case kSesElectronics: entry->sims = count; break;
+        default: break;
+        }
+    }
+}
+
+} // namespace
 } // namespace sim
 
 SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
@@ -19,6 +50,9 @@ SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList)
             ZedEnclEntry& entry = list.entries[list.count++];
             sim::readFields(e, sim::kEnclListFields, &entry);
             entry.enclIndex = uint8_t(sim::num(e, "index", position));
+            entry.enclType = kEnclTypeSes;
+            entry.pdCount = sim::driveCount(call.ctrl, entry.enclDeviceId);
+            sim::fillCounts(call.ctrl, e, &entry);
         }
         ++position;
     }

@@ -16,6 +16,12 @@ const size_t kPartNumberLength = 12;
 const size_t kSerialOffset = 36;
 const size_t kSerialLength = 20;
 
+// An enclosure's vital product data (enclosures[].vpd): the part number and ESM serial number in page
+// 0x01, the zoning mode in page 0xC3.
+const uint8_t kPageEnclosureVpd = 0x01;
+const uint8_t kPageZoning = 0xC3;
+const size_t kVpdPageLength = 64;
+
 enum : uint8_t {
     kScsiGood = 0x00,
     kScsiCheckCondition = 0x02,
@@ -45,6 +51,18 @@ void putWord(uint8_t* id, unsigned word, uint16_t v) {
     id[2 * word + 1] = uint8_t(v >> 8);
 }
 
+size_t vpdPage(const Json& vpd, uint8_t page, uint8_t* buf) {
+    buf[1] = page;
+    buf[3] = uint8_t(kVpdPageLength - 4);
+    if (page == kPageEnclosureVpd) {
+        putText(buf + 8, 8, text(vpd, "partNumber", ""), Pad::Blank);
+        putText(buf + 26, 6, text(vpd, "esmSerial", ""), Pad::Blank);
+    } else {
+        putText(buf + 8, 4, text(vpd, "zoningMode", ""), Pad::Blank);
+    }
+    return kVpdPageLength;
+}
+
 } // namespace
 
 SIM_SCSI(kCdbTestUnitReady) {
@@ -63,12 +81,15 @@ SIM_SCSI(kCdbInquiry) {
     if (call.cdbLength >= 2 && (call.cdb[1] & 1)) {
         uint8_t page = call.cdbLength >= 3 ? call.cdb[2] : 0;
         std::string serial = inquiryText(dev, "serial", "");
+        const Json* vpd = isEnclosure(dev) ? present(dev, "vpd") : nullptr;
         if (page == 0x00) {
-            const uint8_t pages[] = {0x00, 0x80};
+            const uint8_t pages[] = {0x00, 0x80, kPageEnclosureVpd, kPageZoning};
             buf[1] = 0x00;
-            buf[3] = sizeof pages;
-            std::memcpy(buf + 4, pages, sizeof pages);
-            size = 4 + sizeof pages;
+            buf[3] = vpd != nullptr ? sizeof pages : 2;
+            std::memcpy(buf + 4, pages, buf[3]);
+            size = 4 + buf[3];
+        } else if (vpd != nullptr && (page == kPageEnclosureVpd || page == kPageZoning)) {
+            size = vpdPage(*vpd, page, buf);
         } else if (page == 0x80) {
             size_t n = serial.size() < 60 ? serial.size() : 60;
             buf[1] = 0x80;

@@ -43,7 +43,8 @@ public:
     // numbers.
     static void fillVdRow(u8 vd, u32 status, const std::string& message, json::Object& row);
     static void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
-    static void fillEnclStatusRow(u8 controller, u8 enclosure, u32 status, const std::string& message,
+    // The enclosure as the command named it.
+    static void fillEnclStatusRow(u8 controller, u32 enclosure, u32 status, const std::string& message,
                                   json::Object& row);
     static void fillCtrlVdStatusRow(u8 controller, u8 vd, u32 status, const std::string& message,
                                     json::Object& row);

@@ -59,10 +59,10 @@ void ObCliRootCp::fillCtrlStatusRow(u8 controller, u32 status, const std::string
     fillResultColumns(status, message, row);
 }
 
-void ObCliRootCp::fillEnclStatusRow(u8 controller, u8 enclosure, u32 status, const std::string& message,
+void ObCliRootCp::fillEnclStatusRow(u8 controller, u32 enclosure, u32 status, const std::string& message,
                                     json::Object& row) {
     row["Ctrl"] = json::UnknownElement(unsigned(controller));
-    row["EID"] = json::UnknownElement(unsigned(enclosure));
+    row["EID"] = json::UnknownElement(enclosure);
     fillResultColumns(status, message, row);
 }
 

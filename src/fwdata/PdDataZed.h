@@ -37,10 +37,6 @@ public:
     int getPerfStats(u32 type, void* out);
     int getPerfStatsEx(u32 type, void* out);
     int getPerfHistogram(void* out);
-    // The vital product data of the enclosure models that carry it: serial number (8 bytes), page 1
-    // bytes 5-7 (3), FRU part number (8), ESM serial number (6), zoning mode (4, zeroed first). found
-    // is 1 once page 1 was read; other enclosures answer 0 with found 0.
-    int getEnclosureVpd(u8* found, u8* serial, u8* pageField, u8* partNumber, u8* esmSerial, u8* zoning);
     // The standard INQUIRY data of the drive (CDB 12 00 00 00 FF 00) into kInquiryLength bytes.
     static constexpr u32 kInquiryLength = 256;
     int readStandardInquiry(u8* data);

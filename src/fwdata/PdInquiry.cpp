@@ -9,6 +9,7 @@
 #include "ctrl/DataProvider.h"
 #include "ctrl/DcdbZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/DriveScsi.h"
 #include "fwdata/PdDataZed.h"
 
 namespace {
@@ -56,18 +57,6 @@ struct IdentityField {
 const IdentityField kIdentityFields[] = {{20, 20}, {54, 40}, {46, 8}};
 constexpr u8 kIdentityTextLength = 68;
 
-int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
-             u8* sense = nullptr) {
-    // The frame's target is one byte: a larger device id would address another drive.
-    if (controller == nullptr || deviceId > 0xFF) {
-        return -1;
-    }
-    u32 senseAddress = sense ? static_cast<u32>(reinterpret_cast<uintptr_t>(sense)) : 0;
-    DcdbZedDpParams params(kFrameDrive, static_cast<u8>(deviceId), 0, cdbLength, cdb, length, buffer,
-                           kFromDevice, sense ? kSenseLength : 0, senseAddress);
-    return controller->sendCommand(&params);
-}
-
 // An inquiry text up to its first NUL, without the white space around it.
 std::string trimmedText(const u8* at, u32 length) {
     std::string text(reinterpret_cast<const char*>(at), length);
@@ -98,6 +87,18 @@ void copyField(u8* out, const u8* page, const VpdField& field) {
 }
 
 } // namespace
+
+int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
+             u8* sense) {
+    // The frame's target is one byte: a larger device id would address another drive.
+    if (controller == nullptr || deviceId > 0xFF) {
+        return -1;
+    }
+    u32 senseAddress = sense ? static_cast<u32>(reinterpret_cast<uintptr_t>(sense)) : 0;
+    DcdbZedDpParams params(kFrameDrive, static_cast<u8>(deviceId), 0, cdbLength, cdb, length, buffer,
+                           kFromDevice, sense ? kSenseLength : 0, senseAddress);
+    return controller->sendCommand(&params);
+}
 
 int PdDataZed::readInquiry(const u8* cdb, u8* reply) {
     if (DataProvider::getInstance(0) == nullptr) {

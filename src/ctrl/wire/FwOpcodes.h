@@ -14,6 +14,7 @@
 enum : uint8_t {
     kCdbTestUnitReady = 0x00,
     kCdbInquiry = 0x12,
+    kCdbReceiveDiagnostic = 0x1C,
     kCdbRead10 = 0x28,
     kCdbLogSense10 = 0x4D,
     kCdbAtaPassThru12 = 0xA1,

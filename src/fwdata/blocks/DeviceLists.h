@@ -48,17 +48,37 @@ static_assert(sizeof(ZedVdList) == kLenVdList, "VD list is 1032 bytes");
 
 constexpr uint32_t kMaxEnclosures = 32;
 
+constexpr uint8_t kEnclTypeSafte = 1;
+constexpr uint8_t kEnclTypeSes = 2;
+constexpr uint8_t kEnclTypeSgpio = 3;
+constexpr uint8_t kNoConnector = 0xFF;
+
 struct ZedEnclEntry {
     uint16_t enclDeviceId;
-    uint8_t reserved2[7];
+    uint8_t reserved2;
+    uint8_t slots;
+    uint8_t powerSupplies;
+    uint8_t fans;
+    uint8_t tempSensors;
+    uint8_t alarms;
+    uint8_t sims;
     uint8_t fault;
-    uint8_t reserved10[3];
-    uint8_t enclIndex;
-    uint8_t reserved14[130];
+    uint8_t enclType; // kEnclType*
+    uint8_t reserved11;
+    uint8_t position;
+    uint8_t enclIndex; // also the connector index; kNoConnector: none
+    uint8_t reserved14;
+    uint8_t pdCount;
+    uint8_t reserved16[128];
 };
 static_assert(sizeof(ZedEnclEntry) == 144, "enclosure entry is 144 bytes");
+static_assert(offsetof(ZedEnclEntry, slots) == 3, "slots");
+static_assert(offsetof(ZedEnclEntry, sims) == 8, "SIM modules");
 static_assert(offsetof(ZedEnclEntry, fault) == 9, "fault");
+static_assert(offsetof(ZedEnclEntry, enclType) == 10, "enclosure type");
+static_assert(offsetof(ZedEnclEntry, position) == 12, "position");
 static_assert(offsetof(ZedEnclEntry, enclIndex) == 13, "enclosure index");
+static_assert(offsetof(ZedEnclEntry, pdCount) == 15, "drive count");
 
 struct ZedEnclList {
     uint32_t count;
