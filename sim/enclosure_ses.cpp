@@ -11,11 +11,8 @@ namespace sim {
 
 namespace {
 
-constexpr uint8_t kPageConfiguration = 0x01;
-constexpr uint8_t kPageStatus = 0x02;
 constexpr size_t kDescriptorLength = 36;
-constexpr size_t kHeadersOffset = 12 + kDescriptorLength;
-constexpr size_t kStatusHeaderLength = 8;
+constexpr size_t kHeadersOffset = kSesDescriptorOffset + kDescriptorLength;
 constexpr size_t kMaxTypes = 255;
 constexpr uint8_t kScsiCheckCondition = 0x02;
 constexpr uint8_t kCodeOk = 1;
@@ -83,9 +80,9 @@ void putLength(std::vector<uint8_t>& page) {
 
 std::vector<uint8_t> configurationPage(const Json& enclosure, const std::vector<SesType>& types) {
     std::vector<uint8_t> page(kHeadersOffset + 4 * types.size(), 0);
-    page[0] = kPageConfiguration;
-    page[10] = uint8_t(types.size());
-    page[11] = uint8_t(kDescriptorLength);
+    page[0] = kSesPageConfiguration;
+    page[kSesHeaderCountByte] = uint8_t(types.size());
+    page[kSesDescriptorLengthByte] = uint8_t(kDescriptorLength);
     const Json& inquiry = list(enclosure, "inquiry");
     putText(&page[20], 8, text(inquiry, "vendor", ""), Pad::Blank);
     putText(&page[28], 16, text(inquiry, "product", ""), Pad::Blank);
@@ -100,8 +97,8 @@ std::vector<uint8_t> configurationPage(const Json& enclosure, const std::vector<
 
 // Per type an overall element (zero) and then its elements.
 std::vector<uint8_t> statusPage(const std::vector<SesType>& types) {
-    std::vector<uint8_t> page(kStatusHeaderLength, 0);
-    page[0] = kPageStatus;
+    std::vector<uint8_t> page(kSesStatusHeaderLength, 0);
+    page[0] = kSesPageStatus;
     for (const SesType& t : types) {
         page.insert(page.end(), 4, 0);
         for (const Element& e : t.elements) {
@@ -151,13 +148,13 @@ SIM_SCSI(kCdbReceiveDiagnostic) {
     for (const sim::Json& e : sim::list(call.ctrl, "enclosures")) {
         enclosure = &e == &call.drive ? &e : enclosure;
     }
-    if (!pageValid || enclosure == nullptr || (code != 0x01 && code != 0x02)) {
+    if (!pageValid || enclosure == nullptr || (code != kSesPageConfiguration && code != kSesPageStatus)) {
         call.scsiStatus = sim::kScsiCheckCondition;
         return sim::kStatusOk;
     }
     const std::vector<sim::SesType> types = sim::sesTypes(call.ctrl, *enclosure);
     const std::vector<uint8_t> page =
-        code == 0x01 ? sim::configurationPage(*enclosure, types) : sim::statusPage(types);
+        code == kSesPageConfiguration ? sim::configurationPage(*enclosure, types) : sim::statusPage(types);
     const size_t alloc = size_t(call.cdb[3] << 8 | call.cdb[4]);
     call.scsiStatus = 0;
     return call.reply(page.data(), page.size() < alloc ? page.size() : alloc);

@@ -6,22 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "fwdata/blocks/SesPages.h"
 #include "sim_api.h"
 
 namespace sim {
-
-// Element types the default enclosure reports.
-enum : uint8_t {
-    kSesDeviceSlot = 1,
-    kSesPowerSupply = 2,
-    kSesCooling = 3,
-    kSesTemperature = 4,
-    kSesAlarm = 6,
-    kSesElectronics = 7,
-    kSesEnclosure = 14,
-    kSesVoltage = 18,
-    kSesArrayDeviceSlot = 23,
-};
 
 struct SesType {
     uint8_t type;

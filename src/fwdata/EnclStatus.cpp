@@ -9,9 +9,8 @@
 namespace {
 
 constexpr i8 kAnyProvider = -1;
-constexpr u32 kHeaderCountByte = 10;
-constexpr u32 kDescriptorLengthByte = 11;
-constexpr u32 kFirstElementOffset = 12; // the status page header and the first overall element
+// Past the status page header and the first overall element.
+constexpr u32 kFirstElementOffset = kSesStatusHeaderLength + 4;
 
 // The type headers of the primary subenclosure: type and element count of each, cut where the bytes
 // read end.
@@ -20,8 +19,8 @@ struct TypeHeaders {
     u32 count;
 
     TypeHeaders(const u8* config, u32 bytes) : at(nullptr), count(0) {
-        const u32 first = kFirstElementOffset + config[kDescriptorLengthByte];
-        const u32 listed = config[kHeaderCountByte];
+        const u32 first = kSesDescriptorOffset + config[kSesDescriptorLengthByte];
+        const u32 listed = config[kSesHeaderCountByte];
         if (first >= bytes) {
             return;
         }
@@ -71,6 +70,17 @@ bool copyElement(const std::vector<u8>& config, const std::vector<u8>& status, u
     return true;
 }
 
+// Clears the record and the report and reads the configuration page; a failure is in the report.
+template <class Record>
+ReadFrame startRead(Controller* controller, u16 deviceId, Record* record, SesReadReport* report,
+                    std::vector<u8>& config) {
+    std::memset(record, 0, sizeof *record);
+    *report = SesReadReport();
+    const ReadFrame frame{controller, deviceId, report};
+    frame.readConfig(config);
+    return frame;
+}
+
 u32 sum(const u32* counts, u32 n) {
     u32 total = 0;
     for (u32 i = 0; i < n; ++i) {
@@ -96,7 +106,7 @@ int readSesPage(Controller* controller, u16 deviceId, u8 page, u16 length, u8* o
 }
 
 u32 sesElementOffset(const u8* config, u32 configBytes, u8 type, u32 index) {
-    if (configBytes <= kDescriptorLengthByte || config[0] != kSesPageConfiguration) {
+    if (configBytes <= kSesDescriptorLengthByte || config[0] != kSesPageConfiguration) {
         return 0;
     }
     const TypeHeaders headers(config, configBytes);
@@ -124,11 +134,9 @@ const SesElement* EnclStatusExRecord::element(u8 type, u32 i) const {
 }
 
 int readEnclStatus(Controller* controller, u16 deviceId, EnclStatusRecord* record, SesReadReport* report) {
-    std::memset(record, 0, sizeof *record);
-    *report = SesReadReport();
-    const ReadFrame frame{controller, deviceId, report};
     std::vector<u8> config;
-    if (frame.readConfig(config) != 0) {
+    const ReadFrame frame = startRead(controller, deviceId, record, report, config);
+    if (report->failure != SesReadReport::None) {
         return report->status;
     }
     const TypeHeaders headers(config.data(), u32(config.size()));
@@ -176,11 +184,9 @@ int readEnclStatus(Controller* controller, u16 deviceId, EnclStatusRecord* recor
 }
 
 int readEnclStatusEx(Controller* controller, u16 deviceId, EnclStatusExRecord* record, SesReadReport* report) {
-    std::memset(record, 0, sizeof *record);
-    *report = SesReadReport();
-    const ReadFrame frame{controller, deviceId, report};
     std::vector<u8> config;
-    if (frame.readConfig(config) != 0) {
+    const ReadFrame frame = startRead(controller, deviceId, record, report, config);
+    if (report->failure != SesReadReport::None) {
         return report->status;
     }
     const TypeHeaders headers(config.data(), u32(config.size()));

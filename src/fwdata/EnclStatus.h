@@ -8,26 +8,10 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "fwdata/blocks/SesPages.h"
 
 class Controller;
 
-// Element types read.
-enum : u8 {
-    kSesDeviceSlot = 1,
-    kSesPowerSupply = 2,
-    kSesCooling = 3,
-    kSesTemperature = 4,
-    kSesAlarm = 6,
-    kSesElectronics = 7,
-    kSesKeyPad = 13,
-    kSesEnclosure = 14,
-    kSesVoltage = 18,
-    kSesArrayDeviceSlot = 23,
-    kSesLastType = 25,
-};
-
-constexpr u8 kSesPageConfiguration = 0x01;
-constexpr u8 kSesPageStatus = 0x02;
 constexpr u16 kSesConfigLength = 1008;
 constexpr u16 kSesStatusLength = 1024;
 constexpr u16 kSesStatusExLength = 2048;

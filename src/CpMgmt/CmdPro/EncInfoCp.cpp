@@ -22,8 +22,6 @@
 namespace {
 
 const char kUnavailable[] = "Unavailable";
-const char kPageFailedLine[] = "GetEnclStatusFunc: Receive Diagnostic for page code %d failed!!! Encl Dev Id %d, "
-                               "rval 0x%X\n";
 
 struct Run {
     int number;
@@ -209,41 +207,24 @@ int reportSesFailure(const Run& run, u16 deviceId, const SesReadReport& report, 
         printMessage(MSG_SES_PAGE_FAILED, int(report.page), int(deviceId), unsigned(report.status));
     }
     if (basic) {
-        printStrayText(kPageFailedLine, int(report.page), int(deviceId), unsigned(report.status));
+        printStrayText("GetEnclStatusFunc: %s", sesPageFailedText(report, deviceId).c_str());
     }
     return report.status;
 }
 
 void reportUnlocated(const SesReadReport& report) {
     for (const auto& missing : report.unlocated) {
-        const char* kind = missing.first == kSesPowerSupply  ? "PowerSupply"
-                           : missing.first == kSesCooling    ? "Cooling fans"
-                           : missing.first == kSesTemperature ? "temp sensor"
-                                                              : "SES Ctrl Electronics";
-        printStrayText("FillEnclStatus: SESEnclGetElemOffset returned 0 for %s %d!!!\n", kind, int(missing.second));
+        printStrayText("%s", unlocatedElementText(missing.first, missing.second).c_str());
     }
 }
 
 void printVpd(PhysicalDevice* pd) {
-    u8 found = 0;
-    u8 serial[8] = {};
-    u8 pageField[8] = {};
-    u8 partNumber[8] = {};
-    u8 esmSerial[6] = {};
-    u8 zoning[4] = {};
-    if (pd->getEnclosureVpd(&found, serial, pageField, partNumber, esmSerial, zoning) == 0 && found == 1) {
-        const struct {
-            const char* label;
-            const u8* field;
-            u32 length;
-        } lines[] = {{"    FRU Part Number               : ", partNumber, sizeof partNumber},
-                     {"    Enclosure Serial Number       : ", serial, sizeof serial},
-                     {"    ESM Serial Number             : ", esmSerial, sizeof esmSerial},
-                     {"    Enclosure Zoning Mode         : ", zoning, sizeof zoning}};
-        for (const auto& line : lines) {
-            print(line.label);
-            print((printableText(line.field, line.length) + "\n").c_str());
-        }
+    const EnclVpdTexts vpd = readEnclVpdTexts(pd);
+    if (vpd.found) {
+        print(("    FRU Part Number               : " + vpd.partNumber + "\n").c_str());
+        print(("    Enclosure Serial Number       : " + vpd.serial + "\n").c_str());
+        print(("    ESM Serial Number             : " + vpd.esmSerial + "\n").c_str());
+        print(("    Enclosure Zoning Mode         : " + vpd.zoningMode + "\n").c_str());
         return;
     }
     print("    FRU Part Number               : N/A\n");

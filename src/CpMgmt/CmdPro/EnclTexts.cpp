@@ -1,8 +1,12 @@
 #include "CpMgmt/CmdPro/EnclTexts.h"
 
 #include <cctype>
+#include <cstdio>
 
+#include "core/Messages.h"
+#include "fwdata/EnclStatus.h"
 #include "fwdata/blocks/DeviceLists.h"
+#include "raid/PhysicalDevice.h"
 
 namespace {
 
@@ -48,5 +52,42 @@ std::string printableText(const u8* at, u32 length) {
             text[i] = char(at[i]);
         }
     }
+    return text;
+}
+
+EnclVpdTexts readEnclVpdTexts(PhysicalDevice* enclosure) {
+    u8 found = 0;
+    u8 serial[8] = {};
+    u8 pageField[8] = {};
+    u8 partNumber[8] = {};
+    u8 esmSerial[6] = {};
+    u8 zoning[4] = {};
+    EnclVpdTexts texts;
+    if (enclosure == nullptr ||
+        enclosure->getEnclosureVpd(&found, serial, pageField, partNumber, esmSerial, zoning) != 0 || found != 1) {
+        return texts;
+    }
+    texts.found = true;
+    texts.partNumber = printableText(partNumber, sizeof partNumber);
+    texts.serial = printableText(serial, sizeof serial);
+    texts.esmSerial = printableText(esmSerial, sizeof esmSerial);
+    texts.zoningMode = printableText(zoning, sizeof zoning);
+    return texts;
+}
+
+std::string sesPageFailedText(const SesReadReport& report, u16 deviceId) {
+    char text[128] = {0};
+    snprintf(text, sizeof text, findMessageFormat(MSG_SES_PAGE_FAILED), int(report.page), int(deviceId),
+             unsigned(report.status));
+    return text;
+}
+
+std::string unlocatedElementText(u8 type, u8 index) {
+    const char* kind = type == kSesPowerSupply   ? "PowerSupply"
+                       : type == kSesCooling     ? "Cooling fans"
+                       : type == kSesTemperature ? "temp sensor"
+                                                 : "SES Ctrl Electronics";
+    char text[96] = {0};
+    snprintf(text, sizeof text, "FillEnclStatus: SESEnclGetElemOffset returned 0 for %s %d!!!\n", kind, int(index));
     return text;
 }

@@ -22,7 +22,6 @@ namespace {
 const char kUnavailable[] = "Unavailable";
 const char kLegend[] = "EID-Enclosure Device ID |PD-Physical drive count |PS-Power Supply count|\n"
                        "TSs-Temperature sensor count |Alms-Alarm count |SIM-SIM Count \n";
-const char kPageFailed[] = "Receive Diagnostic for page code %d failed!!! Encl Dev Id %d, rval 0x%X\n";
 
 // Trailing white space removed; an empty text becomes one blank.
 std::string trimTrailingSpaces(std::string text) {
@@ -160,8 +159,7 @@ int ShowEncInfoCp::reportSesFailure(u16 deviceId, const SesReadReport& failure, 
         return report(-1, "Failed to Get ZED instance");
     }
     const bool basicStatusPage = basic && failure.failure == SesReadReport::StatusPage;
-    return report(-1, std::string(basicStatusPage ? "GetEnclStatusFunc: " : "") +
-                          printed(kPageFailed, int(failure.page), int(deviceId), unsigned(failure.status)));
+    return report(-1, std::string(basicStatusPage ? "GetEnclStatusFunc: " : "") + sesPageFailedText(failure, deviceId));
 }
 
 int ShowEncInfoCp::connectorText(u8 connector, std::string* text) {
@@ -241,17 +239,11 @@ int ShowEncInfoCp::addEnclDetails(const ZedEnclEntry& e, json::Object& target) {
     information["Connector Name"] = connector;
     information["Enclosure Type"] = enclTypeName(e.enclType);
     information["Status"] = e.fault ? "Faulty" : "OK";
-    u8 found = 0;
-    u8 serial[8] = {};
-    u8 pageField[8] = {};
-    u8 partNumber[8] = {};
-    u8 esmSerial[6] = {};
-    u8 zoning[4] = {};
-    const bool vpd = pd->getEnclosureVpd(&found, serial, pageField, partNumber, esmSerial, zoning) == 0 && found;
-    information["FRU Part Number"] = vpd ? printableText(partNumber, sizeof partNumber) : "N/A";
-    information["Enclosure Serial Number"] = vpd ? printableText(serial, sizeof serial) : "N/A";
-    information["ESM Serial Number"] = vpd ? printableText(esmSerial, sizeof esmSerial) : "N/A";
-    information["Enclosure Zoning Mode"] = vpd ? printableText(zoning, sizeof zoning) : "N/A";
+    const EnclVpdTexts vpd = readEnclVpdTexts(pd);
+    information["FRU Part Number"] = vpd.found ? vpd.partNumber : "N/A";
+    information["Enclosure Serial Number"] = vpd.found ? vpd.serial : "N/A";
+    information["ESM Serial Number"] = vpd.found ? vpd.esmSerial : "N/A";
+    information["Enclosure Zoning Mode"] = vpd.found ? vpd.zoningMode : "N/A";
     if (partnerRead) {
         information["Partner Device ID"] = json::Integer(partner);
     } else {
@@ -287,13 +279,7 @@ int ShowEncInfoCp::addEnclStatus(const ZedEnclEntry& e, json::Object& target) {
         return reportSesFailure(e.enclDeviceId, failure, false);
     }
     if (!failure.unlocated.empty()) {
-        const u8 type = failure.unlocated.front().first;
-        const char* kind = type == kSesPowerSupply   ? "PowerSupply"
-                           : type == kSesCooling     ? "Cooling fans"
-                           : type == kSesTemperature ? "temp sensor"
-                                                     : "SES Ctrl Electronics";
-        return report(-1, printed("FillEnclStatus: SESEnclGetElemOffset returned 0 for %s %d!!!\n", kind,
-                                  int(failure.unlocated.front().second)));
+        return report(-1, unlocatedElementText(failure.unlocated.front().first, failure.unlocated.front().second));
     }
     addEnclExtElementSections(*extended, target);
     return 0;
