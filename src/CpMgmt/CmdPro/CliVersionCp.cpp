@@ -14,6 +14,8 @@
 #include "fwdata/SectionRows.h"
 #include "help/Version.h"
 #include "parsers/CliVersionParser.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ const size_t kLineSize = 160;
 const u8 kStandardOemMode = 1;
 const size_t kDriverDateOffset = 0;
 const size_t kDriverVersionOffset = 32;
+const size_t kInquiryDataLength = 96;
+const size_t kInquiryProductOffset = 16;
 
 void printTitle(const char* title) {
     printMessage(MSG_TEXT, title);
@@ -97,8 +101,42 @@ int CliVersionCp::printDriverVersion() {
     return 0;
 }
 
-int CliVersionCp::printPdVersions(CpController*, ParsedObject*) {
-    return -1;
+int CliVersionCp::printPdVersions(CpController* unit, ParsedObject* parsed) {
+    RaidManager* manager = unitRaidManager(unit);
+    if (manager == nullptr) {
+        printMessage(MSG_NO_RAID_MANAGER, int(parsed->getAdapter()));
+        return -1;
+    }
+    List<PhysicalDevice*>* drives = nullptr;
+    if (manager->getPdList(&drives) != 0 || drives == nullptr) {
+        printMessage(MSG_OPERATION_FAILED, int(unitControllerNumber(unit)), "Get PD List");
+        return -1;
+    }
+    printMessage(MSG_TEXT, "Location");
+    printMessage(MSG_TEXT, "\tModel\t\t\t");
+    printMessage(MSG_TEXT, "Fw Version");
+    printMessage(MSG_NEWLINE);
+    for (u32 i = 0; i < drives->size(); ++i) {
+        PhysicalDevice* pd = drives->get(i);
+        if (pd == nullptr) {
+            continue;
+        }
+        // A drive without a readable connector shows 255 in the location column.
+        u8 connector = 0xFF;
+        pd->getConnectorType(&connector);
+        u8* inquiry = nullptr;
+        std::string model;
+        if (pd->getInquiryData(&inquiry) == 0 && inquiry != nullptr) {
+            // Product identification directly followed by the revision, up to the first NUL.
+            model = fieldText(reinterpret_cast<const char*>(inquiry) + kInquiryProductOffset,
+                              kInquiryDataLength - kInquiryProductOffset);
+        }
+        printMessage(MSG_NUMBER, int(connector));
+        printMessage(MSG_TEXT, "\t\t");
+        printMessage(MSG_TEXT, model.c_str());
+        printMessage(MSG_NEWLINE);
+    }
+    return 0;
 }
 
 ArrayList<unsigned short>* CliVersionCp::getTokens() {
