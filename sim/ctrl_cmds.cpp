@@ -1,7 +1,8 @@
 // Single controller commands: the flash bad-block counters (kOpBadBlockCountRead; byte 0 = 0 erases the
 // flash first, which changes nothing here), the memory-scrub patterns (kOpMemScrubPatternsRead,
 // kOpMemScrubPatternSet), drive performance monitoring (kOpDpmConfigRead, kOpDpmStatsRead,
-// kOpDpmStatsClear) and the PCI identity (kOpPciDataRead).
+// kOpDpmStatsClear), the PCI identity (kOpPciDataRead), and the cache flush and diagnostic run
+// (kOpCacheFlush, kOpDiagnosticStart), which change nothing here.
 #include <vector>
 
 #include "fwdata/blocks/CtrlCmdBlocks.h"
@@ -78,6 +79,15 @@ SIM_DCMD(kOpDpmStatsClear, Dir::None, fixedLength(0)) {
 
 SIM_DCMD(kOpPciDataRead, Dir::FromFw, fixedLength(sizeof(PciIdsBlock))) {
     return replyFields(call, list(call.ctrl, "pci"), kPciIdsFields);
+}
+
+SIM_DCMD(kOpCacheFlush, Dir::None, fixedLength(0)) {
+    return 0;
+}
+
+// Mailbox word 0: the seconds to run; the simulated diagnostic finds nothing at once.
+SIM_DCMD(kOpDiagnosticStart, Dir::None, fixedLength(kLenDiagnosticStart)) {
+    return 0;
 }
 
 } // namespace sim

@@ -1,6 +1,7 @@
 // The controller event log, ctrl["events"]: the log's sequence numbers (kOpEventLogInfoRead), the count
 // and the list of the events from a number on, by class and locale (kOpEventCountRead, kOpEventsRead), and
-// the clear (kOpEventLogClear), which keeps the items for the listings that include deleted events.
+// the clear (kOpEventLogClear), which keeps the items for the listings that include deleted events, and
+// the controller shut-down (kOpCtrlShutdown), which records the newest event as the last clean shutdown.
 // Other areas post into it through postEvent.
 #include <algorithm>
 #include <cstring>
@@ -149,6 +150,14 @@ SIM_DCMD(kOpEventsRead, Dir::FromFw, atLeast(sizeof(EventListHead))) {
 SIM_DCMD(kOpEventLogClear, Dir::None, fixedLength(0)) {
     Json& log = member(call.ctrl, "events");
     log["clearSeq"] = nextSeq(log);
+    markDirty();
+    return 0;
+}
+
+// Mailbox byte 0 is the shut-down mode; every mode records the shutdown alike.
+SIM_DCMD(kOpCtrlShutdown, Dir::None, fixedLength(0)) {
+    Json& log = member(call.ctrl, "events");
+    log["shutdownSeq"] = nextSeq(log) - 1;
     markDirty();
     return 0;
 }

@@ -26,6 +26,7 @@ struct LdBadBlockList;
 struct MfcDefaultsBlock;
 struct OemRecord;
 struct PciIdsBlock;
+struct TermLogChunk;
 namespace json {
 class Object;
 }

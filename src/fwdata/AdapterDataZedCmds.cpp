@@ -1,5 +1,6 @@
 // Single controller commands: the flash bad-block counters, the memory-scrub patterns, drive
-// performance monitoring and the factory defaults.
+// performance monitoring, the factory defaults, the cache flush, the shut-down, the diagnostic and the
+// terminal log.
 #include "fwdata/AdapterDataZed.h"
 
 #include <cstring>
@@ -12,6 +13,9 @@ namespace {
 
 // Kinds of kOpDpmStatsClear: 0 monitoring off, 1 on, 2 clear the statistics the sub mask names.
 const u8 kDpmClearStats = 2;
+
+// Mailbox word 0 of kOpCacheFlush: the controller cache and the drive caches.
+const u32 kFlushControllerAndDrives = 3;
 
 } // namespace
 
@@ -108,4 +112,52 @@ int AdapterDataZed::setFactoryDefaults() {
         propsDirty = 0;
     }
     return status;
+}
+
+int AdapterDataZed::flushCache() {
+    return sendDcmd(kOpCacheFlush, nullptr, 0, kFlushControllerAndDrives);
+}
+
+int AdapterDataZed::shutdownAdapter(u8 mode) {
+    return sendDcmd(kOpCtrlShutdown, nullptr, 0, mode);
+}
+
+// The command returns when the diagnostic has run for the seconds given.
+int AdapterDataZed::startDiagnostic(u32 seconds) {
+    return sendDcmd(kOpDiagnosticStart, nullptr, 0, seconds);
+}
+
+int AdapterDataZed::stopDiagnostic() {
+    return sendDcmd(kOpDiagnosticStop, nullptr, 0);
+}
+
+int AdapterDataZed::readTermLogChunk(u32 offset, TermLogChunk* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    std::memset(out, 0, sizeof *out);
+    return sendDcmd(kOpTermLogRead, out, sizeof *out, offset);
+}
+
+int AdapterDataZed::clearTermLog() {
+    return sendDcmd(kOpTermLogClear, nullptr, 0);
+}
+
+int AdapterDataZed::getTermLogBbu(u8* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    u8 setting = 0;
+    int status = sendDcmd(kOpTermLogStateRead, &setting, sizeof setting);
+    if (status == 0) {
+        *out = setting;
+    }
+    return status;
+}
+
+int AdapterDataZed::setTermLogBbu(u8 setting) {
+    const u32 opcode = setting == kTermLogBbuOn            ? kOpTermLogOn
+                       : setting == kTermLogBbuOffThisBoot ? kOpTermLogOffThisBoot
+                                                           : kOpTermLogOff;
+    return sendDcmd(opcode, nullptr, 0);
 }

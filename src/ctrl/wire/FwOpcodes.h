@@ -73,6 +73,8 @@ enum : uint32_t {
     kLenPatrolProps = 208,
     kLenTaskStatus = 16, // patrol-read and consistency-check status
     kLenBadBlockRecord = 24,
+    kLenTermLogChunk = 1024, // one terminal-log read
+    kLenDiagnosticStart = 204800, // the diagnostic start's descriptor length; no data move
     kLenMemScrubHeader = 72, // the head and one pattern entry
     kLenMemScrubHead = 8,
     kLenMemScrubEntry = 64,

@@ -1,4 +1,5 @@
 // Small records of single controller commands: the flash bad-block counters (kOpBadBlockCountRead), the
+// terminal-log chunk (kOpTermLogRead), the
 // memory-scrub pattern list (kOpMemScrubPatternsRead), the drive performance monitoring configuration
 // (kOpDpmConfigRead) and the PCI identity (kOpPciDataRead).
 #pragma once
@@ -18,6 +19,21 @@ struct BadBlockRecord {
 static_assert(sizeof(BadBlockRecord) == kLenBadBlockRecord, "bad-block record is 24 bytes");
 static_assert(offsetof(BadBlockRecord, badBlocks) == 8, "bad blocks at 8");
 static_assert(offsetof(BadBlockRecord, secondCount) == 12, "second count at 12");
+
+// One read of the terminal log from the byte offset of mailbox word 0.
+constexpr uint32_t kTermLogChunkText = 1016;
+
+struct TermLogChunk {
+    uint32_t reserved0;
+    uint32_t count; // text bytes in this chunk; fewer than kTermLogChunkText ends the log
+    char text[kTermLogChunkText];
+};
+
+static_assert(sizeof(TermLogChunk) == kLenTermLogChunk, "terminal-log chunk is 1024 bytes");
+static_assert(offsetof(TermLogChunk, text) == 8, "log text at 8");
+
+// Whether the battery keeps the terminal log (kOpTermLogStateRead byte; the set opcodes by value).
+enum : uint8_t { kTermLogBbuOff = 0, kTermLogBbuOn = 1, kTermLogBbuOffThisBoot = 2 };
 
 // A pattern is selected by its bit in a 32-bit mask, so no list holds more.
 constexpr uint32_t kMemScrubMaxPatterns = 32;

@@ -1,0 +1,32 @@
+#include "CpMgmt/CmdPro/AdpCacheFlushCp.h"
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "raid/Adapter.h"
+
+int AdpCacheFlushCp::process(CpController* unit, ParsedObject*) {
+    Adapter* adapter = requireAdapter(unit);
+    if (!adapter) {
+        return -1;
+    }
+    const int number = unitControllerNumber(unit);
+    if (adapter->flushCache() != 0) {
+        printMessage(MSG_CACHE_FLUSH_FAILED, number);
+        return -1;
+    }
+    printMessage(MSG_CACHE_FLUSH_DONE, number);
+    return 0;
+}
+
+ArrayList<unsigned short>* AdpCacheFlushCp::getTokens() {
+    return newIdList({TOKEN_ADPCACHEFLUSH});
+}
+
+CommandProcessor* AdpCacheFlushCp::create(unsigned short variant) {
+    return createForVariantZero<AdpCacheFlushCp>(variant);
+}
+
+static CpRegistration<AdpCacheFlushCp> adpCacheFlushCpRegistration;

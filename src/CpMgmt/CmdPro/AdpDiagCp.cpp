@@ -1,0 +1,48 @@
+#include "CpMgmt/CmdPro/AdpDiagCp.h"
+
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/AdpDiagParser.h"
+#include "raid/Adapter.h"
+
+namespace {
+
+// Longer runs can make the driver drop the controller.
+const u32 kMostSeconds = 180;
+
+} // namespace
+
+int AdpDiagCp::process(CpController* unit, ParsedObject* parsed) {
+    AdpDiagParsedObject* po = parsedAs<AdpDiagParsedObject>(parsed, unit, "AdpDiagParsedObject");
+    if (!po) {
+        return -1;
+    }
+    const int number = unitControllerNumber(unit);
+    const u32 seconds = po->getTime();
+    if (seconds > kMostSeconds) {
+        printMessage(MSG_DIAG_TOO_LONG, number);
+        printMessage(MSG_DIAG_NOT_STARTED, number);
+        return -1;
+    }
+    Adapter* adapter = requireRefreshedAdapter(unit);
+    if (!adapter) {
+        return -1;
+    }
+    printMessage(MSG_DIAG_RUNNING, number, long(seconds));
+    const int status = adapter->startDiagnostic(seconds);
+    printMessage(status == 0 ? MSG_DIAG_DONE : MSG_DIAG_FAILED, number);
+    return status;
+}
+
+ArrayList<unsigned short>* AdpDiagCp::getTokens() {
+    return newIdList({TOKEN_ADPDIAG});
+}
+
+CommandProcessor* AdpDiagCp::create(unsigned short variant) {
+    return createForVariantZero<AdpDiagCp>(variant);
+}
+
+static CpRegistration<AdpDiagCp> adpDiagCpRegistration;
