@@ -36,3 +36,7 @@ std::string versionBanner(u8 oemMode) {
     const char* const* form = oemMode == kOemModeEdition ? kEditionBanner : kStandardBanner;
     return std::string(form[0]) + kVersionText + form[1] + kNotice;
 }
+
+std::string cliVersionBanner() {
+    return std::string(kCliBanner[0]) + kVersionText + kCliBanner[1] + kNotice;
+}

@@ -17,3 +17,5 @@ void getCliVersion(char* out);
 u32 printString(const std::string& text);
 // The banner of the OEM mode (the edition form in mode 8) with its rights notice line.
 std::string versionBanner(u8 oemMode);
+// The banner of -Version -Cli with its rights notice line.
+std::string cliVersionBanner();

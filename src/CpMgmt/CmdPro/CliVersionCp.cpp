@@ -20,8 +20,6 @@
 namespace {
 
 const size_t kLineSize = 160;
-// The standard form of the version banner, whatever the controller's OEM mode.
-const u8 kStandardOemMode = 1;
 const size_t kDriverDateOffset = 0;
 const size_t kDriverVersionOffset = 32;
 const size_t kInquiryDataLength = 96;
@@ -79,7 +77,7 @@ int CliVersionCp::printCtrlVersion() {
 }
 
 int CliVersionCp::printCliVersion() {
-    printString(versionBanner(kStandardOemMode));
+    printString(cliVersionBanner());
     return 0;
 }
 
