@@ -50,6 +50,8 @@ int ObCliRootCp::setCommandStatus(int status, std::string text, const CommandSta
 }
 
 const ObCliRootCp::RunOpening ObCliRootCp::kDriveRunOpening = {kNoManagerForDrives, nullptr, false, true};
+const ObCliRootCp::RunOpening ObCliRootCp::kAdapterRunOpening = {
+    "Failed to get RAID Manager Instance.", "Failed to communicate with the adapter.", false, false};
 
 int ObCliRootCp::openRun(CpController* unit, CmdObject* command, const RunOpening& opening, RunStart* start) {
     RunStart local;

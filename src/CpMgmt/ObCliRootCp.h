@@ -127,6 +127,8 @@ protected:
     int openRun(CpController* unit, CmdObject* command, const RunOpening& opening, RunStart* start);
     // The opening of the drive-addressed commands: the manager kept, its absence told.
     static const RunOpening kDriveRunOpening;
+    // The opening of the controller commands that only need the adapter.
+    static const RunOpening kAdapterRunOpening;
 
     // The endings of a run: each records the envelope's status and text and returns the status for the
     // dispatcher to write.

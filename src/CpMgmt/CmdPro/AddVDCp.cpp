@@ -108,11 +108,7 @@ void deleteDriveLists(AddVDCp::ArrayDrives* lists) {
 } // namespace
 
 int deleteSpaceInfoList(ArrayList<ArraySpaceInfo*>* list) {
-    for (u32 i = 0; list != nullptr && i < list->size(); ++i) {
-        delete list->get(i);
-    }
-    delete list;
-    return 0;
+    return ObCliRootCp::freeOwnedList(list);
 }
 
 AddVDCp::AddVDCp(unsigned short variant)

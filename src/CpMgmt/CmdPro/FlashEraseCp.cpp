@@ -15,9 +15,7 @@ FlashEraseCp::FlashEraseCp(unsigned short variant) : ObCliRootCp(variant) {}
 
 int FlashEraseCp::process(CpController* unit, ParsedObject* parsed) {
     RunStart start;
-    const RunOpening opening = {"Failed to get RAID Manager Instance.",
-                                "Failed to communicate with the adapter.", false, false};
-    if (openRun(unit, parsedAs<CmdObject>(parsed), opening, &start) != 0) {
+    if (openRun(unit, parsedAs<CmdObject>(parsed), kAdapterRunOpening, &start) != 0) {
         return -1;
     }
     u32 counts[2] = {0, 0};

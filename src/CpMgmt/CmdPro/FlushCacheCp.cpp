@@ -8,9 +8,7 @@ FlushCacheCp::FlushCacheCp(unsigned short variant) : ObCliRootCp(variant) {}
 
 int FlushCacheCp::process(CpController* unit, ParsedObject* parsed) {
     RunStart start;
-    const RunOpening opening = {"Failed to get RAID Manager Instance.",
-                                "Failed to communicate with the adapter.", false, false};
-    if (openRun(unit, parsedAs<CmdObject>(parsed), opening, &start) != 0) {
+    if (openRun(unit, parsedAs<CmdObject>(parsed), kAdapterRunOpening, &start) != 0) {
         return -1;
     }
     json::Array rows;

@@ -53,9 +53,7 @@ TrmLgCP::TrmLgCP(unsigned short variant) : ObCliRootCp(variant) {}
 int TrmLgCP::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     RunStart start;
-    const RunOpening opening = {"Failed to get RAID Manager Instance.",
-                                "Failed to communicate with the adapter.", false, false};
-    if (openRun(unit, command, opening, &start) != 0) {
+    if (openRun(unit, command, kAdapterRunOpening, &start) != 0) {
         return -1;
     }
     const u16 verb = command->getCommandId();
