@@ -51,7 +51,7 @@ std::string activeOperationText(const ZedLdProgress& p) {
         if (op.showsPause && (p.paused[0] & op.bit)) {
             snprintf(text, sizeof text, "%s (paused)", op.name);
         } else {
-            snprintf(text, sizeof text, "%s (%d%%)", op.name, int(u32(p.*op.progress) * 100 / 65535));
+            snprintf(text, sizeof text, "%s (%d%%)", op.name, progressPercent(p.*op.progress));
         }
         return text;
     }

@@ -100,7 +100,7 @@ std::string progressLines(const ZedLdProgress& p) {
     text = "Ongoing Progresses:\n";
     for (u32 i = 0; i < 4; ++i) {
         if (p.active & kProgressRows[i].bit) {
-            appendf(text, kProgressRows[i].format, int(u32(pairs[i][0]) * 100 / 65535),
+            appendf(text, kProgressRows[i].format, progressPercent(pairs[i][0]),
                     int(pairs[i][1] / 60));
         }
     }

@@ -127,7 +127,7 @@ int LdOperationCp::showProgress(VirtualDisk* vd, u16 command) {
     } else if (run.suspendedText && (progress.paused[0] & run.bit)) {
         printMessage(MSG_TEXT, run.suspendedText);
     } else {
-        const int percent = int(u32(progress.*run.progress) * 100 / 65535);
+        const int percent = progressPercent(progress.*run.progress);
         printMessage(run.progressLine, t, ldRefOf(vd), percent, int(progress.*run.elapsed / 60));
     }
     return 0;

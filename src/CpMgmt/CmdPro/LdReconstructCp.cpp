@@ -132,7 +132,7 @@ int LdReconstructCp::process(CpController* unit, ParsedObject* parsed) {
         if (status != 0) {
             printMessage(MSG_LD_PROGRESS_FAILED, int(ld));
         } else if (progress.active & LD_ACTIVE_RECON) {
-            printMessage(MSG_LD_RECON_PROGRESS, int(ld), ldRefOf(vd), int(u32(progress.reconProgress) * 100 / 65535),
+            printMessage(MSG_LD_RECON_PROGRESS, int(ld), ldRefOf(vd), progressPercent(progress.reconProgress),
                          int(progress.reconElapsed / 60));
         } else {
             printMessage(MSG_LD_RECON_NOT_RUNNING, int(ld));

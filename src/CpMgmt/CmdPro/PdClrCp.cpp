@@ -25,7 +25,7 @@ int showClearProgress(int adapter, PhysicalDevice* pd, const char* encl, u8 slot
         printMessage(MSG_PD_NOT_CLEARING, encl, int(slot));
         return 0;
     }
-    printMessage(MSG_PD_CLEAR_PROGRESS, encl, int(slot), int(u32(progress.clearProgress) * 100 / 65535),
+    printMessage(MSG_PD_CLEAR_PROGRESS, encl, int(slot), progressPercent(progress.clearProgress),
                  int(progress.clearElapsed / 60));
     return 0;
 }

@@ -65,7 +65,7 @@ int showProgress(PhysicalDevice* pd, const char* encl, u8 slot) {
         printMessage(MSG_TEXT, "PD-Rebuild is in Suspend Stage\n");
     } else {
         printMessage(MSG_PD_REBUILD_PROGRESS, encl, int(slot),
-                     int(u32(progress.rebuildProgress) * 100 / 65535), int(progress.rebuildElapsed / 60));
+                     progressPercent(progress.rebuildProgress), int(progress.rebuildElapsed / 60));
     }
     return 0;
 }

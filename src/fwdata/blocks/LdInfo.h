@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/ProgressValue.h"
 #include "fwdata/blocks/ConfigData.h"
 
 enum : uint32_t {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/blocks/ProgressValue.h"
 
 enum PdProgressBit : uint32_t {
     kPdOpRebuild = 1u << 0,
