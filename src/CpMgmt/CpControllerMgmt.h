@@ -17,6 +17,9 @@ public:
     // Takes ownership of the list and its objects. 0, -1, the controller count for the count command,
     // or the failing status of the last unit run.
     int execute(ArrayList<ParsedObject*>* list);
+    // One unit per controller for an all-controllers object (the caller owns them); deletes the object.
+    // Null when none.
+    ArrayList<CpController*>* getAllCpControllers(ParsedObject* parsed);
 
 private:
     CpControllerMgmt();
@@ -27,8 +30,6 @@ private:
     Controller* findController(u8 number, ArrayList<Controller*>* list);
     // Creates and numbers every controller unless some exist already; false when there are none.
     bool createAllControllers(u16 commandId);
-    // One unit per controller for an all-controllers object; deletes the object. Null when none.
-    ArrayList<CpController*>* getAllCpControllers(ParsedObject* parsed);
     // The number of units the all-controllers expansion makes, without copying any parsed object.
     int countControllers();
     // The unit of the object's controller; it then owns the object. Null when none.
