@@ -1,0 +1,9 @@
+#include "fwdata/LdInfoRead.h"
+
+#include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/FwRead.h"
+#include "fwdata/blocks/LdInfo.h"
+
+int readLdInfoRecord(Controller* controller, u8 targetId, ZedLdInfo* out) {
+    return out ? dcmdRead(controller, kOpLdInfoRead, targetId, out, sizeof *out) : -1;
+}

@@ -1,0 +1,10 @@
+// A fresh read of one virtual drive's information record.
+#pragma once
+
+#include "core/Types.h"
+
+class Controller;
+struct ZedLdInfo;
+
+// The record of the target id into out (zeroed first): 0 or the firmware status.
+int readLdInfoRecord(Controller* controller, u8 targetId, ZedLdInfo* out);
