@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "CpMgmt/CpController.h"
@@ -273,22 +274,26 @@ int ShowSystemCp::addOverviewRow(CpController* unit, json::Object& row) {
     return 0;
 }
 
-int ShowSystemCp::addOverviewRows(json::Array& rows) {
+int ShowSystemCp::forEachUnit(const std::function<int(CpController*)>& step) {
     for (u32 i = 0; units && i < units->size(); ++i) {
         CpController* unit = units->get(i);
-        if (!unit) {
-            continue;
-        }
-        json::Object row;
-        const int status = addOverviewRow(unit, row);
+        const int status = unit ? step(unit) : 0;
         if (status != 0) {
             return status;
         }
-        if (!row.Empty()) {
-            rows.Insert(std::move(row));
-        }
     }
     return 0;
+}
+
+int ShowSystemCp::addOverviewRows(json::Array& rows) {
+    return forEachUnit([&](CpController* unit) {
+        json::Object row;
+        const int status = addOverviewRow(unit, row);
+        if (status == 0 && !row.Empty()) {
+            rows.Insert(std::move(row));
+        }
+        return status;
+    });
 }
 
 int ShowSystemCp::addNeedAttentionDrives(CpController* unit, json::Array& rows) {
@@ -325,38 +330,38 @@ int ShowSystemCp::addNeedAttentionDrives(CpController* unit, json::Array& rows) 
 }
 
 int ShowSystemCp::addNeedAttention(json::Object& out) {
-    for (u32 i = 0; units && i < units->size(); ++i) {
-        CpController* unit = units->get(i);
-        if (!unit) {
-            continue;
-        }
+    return forEachUnit([&](CpController* unit) {
         json::Array rows;
         const int status = addNeedAttentionDrives(unit, rows);
-        if (status != 0) {
-            return status;
-        }
-        if (!rows.Empty()) {
+        if (status == 0 && !rows.Empty()) {
             char key[32];
             snprintf(key, sizeof key, "Controller %d", int(controllerIndex(unit)));
             out[key] = std::move(rows);
         }
-    }
-    return 0;
+        return status;
+    });
 }
 
-void ShowSystemCp::showSystemOverview() {
-    json::Object host;
+bool ShowSystemCp::addHostAndRows(json::Object& host, json::Array& rows) {
     int status = addHostInfo(host);
     if (status != 0) {
         recordFailure(status, kNoHostInfo);
     } else if (controllerCount() == 0) {
         writeResponse(host);
-        return;
+        return false;
     }
-    json::Array rows;
     status = addOverviewRows(rows);
     if (status != 0) {
         recordFailure(status, kNoCtrlInfo);
+    }
+    return true;
+}
+
+void ShowSystemCp::showSystemOverview() {
+    json::Object host;
+    json::Array rows;
+    if (!addHostAndRows(host, rows)) {
+        return;
     }
     json::Object data;
     mergeObjectMembers(host, data);
@@ -371,20 +376,12 @@ void ShowSystemCp::showSystemOverview() {
 void ShowSystemCp::showSystemOverviewAll() {
     json::Object local;
     json::Object& shared = responseData ? *responseData : local;
-    int status = addHostInfo(shared);
-    if (status != 0) {
-        recordFailure(status, kNoHostInfo);
-    } else if (controllerCount() == 0) {
-        writeResponse(shared);
+    json::Array rows;
+    if (!addHostAndRows(shared, rows)) {
         return;
     }
-    json::Array rows;
-    status = addOverviewRows(rows);
-    if (status != 0) {
-        recordFailure(status, kNoCtrlInfo);
-    }
     json::Object attention;
-    status = addNeedAttention(attention);
+    const int status = addNeedAttention(attention);
     if (status != 0) {
         recordFailure(status, kNoPdInfo);
     }

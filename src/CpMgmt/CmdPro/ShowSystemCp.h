@@ -3,6 +3,7 @@
 // Writes its own response; changes nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "CpMgmt/ObCliRootCp.h"
@@ -32,6 +33,11 @@ private:
     void showSystemOverview();
     void showSystemOverviewAll();
     int addHostInfo(json::Object& out);
+    // The host information into host and the overview rows; false when there is no controller and the
+    // host information alone has been written.
+    bool addHostAndRows(json::Object& host, json::Array& rows);
+    // Runs the step for each unit in list order (null ones skipped) until one fails: 0 or that status.
+    int forEachUnit(const std::function<int(CpController*)>& step);
     int addOverviewRows(json::Array& rows);
     int addOverviewRow(CpController* unit, json::Object& row);
     int addNeedAttention(json::Object& out);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,17 @@ size_t countOf(const std::string& text, const std::string& piece) {
 
 class SystemSummaryCpTest : public testsupport::SimTest {
 protected:
-    // The fixture's controllers numbered from 0, refreshed as the command loop does; the faults are set
-    // afterwards, so that they hit the summary's own reads.
+    // The fixture's controllers numbered from 0 (the first one edited first), refreshed as the command loop
+    // does; the faults are set afterwards, so that they hit the summary's own reads.
     void open(const std::string& fixture, const std::string& faults = "",
-              const testsupport::Json& patch = testsupport::Json()) {
+              const std::function<void(testsupport::Json&)>& edit = nullptr) {
+        RaidManager::releaseAll();
+        release();
         useFixture(fixture);
-        if (!patch.is_null()) {
-            mergePatch(patch);
+        if (edit) {
+            testsupport::Json doc = readState();
+            edit(doc["controllers"][0]);
+            writeState(doc);
         }
         controllers = discoverControllers();
         ASSERT_FALSE(controllers.empty());
@@ -85,58 +90,33 @@ TEST_F(SystemSummaryCpTest, ConsoleFormPiecesTheNumbersWithTheirBlank) {
     EXPECT_FALSE(has(out, "Driver Version")) << out;
 }
 
-TEST_F(SystemSummaryCpTest, ControllerStatusAndBatterySection) {
+TEST_F(SystemSummaryCpTest, ControllerStatusWordAndBatterySection) {
+    using testsupport::Json;
+    auto driveState = [](const char* state) {
+        return [state](Json& c) { c["drives"][6]["state"] = state; };
+    };
     struct Case {
         const char* what;
-        testsupport::Json patch;
+        std::function<void(Json&)> edit;
         const char* status;
         bool battery;
     } cases[] = {
-        {"default machine", testsupport::Json(), "Optimal", true},
-        {"no battery", testsupport::Json::parse(R"({"controllers": [{"battery": {"present": false}}]})"),
-         "Optimal", false},
-        {"battery needing a learn cycle",
-         testsupport::Json::parse(R"({"controllers": [{"battery": {"present": true, "type": 1, "fwStatus": 32}}]})"),
-         "Need Attention", true},
+        {"default machine", nullptr, "Optimal", true},
+        {"no battery", [](Json& c) { c["battery"]["present"] = false; }, "Optimal", false},
+        {"battery asking for a learn cycle", [](Json& c) { c["battery"]["fwStatus"] = 32; }, "Need Attention", true},
+        {"failed drive", driveState("Failed"), "Need Attention", true},
+        {"unconfigured bad drive", driveState("UBad"), "Need Attention", true},
+        {"offline drive", driveState("Offline"), "Need Attention", true},
+        {"hot spare", driveState("HotSpare"), "Optimal", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        useFixture("default-machine.json");
-        testsupport::Json doc = readState();
-        if (!c.patch.is_null()) {
-            doc["controllers"][0].merge_patch(c.patch["controllers"][0]);
-        }
-        writeState(doc);
-        controllers = discoverControllers();
-        ASSERT_FALSE(controllers.empty());
-        controllers[0]->getControllerId()->setIndex(0);
-        RaidManager::getInstance(controllers[0])->refresh();
+        open("default-machine.json", "", c.edit);
         std::string out;
         ASSERT_EQ(0, run(0, "", &out));
         EXPECT_TRUE(has(out, std::string(kStatusLine) + c.status + "\n")) << out;
         EXPECT_EQ(c.battery, has(out, "        BBU\n")) << out;
         EXPECT_EQ(c.battery, has(out, "BBU Type")) << out;
-        RaidManager::releaseAll();
-        release();
-    }
-}
-
-TEST_F(SystemSummaryCpTest, DriveStatesThatNeedAttention) {
-    for (const char* state : {"Failed", "UBad", "Offline"}) {
-        SCOPED_TRACE(state);
-        useFixture("default-machine.json");
-        testsupport::Json doc = readState();
-        doc["controllers"][0]["drives"][6]["state"] = state;
-        writeState(doc);
-        controllers = discoverControllers();
-        ASSERT_FALSE(controllers.empty());
-        controllers[0]->getControllerId()->setIndex(0);
-        RaidManager::getInstance(controllers[0])->refresh();
-        std::string out;
-        ASSERT_EQ(0, run(0, "", &out));
-        EXPECT_TRUE(has(out, std::string(kStatusLine) + "Need Attention\n")) << out;
-        RaidManager::releaseAll();
-        release();
     }
 }
 
@@ -192,8 +172,6 @@ TEST_F(SystemSummaryCpTest, FailuresEndTheSummaryWithTheirMessageAndCloseTheFile
         EXPECT_EQ(c.message, out);
         // What was written before the failure reached the file: it was closed.
         EXPECT_EQ(0u, testsupport::readFile(name).find("System\n\tOperating System:"));
-        RaidManager::releaseAll();
-        release();
     }
 }
 

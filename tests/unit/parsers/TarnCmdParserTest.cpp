@@ -37,6 +37,15 @@ void expectFields(const TarnCmdParsedObject& po, const Expected& want, const std
     EXPECT_EQ(0, po.getAdapter()) << name;
 }
 
+// The parse of "ZQ" followed by the rest of the line.
+ArrayList<ParsedObject*>* parseLine(const std::function<void(TokenLine&)>& rest) {
+    TokenLine line;
+    line.word(TOKEN_TARN, "ZQ");
+    rest(line);
+    TarnCmdParser parser(TOKEN_TARN);
+    return parser.parse(line.list());
+}
+
 } // namespace
 
 TEST(TarnCmdParserTest, EachFormGivesOneObjectForAdapterZero) {
@@ -83,11 +92,7 @@ TEST(TarnCmdParserTest, EachFormGivesOneObjectForAdapterZero) {
          {9, 0, {}, 0, 0, 1, 2, 1}},
     };
     for (const Case& c : cases) {
-        TokenLine line;
-        line.word(TOKEN_TARN, "ZQ");
-        c.rest(line);
-        TarnCmdParser parser(TOKEN_TARN);
-        Parsed parsed(parser.parse(line.list()));
+        Parsed parsed(parseLine(c.rest));
         ASSERT_EQ(1u, parsed.size()) << c.name;
         TarnCmdParsedObject* po = dynamic_cast<TarnCmdParsedObject*>(parsed.at(0));
         ASSERT_NE(nullptr, po) << c.name;
@@ -111,11 +116,7 @@ TEST(TarnCmdParserTest, AListWordWithoutItsTextOrAnIndexWithoutItsNumberIsRefuse
         {"-i before a word", [](TokenLine& t) { t.word(TOKEN_ZEPHCARDINFO).word(TOKEN_INDEX).word(TOKEN_FORCE); }},
     };
     for (const Case& c : cases) {
-        TokenLine line;
-        line.word(TOKEN_TARN, "ZQ");
-        c.rest(line);
-        TarnCmdParser parser(TOKEN_TARN);
-        Parsed parsed(parser.parse(line.list()));
+        Parsed parsed(parseLine(c.rest));
         EXPECT_EQ(nullptr, parsed.list) << c.name;
     }
 }
