@@ -3,6 +3,9 @@
 // kOpMemScrubPatternSet), drive performance monitoring (kOpDpmConfigRead, kOpDpmStatsRead,
 // kOpDpmStatsClear), the PCI identity (kOpPciDataRead), and the cache flush and diagnostic run
 // (kOpCacheFlush, kOpDiagnosticStart), which change nothing here.
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "fwdata/blocks/CtrlCmdBlocks.h"
@@ -16,8 +19,35 @@ namespace sim {
 
 namespace {
 
-// Kinds of kOpDpmStatsClear that switch monitoring; the statistics themselves are not kept.
+// Kinds of kOpDpmStatsClear: 0 and 1 switch monitoring, 2 clears the statistics of mailbox word 1's mask.
 const uint8_t kDpmMonitorOn = 1;
+const uint8_t kDpmClearStats = 2;
+
+// The statistics type each mask bit clears.
+struct DpmClearBit {
+    uint32_t bit;
+    const char* type;
+};
+const DpmClearBit kDpmClearBits[] = {
+    {1u << 1, "2"}, // longest commands
+    {1u << 2, "3"}, // histogram
+    {1u << 3, "4"}, // running averages
+    {1u << 4, "4"}, // extended counters, kept in the same block
+};
+
+void clearDpmStats(Json& ctrl, uint32_t mask) {
+    for (Json& drive : arrayMember(ctrl, "drives")) {
+        if (!drive.is_object() || !drive.contains("dpm") || !drive["dpm"].is_object()) {
+            continue;
+        }
+        for (const DpmClearBit& b : kDpmClearBits) {
+            if (mask & b.bit) {
+                drive["dpm"].erase(b.type);
+            }
+        }
+    }
+    markDirty();
+}
 
 } // namespace
 
@@ -61,14 +91,26 @@ SIM_DCMD(kOpDpmConfigRead, Dir::FromFw, fixedLength(sizeof(DpmConfigBlock))) {
     return replyFields(call, list(call.ctrl, "dpm"), kDpmFields);
 }
 
-// No statistics are kept: every drive's counters read as zeros, whatever the type and length asked.
+// Mailbox word 0 bits 0-15: the drive; word 1: the type. The drive's dpm["<type>"] hex bytes, zero-filled
+// or cut to the length asked.
 SIM_DCMD(kOpDpmStatsRead, Dir::FromFw, anyLength()) {
-    std::vector<uint8_t> zeros(call.length, 0);
-    return call.reply(zeros.data(), zeros.size());
+    const Json* drive = findDevice(call.ctrl, uint16_t(call.mboxWord(0) & 0xFFFF));
+    if (drive == nullptr) {
+        return kStatusNoDevice;
+    }
+    const std::string type = std::to_string(call.mboxWord(1));
+    std::vector<uint8_t> block(call.length, 0);
+    const std::string bytes = hexBytes(text(list(*drive, "dpm"), type.c_str(), ""));
+    std::memcpy(block.data(), bytes.data(), std::min(bytes.size(), block.size()));
+    return call.reply(block.data(), block.size());
 }
 
 SIM_DCMD(kOpDpmStatsClear, Dir::None, fixedLength(0)) {
     uint8_t kind = call.mboxByte(0);
+    if (kind == kDpmClearStats) {
+        clearDpmStats(call.ctrl, call.mboxWord(1));
+        return 0;
+    }
     if (kind > kDpmMonitorOn) {
         return kStatusNotSupported;
     }

@@ -1,6 +1,6 @@
 // Single controller commands: the flash bad-block counters, the memory-scrub patterns, drive
-// performance monitoring, the factory defaults, the cache flush, the shut-down, the diagnostic and the
-// terminal log.
+// performance monitoring, the performance monitor, the factory defaults, the cache flush, the shut-down,
+// the diagnostic and the terminal log.
 #include "fwdata/AdapterDataZed.h"
 
 #include <cstring>
@@ -86,12 +86,10 @@ int AdapterDataZed::getDpmConfig(u8* enabled, u32* config) {
     DpmConfigBlock block;
     int status = readFresh(kOpDpmConfigRead, &block);
     if (status == 0) {
-        *enabled = static_cast<u8>(block.enabled & 0xFF);
+        *enabled = block.enabled;
         if (config != nullptr) {
-            config[0] = block.enabled;
-            config[1] = block.avgCount;
-            config[2] = block.lctCount;
-            config[3] = block.timeBase;
+            // The block's four words as they came.
+            std::memcpy(config, &block, sizeof block);
         }
     }
     return status;
@@ -102,6 +100,19 @@ int AdapterDataZed::clearDpmStats(u8 kind, u8 sub) {
         return 0;
     }
     return sendDcmd(kOpDpmStatsClear, nullptr, 0, kind, kind == kDpmClearStats ? sub : 0);
+}
+
+// Mailbox word 0: the sampling interval; 0 stops the monitor.
+int AdapterDataZed::setPerfMonitor(u16 interval) {
+    return sendDcmd(kOpPeriodicCmdSet, nullptr, 0, interval);
+}
+
+int AdapterDataZed::readPerfMonitorResults(u8* block, u32 length) {
+    if (block == nullptr || length == 0) {
+        return -1;
+    }
+    std::memset(block, 0, length);
+    return sendDcmd(kOpPeriodicDataRead, block, length);
 }
 
 int AdapterDataZed::setFactoryDefaults() {

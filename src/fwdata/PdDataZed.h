@@ -32,11 +32,6 @@ public:
     int getVendorPartNumber(u8* found, u8* out);
     int getTemperatureLogPage(u8* buffer);
     int getSataBridgeLogPage(u8* buffer, u16 deviceId);
-    // Drive statistics of a type: the 56-byte block and the extended one (pdPerfStatsExLength bytes),
-    // each written to out only on success; the 152-byte histogram, out zeroed first.
-    int getPerfStats(u32 type, void* out);
-    int getPerfStatsEx(u32 type, void* out);
-    int getPerfHistogram(void* out);
     // The standard INQUIRY data of the drive (CDB 12 00 00 00 FF 00) into kInquiryLength bytes.
     static constexpr u32 kInquiryLength = 256;
     int readStandardInquiry(u8* data);

@@ -20,7 +20,21 @@ protected:
     // PO(command id, list, rest..., adapter) per adapter entry, all sharing the list.
     template <class PO, class... Rest>
     ArrayList<ParsedObject*>* parseSharing(List<Token*>* tokens, const Rest&... rest) {
-        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || pdList == nullptr) {
+        return parseWithList<PO>(tokens, true, rest...);
+    }
+    // The same for a command whose list may be left out: the objects then hold a null list.
+    template <class PO, class... Rest>
+    ArrayList<ParsedObject*>* parseSharingOptional(List<Token*>* tokens, const Rest&... rest) {
+        return parseWithList<PO>(tokens, false, rest...);
+    }
+
+    // The list read so far; null before the list token.
+    ArrayList<EnclSlotId*>* readList() const { return pdList; }
+
+private:
+    template <class PO, class... Rest>
+    ArrayList<ParsedObject*>* parseWithList(List<Token*>* tokens, bool listNeeded, const Rest&... rest) {
+        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || (listNeeded && pdList == nullptr)) {
             return nullptr;
         }
         ArrayList<ParsedObject*>* objects = buildPerAdapter<PO>(pdList, rest...);
@@ -29,7 +43,6 @@ protected:
         return objects;
     }
 
-private:
     ArrayList<EnclSlotId*>* pdList;
     bool handedOver;
 };

@@ -65,13 +65,19 @@ constexpr uint32_t memScrubListLength(uint32_t count) {
 }
 
 struct DpmConfigBlock {
-    uint32_t enabled; // low byte: monitoring on
-    uint32_t avgCount;
-    uint32_t lctCount;
-    uint32_t timeBase;
+    uint8_t enabled; // non-zero: monitoring on
+    uint8_t reserved1;
+    uint16_t avgCount; // commands a running average takes
+    uint16_t lctCount; // longest commands kept
+    uint16_t reserved6;
+    uint32_t timeBase; // counter units per second of the command times
+    uint32_t reserved12;
 };
 
 static_assert(sizeof(DpmConfigBlock) == kLenDpmConfig, "monitoring configuration is 16 bytes");
+static_assert(offsetof(DpmConfigBlock, avgCount) == 2, "averaged commands at 2");
+static_assert(offsetof(DpmConfigBlock, lctCount) == 4, "longest commands at 4");
+static_assert(offsetof(DpmConfigBlock, timeBase) == 8, "time base at 8");
 
 struct PciIdsBlock {
     uint16_t subVendorId;

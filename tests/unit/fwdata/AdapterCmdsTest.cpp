@@ -159,10 +159,11 @@ TEST(AdapterDpm, ConfigurationAndSwitching) {
     u32 config[4] = {};
     ASSERT_EQ(data.getDpmConfig(&enabled, config), 0);
     EXPECT_EQ(enabled, 1);
-    EXPECT_EQ(config[0], 1u);
-    EXPECT_EQ(config[1], 32u);
-    EXPECT_EQ(config[2], 10u);
-    EXPECT_EQ(config[3], 1000000u);
+    // The block's words: byte 0 on, u16 at 2 averaged, u16 at 4 kept, u32 at 8 the time base.
+    EXPECT_EQ(config[0], 1u | 32u << 16);
+    EXPECT_EQ(config[1], 10u);
+    EXPECT_EQ(config[2], 1000000u);
+    EXPECT_EQ(config[3], 0u);
 
     ASSERT_EQ(data.clearDpmStats(0, 0), 0);
     ASSERT_EQ(data.getDpmConfig(&enabled, nullptr), 0);
@@ -181,8 +182,8 @@ TEST(AdapterDpm, ClearKinds) {
     } cases[] = {
         {5, 0, 0, {}}, // no command for an unknown kind
         {255, 0, 0, {}},
-        // The simulator keeps no statistics to clear.
-        {2, 8, kFwStatusNotSupported, {"020000000800000000000000"}},
+        {2, 8, 0, {"020000000800000000000000"}},
+        {3, 8, 0, {}},
         {1, 8, 0, {"010000000000000000000000"}}, // the sub goes with kind 2 only
     };
     for (const Case& c : cases) {

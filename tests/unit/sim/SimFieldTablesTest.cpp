@@ -30,6 +30,7 @@
 #include "fwdata/blocks/PatrolReadBlock.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "fwdata/blocks/PdProgressBlock.h"
+#include "fwdata/blocks/PerfMonResults.h"
 #include "fwdata/blocks/PhyTableBlock.h"
 #include "support/SimHarness.h"
 
@@ -93,6 +94,7 @@ namespace sim {
 #include "../../../sim/mfg_data_fields.def"
 #include "../../../sim/oem_fields.def"
 #include "../../../sim/patrol_read_fields.def"
+#include "../../../sim/perf_monitor_fields.def"
 #include "../../../sim/pd_progress_fields.def"
 #include "../../../sim/sas_phys_fields.def"
 #include "../../../sim/vds_fields.def"
