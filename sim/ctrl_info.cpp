@@ -7,6 +7,7 @@
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "hw_present.h"
+#include "security.h"
 #include "sim_fields.h"
 #include "sim_registry.h"
 #include "sim_state.h"
@@ -22,6 +23,8 @@ namespace sim {
 namespace {
 
 constexpr uint64_t kBlocksPerGib = 2097152;
+// Byte 1528: the other bits are info.securityStatus.
+constexpr unsigned kLockKeyHeldBit = 1u << 1;
 
 uint32_t putImages(ImageComponent* table, const Json& images) {
     uint32_t n = 0;
@@ -115,6 +118,7 @@ void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     b->criticalDiskCount = uint16_t(num(info, "criticalDiskCount", counts.critical));
     b->failedDiskCount = uint16_t(num(info, "failedDiskCount", counts.failed));
     putBackendPorts(info, b);
+    b->securityStatus = uint8_t((b->securityStatus & ~kLockKeyHeldBit) | (lockKeyHeld(ctrl) ? kLockKeyHeldBit : 0u));
     if (!present(info, "currentSscSize")) {
         b->currentSscSize = uint16_t((ssdCacheBlocks(ctrl) + kBlocksPerGib - 1) / kBlocksPerGib);
     }

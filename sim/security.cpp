@@ -1,10 +1,15 @@
-// Drive security: the escrow key (kOpEscrowKeySet, a key text record to the firmware). The firmware keeps
-// ctrl["escrowKey"] = {"salt", "digest"} (saltedDigest below), never the key; a record without its
-// terminating NUL, or with an empty key, is refused with 3. The key id read (kOpKeyIdRead, mailbox u16 the
-// device id) answers ctrl["security"]["keyId"] for 0xFFFF (the controller) and the drive's "keyId"
-// otherwise, "" when unset; an unknown device is refused with 0x0C.
+// Drive security. The controller's record ctrl["security"] keeps the key and the passphrase only as
+// saltedDigest records (new salt on every create), the key id as typed, "external" when the key comes
+// from a key management server, and a key change waiting for the old key ("pending"). Without drive
+// security (info byte 1507 bit 2) every command of the group is refused with 0x42.
+// The escrow key (kOpEscrowKeySet, a key text record) is kept as ctrl["escrowKey"], a saltedDigest
+// record; a record without its terminating NUL, or with an empty key, is refused with 3. The key id
+// read (kOpKeyIdRead, mailbox u16 the device id) answers the controller's key id for 0xFFFF and the
+// drive's "keyId" otherwise, "" when unset; an unknown device is refused with 0x0C.
 #include "security.h"
 
+#include "ctrl_info.h"
+#include "fwdata/blocks/LockKeyBlocks.h"
 #include "sim_fields.h"
 
 #include <cstdint>
@@ -127,7 +132,171 @@ bool matchesDigest(const Json& record, const std::string& secret) {
 
 } // namespace sim
 
-SIM_DCMD(kOpEscrowKeySet, sim::Dir::ToFw, sim::fixedLength(kLenKeyText)) {
+namespace {
+
+const size_t kSecurityByte = 1507;
+const uint8_t kSecurityBit = 1u << 2;
+const uint8_t kKeyMgmtModeEmptyKey = 4; // the old key of a change is sent all zero
+
+bool securitySupported(const sim::Json& ctrl) {
+    CtrlInfoBlock info;
+    sim::buildCtrlInfo(ctrl, &info);
+    return (reinterpret_cast<const uint8_t*>(&info)[kSecurityByte] & kSecurityBit) != 0;
+}
+
+// The controller's security record, for writing.
+sim::Json& securityRecord(sim::DcmdCall& call) {
+    return sim::member(call.ctrl, "security");
+}
+
+// The key or pending change of a creation record: digests of the texts given, the key id when given.
+sim::Json keyOfRecord(const LockKeyCreateRecord& record, bool external) {
+    sim::Json key = sim::Json::object();
+    if (external) {
+        key["external"] = true;
+        return key;
+    }
+    key["key"] = sim::saltedDigest(keyFieldText(record.key, sizeof record.key));
+    const std::string passphrase = keyFieldText(record.passphrase, sizeof record.passphrase);
+    if (!passphrase.empty()) {
+        key["passphrase"] = sim::saltedDigest(passphrase);
+    }
+    const std::string keyId = keyFieldText(record.keyId, sizeof record.keyId);
+    if (!keyId.empty()) {
+        key["keyId"] = keyId;
+    }
+    return key;
+}
+
+// Makes a key (from keyOfRecord) the controller's: the old key and passphrase go.
+void makeCurrent(sim::Json& security, const sim::Json& key) {
+    security.erase("key");
+    security.erase("passphrase");
+    security.erase("external");
+    for (const auto& item : key.items()) {
+        security[item.key()] = item.value();
+    }
+}
+
+std::string keyTextOf(const sim::DcmdCall& call) {
+    return keyFieldText(reinterpret_cast<const char*>(call.in), call.length);
+}
+
+// Every command of the group is refused without drive security.
+#define SECURITY_DCMD(opcode, dir, len)                                                                      \
+    int opcode##Secured(sim::DcmdCall& call);                                                                \
+    SIM_DCMD(opcode, dir, len) {                                                                             \
+        return securitySupported(call.ctrl) ? opcode##Secured(call) : kFwStatusSecurityOff;                  \
+    }                                                                                                        \
+    int opcode##Secured(sim::DcmdCall& call)
+
+} // namespace
+
+namespace sim {
+
+bool lockKeyHeld(const Json& ctrl) {
+    const Json& security = list(ctrl, "security");
+    return security.contains("key") || flag(security, "external", false);
+}
+
+} // namespace sim
+
+namespace {
+
+// Flags 0 and 16 create the first key (16: from the key server); 4 and 20 a change (20: to the key
+// server), which waits for the old key (kOpLockKeyChange).
+SECURITY_DCMD(kOpLockKeyCreate, sim::Dir::ToFw, sim::fixedLength(kLenLockKeyCreate)) {
+    LockKeyCreateRecord record;
+    std::memcpy(&record, call.in, sizeof record);
+    const uint8_t flags = call.mboxByte(0);
+    const bool external = flags == kLockKeyCreateExternal || flags == kLockKeyCreateToExternal;
+    const bool change = flags == kLockKeyCreateChange || flags == kLockKeyCreateToExternal;
+    if (!change && flags != kLockKeyCreateFirst && flags != kLockKeyCreateExternal) {
+        return sim::kStatusInvalidArgs;
+    }
+    if (!external && record.key[0] == '\0') {
+        return sim::kStatusInvalidArgs;
+    }
+    const bool held = sim::lockKeyHeld(call.ctrl);
+    if (!change && held) {
+        return kFwStatusKeyHeld;
+    }
+    if (change && !held) {
+        return kFwStatusNoKeyToChange;
+    }
+    sim::Json& security = securityRecord(call);
+    if (change) {
+        security["pending"] = keyOfRecord(record, external);
+    } else {
+        makeCurrent(security, keyOfRecord(record, external));
+    }
+    sim::markDirty();
+    return 0;
+}
+
+// The old key confirms the pending change; a wrong one drops it.
+SECURITY_DCMD(kOpLockKeyChange, sim::Dir::ToFw, sim::fixedLength(kLenKeyText)) {
+    sim::Json& security = securityRecord(call);
+    if (!security.contains("pending")) {
+        return kFwStatusWrongState;
+    }
+    const std::string old = keyTextOf(call);
+    const bool emptyAllowed = sim::num(sim::list(call.ctrl, "info"), "keyMgmtMode", 0) == kKeyMgmtModeEmptyKey;
+    const bool matches = old.empty() ? emptyAllowed
+                                     : security.contains("key") && sim::matchesDigest(security["key"], old);
+    const sim::Json pending = security["pending"];
+    security.erase("pending");
+    sim::markDirty();
+    if (!matches) {
+        return kFwStatusKeyMismatch;
+    }
+    makeCurrent(security, pending);
+    return 0;
+}
+
+SECURITY_DCMD(kOpLockKeyVerify, sim::Dir::ToFw, sim::fixedLength(kLenKeyText)) {
+    const sim::Json& security = sim::list(call.ctrl, "security");
+    const std::string key = keyTextOf(call);
+    const bool matches = !key.empty() && security.contains("key") && sim::matchesDigest(security["key"], key);
+    return matches ? 0 : kFwStatusKeyMismatch;
+}
+
+SECURITY_DCMD(kOpLockKeyDestroy, sim::Dir::None, sim::fixedLength(0)) {
+    for (const sim::Json& vd : sim::list(call.ctrl, "vds")) {
+        if (sim::num(vd, "encryption", 0) == 1) {
+            return kFwStatusSecureVds;
+        }
+    }
+    sim::Json& security = securityRecord(call);
+    makeCurrent(security, sim::Json::object());
+    security.erase("pending");
+    sim::markDirty();
+    return 0;
+}
+
+// A digest gives no key back: the firmware has nothing to answer.
+SECURITY_DCMD(kOpLockKeyInfoRead, sim::Dir::FromFw, sim::fixedLength(kLenLockKeyInfo)) {
+    (void)call;
+    return sim::kStatusNotSupported;
+}
+
+SECURITY_DCMD(kOpKeyIdWrite, sim::Dir::ToFw, sim::fixedLength(kLenKeyId)) {
+    const std::string keyId = keyTextOf(call);
+    const uint16_t deviceId = call.mboxU16(0);
+    if (deviceId == kKeyIdOfController) {
+        securityRecord(call)["keyId"] = keyId;
+    } else {
+        sim::Json* dev = sim::findDevice(call.ctrl, deviceId);
+        if (dev == nullptr) {
+            return sim::kStatusNoDevice;
+        }
+        (*dev)["keyId"] = keyId;
+    }
+    sim::markDirty();
+    return 0;
+}
+
+SECURITY_DCMD(kOpEscrowKeySet, sim::Dir::ToFw, sim::fixedLength(kLenKeyText)) {
     const char* record = reinterpret_cast<const char*>(call.in);
     const size_t length = strnlen(record, kLenKeyText);
     if (length == 0 || length == kLenKeyText) {
@@ -139,7 +308,7 @@ SIM_DCMD(kOpEscrowKeySet, sim::Dir::ToFw, sim::fixedLength(kLenKeyText)) {
     return 0;
 }
 
-SIM_DCMD(kOpKeyIdRead, sim::Dir::FromFw, sim::fixedLength(kLenKeyId)) {
+SECURITY_DCMD(kOpKeyIdRead, sim::Dir::FromFw, sim::fixedLength(kLenKeyId)) {
     const uint16_t deviceId = call.mboxU16(0);
     std::string keyId;
     if (deviceId == kKeyIdOfController) {
@@ -155,3 +324,5 @@ SIM_DCMD(kOpKeyIdRead, sim::Dir::FromFw, sim::fixedLength(kLenKeyId)) {
     sim::putText(record, sizeof record, keyId, sim::Pad::Nul);
     return call.reply(record, sizeof record);
 }
+
+} // namespace

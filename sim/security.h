@@ -14,5 +14,7 @@ std::string sha256Hex(const void* data, size_t size);
 Json saltedDigest(const std::string& secret);
 // Whether the secret gives the digest of a saltedDigest record.
 bool matchesDigest(const Json& record, const std::string& secret);
+// Whether the controller holds a security key (typed or from the key server).
+bool lockKeyHeld(const Json& ctrl);
 
 } // namespace sim

@@ -43,7 +43,8 @@ char* skipLeadingDash(char* text);
 const char* lastScannedText();
 
 // The scanner's echo of bytes no rule matches is held, across the attempts of a line, until the line's
-// output stream is known. Release prints it to stream and forgets it; a null stream only forgets it.
+// output stream is known. Release prints it to stream and forgets it; a null stream only forgets it. A
+// line that names a security key, a passphrase or an old one echoes nothing.
 void holdScannerEcho(const char* text, size_t length);
 void releaseScannerEcho(FILE* stream);
 

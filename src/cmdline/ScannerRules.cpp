@@ -24,6 +24,8 @@ u8 valueAfterAssignment = 0;
 std::string lastText;
 // Bytes no scanner rule matched, in order, since the line's first attempt.
 std::string heldEcho;
+// The line names a key or passphrase: its stray bytes may be pieces of one and are never echoed.
+bool secretOnLine = false;
 
 bool sameWord(const char* a, const char* b) {
     for (;; ++a, ++b) {
@@ -185,10 +187,11 @@ void holdScannerEcho(const char* text, size_t length) {
 }
 
 void releaseScannerEcho(FILE* stream) {
-    if (stream && !heldEcho.empty()) {
+    if (stream && !heldEcho.empty() && !secretOnLine) {
         fwrite(heldEcho.data(), 1, heldEcho.size(), stream);
     }
     heldEcho.clear();
+    secretOnLine = false;
 }
 
 void resetScannerState() {
@@ -242,6 +245,16 @@ int onWord(ScanExtra* extra, const char* text, char** value, int* state) {
         return hand(extra, value, word, token);
     }
     appendToken(token, new TokenValueStr(word));
+    switch (token) {
+    case TOKEN_SECURITYKEY:
+    case TOKEN_PASSPHRASE:
+    case TOKEN_OLDSECURITYKEY:
+    case TOKEN_OLDPASSPHRASE:
+        secretOnLine = true;
+        break;
+    default:
+        break;
+    }
     switch (token) {
     case TOKEN_NAME:
     case TOKEN_FILEPATH:

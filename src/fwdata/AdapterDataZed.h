@@ -146,6 +146,9 @@ private:
     int getBiosFlag(u8 BiosDataBlock::*field, bool setMeansOn, u8* out);
     int setBiosFlag(u8 BiosDataBlock::*field, u8 onValue, u8 offValue, u8 on);
     int setBootDevice(u16 device, u8 isPd);
+    // A key text record holding the text, with the flags in mailbox byte 0 (AdapterDataZedLockKey.cpp):
+    // the status, or -1 unsent for a text that leaves no room for its terminator.
+    int sendKeyText(u32 opcode, const std::string& key, u8 flags);
 
     u8* blocks[BLOCK_COUNT];
     // The configuration's allowed-operations word, read afresh by each query.

@@ -7,6 +7,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
 #include "parsers/AdpBbuPo.h"
+#include "parsers/ParserUtil.h"
 
 namespace {
 
@@ -75,17 +76,6 @@ int takeByteCount(List<Token*>* tokens, u32 keyword, u32* out) {
     number->setProcessed(1);
     TokenValueInt* value = dynamic_cast<TokenValueInt*>(number->getValue());
     *out = value ? static_cast<u32>(value->getValue()) : 0xFFFFFFFFu;
-    return 0;
-}
-
-// The number of the first adapter entry on the line, 0 when there is none.
-int firstAdapterNumber(List<Token*>* tokens) {
-    for (u32 i = 0; i + 1 < tokens->size(); ++i) {
-        if (isToken(tokens, i, TOKEN_ADAPTER)) {
-            TokenValueInt* value = dynamic_cast<TokenValueInt*>(tokenAt(tokens, i + 1)->getValue());
-            return value ? value->getValue() : 0;
-        }
-    }
     return 0;
 }
 
@@ -192,24 +182,7 @@ int AdpBbuParser::handleScheduleLearn(List<Token*>* tokens, unsigned char positi
 }
 
 int AdpBbuParser::handleFile(List<Token*>* tokens, unsigned char position) {
-    if (consumeToken(tokens, position, TOKEN_FILE) != 0) {
-        return -1;
-    }
-    Token* name = tokenAt(tokens, u32(position) + 1);
-    if (name == nullptr) {
-        return -1;
-    }
-    name->setProcessed(1);
-    if (name->getId() != TOKEN_ALPHANUM_CONSTANT) {
-        return -1;
-    }
-    TokenValueStr* value = dynamic_cast<TokenValueStr*>(name->getValue());
-    if (value == nullptr) {
-        printMessage(MSG_CAST_FAILED, firstAdapterNumber(tokens), "tokenValueStr");
-        return -1;
-    }
-    fileName = value->toString();
-    return 0;
+    return ParserUtil::takeValueWord(tokens, position, TOKEN_FILE, &fileName);
 }
 
 ArrayList<ParsedObject*>* AdpBbuParser::parse(List<Token*>* tokens) {

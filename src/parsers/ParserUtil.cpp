@@ -6,6 +6,7 @@
 
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
+#include "core/Messages.h"
 #include "parsers/LegacyParser.h"
 #include "raid/EnclSlotId.h"
 
@@ -138,5 +139,37 @@ int ParserUtil::takeFileWord(List<Token*>* tokens, unsigned char position, std::
         return -1;
     }
     *out = text->getString();
+    return 0;
+}
+
+int ParserUtil::takeValueWord(List<Token*>* tokens, unsigned char position, u16 keyword, std::string* out) {
+    if (LegacyParser::consumeToken(tokens, position, keyword) != 0) {
+        return -1;
+    }
+    Token* word = tokenAt(tokens, u32(position) + 1);
+    if (word == nullptr) {
+        return -1;
+    }
+    word->setProcessed(1);
+    if (word->getId() != TOKEN_ALPHANUM_CONSTANT) {
+        return -1;
+    }
+    TokenValueStr* value = dynamic_cast<TokenValueStr*>(word->getValue());
+    if (value == nullptr) {
+        printMessage(MSG_CAST_FAILED, firstAdapterNumber(tokens), "tokenValueStr");
+        return -1;
+    }
+    *out = value->getString();
+    return 0;
+}
+
+int ParserUtil::firstAdapterNumber(List<Token*>* tokens) {
+    for (u32 i = 0; tokens != nullptr && i + 1 < tokens->size(); ++i) {
+        Token* token = tokens->get(i);
+        if (token != nullptr && token->getId() == TOKEN_ADAPTER) {
+            TokenValueInt* value = dynamic_cast<TokenValueInt*>(tokenAt(tokens, i + 1)->getValue());
+            return value ? value->getValue() : 0;
+        }
+    }
     return 0;
 }

@@ -25,6 +25,13 @@ public:
     // *out: 0, or -1 at the end of the line or for anything but a text word with text.
     static int takeFileWord(List<Token*>* tokens, unsigned char position, std::string* out);
 
+    // The value option: consumes the keyword at the position and the text word after it (marked
+    // processed whatever it is) into *out, replacing its text: 0, or -1 for another keyword, the end
+    // of the line or anything but a text word; a text word without a value prints MSG_CAST_FAILED.
+    static int takeValueWord(List<Token*>* tokens, unsigned char position, u16 keyword, std::string* out);
+    // The number after the line's first -a, 0 without one.
+    static int firstAdapterNumber(List<Token*>* tokens);
+
 private:
     ParserUtil() = delete;
     static std::string fileName;

@@ -55,6 +55,11 @@ enum : int {
     kFwStatusDriveClearing = 0x25,  // the drive is being cleared
     kFwStatusRowOutOfRange = 0x28,  // the row is past the array's drives
     kFwStatusNotSedCapable = 0x4D,  // instant secure erase of a drive that is not self-encrypting
+    kFwStatusSecurityOff = 0x42,    // the controller has no drive security
+    kFwStatusKeyHeld = 0x43,        // a security key exists already
+    kFwStatusKeyMismatch = 0x46,    // the key given is not the controller's
+    kFwStatusNoKeyToChange = 0x47,  // a key change without a key
+    kFwStatusSecureVds = 0x4B,      // secured virtual drives keep the key
 };
 
 // Data lengths of the firmware blocks: the frame tables give them to the opcodes, the block structs
@@ -98,6 +103,8 @@ enum : uint32_t {
     kLenForeignSummary = 196,
     kLenKeyText = 104, // a security key text, NUL-terminated
     kLenKeyId = 256,   // a security key id text, NUL-terminated when shorter
+    kLenLockKeyCreate = 364, // key, passphrase and key id of a new security key
+    kLenLockKeyInfo = 256,
     kLenBbuStatus = 64,
     kLenBbuCapacity = 48,
     kLenBbuDesign = 64,

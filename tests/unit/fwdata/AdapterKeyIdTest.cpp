@@ -20,7 +20,7 @@ TEST(AdapterKeyId, AddressesTheControllerAndKeepsTheTextOnFailure) {
         {"{\"0\": 0}", 0, "ctrl-key"},             // never matches: the controller's key id is read
     };
     for (const Case& c : cases) {
-        SimMachine sim("\"security\": {\"keyId\": \"ctrl-key\"}",
+        SimMachine sim("\"info\": {\"adapterOps\": \"0x14700500\"}, \"security\": {\"keyId\": \"ctrl-key\"}",
                        "{\"opcode\": " + std::to_string(kOpKeyIdRead) + ", \"mbox\": " + c.mbox +
                            ", \"repeat\": -1, \"status\": 7}");
         AdapterDataZed data(sim.controller());

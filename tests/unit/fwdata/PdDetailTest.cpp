@@ -275,8 +275,10 @@ TEST_F(PdDetail, KeyIdOfTheDrive) {
         {9, "", 0, ""}, // no key id: the empty text
         {8, R"({"opcode": "0x01150301", "mbox": {"0": 8}, "status": 7})", 7, "before"},
     };
+    // Key ids are answered by a controller with drive security.
+    const std::string secured = std::string(kMachine) + R"(, "info": {"adapterOps": "0x14700500"})";
     for (const Case& c : cases) {
-        testsupport::SimMachine machine(kMachine, c.faults);
+        testsupport::SimMachine machine(secured, c.faults);
         ASSERT_NE(machine.rm(), nullptr);
         ASSERT_EQ(machine.rm()->refresh(), 0);
         PhysicalDevice* pd = machine.rm()->getPd(c.drive);

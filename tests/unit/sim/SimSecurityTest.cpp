@@ -1,6 +1,7 @@
-// The escrow key from the adapter data to the simulated firmware, which keeps only a salted digest; the
-// digest helper against known SHA-256 values.
+// The simulated firmware's security keys: the escrow key from the adapter data, the controller's key
+// through its life, each kept only as a salted digest; the digest helper against known SHA-256 values.
 #include <string>
+#include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AdapterDataZed.h"
@@ -8,6 +9,13 @@
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;
+
+namespace {
+
+// A controller with drive security (byte 1507 bit 2).
+const char kSecured[] = "\"info\": {\"adapterOps\": \"0x14700500\"}";
+
+} // namespace
 
 TEST(SimSecurity, Sha256KnownValues) {
     struct Case {
@@ -56,7 +64,7 @@ TEST(SimSecurity, EscrowKeyKeptAsDigestOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.size());
-        SimMachine sim;
+        SimMachine sim(kSecured);
         AdapterDataZed data(sim.controller());
         EXPECT_EQ(data.setEscrowKey(c.key), c.status);
         EXPECT_EQ(sim.lengths(kOpEscrowKeySet),
@@ -75,10 +83,175 @@ TEST(SimSecurity, EscrowKeyKeptAsDigestOnly) {
 
 // A record the firmware cannot read as a key: empty, or without its terminator.
 TEST(SimSecurity, EscrowRecordWithoutKeyRefused) {
-    SimMachine sim;
+    SimMachine sim(kSecured);
     std::string records[] = {std::string(kLenKeyText, '\0'), std::string(kLenKeyText, 'k')};
     for (std::string& record : records) {
         EXPECT_EQ(sim.dcmd(0, kOpEscrowKeySet, 1, &record[0], kLenKeyText), 3);
     }
     EXPECT_FALSE(sim.readState()["controllers"][0].contains("escrowKey"));
+}
+
+namespace {
+
+// A key text record, or a key creation record, holding the texts.
+std::string keyText(const std::string& key) {
+    std::string record(kLenKeyText, '\0');
+    record.replace(0, key.size(), key);
+    return record;
+}
+std::string keyRecord(const std::string& key, const std::string& passphrase = "", const std::string& id = "") {
+    std::string record(kLenLockKeyCreate, '\0');
+    record.replace(0, key.size(), key);
+    record.replace(36, passphrase.size(), passphrase);
+    record.replace(108, id.size(), id);
+    return record;
+}
+
+struct Step {
+    u32 opcode;
+    std::string data;
+    u32 mbox0;
+    int status;
+};
+
+int send(SimMachine& sim, const Step& step) {
+    std::string data = step.data;
+    const uint8_t dir = data.empty() ? 0 : step.opcode == kOpKeyIdRead || step.opcode == kOpLockKeyInfoRead ? 2 : 1;
+    return sim.dcmd(0, step.opcode, dir, data.empty() ? nullptr : &data[0], uint32_t(data.size()), step.mbox0);
+}
+
+// Bit 1 of byte 1528 of the controller information.
+bool keyBitSet(SimMachine& sim) {
+    std::string info(kLenCtrlInfo, '\0');
+    EXPECT_EQ(sim.dcmd(0, kOpCtrlInfoRead, 2, &info[0], kLenCtrlInfo), 0);
+    return (uint8_t(info[1528]) & 2) != 0;
+}
+
+} // namespace
+
+// Without drive security the firmware refuses every command of the group.
+TEST(SimSecurity, EveryKeyCommandNeedsDriveSecurity) {
+    const Step steps[] = {
+        {kOpLockKeyCreate, keyRecord("Abc#1234"), 0, 0x42},
+        {kOpLockKeyInfoRead, std::string(kLenLockKeyInfo, '\0'), 0, 0x42},
+        {kOpKeyIdRead, std::string(kLenKeyId, '\0'), 0xFFFF, 0x42},
+        {kOpKeyIdWrite, std::string(kLenKeyId, 'i'), 0xFFFF, 0x42},
+        {kOpLockKeyVerify, keyText("Abc#1234"), 0, 0x42},
+        {kOpLockKeyChange, keyText("Abc#1234"), 0, 0x42},
+        {kOpEscrowKeySet, keyText("Abc#1234"), 0, 0x42},
+        {kOpLockKeyDestroy, "", 0, 0x42},
+    };
+    SimMachine sim;
+    for (const Step& step : steps) {
+        EXPECT_EQ(send(sim, step), step.status) << std::hex << step.opcode;
+    }
+    EXPECT_FALSE(sim.readState()["controllers"][0].contains("security"));
+}
+
+// The key's life: created once, changed only with the old key shown, verified, destroyed unless a
+// virtual drive is secured. Each sequence starts on a controller with drive security and no key.
+TEST(SimSecurity, KeySequences) {
+    const std::string first = "First#Key1", second = "Second#Key2";
+    struct Sequence {
+        const char* what;
+        const char* ctrl; // the controller's members, kSecured when empty
+        std::vector<Step> steps;
+        bool keyHeld;
+    } sequences[] = {
+        {"create, again, verify",
+         "",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0},
+          {kOpLockKeyCreate, keyRecord(second), 0, kFwStatusKeyHeld},
+          {kOpLockKeyVerify, keyText(first), 0, 0},
+          {kOpLockKeyVerify, keyText(second), 0, kFwStatusKeyMismatch},
+          {kOpLockKeyVerify, keyText(""), 0, kFwStatusKeyMismatch}},
+         true},
+        {"an empty key or unknown flags", "",
+         {{kOpLockKeyCreate, keyRecord(""), 0, 3}, {kOpLockKeyCreate, keyRecord(first), 8, 3}}, false},
+        {"a change without a key", "",
+         {{kOpLockKeyCreate, keyRecord(first), 4, kFwStatusNoKeyToChange},
+          {kOpLockKeyCreate, keyRecord(""), 20, kFwStatusNoKeyToChange},
+          {kOpLockKeyChange, keyText(""), 0, kFwStatusWrongState}},
+         false},
+        {"a change confirmed by the old key",
+         "",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0},
+          {kOpLockKeyCreate, keyRecord(second), 4, 0},
+          {kOpLockKeyVerify, keyText(first), 0, 0},
+          {kOpLockKeyChange, keyText(first), 0, 0},
+          {kOpLockKeyVerify, keyText(second), 0, 0},
+          {kOpLockKeyVerify, keyText(first), 0, kFwStatusKeyMismatch},
+          {kOpLockKeyChange, keyText(second), 0, kFwStatusWrongState}},
+         true},
+        {"a wrong old key drops the change",
+         "",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0},
+          {kOpLockKeyCreate, keyRecord(second), 4, 0},
+          {kOpLockKeyChange, keyText(second), 0, kFwStatusKeyMismatch},
+          {kOpLockKeyChange, keyText(first), 0, kFwStatusWrongState},
+          {kOpLockKeyVerify, keyText(first), 0, 0}},
+         true},
+        {"an empty old key outside mode 4",
+         "",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0},
+          {kOpLockKeyCreate, keyRecord(second), 4, 0},
+          {kOpLockKeyChange, keyText(""), 0, kFwStatusKeyMismatch}},
+         true},
+        {"an empty old key in mode 4",
+         "\"info\": {\"adapterOps\": \"0x14700500\", \"keyMgmtMode\": 4}",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0},
+          {kOpLockKeyCreate, keyRecord(second), 4, 0},
+          {kOpLockKeyChange, keyText(""), 0, 0},
+          {kOpLockKeyVerify, keyText(second), 0, 0}},
+         true},
+        {"to the key server and back to none",
+         "",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0},
+          {kOpLockKeyCreate, keyRecord(""), 20, 0},
+          {kOpLockKeyChange, keyText(first), 0, 0},
+          {kOpLockKeyVerify, keyText(first), 0, kFwStatusKeyMismatch},
+          {kOpLockKeyCreate, keyRecord(""), 16, kFwStatusKeyHeld},
+          {kOpLockKeyDestroy, "", 0, 0}},
+         false},
+        {"the key server's key first", "", {{kOpLockKeyCreate, keyRecord(""), 16, 0}}, true},
+        {"a secured virtual drive keeps the key",
+         "\"info\": {\"adapterOps\": \"0x14700500\"}, \"vds\": [{\"encryption\": 1}]",
+         {{kOpLockKeyCreate, keyRecord(first), 0, 0}, {kOpLockKeyDestroy, "", 0, kFwStatusSecureVds}},
+         true},
+        {"destroyed",
+         "",
+         {{kOpLockKeyCreate, keyRecord(first, "Pass#Word1", "id-1"), 0, 0},
+          {kOpLockKeyDestroy, "", 0, 0},
+          {kOpLockKeyVerify, keyText(first), 0, kFwStatusKeyMismatch},
+          {kOpLockKeyCreate, keyRecord(second), 0, 0}},
+         true},
+    };
+    for (const Sequence& s : sequences) {
+        SCOPED_TRACE(s.what);
+        SimMachine sim(*s.ctrl ? s.ctrl : kSecured);
+        for (size_t i = 0; i < s.steps.size(); ++i) {
+            EXPECT_EQ(send(sim, s.steps[i]), s.steps[i].status) << "step " << i;
+        }
+        EXPECT_EQ(keyBitSet(sim), s.keyHeld);
+        const std::string state = sim.state();
+        for (const std::string& secret : {first, second, std::string("Pass#Word1")}) {
+            EXPECT_EQ(state.find(secret), std::string::npos) << secret;
+        }
+    }
+}
+
+// The state keeps digests under a new salt per create, and the key id as typed.
+TEST(SimSecurity, KeyRecordsKeptAsDigests) {
+    SimMachine sim(kSecured);
+    std::string record = keyRecord("First#Key1", "Pass#Word1", "Key-Id-7");
+    ASSERT_EQ(sim.dcmd(0, kOpLockKeyCreate, 1, &record[0], kLenLockKeyCreate), 0);
+    const testsupport::Json first = sim.readState()["controllers"][0]["security"];
+    EXPECT_TRUE(sim::matchesDigest(first["key"], "First#Key1"));
+    EXPECT_TRUE(sim::matchesDigest(first["passphrase"], "Pass#Word1"));
+    EXPECT_EQ(first["keyId"], "Key-Id-7");
+    ASSERT_EQ(sim.dcmd(0, kOpLockKeyDestroy, 0, nullptr, 0), 0);
+    ASSERT_EQ(sim.dcmd(0, kOpLockKeyCreate, 1, &record[0], kLenLockKeyCreate), 0);
+    const testsupport::Json second = sim.readState()["controllers"][0]["security"];
+    EXPECT_NE(first["key"]["salt"], second["key"]["salt"]);
+    EXPECT_FALSE(second.contains("pending"));
 }

@@ -1,0 +1,97 @@
+#include "CpMgmt/CmdPro/AdpPdKeyIDSetGetCp.h"
+
+#include "CpMgmt/CmdPro/SecurityKeyText.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TextUtil.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/AdPdKeyIDGetSetParser.h"
+#include "raid/Adapter.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+namespace {
+
+int showDriveKeyIds(CpController* unit, RaidManager* manager, ArrayList<EnclSlotId*>* drives, int number) {
+    for (u32 i = 0; i < drives->size(); ++i) {
+        EnclSlotId* item = drives->get(i);
+        if (item == nullptr) {
+            continue;
+        }
+        u16 enclId = item->getEnclId();
+        const int slot = item->getSlot();
+        int status = CommandProcessor::resolveEnclosureId(unit, &enclId);
+        if (status != 0) {
+            return status;
+        }
+        EnclSlotId position(enclId, item->getSlot());
+        PhysicalDevice* pd = manager->getPdBySlot(&position);
+        if (pd == nullptr) {
+            printMessage(MSG_PD_NOT_FOUND, number, u16ToText(enclId), slot);
+            return -1;
+        }
+        std::string keyId;
+        if (pd->getKeyId(&keyId) != 0) {
+            printMessage(MSG_DRIVE_KEY_ID_FAILED, u16ToText(enclId), slot);
+            return -1;
+        }
+        printMessage(MSG_DRIVE_KEY_ID, u16ToText(enclId), slot, keyId.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int AdpPdKeyIDSetGetCp::process(CpController* unit, ParsedObject* parsed) {
+    AdPdKeyIDGetSetParsedObject* po =
+        parsedAs<AdPdKeyIDGetSetParsedObject>(parsed, unit, "AdPdKeyIDGetSetParsedObject *");
+    if (!po) {
+        return -1;
+    }
+    RaidManager* manager = nullptr;
+    Adapter* adapter = requireRefreshedAdapter(unit, &manager);
+    if (!adapter) {
+        return -1;
+    }
+    const int number = po->getAdapter();
+    u8 supported = 0;
+    adapter->isSecuritySupported(&supported);
+    if (supported == 0) {
+        printMessage(MSG_ENCRYPTION_DISABLED, number);
+        return -1;
+    }
+    if (po->getCommandId() == TOKEN_SET_KEYID) {
+        const std::string keyId = po->getKeyId();
+        if (keyId.size() > kMaxKeyIdLength) {
+            printMessage(MSG_KEY_ID_TOO_LONG);
+            return -1;
+        }
+        if (adapter->setKeyID(keyId) != 0) {
+            printMessage(MSG_KEY_ID_NOT_SET, number);
+            return -1;
+        }
+        printMessage(MSG_KEY_ID_SET, number);
+        return 0;
+    }
+    if (po->getPdList() != nullptr) {
+        return showDriveKeyIds(unit, manager, po->getPdList(), number);
+    }
+    std::string keyId;
+    if (adapter->getKeyID(&keyId) != 0) {
+        printMessage(MSG_CTRL_KEY_ID_FAILED, number);
+        return -1;
+    }
+    printMessage(MSG_CTRL_KEY_ID, number, keyId.c_str());
+    return 0;
+}
+
+ArrayList<unsigned short>* AdpPdKeyIDSetGetCp::getTokens() {
+    return newIdList({TOKEN_GET_KEYID, TOKEN_SET_KEYID});
+}
+
+CommandProcessor* AdpPdKeyIDSetGetCp::create(unsigned short variant) {
+    return createForVariantZero<AdpPdKeyIDSetGetCp>(variant);
+}
+
+static CpRegistration<AdpPdKeyIDSetGetCp> adpPdKeyIDSetGetCpRegistration;

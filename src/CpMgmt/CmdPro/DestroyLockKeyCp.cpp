@@ -1,0 +1,70 @@
+#include "CpMgmt/CmdPro/DestroyLockKeyCp.h"
+
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "ctrl/wire/FwOpcodes.h"
+#include "parsers/DestroyLockKeyParser.h"
+#include "raid/Adapter.h"
+
+namespace {
+
+// OEM mode 2 spells the command -DeleteSecurityKey, the other modes -DestroySecurityKey.
+const u32 kOemModeDeleteWord = 2;
+
+} // namespace
+
+int DestroyLockKeyCp::process(CpController* unit, ParsedObject* parsed) {
+    DestroyLockKeyParsedObject* po =
+        parsedAs<DestroyLockKeyParsedObject>(parsed, unit, "DestroyLockKeyParsedObject *");
+    if (!po) {
+        return -1;
+    }
+    Adapter* adapter = requireRefreshedAdapter(unit);
+    if (!adapter) {
+        return -1;
+    }
+    const int number = unitControllerNumber(unit);
+    u32 oemMode = 0;
+    adapter->getOemMode(&oemMode);
+    if ((po->deleteWord == 1) != (oemMode == kOemModeDeleteWord)) {
+        printMessage(MSG_TEXT, "Invalid input\n");
+        return -1;
+    }
+    u8 supported = 0;
+    adapter->isSecuritySupported(&supported);
+    if (supported == 0) {
+        printMessage(MSG_ENCRYPTION_DISABLED, number);
+        return -1;
+    }
+    u8 assigned = 0;
+    adapter->isLockKeyAssigned(&assigned);
+    if (assigned == 0) {
+        printMessage(MSG_NO_KEY_TO_DESTROY);
+        return -1;
+    }
+    if (po->force != 1) {
+        printMessage(MSG_FORCE_TO_LOSE_DATA);
+        return -1;
+    }
+    const int status = adapter->destroyLockKey();
+    if (status == 0) {
+        printMessage(MSG_KEY_DESTROYED, number);
+    } else if (status == kFwStatusSecureVds) {
+        printMessage(MSG_SECURE_VDS_KEEP_KEY);
+    } else {
+        printMessage(MSG_KEY_NOT_DESTROYED, number);
+    }
+    return status;
+}
+
+ArrayList<unsigned short>* DestroyLockKeyCp::getTokens() {
+    return newIdList({TOKEN_DESTROYSECURITYKEY});
+}
+
+CommandProcessor* DestroyLockKeyCp::create(unsigned short variant) {
+    return createForVariantZero<DestroyLockKeyCp>(variant);
+}
+
+static CpRegistration<DestroyLockKeyCp> destroyLockKeyCpRegistration;
