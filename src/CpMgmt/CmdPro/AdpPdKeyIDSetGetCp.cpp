@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/AdpPdKeyIDSetGetCp.h"
 
-#include "CpMgmt/CmdPro/SecurityKeyText.h"
+#include "CpMgmt/CmdPro/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
@@ -55,10 +55,7 @@ int AdpPdKeyIDSetGetCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     const int number = po->getAdapter();
-    u8 supported = 0;
-    adapter->isSecuritySupported(&supported);
-    if (supported == 0) {
-        printMessage(MSG_ENCRYPTION_DISABLED, number);
+    if (!securityEnabled(adapter, number)) {
         return -1;
     }
     if (po->getCommandId() == TOKEN_SET_KEYID) {

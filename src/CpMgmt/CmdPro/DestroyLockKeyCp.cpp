@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/DestroyLockKeyCp.h"
 
+#include "CpMgmt/CmdPro/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
@@ -32,14 +33,10 @@ int DestroyLockKeyCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_TEXT, "Invalid input\n");
         return -1;
     }
-    u8 supported = 0;
-    adapter->isSecuritySupported(&supported);
-    if (supported == 0) {
-        printMessage(MSG_ENCRYPTION_DISABLED, number);
+    if (!securityEnabled(adapter, number)) {
         return -1;
     }
-    u8 assigned = 0;
-    adapter->isLockKeyAssigned(&assigned);
+    const u8 assigned = lockKeyAssigned(adapter);
     if (assigned == 0) {
         printMessage(MSG_NO_KEY_TO_DESTROY);
         return -1;

@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/LockKeyCp.h"
 
-#include "CpMgmt/CmdPro/SecurityKeyText.h"
+#include "CpMgmt/CmdPro/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
@@ -68,14 +68,10 @@ int LockKeyCp::process(CpController* unit, ParsedObject* parsed) {
     if (!optionsFit(*po, oemMode)) {
         return refuseInput();
     }
-    u8 supported = 0;
-    adapter->isSecuritySupported(&supported);
-    if (supported == 0) {
-        printMessage(MSG_ENCRYPTION_DISABLED, number);
+    if (!securityEnabled(adapter, number)) {
         return -1;
     }
-    u8 assigned = 0;
-    adapter->isLockKeyAssigned(&assigned);
+    const u8 assigned = lockKeyAssigned(adapter);
     if (command == TOKEN_CREATESECURITYKEY && assigned == 1) {
         printMessage(MSG_SECURITY_KEY_HELD);
         return -1;

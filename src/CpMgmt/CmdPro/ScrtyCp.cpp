@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/SecurityKeyText.h"
+#include "CpMgmt/CmdPro/SecurityKeyRules.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -78,9 +78,7 @@ Outcome setKey(Adapter* adapter, KeyOptions& options, u32 oemMode) {
     if (query != 0 || supported == 0) {
         return {query, "Set Security", "Security Not Enabled", true, true};
     }
-    u8 assigned = 0;
-    adapter->isLockKeyAssigned(&assigned);
-    if (options.oldSecurityKey.empty() && assigned == 1 && options.keyId.empty()) {
+    if (options.oldSecurityKey.empty() && lockKeyAssigned(adapter) == 1 && options.keyId.empty()) {
         return {0, "Set Security", "FW Already Has Key", true, true};
     }
     if (oemMode == kOemModePassphraseKey) {
@@ -117,9 +115,7 @@ Outcome deleteKey(Adapter* adapter) {
     if (supported == 0) {
         return {0, "delete Key", "Security Not Enabled", true, true};
     }
-    u8 assigned = 0;
-    adapter->isLockKeyAssigned(&assigned);
-    if (assigned == 0) {
+    if (lockKeyAssigned(adapter) == 0) {
         return {0, "delete Key", "There is no Security key", true, false};
     }
     return firmwareOutcome(adapter->destroyLockKey(), "delete Key", "destroyLockKey failed");

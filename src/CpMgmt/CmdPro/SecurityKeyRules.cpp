@@ -1,6 +1,7 @@
-#include "CpMgmt/CmdPro/SecurityKeyText.h"
+#include "CpMgmt/CmdPro/SecurityKeyRules.h"
 
 #include "core/Messages.h"
+#include "raid/Adapter.h"
 
 namespace {
 
@@ -35,4 +36,20 @@ bool checkKeyText(const std::string& text, const char* label) {
     }
     printMessage(MSG_KEY_TEXT_RULES, label);
     return false;
+}
+
+bool securityEnabled(Adapter* adapter, int number) {
+    u8 supported = 0;
+    adapter->isSecuritySupported(&supported);
+    if (supported == 0) {
+        printMessage(MSG_ENCRYPTION_DISABLED, number);
+        return false;
+    }
+    return true;
+}
+
+u8 lockKeyAssigned(Adapter* adapter) {
+    u8 assigned = 0;
+    adapter->isLockKeyAssigned(&assigned);
+    return assigned;
 }
