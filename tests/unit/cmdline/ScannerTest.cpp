@@ -174,3 +174,34 @@ TEST(ScannerDump, HostileInputNeverOverruns) {
 }
 
 } // namespace
+
+// A line that names a key, a passphrase or an old one echoes no stray byte, wherever it stands: it may
+// be a piece of a key that held a blank. Other lines still echo theirs.
+TEST(ScannerDump, KeyLineEchoesNothing) {
+    struct Case {
+        const char* line;
+        bool objectMode;
+        const char* echoed;
+    } cases[] = {
+        {"-CreateSecurityKey -SecurityKey Ab1# |cd -a0 ", false, ""},
+        {"-ChangeSecurityKey -OldPassphrase Ab1# \xe9x -Passphrase Cd2$ |y -a0 ", false, ""},
+        {"| -VerifySecurityKey -Passphrase Ab1# -a0 ", false, ""},
+        {"-ChangeSecurityKey -OldSecurityKey Ab1# |x -a0 ", false, ""},
+        {"/c0 set securitykey=Ab1# |x ", true, ""},
+        {"-AdpAllInfo | -a0 ", false, "|"},
+        {"-AdpAllInfo \xe9 -a0 ", false, "\xe9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        scanAll(c.line, c.objectMode);
+        testing::internal::CaptureStdout();
+        releaseScannerEcho(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.echoed);
+    }
+    // The next line echoes again.
+    scanAll("-AdpAllInfo | -a0 ", false);
+    testing::internal::CaptureStdout();
+    releaseScannerEcho(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "|");
+    cmdtest::resetMode(false);
+}
