@@ -84,6 +84,40 @@ TEST_F(PerfMonCpTest, WithoutTheSupportBitNothingIsSent) {
     EXPECT_EQ(FileIO::getInstance()->logSize(dir.file("out.csv").c_str()), -1) << "no file made";
 }
 
+// The block asked is 48 + 224 x ordinary + 116 x SSD-cache virtual drives long.
+TEST_F(PerfMonCpTest, ResultsLengthFollowsTheVirtualDrives) {
+    struct Case {
+        const char* what;
+        bool ssdCache;
+        unsigned length;
+    } cases[] = {
+        {"two ordinary drives", false, 48 + 2 * 224},
+        {"two ordinary drives and an SSD cache", true, 48 + 2 * 224 + 116},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFixture("default-machine.json");
+        if (c.ssdCache) {
+            // As tests/e2e/fixtures/ssd-cache-vd.patch.json.
+            Json doc = readState();
+            Json& ctrl = doc["controllers"][0];
+            ctrl["info"]["maxSscSize"] = 512;
+            ctrl["info"]["sscStatus"] = 2;
+            ctrl["arrays"].push_back({{"ref", 2}, {"drives", {18, 19}}});
+            ctrl["vds"][1]["associations"] = {1};
+            ctrl["vds"].push_back({{"targetId", 2}, {"name", "Cache"}, {"raidLevel", 1}, {"ssdCache", true},
+                                   {"spans", {{{"array", 2}}}}, {"associations", {0, 1}}});
+            writeState(doc);
+        }
+        std::string printed;
+        EXPECT_EQ(run(PerfMonParsedObject::ACTION_GET_RESULTS, 0, 0, &printed), 0);
+        EXPECT_EQ(printed, "");
+        EXPECT_EQ(lengths(kOpPeriodicDataRead), std::vector<unsigned>{c.length});
+        RaidManager::releaseAll();
+        release();
+    }
+}
+
 // A block of one cache entry and its overall section, whose counts can claim more than it holds.
 struct Block {
     std::vector<u8> bytes;
