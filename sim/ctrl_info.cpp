@@ -5,6 +5,7 @@
 #include "ctrl_info.h"
 #include "ctrl_props.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/FlashHeader.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "hw_present.h"
 #include "security.h"
@@ -99,6 +100,15 @@ static_assert(kCtrlInfoPropsOffset + sizeof(CtlrPropsBlock) <= sizeof(CtrlInfoBl
 
 } // namespace
 
+uint32_t imageCheckWord(const Json& ctrl) {
+    const Json* word = present(list(ctrl, "info"), "imageCheckWord");
+    if (word && word->is_string() && word->get<std::string>().size() == kFlashTagBytes) {
+        return flashWordOf(word->get<std::string>().data());
+    }
+    uint64_t value = 0;
+    return word && numberOf(*word, &value) ? uint32_t(value) : flashWordOf(kImageSignatures[0]);
+}
+
 void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     std::memset(b, 0, sizeof *b);
     const Json& info = list(ctrl, "info");
@@ -119,6 +129,7 @@ void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     b->failedDiskCount = uint16_t(num(info, "failedDiskCount", counts.failed));
     putBackendPorts(info, b);
     b->securityStatus = uint8_t((b->securityStatus & ~kLockKeyHeldBit) | (lockKeyHeld(ctrl) ? kLockKeyHeldBit : 0u));
+    b->imageCheckWord = imageCheckWord(ctrl);
     if (!present(info, "currentSscSize")) {
         b->currentSscSize = uint16_t((ssdCacheBlocks(ctrl) + kBlocksPerGib - 1) / kBlocksPerGib);
     }

@@ -7,6 +7,9 @@
 namespace sim {
 
 void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b);
+// The first signature word the controller's images must carry (info.imageCheckWord: a number or four
+// characters; default the first image signature).
+uint32_t imageCheckWord(const Json& ctrl);
 
 // Whether a drive count fits the level's drive-count word; spanned levels give their limits per span.
 bool withinRaidDriveLimits(const CtrlInfoBlock& info, uint8_t level, uint8_t drives, uint8_t depth);

@@ -6,6 +6,7 @@
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
+#include "core/StrayText.h"
 #include "core/TableLookup.h"
 
 namespace {
@@ -50,18 +51,39 @@ const std::string& KrMessage::getText() {
     return text;
 }
 
-void printMessage(u32 id, ...) {
+namespace {
+
+// Prints the message's text with the arguments on the console printer, or on the stray-text stream; an
+// id without a row prints nothing.
+void printFormatted(bool stray, u32 id, va_list args) {
     KrMessage message(id);
     std::string format = message.getText();
     if (format.empty()) {
         return;
     }
     char buffer[kPrintBufferSize];
+    formatInto(buffer, sizeof(buffer), format.c_str(), args);
+    if (stray) {
+        std::fputs(buffer, strayTextStream());
+    } else {
+        KrPrint::getInstance()->print(buffer);
+    }
+}
+
+} // namespace
+
+void printMessage(u32 id, ...) {
     va_list args;
     va_start(args, id);
-    formatInto(buffer, sizeof(buffer), format.c_str(), args);
+    printFormatted(false, id, args);
     va_end(args);
-    KrPrint::getInstance()->print(buffer);
+}
+
+void printStrayMessage(u32 id, ...) {
+    va_list args;
+    va_start(args, id);
+    printFormatted(true, id, args);
+    va_end(args);
 }
 
 int fprintfMessage(FileHandle* file, u32 id, ...) {

@@ -36,5 +36,7 @@ u32 messageTableSize();
 
 // Prints a numbered message through the console printer; an id without a row prints nothing.
 void printMessage(u32 id, ...);
+// The same on the stray-text stream (standard error while standard output carries JSON).
+void printStrayMessage(u32 id, ...);
 // Writes a numbered message into an open file; 0, or -1 when the write failed.
 int fprintfMessage(FileHandle* file, u32 id, ...);

@@ -142,6 +142,27 @@ int AdapterDataZed::stopDiagnostic() {
     return sendDcmd(kOpDiagnosticStop, nullptr, 0);
 }
 
+// The flash download: open with the image's size, the image in chunks at their byte offsets, flash, and
+// the close that ends a download left open.
+int AdapterDataZed::openFlashDownload(u32 imageSize) {
+    return sendDcmd(kOpFlashOpen, nullptr, 0, imageSize);
+}
+
+int AdapterDataZed::writeFlashChunk(u32 offset, const u8* data, u32 length) {
+    if (data == nullptr || length == 0 || length > kLenFlashChunk) {
+        return -1;
+    }
+    return sendDcmd(kOpFlashWrite, const_cast<u8*>(data), length, offset);
+}
+
+int AdapterDataZed::flashDownloadedImage() {
+    return sendDcmd(kOpFlashImage, nullptr, 0);
+}
+
+int AdapterDataZed::closeFlashDownload() {
+    return sendDcmd(kOpFlashClose, nullptr, 0);
+}
+
 int AdapterDataZed::readTermLogChunk(u32 offset, TermLogChunk* out) {
     if (out == nullptr) {
         return -1;

@@ -28,6 +28,12 @@ enum : int {
     kFwStatusInvalidRequest = 2, // a command the controller refuses as invalid (no such task)
     kFwStatusInvalidArgs = 3,
     kFwStatusNoDevice = 0x0C,    // device or target that does not exist
+    kFwStatusFlashNoMemory = 0x0E,   // no memory for the image of a flash download
+    kFwStatusFlashBusy = 0x0F,       // a flash download is open already
+    kFwStatusImageInvalid = 0x11,    // the downloaded image is none this controller takes
+    kFwStatusImageIncomplete = 0x12, // the image has not been received whole
+    kFwStatusFlashSequence = 0x13,   // a chunk out of order or past the image's size
+    kFwStatusFlashNotOpen = 0x14,    // no flash download is open
     kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted
     kFwStatusNoMirror = 0x23,    // the virtual drive has no mirror to read or join
     kFwStatusWrongDevice = 0x26, // the device has not the attributes the command needs
@@ -80,6 +86,7 @@ enum : uint32_t {
     kLenBadBlockRecord = 24,
     kLenTermLogChunk = 1024, // one terminal-log read
     kLenDiagnosticStart = 204800, // the diagnostic start's descriptor length; no data move
+    kLenFlashChunk = 32768,       // the most one flash download write carries
     kLenMemScrubHeader = 72, // the head and one pattern entry
     kLenMemScrubHead = 8,
     kLenMemScrubEntry = 64,

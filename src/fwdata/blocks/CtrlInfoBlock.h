@@ -48,7 +48,7 @@ struct CtrlInfoBlock {
     uint8_t reserved105[6];
     uint8_t backendPortCount;
     uint64_t backendPorts[8]; // ports 0-7; 8-15 in backendPortsHigh
-    uint8_t reserved176[4];
+    uint32_t imageCheckWord; // the image signature this controller's images carry first
     uint32_t imageComponentCount;
     ImageComponent imageComponents[kMaxImageComponents];
     uint32_t pendingImageCount;
@@ -144,6 +144,7 @@ static_assert(offsetof(CtrlInfoBlock, deviceInterface) == 104, "device interface
 constexpr uint8_t kDeviceInterfaceSas12G = 0x20;
 static_assert(offsetof(CtrlInfoBlock, backendPortCount) == 111, "back-end ports");
 static_assert(offsetof(CtrlInfoBlock, backendPorts) == 112, "back-end port addresses 0-7");
+static_assert(offsetof(CtrlInfoBlock, imageCheckWord) == 176, "image check word");
 static_assert(offsetof(CtrlInfoBlock, imageComponentCount) == 180, "image count");
 static_assert(offsetof(CtrlInfoBlock, imageComponents) == 184, "image table");
 static_assert(offsetof(CtrlInfoBlock, pendingImageCount) == 760, "pending image count");
