@@ -1,12 +1,13 @@
 // SCSI pass-through answers the drive reports read: ATA PASS-THROUGH(12) carrying IDENTIFY DEVICE
 // (SATA drives; the same data as the SATA pass-through) and LOG SENSE pages 0x0D (temperature) and
-// 0x35 (SAS-SATA bridge versions).
+// 0x35 (SAS-SATA bridge versions). DOWNLOAD MICROCODE is sim/fw_download.cpp's.
 //
 // Drive members (all optional): temperature (30; the temperature page reads logTemperature when
 // given), sataBridge, bridge {fwVersion, bootloaderVersion, cfgVersion}.
 #include <cstring>
 #include <string>
 
+#include "fw_download.h"
 #include "sim_fields.h"
 #include "sim_registry.h"
 
@@ -71,6 +72,9 @@ SIM_SCSI(kCdbLogSense10) {
 }
 
 SIM_SCSI(kCdbAtaPassThru12) {
+    if (call.cdbLength >= 12 && call.cdb[9] == kAtaDownloadMicrocode) {
+        return sim::ataDownloadMicrocode(call);
+    }
     if (call.cdbLength < 12 || call.cdb[9] != kAtaIdentifyDevice) {
         return kFwStatusWrongDevice;
     }

@@ -155,19 +155,24 @@ int ObCliRootCp::runOnDrives(CpController* unit, CmdObject* command,
             setStatus(u32(-1), outcome.refusal);
             return -1;
         }
-        if (!outcome.refusal.empty()) {
-            addDriveStatusRow(name.c_str(), outcome.refusal.c_str(), u32(outcome.status));
-            collective = kCollectiveFailure;
-        } else if (outcome.status != 0) {
-            char text[kFwTextSize] = {0};
-            formatFwStatusText(u32(outcome.status), text);
-            const char* message = outcome.message.empty() ? text : outcome.message.c_str();
-            addDriveStatusRow(name.c_str(), message, u32(outcome.status));
-            collective = statusByte(outcome.status);
-        } else {
-            addDriveStatusRow(name.c_str(), "-", 0);
-        }
+        collective = addOutcomeRow(name, outcome, collective);
     }
     setStatus(collective, std::string());
+    return collective;
+}
+
+u8 ObCliRootCp::addOutcomeRow(const std::string& name, const DriveOutcome& outcome, u8 collective) {
+    if (!outcome.refusal.empty()) {
+        addDriveStatusRow(name.c_str(), outcome.refusal.c_str(), u32(outcome.status));
+        return kCollectiveFailure;
+    }
+    if (outcome.status != 0) {
+        char text[kFwTextSize] = {0};
+        formatFwStatusText(u32(outcome.status), text);
+        const char* message = outcome.message.empty() ? text : outcome.message.c_str();
+        addDriveStatusRow(name.c_str(), message, u32(outcome.status));
+        return statusByte(outcome.status);
+    }
+    addDriveStatusRow(name.c_str(), "-", 0);
     return collective;
 }

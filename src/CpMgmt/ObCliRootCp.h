@@ -173,6 +173,8 @@ protected:
     int runOnDrives(CpController* unit, CmdObject* command,
                     const std::function<DriveOutcome(PhysicalDevice* drive)>& step,
                     const DriveListCheck& check = DriveListCheck());
+    // The device's row of an outcome; the collective status after it (the given one on success).
+    u8 addOutcomeRow(const std::string& name, const DriveOutcome& outcome, u8 collective);
     // The number of drives the running runOnDrives resolved.
     u32 resolvedDriveCount = 0;
     // The name of a drive row: "/c%d/e%d/s%d", or "/c%d/s%d" without an enclosure (65535).

@@ -1,4 +1,4 @@
-// A SCSI command with data from a drive (or enclosure device) through the controller's pass-through
+// A SCSI command with data from or to a drive (or enclosure device) through the controller's pass-through
 // frame.
 #pragma once
 
@@ -10,3 +10,6 @@ class Controller;
 // frame's target is one byte). sense, when given, takes 32 bytes.
 int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
              u8* sense = nullptr);
+// The same with the data going to the device (the library hands the data area back into it).
+int sendScsiData(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* data, u32 length,
+                 u8* sense = nullptr);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr u32 kFrameDrive = 4;
+constexpr u8 kToDevice = 1;
 constexpr u8 kFromDevice = 2;
 
 const u8 kInquiryCdb[6] = {kCdbInquiry, 0x00, 0x00, 0x00, 0xFF, 0x00};
@@ -88,16 +89,30 @@ void copyField(u8* out, const u8* page, const VpdField& field) {
 
 } // namespace
 
-int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
-             u8* sense) {
+namespace {
+
+int sendScsiFrame(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
+                  u8 direction, u8* sense) {
     // The frame's target is one byte: a larger device id would address another drive.
     if (controller == nullptr || deviceId > 0xFF) {
         return -1;
     }
     u32 senseAddress = sense ? static_cast<u32>(reinterpret_cast<uintptr_t>(sense)) : 0;
     DcdbZedDpParams params(kFrameDrive, static_cast<u8>(deviceId), 0, cdbLength, cdb, length, buffer,
-                           kFromDevice, sense ? kSenseLength : 0, senseAddress);
+                           direction, sense ? kSenseLength : 0, senseAddress);
     return controller->sendCommand(&params);
+}
+
+} // namespace
+
+int sendScsi(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* buffer, u32 length,
+             u8* sense) {
+    return sendScsiFrame(controller, deviceId, cdb, cdbLength, buffer, length, kFromDevice, sense);
+}
+
+int sendScsiData(Controller* controller, u16 deviceId, const u8* cdb, u8 cdbLength, void* data, u32 length,
+                 u8* sense) {
+    return sendScsiFrame(controller, deviceId, cdb, cdbLength, data, length, kToDevice, sense);
 }
 
 int PdDataZed::readInquiry(const u8* cdb, u8* reply) {

@@ -18,6 +18,11 @@ int SharedPdListParser::handleDriveList(List<Token*>* tokens, unsigned char posi
     return ParserUtil::takeDriveList(tokens, position, &pdList);
 }
 
+void SharedPdListParser::replaceDriveList(ArrayList<EnclSlotId*>* list) {
+    deleteEnclSlotList(pdList);
+    pdList = list;
+}
+
 int SharedPdListParser::handlePhysDrv(List<Token*>* tokens, unsigned char position) {
     return consumeToken(tokens, position, TOKEN_PHYSDRV);
 }

@@ -31,10 +31,16 @@ protected:
     // The list read so far; null before the list token.
     ArrayList<EnclSlotId*>* readList() const { return pdList; }
 
+    // A command's own checks once the handlers ran, before the list is looked at: false ends the parse.
+    virtual bool checkParsed() { return true; }
+    // Replaces the drive list (freeing the one read before) with one read by the command's own handler.
+    void replaceDriveList(ArrayList<EnclSlotId*>* list);
+
 private:
     template <class PO, class... Rest>
     ArrayList<ParsedObject*>* parseWithList(List<Token*>* tokens, bool listNeeded, const Rest&... rest) {
-        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || (listNeeded && pdList == nullptr)) {
+        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || !checkParsed() ||
+            (listNeeded && pdList == nullptr)) {
             return nullptr;
         }
         ArrayList<ParsedObject*>* objects = buildPerAdapter<PO>(pdList, rest...);

@@ -16,8 +16,10 @@ enum : uint8_t {
     kCdbInquiry = 0x12,
     kCdbReceiveDiagnostic = 0x1C,
     kCdbRead10 = 0x28,
+    kCdbWriteBuffer = 0x3B,
     kCdbLogSense10 = 0x4D,
     kCdbAtaPassThru12 = 0xA1,
+    kAtaDownloadMicrocode = 0x92,
     kAtaIdentifyDevice = 0xEC,
 };
 
@@ -35,6 +37,7 @@ enum : int {
     kFwStatusFlashSequence = 0x13,   // a chunk out of order or past the image's size
     kFwStatusFlashNotOpen = 0x14,    // no flash download is open
     kFwStatusNoHardware = 0x22,  // the battery or the alarm is not fitted
+    kFwStatusScsiError = 0x2D,   // a pass-through command the device ended with an error status
     kFwStatusNoMirror = 0x23,    // the virtual drive has no mirror to read or join
     kFwStatusWrongDevice = 0x26, // the device has not the attributes the command needs
     kFwStatusPrDisabled = 0x27,  // patrol read is disabled
@@ -125,6 +128,7 @@ enum : uint32_t {
     kLenPhyTable = 264,
     kLenConnectorInfo = 168,
     kLenFwSettings = 1024,
+    kLenFwDownloadPrepare = 40,
 };
 
 // The device id of the key id commands that names the controller itself.

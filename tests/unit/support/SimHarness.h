@@ -213,6 +213,19 @@ public:
         writeText(json);
         std::remove(tracePath.c_str());
     }
+    // The first controller's drive or enclosure device with that device id as the state holds it; null
+    // when none has it.
+    Json device(uint16_t id) {
+        const Json ctrl = readState()["controllers"][0];
+        for (const char* area : {"drives", "enclosures"}) {
+            for (const Json& d : ctrl.value(area, Json::array())) {
+                if (d.value("deviceId", -1) == id) {
+                    return d;
+                }
+            }
+        }
+        return Json();
+    }
     // A machine of the build's fixtures folder.
     void useFixture(const std::string& name) { useState(readFile(fixturePath(name))); }
     // Edits the state as JSON (a merge patch: objects merge, null removes, anything else replaces).
