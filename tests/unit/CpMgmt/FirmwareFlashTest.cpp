@@ -192,6 +192,40 @@ TEST(FirmwareFlash, LegacyFlashesANewerImageInChunksAndLeavesItPending) {
     EXPECT_EQ(sim.flashFrames(), 0);
 }
 
+TEST(FirmwareFlash, LegacyDraqImagesCompareWithTheBatteryModule) {
+    const std::string older = "ERROR: The image file has older version than or same as that on the \n"
+                              "       controller. The controller is not flashed.\n\n";
+    struct Case {
+        const char* what;
+        const char* image;
+        Json faults;
+        std::string out; // after the banner
+        int exitCode;
+    } cases[] = {
+        {"same version", "2.01.0", Json::array(),
+         "FW version on the controller: 2.01.0 \nFW version of the image file: 2.01.0 \n", 0},
+        {"older version", "2.00.9", Json::array(),
+         "FW version on the controller: 2.01.0 \nFW version of the image file: 2.00.9 \n" + older, 0x01},
+        {"battery design not read", "2.01.0", {{{"opcode", "0x05030000"}, {"repeat", -1}, {"status", 0x22}}},
+         "Adapter 0: Get BBU Design Info Failed.\n", 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlashMachine sim;
+        sim.image("fw.rom", oneComponentImage("DRAQ", 40000, c.image));
+        sim.patchController({{"battery", {{"design", {{"moduleVersion", "2.01.0"}}}}}});
+        sim.mergePatch({{"faults", c.faults}});
+        ProgramRun r = sim.run({"-AdpFwFlash", "-f", "fw.rom", "-FwType", "1", "-a0"});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out.substr(0, std::string(kBanner).size() + c.out.size()), kBanner + c.out);
+        EXPECT_EQ(sim.count(kOpFlashImage), c.exitCode == 0 ? 1 : 0);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(sim.lengths(kOpFlashWrite), (std::vector<unsigned>{32768, 7232}));
+            EXPECT_EQ(sim.pendingImages(), Json::parse(R"([{"name": "DRAQ", "version": "2.01.0"}])"));
+        }
+    }
+}
+
 TEST(FirmwareFlash, UncheckedImageTheFirmwareRefusesIsClosedAndKeepsTheVersions) {
     FlashMachine sim;
     sim.image("fw.rom", newerImage());
