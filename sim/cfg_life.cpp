@@ -144,32 +144,23 @@ bool cachedDataPresent(const sim::Json& ctrl) {
 
 } // namespace
 
-SIM_DCMD(kOpLdDelete, sim::Dir::None, sim::fixedLength(0)) {
-    size_t position = 0;
-    const sim::Json* vd = sim::findVd(call.ctrl, call.mboxByte(0), &position);
-    if (vd == nullptr) {
-        return sim::kStatusNoDevice;
-    }
-    if (call.mboxU16(2) != sim::num(*vd, "seq", 1)) {
-        return kFwStatusSeqNumMismatch;
-    }
-    const uint8_t targetId = sim::vdTargetId(*vd, position);
-    if (sim::flag(*vd, "preservedCache", false)) {
-        return kStatusPreservedCache;
-    }
-    sim::Json& vds = sim::arrayMember(call.ctrl, "vds");
-    sim::Json kept = sim::Json::array();
+namespace sim {
+
+void removeVd(Json& ctrl, size_t position) {
+    const uint8_t targetId = vdTargetId(list(ctrl, "vds")[position], position);
+    Json& vds = arrayMember(ctrl, "vds");
+    Json kept = Json::array();
     for (size_t i = 0; i < vds.size(); ++i) {
         if (i == position) {
             continue;
         }
-        sim::Json other = vds[i];
+        Json other = vds[i];
         if (!other.contains("targetId")) {
-            other["targetId"] = sim::vdTargetId(other, i); // ids given by position stay
+            other["targetId"] = vdTargetId(other, i); // ids given by position stay
         }
-        sim::Json assoc = sim::Json::array();
-        for (const sim::Json& id : sim::list(other, "associations")) {
-            if (sim::entryId(id) != targetId) {
+        Json assoc = Json::array();
+        for (const Json& id : list(other, "associations")) {
+            if (entryId(id) != targetId) {
                 assoc.push_back(id);
             }
         }
@@ -180,9 +171,26 @@ SIM_DCMD(kOpLdDelete, sim::Dir::None, sim::fixedLength(0)) {
     }
     vds = kept;
     std::set<uint16_t> released;
-    dropUnusedArrays(call.ctrl, &released);
-    sim::releaseDrives(call.ctrl, released);
-    sim::markDirty();
+    dropUnusedArrays(ctrl, &released);
+    releaseDrives(ctrl, released);
+    markDirty();
+}
+
+} // namespace sim
+
+SIM_DCMD(kOpLdDelete, sim::Dir::None, sim::fixedLength(0)) {
+    size_t position = 0;
+    const sim::Json* vd = sim::findVd(call.ctrl, call.mboxByte(0), &position);
+    if (vd == nullptr) {
+        return sim::kStatusNoDevice;
+    }
+    if (call.mboxU16(2) != sim::num(*vd, "seq", 1)) {
+        return kFwStatusSeqNumMismatch;
+    }
+    if (sim::flag(*vd, "preservedCache", false)) {
+        return kStatusPreservedCache;
+    }
+    sim::removeVd(call.ctrl, position);
     return 0;
 }
 

@@ -17,5 +17,8 @@ const Json* ssdCacheVd(const Json& ctrl, size_t* position = nullptr);
 // The association list a target id reads: the cache drive's for it and the drives it names, else the
 // drive's own.
 const Json& associationOf(const Json& ctrl, const Json& vd, uint8_t targetId);
+// The virtual drive at this position of ctrl["vds"] goes: the others keep their target ids and drop it from
+// their associations; arrays no drive spans any more and their dedicated spares go, their drives released.
+void removeVd(Json& ctrl, size_t position);
 
 } // namespace sim

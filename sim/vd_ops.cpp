@@ -1,9 +1,10 @@
 // Background operations of virtual drives: consistency check (kOpLdCcStart, kOpLdCcStop), initialisation
 // (kOpLdInitStart word 1 = 1 full, kOpLdInitStop), pause and resume (kOpLdCcSuspend for a check or a
 // background initialisation, kOpLdReconstructSuspend; word 1 0 pause, 1 resume) and reconstruction
-// (kOpLdReconstructStart). Every command names the drive by LD ref. Runs are kept in vds[].progress
-// (active bits, progress words, paused bits) and advanced by the progress read (vds.cpp); the
-// reconstruction asked for waits in vds[].reconstruction until its run ends. All in sim/STATE.md.
+// (kOpLdReconstructStart) and erase (kOpLdEraseStart, kOpLdEraseStop). Every command names the drive by
+// LD ref. Runs are kept in vds[].progress (active bits, progress words, paused bits) and advanced by the
+// progress read (vds.cpp); the reconstruction asked for waits in vds[].reconstruction until its run
+// ends, the erase's mode and patterns in vds[].erase. All in sim/STATE.md.
 #include "vd_ops.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ const RunKind kRuns[] = {
      &sim::kEventInitAborted, nullptr, nullptr},
     {LD_ACTIVE_RECON, "recon", "reconElapsed", &sim::kEventReconStarted, &sim::kEventReconDone, nullptr,
      &sim::kEventReconPaused, &sim::kEventReconResumed},
+    {LD_ACTIVE_ERASE, "erase", "eraseElapsed", &sim::kEventVdEraseStarted, &sim::kEventVdEraseDone,
+     &sim::kEventVdEraseAborted, nullptr, nullptr},
 };
 
 const RunKind& runOf(uint32_t bit) {
@@ -72,13 +75,22 @@ void setBits(Json& vd, const char* key, uint32_t value) {
     sim::markDirty();
 }
 
-uint8_t targetOf(const Json& ctrl, const Json& vd) {
+// The drive's position in ctrl["vds"]; the list's size when it is not there.
+size_t positionOf(const Json& ctrl, const Json& vd) {
     size_t position = 0;
     for (const Json& v : sim::list(ctrl, "vds")) {
         if (&v == &vd) {
-            return sim::vdTargetId(v, position);
+            break;
         }
         ++position;
+    }
+    return position;
+}
+
+uint8_t targetOf(const Json& ctrl, const Json& vd) {
+    const size_t position = positionOf(ctrl, vd);
+    if (position < sim::list(ctrl, "vds").size()) {
+        return sim::vdTargetId(vd, position);
     }
     return uint8_t(sim::num(vd, "targetId", 0));
 }
@@ -163,6 +175,9 @@ int busyStatus(Json& ctrl, const Json& vd) {
     }
     if (active & LD_ACTIVE_RECON) {
         return kFwStatusReconRunning;
+    }
+    if (active & LD_ACTIVE_ERASE) {
+        return kFwStatusWrongState;
     }
     return memberInRebuild(ctrl, vd) ? kFwStatusRebuildRunning : 0;
 }
@@ -359,15 +374,8 @@ void applyReconstruction(Json& ctrl, Json& vd) {
     }
     const uint8_t level = uint8_t(sim::num(rec, "level", sim::num(vd, "raidLevel", 0)));
     const uint8_t percent = uint8_t(sim::num(rec, "percent", 0));
-    size_t vdPosition = 0;
-    for (const Json& v : sim::list(ctrl, "vds")) {
-        if (&v == &vd) {
-            break;
-        }
-        ++vdPosition;
-    }
     ZedLdRecord ld;
-    sim::buildLdRecord(ctrl, vd, vdPosition, &ld);
+    sim::buildLdRecord(ctrl, vd, positionOf(ctrl, vd), &ld);
     if (operation == kReconNoDrives && percent != 0 && array != nullptr &&
         plainLevel(level) == plainLevel(ld.parameters.primaryRaidLevel)) {
         // The length fixed at the start holds even when the array changed while the run went on.
@@ -412,6 +420,15 @@ void completeVdOperations(Json& ctrl, Json& vd, uint32_t ended) {
             continue;
         }
         endRun(vd, run);
+        if (run.bit == LD_ACTIVE_ERASE) {
+            postVdEvent(ctrl, vd, run.done);
+            const bool deleteVd = sim::flag(sim::list(vd, "erase"), "deleteVd", false);
+            vd.erase("erase");
+            if (deleteVd) {
+                sim::removeVd(ctrl, positionOf(ctrl, vd)); // the last run of kRuns: vd goes with it
+            }
+            return;
+        }
         if (run.bit == LD_ACTIVE_RECON) {
             applyReconstruction(ctrl, vd);
         } else {
@@ -526,5 +543,42 @@ SIM_DCMD(kOpLdReconstructStart, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdRec
             expandedLength(call.ctrl, *vd, ld, *array, arrayPosition, req.extra);
     }
     startRun(call.ctrl, *vd, runOf(LD_ACTIVE_RECON));
+    return 0;
+}
+
+// Word 1: erase mode (0 simple, 1 normal, 2 thorough) | pattern A << 8 | pattern B << 16 | delete << 24.
+// The frame names the direction to the controller, without data.
+SIM_DCMD(kOpLdEraseStart, sim::Dir::ToFw, sim::fixedLength(0)) {
+    Json* vd = nullptr;
+    if (int st = sim::vdOfLdRef(call, &vd)) {
+        return st;
+    }
+    const uint8_t mode = call.mboxByte(4);
+    const uint8_t deleteVd = call.mboxByte(7);
+    if (mode > 2 || deleteVd > 1) {
+        return sim::kStatusInvalidArgs;
+    }
+    if (int st = busyStatus(call.ctrl, *vd)) {
+        return st;
+    }
+    (*vd)["erase"] = {{"mode", mode},
+                      {"patternA", call.mboxByte(5)},
+                      {"patternB", call.mboxByte(6)},
+                      {"deleteVd", deleteVd != 0}};
+    startRun(call.ctrl, *vd, runOf(LD_ACTIVE_ERASE));
+    return 0;
+}
+
+SIM_DCMD(kOpLdEraseStop, sim::Dir::None, sim::fixedLength(0)) {
+    Json* vd = nullptr;
+    if (int st = commandVd(call, 0, &vd)) {
+        return st;
+    }
+    if (!(bits(*vd, "active") & LD_ACTIVE_ERASE)) {
+        return kFwStatusWrongState;
+    }
+    endRun(*vd, runOf(LD_ACTIVE_ERASE));
+    vd->erase("erase");
+    postVdEvent(call.ctrl, *vd, runOf(LD_ACTIVE_ERASE).aborted);
     return 0;
 }

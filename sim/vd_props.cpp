@@ -1,14 +1,19 @@
 // Virtual-drive property changes: the properties block (kOpLdPropsWrite, LD ref), blocked access removed
 // (kOpLdBlockedAccessRemove; target id 255 all drives), consistency marked (kOpPrvLdCmdE1, word 1),
-// protection information switched off (kOpLdProtectionDisable) and securing (kOpLdMakeSecure).
+// protection information switched off (kOpLdProtectionDisable) and securing (kOpLdMakeSecure: with a key
+// held and every drive self-encrypting, the drives are secured with the controller's key id).
 //
 // Members of vds[] (sim/STATE.md): name, defaultCache, access, diskCache, noBgi, propFlags, powerSaving;
 // currentCache, currentAccess and currentPowerSaving follow a written block unless pinCurrent is set.
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "cfg_life.h"
 #include "config_model.h"
 #include "fwdata/blocks/ConfigData.h"
+#include "fwdata/blocks/PdInfo.h"
+#include "security.h"
 #include "sim_api.h"
 
 namespace {
@@ -98,6 +103,28 @@ SIM_DCMD(kOpLdMakeSecure, sim::Dir::None, sim::fixedLength(0)) {
     sim::Json* vd = nullptr;
     if (int st = sim::vdOfLdRef(call, &vd)) {
         return st;
+    }
+    if (!sim::lockKeyHeld(call.ctrl)) {
+        return kFwStatusSecurityOff;
+    }
+    std::vector<sim::Json*> drives;
+    for (const sim::Json& span : sim::list(*vd, "spans")) {
+        const sim::Json* array = sim::findArray(call.ctrl, uint16_t(sim::num(span, "array", 0)));
+        if (array == nullptr) {
+            continue;
+        }
+        for (const sim::Json& entry : sim::list(*array, "drives")) {
+            sim::Json* drive = sim::findDevice(call.ctrl, sim::entryId(entry));
+            if (drive == nullptr || !(sim::num(*drive, "security", 0) & PD_SEC_FDE_CAPABLE)) {
+                return kFwStatusWrongDevice;
+            }
+            drives.push_back(drive);
+        }
+    }
+    const std::string keyId = sim::text(sim::list(call.ctrl, "security"), "keyId", "");
+    for (sim::Json* drive : drives) {
+        (*drive)["security"] = sim::num(*drive, "security", 0) | PD_SEC_FDE_ENABLED | PD_SEC_SECURED;
+        (*drive)["keyId"] = keyId;
     }
     (*vd)["encryption"] = 1;
     sim::markDirty();

@@ -24,6 +24,10 @@ void fillProgress(const sim::Json& vd, ZedLdProgress* p) {
     std::memset(p, 0, sizeof *p);
     const sim::Json& g = sim::list(vd, "progress");
     sim::readFields(g, sim::kLdProgressFields, p);
+    if (p->active & LD_ACTIVE_ERASE) {
+        p->ccProgress = uint16_t(sim::num(g, "erase", 0));
+        p->ccElapsed = uint16_t(sim::num(g, "eraseElapsed", 0));
+    }
     p->paused[0] = uint8_t(sim::num(g, "paused", 0));
 }
 

@@ -11,7 +11,11 @@ template <> const char* LdExpansionInfoParser::keyword() {
 template <> const char* LdBbtEntriesParser::keyword() {
     return "GetBbtEntries";
 }
+template <> const char* LdMakeSecureParser::keyword() {
+    return "LDMakeSecure";
+}
 
 static ParserFactoryRegistration<LdBBMClearParser> bbmClearRegistration;
 static ParserFactoryRegistration<LdExpansionInfoParser> expansionInfoRegistration;
 static ParserFactoryRegistration<LdBbtEntriesParser> bbtEntriesRegistration;
+static ParserFactoryRegistration<LdMakeSecureParser> makeSecureRegistration;

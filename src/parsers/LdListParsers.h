@@ -1,5 +1,5 @@
-// The commands that take only a logical-drive list and an adapter list: -LDBBMClr, -getLdExpansionInfo and
-// -GetBbtEntries, each "-Lx|-L0,1,2|-Lall -aN|-a0,1,2|-aALL". One parser and one parsed object per command,
+// The commands that take only a logical-drive list and an adapter list: -LDBBMClr, -getLdExpansionInfo,
+// -GetBbtEntries and -LDMakeSecure, each "-Lx|-L0,1,2|-Lall -aN|-a0,1,2|-aALL". One parser and one parsed object per command,
 // alike in all but the command they serve.
 #pragma once
 
@@ -20,6 +20,7 @@ public:
 using LdBBMClearParsedObject = LdListParsedObject<TOKEN_LDBBMCLR>;
 using LdExpansionInfoParsedObject = LdListParsedObject<TOKEN_GETLDEXPANSIONINFO>;
 using LdBbtEntriesParsedObject = LdListParsedObject<TOKEN_LDGETBBTENTRIES>;
+using LdMakeSecureParsedObject = LdListParsedObject<TOKEN_LDMAKESECURE>;
 
 template <u16 Command> class LdListParser : public LdObjectsParser {
 public:
@@ -49,7 +50,9 @@ private:
 using LdBBMClearParser = LdListParser<TOKEN_LDBBMCLR>;
 using LdExpansionInfoParser = LdListParser<TOKEN_GETLDEXPANSIONINFO>;
 using LdBbtEntriesParser = LdListParser<TOKEN_LDGETBBTENTRIES>;
+using LdMakeSecureParser = LdListParser<TOKEN_LDMAKESECURE>;
 
 template <> const char* LdBBMClearParser::keyword();
 template <> const char* LdExpansionInfoParser::keyword();
 template <> const char* LdBbtEntriesParser::keyword();
+template <> const char* LdMakeSecureParser::keyword();

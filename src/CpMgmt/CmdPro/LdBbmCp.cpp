@@ -19,28 +19,6 @@ namespace {
 
 const char* const kBbmOff = "LD bad block management is not enabled.";
 
-// The sorted virtual-drive list after the count checks, *count the firmware's. 0 to go on, 1 when no drive
-// is configured (printed), -1 on a failure.
-int openVdList(RaidManager* manager, u8 number, List<VirtualDisk*>** list, u8* vdCount, bool withHeader) {
-    u8& count = *vdCount;
-    if (manager->getVdCount(&count) != 0) {
-        printMessage(MSG_VD_COUNT_FAILED, int(number));
-        return -1;
-    }
-    if (withHeader) {
-        printMessage(MSG_VD_INFO_HEADER, int(number));
-    }
-    if (count == 0) {
-        printMessage(MSG_NO_VD_CONFIGURED, int(number));
-        return 1;
-    }
-    if (manager->getVdList(list) != 0 || *list == nullptr) {
-        return -1;
-    }
-    manager->sortVdList(*list);
-    return 0;
-}
-
 void printTableHeading() {
     printMessage(MSG_TEXT, "TargetID        ");
     printMessage(MSG_TEXT, "Corrected Entries        ");
@@ -76,7 +54,7 @@ int LdBbtEntriesCp::process(CpController* unit, ParsedObject* parsed) {
     }
     List<VirtualDisk*>* list = nullptr;
     u8 count = 0;
-    const int opened = openVdList(manager, number, &list, &count, true);
+    const int opened = openSortedVdList(manager, number, &list, &count, true);
     if (opened != 0) {
         return opened == 1 ? 0 : -1;
     }
@@ -177,7 +155,7 @@ int LdBBMClearCp::process(CpController* unit, ParsedObject* parsed) {
     adapter->isLdBbmSupported(&supported);
     List<VirtualDisk*>* list = nullptr;
     u8 count = 0;
-    const int opened = openVdList(manager, number, &list, &count, false);
+    const int opened = openSortedVdList(manager, number, &list, &count);
     if (opened != 0) {
         return opened == 1 ? 0 : -1;
     }

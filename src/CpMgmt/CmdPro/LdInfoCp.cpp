@@ -76,20 +76,11 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     u8 vdCount = 0;
-    if (manager->getVdCount(&vdCount) != 0) {
-        printMessage(MSG_VD_COUNT_FAILED, number);
-        return -1;
-    }
-    printMessage(MSG_VD_INFO_HEADER, number);
-    if (vdCount == 0) {
-        printMessage(MSG_NO_VD_CONFIGURED, number);
-        return 0;
-    }
     List<VirtualDisk*>* list = nullptr;
-    if (manager->getVdList(&list) != 0 || list == nullptr) {
-        return -1;
+    const int opened = openSortedVdList(manager, number, &list, &vdCount, true);
+    if (opened != 0) {
+        return opened == 1 ? 0 : -1;
     }
-    manager->sortVdList(list);
 
     int result = 0;
     const LdListWalk walk(manager, po, list, vdCount);

@@ -7,6 +7,26 @@
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 
+int openSortedVdList(RaidManager* manager, int adapterNumber, List<VirtualDisk*>** list, u8* vdCount,
+                     bool withHeader) {
+    if (manager->getVdCount(vdCount) != 0) {
+        printMessage(MSG_VD_COUNT_FAILED, adapterNumber);
+        return -1;
+    }
+    if (withHeader) {
+        printMessage(MSG_VD_INFO_HEADER, adapterNumber);
+    }
+    if (*vdCount == 0) {
+        printMessage(MSG_NO_VD_CONFIGURED, adapterNumber);
+        return 1;
+    }
+    if (manager->getVdList(list) != 0 || *list == nullptr) {
+        return -1;
+    }
+    manager->sortVdList(*list);
+    return 0;
+}
+
 LdListWalk::LdListWalk(RaidManager* manager, LdParsedObject* po, List<VirtualDisk*>* sorted, u8 vdCount)
     : manager(manager), po(po), sorted(sorted), all(po->getLd(0) == ALL_LOGICAL_DRIVES),
       positions(all ? vdCount : po->getLdCount()) {}

@@ -9,6 +9,12 @@ class LdParsedObject;
 class RaidManager;
 class VirtualDisk;
 
+// The controller's virtual-drive list sorted by target id, *vdCount the firmware's count: 0 to go on, 1
+// after MSG_NO_VD_CONFIGURED when none is configured, -1 after MSG_VD_COUNT_FAILED or when the list cannot
+// be had. withHeader prints MSG_VD_INFO_HEADER once the count is known.
+int openSortedVdList(RaidManager* manager, int adapterNumber, List<VirtualDisk*>** list, u8* vdCount,
+                     bool withHeader = false);
+
 class LdListWalk {
 public:
     enum Step {

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "parsers/PdOffLineParsedObject.h"
+#include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
@@ -19,6 +20,27 @@ int findListedDrive(CpController* unit, RaidManager* manager, int adapter, u16* 
         return -1;
     }
     return 0;
+}
+
+InstantErase instantEraseOf(PhysicalDevice* pd, Adapter* adapter) {
+    u8 needsForce = 0;
+    pd->isCryptoEraseNeedsForce(&needsForce);
+    if (needsForce == 1) {
+        return InstantErase::kForced;
+    }
+    u8 foreign = 0;
+    u8 supported = 0;
+    u8 locked = 0;
+    pd->isForeignSecured(&foreign);
+    if (adapter != nullptr) {
+        adapter->isSecuritySupported(&supported);
+    }
+    pd->isLocked(&locked);
+    return foreign == 1 && supported == 1 && locked == 1 ? InstantErase::kPlain : InstantErase::kNotAllowed;
+}
+
+int sendInstantErase(PhysicalDevice* pd, InstantErase kind) {
+    return kind == InstantErase::kForced ? pd->secureEraseForced() : pd->secureErase();
 }
 
 int setListedDrivesState(CpController* unit, ParsedObject* parsed, u8 state, u32 doneMessage) {

@@ -5,6 +5,7 @@
 #include "CpMgmt/CommandProcessor.h"
 #include "cmdline/TextUtil.h"
 
+class Adapter;
 class PhysicalDevice;
 class RaidManager;
 
@@ -41,6 +42,14 @@ int forEachListedDrive(CpController* unit, RaidManager* manager, int adapter, Li
     }
     return 0;
 }
+
+// Which instant secure erase a drive takes: the forced one when its allowed operations ask for it, else
+// the plain one for a foreign-locked drive on a controller with security support (adapter may be null:
+// no support), else none.
+enum class InstantErase { kForced, kPlain, kNotAllowed };
+InstantErase instantEraseOf(PhysicalDevice* pd, Adapter* adapter);
+// Sends that erase: its status.
+int sendInstantErase(PhysicalDevice* pd, InstantErase kind);
 
 // -PDOffline and -PDMakeJBOD: the command's drives, each set to the firmware state and reported with the
 // done message (adapter, enclosure, slot), or with the failure message, which ends the command with the

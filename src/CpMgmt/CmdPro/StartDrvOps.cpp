@@ -2,6 +2,7 @@
 // [erasepatterna=B] [erasepatternb=B], secureerase [force], spinup, spindown: one row per addressed drive.
 #include <string>
 
+#include "CpMgmt/CmdPro/PdStateCp.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
@@ -167,24 +168,15 @@ ObCliRootCp::DriveOutcome StartDrvOps::copyback(PhysicalDevice* source, ObjectLi
 
 ObCliRootCp::DriveOutcome StartDrvOps::secureErase(PhysicalDevice* drive, ObjectListView& objects) {
     const bool force = objects.countObjects(TOKEN_FORCE) != 0;
-    u8 needsForce = 0;
-    drive->isCryptoEraseNeedsForce(&needsForce);
-    if (needsForce == 1) {
-        return force ? DriveOutcome::done(drive->secureEraseForced()) : DriveOutcome::refused(kNeedsForce);
-    }
     Adapter* adapter = nullptr;
-    u8 supported = 0;
-    u8 foreign = 0;
-    u8 locked = 0;
-    if (raidManager->getAdapter(&adapter) == 0 && adapter != nullptr) {
-        adapter->isSecuritySupported(&supported);
+    if (raidManager->getAdapter(&adapter) != 0) {
+        adapter = nullptr;
     }
-    drive->isForeignSecured(&foreign);
-    drive->isLocked(&locked);
-    if (supported != 1 || foreign != 1 || locked != 1) {
+    const InstantErase kind = instantEraseOf(drive, adapter);
+    if (kind == InstantErase::kNotAllowed) {
         return DriveOutcome::refused("Secure erase is not allowed on this drive.");
     }
-    return force ? DriveOutcome::done(drive->secureErase()) : DriveOutcome::refused(kNeedsForce);
+    return force ? DriveOutcome::done(sendInstantErase(drive, kind)) : DriveOutcome::refused(kNeedsForce);
 }
 
 ObCliRootCp::DriveOutcome StartDrvOps::erase(PhysicalDevice* drive, ObjectListView& objects) {

@@ -13,6 +13,7 @@ enum : uint32_t {
     LD_ACTIVE_BGI = 0x02,
     LD_ACTIVE_INIT = 0x04,
     LD_ACTIVE_RECON = 0x08,
+    LD_ACTIVE_ERASE = 0x10, // its progress and elapsed time are the first record's (ccProgress, ccElapsed)
 };
 
 struct ZedLdProgress {

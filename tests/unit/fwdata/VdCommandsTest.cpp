@@ -14,10 +14,11 @@ namespace {
 
 const char kMachine[] = R"(
   "libraryId": 0,
+  "security": {"key": {"salt": "00", "digest": "00"}},
   "enclosures": [{"deviceId": 252, "index": 0, "slots": 12}],
   "drives": [
-    {"deviceId": 8, "enclDeviceId": 252, "slot": 0, "coercedSize": 1952448512, "interface": 2},
-    {"deviceId": 9, "enclDeviceId": 252, "slot": 1, "coercedSize": 1952448512, "interface": 2}
+    {"deviceId": 8, "enclDeviceId": 252, "slot": 0, "coercedSize": 1952448512, "interface": 2, "security": 1},
+    {"deviceId": 9, "enclDeviceId": 252, "slot": 1, "coercedSize": 1952448512, "interface": 2, "security": 1}
   ],
   "arrays": [{"ref": 0, "size": 1952448512, "drives": [8, 9]}],
   "vds": [{"targetId": 0, "name": "Mirror", "raidLevel": 1, "stripe": 7, "seq": 5, "pi": 1,

@@ -74,6 +74,15 @@ int pauseCc(VirtualDisk* v) {
 int resumeReconstruction(VirtualDisk* v) {
     return v->resumeReconstruction();
 }
+int startErase(VirtualDisk* v) {
+    return v->startErase(1, 0, 0, 0);
+}
+int startEraseMode3(VirtualDisk* v) {
+    return v->startErase(3, 0, 0, 0);
+}
+int stopErase(VirtualDisk* v) {
+    return v->stopErase();
+}
 
 void running(Json& ctrl, u32 active, u32 paused = 0) {
     ctrl["vds"][1]["progress"] = {{"active", active}, {"paused", paused}};
@@ -99,6 +108,12 @@ TEST_F(SimVdOps, RefusalsChangeNothing) {
          kFwStatusWrongState},
         {"resume of a running migration", [](Json& c) { running(c, LD_ACTIVE_RECON); }, resumeReconstruction,
          kFwStatusWrongState},
+        {"erase while erasing", [](Json& c) { running(c, LD_ACTIVE_ERASE); }, startErase, kFwStatusWrongState},
+        {"erase during a check", [](Json& c) { running(c, LD_ACTIVE_CC); }, startErase, kFwStatusCcRunning},
+        {"check during an erase", [](Json& c) { running(c, LD_ACTIVE_ERASE); }, startCc, kFwStatusWrongState},
+        {"erase of mode 3", [](Json&) {}, startEraseMode3, kFwStatusInvalidArgs},
+        {"erase of a drive gone", [](Json& c) { c["vds"].erase(1); }, startErase, kFwStatusNoDevice},
+        {"stop of no erase", [](Json& c) { running(c, LD_ACTIVE_CC); }, stopErase, kFwStatusWrongState},
     };
     for (const Refusal& r : cases) {
         VirtualDisk* data = vd(1);
@@ -281,3 +296,96 @@ TEST_F(SimVdOps, DescriptorLimits) {
 }
 
 } // namespace
+
+// An erase advances only with the progress read (the information read leaves it), shows in the check's
+// words, and at its end deletes the drive when asked; its events.
+TEST_F(SimVdOps, EraseRunsAndDeletesTheDrive) {
+    const size_t earlier = ctrl()["events"]["items"].size();
+    sim.mergePatch({{"library", {{"progressStep", 50}}}});
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->startErase(2, 1, 0x12, 0x34), 0);
+    EXPECT_EQ(ctrl()["vds"][1]["erase"], Json::parse(R"({"mode": 2, "patternA": 18, "patternB": 52, "deleteVd": true})"));
+    ZedLdInfo info{};
+    ASSERT_EQ(sim.dcmd(0, kOpLdInfoRead, wire::kDirFromDevice, &info, sizeof info, 1), 0);
+    EXPECT_EQ(info.progress.active, u32(LD_ACTIVE_ERASE));
+    EXPECT_EQ(ctrl()["vds"][1]["progress"]["erase"], 0);
+    ZedLdProgress half = progress(data);
+    EXPECT_EQ(half.active, u32(LD_ACTIVE_ERASE));
+    EXPECT_EQ(half.ccProgress, 32768);
+    EXPECT_EQ(progress(data).ccProgress, 65535);
+    EXPECT_EQ(progress(data).active, u32(LD_ACTIVE_ERASE)); // found at its end: still running, then done
+    const Json after = ctrl();
+    ASSERT_EQ(after["vds"].size(), 1u);
+    EXPECT_EQ(after["vds"][0]["targetId"], 0);
+    EXPECT_EQ(after["arrays"].size(), 1u);
+    std::vector<u32> codes;
+    const Json items = after["events"]["items"];
+    for (size_t i = earlier; i < items.size(); ++i) {
+        codes.push_back(items[i]["code"].get<u32>());
+    }
+    EXPECT_EQ(codes, (std::vector<u32>{0xB1, 0xB2}));
+}
+
+TEST_F(SimVdOps, StoppedOrKeptEraseLeavesTheDrive) {
+    sim.mergePatch({{"library", {{"progressStep", 100}}}});
+    VirtualDisk* data = vd(1);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->startErase(0, 0, 0, 0), 0);
+    ASSERT_EQ(data->stopErase(), 0);
+    EXPECT_EQ(progress(data).active, 0u);
+    EXPECT_FALSE(ctrl()["vds"][1].contains("erase"));
+    EXPECT_EQ(ctrl()["events"]["items"].back()["code"], 0xB3);
+    ASSERT_EQ(data->startErase(0, 0, 0, 0), 0);
+    progress(data);
+    progress(data);
+    EXPECT_EQ(ctrl()["vds"].size(), 2u);
+    EXPECT_EQ(progress(data).active, 0u);
+}
+
+struct MakeSecureCase {
+    const char* what;
+    std::function<void(Json& ctrl)> change;
+    u8 target;
+    int status;
+};
+
+// Securing needs a held key and self-encrypting drives throughout; then the drives carry the key id.
+TEST_F(SimVdOps, MakeSecure) {
+    auto keyHeld = [](Json& c) {
+        c["security"]["key"] = {{"salt", "00"}, {"digest", "00"}};
+        c["security"]["keyId"] = "Key-7";
+        for (int d : {0, 1}) {
+            c["drives"][d]["security"] = 1;
+        }
+    };
+    const MakeSecureCase cases[] = {
+        {"no key held", [](Json& c) { c["drives"][0]["security"] = 1; c["drives"][1]["security"] = 1; }, 0,
+         kFwStatusSecurityOff},
+        {"a drive not self-encrypting", [&](Json& c) { keyHeld(c); c["drives"][1]["security"] = 0; }, 0,
+         kFwStatusWrongDevice},
+        {"drive gone", [&](Json& c) { keyHeld(c); c["vds"].erase(0); }, 0, kFwStatusNoDevice},
+    };
+    for (const MakeSecureCase& r : cases) {
+        Json before = sim.readState();
+        edit(r.change);
+        VirtualDisk* data = vd(r.target);
+        Json changed = sim.readState();
+        if (data != nullptr) {
+            EXPECT_EQ(data->makeSecure(), r.status) << r.what;
+        }
+        EXPECT_EQ(sim.readState()["controllers"][0], changed["controllers"][0]) << r.what;
+        sim.writeState(before);
+    }
+    edit(keyHeld);
+    VirtualDisk* data = vd(0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->makeSecure(), 0);
+    const Json after = ctrl();
+    EXPECT_EQ(after["vds"][0]["encryption"], 1);
+    for (int d : {0, 1}) {
+        EXPECT_EQ(after["drives"][d]["security"], 7) << d;
+        EXPECT_EQ(after["drives"][d]["keyId"], "Key-7") << d;
+    }
+    EXPECT_FALSE(after["drives"][2].contains("keyId"));
+}

@@ -1,0 +1,61 @@
+#include "CpMgmt/CmdPro/LdMakeSecureCp.h"
+
+#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/LdListParsers.h"
+#include "raid/RaidManager.h"
+#include "raid/VirtualDisk.h"
+
+int LdMakeSecureCp::process(CpController* unit, ParsedObject* parsed) {
+    const int number = unitControllerNumber(unit);
+    LdMakeSecureParsedObject* po =
+        parsedAs<LdMakeSecureParsedObject>(parsed, unit, "LdMakeSecureParsedObject *...");
+    if (po == nullptr) {
+        return -1;
+    }
+    RaidManager* manager = requireRaidManager(unit);
+    if (manager == nullptr) {
+        return -1;
+    }
+    u8 count = 0;
+    List<VirtualDisk*>* list = nullptr;
+    const int opened = openSortedVdList(manager, number, &list, &count);
+    if (opened != 0) {
+        return opened == 1 ? 0 : -1;
+    }
+    int result = -1;
+    const LdListWalk walk(manager, po, list, count);
+    for (u32 i = 0; i < walk.size(); ++i) {
+        VirtualDisk* vd = walk.drive(i, number);
+        if (vd == nullptr) {
+            continue;
+        }
+        printMessage(MSG_VD_HEADER, "", int(vdTargetId(vd)), int(vd->getLdRef()));
+        u8 allowed = 0;
+        if (vd->isMakeSecureAllowed(&allowed) != 0 || allowed != 1) {
+            printMessage(MSG_LD_SECURE_NOT_ALLOWED);
+            continue;
+        }
+        result = vd->makeSecure();
+        if (result != 0) {
+            printMessage(MSG_LD_SECURE_FAILED);
+            return result;
+        }
+        printMessage(MSG_LD_SECURED);
+    }
+    return result;
+}
+
+ArrayList<unsigned short>* LdMakeSecureCp::getTokens() {
+    return newIdList({TOKEN_LDMAKESECURE}, 1);
+}
+
+CommandProcessor* LdMakeSecureCp::create(unsigned short variant) {
+    return createForVariantZero<LdMakeSecureCp>(variant);
+}
+
+static CpRegistration<LdMakeSecureCp> ldMakeSecureCpRegistration;

@@ -1,0 +1,57 @@
+#include "CpMgmt/CmdPro/PdReprovisionCp.h"
+
+#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CpController.h"
+#include "CpMgmt/CpFactory.h"
+#include "cmdline/TokenCodes.h"
+#include "core/IdList.h"
+#include "core/Messages.h"
+#include "parsers/PdReprovisionParser.h"
+#include "raid/Adapter.h"
+#include "raid/PhysicalDevice.h"
+#include "raid/RaidManager.h"
+
+int PdReprovisionCp::process(CpController* unit, ParsedObject* parsed) {
+    PdReprovisionParsedObject* po =
+        parsedAs<PdReprovisionParsedObject>(parsed, unit, "PdReprovisionParsedObject *");
+    if (po == nullptr) {
+        return -1;
+    }
+    if (po->getCommandId() == TOKEN_PDREPROVISION) {
+        printMessage(MSG_PD_REPROVISION_RETIRED);
+        return -1;
+    }
+    Adapter* adapter = requireAdapter(unit);
+    if (adapter == nullptr) {
+        return -1;
+    }
+    const int number = po->getAdapter();
+    auto step = [&](PhysicalDevice* pd, const char* encl, u8 slot) {
+        const InstantErase kind = instantEraseOf(pd, adapter);
+        if (kind == InstantErase::kNotAllowed) {
+            printMessage(MSG_PD_INSTANT_ERASE_NOT_ALLOWED, number, encl, int(slot));
+            return 0;
+        }
+        if (po->force != 1) {
+            printMessage(MSG_FORCE_TO_LOSE_DATA);
+            return -1;
+        }
+        if (sendInstantErase(pd, kind) != 0) {
+            printMessage(MSG_PD_INSTANT_ERASE_FAILED, number, encl, int(slot));
+            return -1;
+        }
+        printMessage(MSG_PD_INSTANT_ERASE_DONE, number, encl, int(slot));
+        return 0;
+    };
+    return forEachListedDrive(unit, unitRaidManager(unit), number, po->getPdList(), step);
+}
+
+ArrayList<unsigned short>* PdReprovisionCp::getTokens() {
+    return newIdList({TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION}, 2);
+}
+
+CommandProcessor* PdReprovisionCp::create(unsigned short variant) {
+    return createForVariantZero<PdReprovisionCp>(variant);
+}
+
+static CpRegistration<PdReprovisionCp> pdReprovisionCpRegistration;
