@@ -119,6 +119,9 @@ TEST(FirmwareFlash, LegacyRefusalsSendNoFlashFrame) {
          "ERROR: Failed to open file none.rom.\nERROR: Failed to Validate The Image File none.rom. Stop!!!\n", 0x11},
         {"firmware type 2", newerImage(), {}, {"-AdpFwFlash", "-f", "fw.rom", "-FwType", "2", "-a0"},
          "Invalid FW Type\n", 0x01},
+        // Cut to eight bits, 257 would flash as type 1.
+        {"firmware type 257", newerImage(), {}, {"-AdpFwFlash", "-f", "fw.rom", "-FwType", "257", "-a0"},
+         "Failed to parse command. Use -h option for usage.\n", 0x01},
         {"no header", unsigned64k, {}, {"-AdpFwFlash", "-f", "fw.rom", "-NoVerChk", "-a0"},
          std::string(kBanner) + "ERROR: The image file is invalid and could not be flashed to the controller!!!\n",
          0x11},
