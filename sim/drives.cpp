@@ -13,6 +13,7 @@
 #include "config_model.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/PdInfo.h"
+#include "patrol_read.h"
 #include "pd_ops.h"
 #include "sim_fields.h"
 
@@ -79,6 +80,41 @@ bool isEnclosureDevice(const sim::Json& ctrl, uint16_t deviceId) {
     return false;
 }
 
+// The paths of the record: `paths` (SAS addresses, at most the record's four), else one path at the
+// drive's own address.
+void fillPaths(const sim::Json& dev, uint64_t ownAddress, ZedPdInfo* r) {
+    const sim::Json& paths = sim::list(dev, "paths");
+    if (!dev.contains("paths") || !paths.is_array()) {
+        r->pathCount = 1;
+        r->sasAddress[0] = ownAddress;
+        return;
+    }
+    for (const sim::Json& address : paths) {
+        if (r->pathCount == kPdInfoPaths) {
+            break;
+        }
+        r->sasAddress[r->pathCount++] = sim::num(sim::Json{{"a", address}}, "a", 0);
+    }
+}
+
+// The running rebuild, patrol read and clear as the progress record shows them, without moving them on.
+void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, ZedPdInfo* r) {
+    PdProgressBlock b;
+    sim::readDriveProgress(ctrl, dev, &b);
+    if (b.active & kPdOpRebuild) {
+        r->runningOps |= kPdInfoRebuild;
+        r->rebuild = {b.rebuildProgress, b.rebuildElapsed};
+    }
+    if (b.active & kPdOpPatrolRead) {
+        r->runningOps |= kPdInfoPatrolRead;
+        sim::patrolReadProgress(ctrl, &r->patrolRead.progress, &r->patrolRead.elapsed);
+    }
+    if (b.active & kPdOpClear) {
+        r->runningOps |= kPdInfoClear;
+        r->clear = {b.clearProgress, b.clearElapsed};
+    }
+}
+
 // Place of a drive in the state's drive list: its slot when the state names none, as in the drive list.
 size_t drivePosition(const sim::Json& ctrl, const sim::Json& dev) {
     size_t position = 0;
@@ -135,11 +171,13 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
                           (spare == 2 ? PD_DDF_DEDICATED_SPARE : 0) |
                           (sim::flag(dev, "foreign", false) ? PD_DDF_FOREIGN : 0) |
                           (interfaceType << kPdDdfInterfaceShift));
-    r->pathCount = 1;
+    fillPaths(dev, sas, r);
+    if (!enclosure) {
+        fillRunningOps(ctrl, dev, r);
+    }
     // An enclosure device sits behind the connector its list entry names.
     r->connectorIndex[0] = enclosure ? sim::enclosureIndex(ctrl, r->deviceId) : 0;
     r->connectorIndex[1] = 0xFF;
-    r->sasAddress[0] = sas;
     r->nonCoercedSize = sim::num(dev, "nonCoercedSize", r->coercedSize);
     r->rawSize = sim::num(dev, "rawSize", r->nonCoercedSize);
     r->enclDeviceId = enclosure ? r->deviceId : uint16_t(sim::num(dev, "enclDeviceId", sim::kNoDeviceId));

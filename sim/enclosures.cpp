@@ -50,7 +50,6 @@ SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList)
             ZedEnclEntry& entry = list.entries[list.count++];
             sim::readFields(e, sim::kEnclListFields, &entry);
             entry.enclIndex = uint8_t(sim::num(e, "index", position));
-            entry.enclType = kEnclTypeSes;
             entry.pdCount = sim::driveCount(call.ctrl, entry.enclDeviceId);
             sim::fillCounts(call.ctrl, e, &entry);
         }

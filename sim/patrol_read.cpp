@@ -66,6 +66,12 @@ void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* rec
     }
 }
 
+void patrolReadProgress(const Json& ctrl, uint16_t* progress, uint16_t* elapsed) {
+    const uint64_t percent = std::min<uint64_t>(num(prStatus(ctrl), "progress", 0), 100);
+    *progress = uint16_t((percent * 65535 + 99) / 100);
+    *elapsed = uint16_t(num(prStatus(ctrl), "elapsed", 0));
+}
+
 SIM_DCMD(kOpPatrolPropsRead, Dir::FromFw, fixedLength(sizeof(PatrolReadBlock))) {
     return replyFields(call, list(call.ctrl, "patrolRead"), kPatrolReadFields);
 }

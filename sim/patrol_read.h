@@ -9,5 +9,7 @@ namespace sim {
 // An online drive's record carries the patrol-read bit in its running word while patrol read runs or
 // is suspended, and in its suspended word while suspended.
 void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* record);
+// The current run's progress (percent, as 0-65535 rounded up) and elapsed seconds.
+void patrolReadProgress(const Json& ctrl, uint16_t* progress, uint16_t* elapsed);
 
 } // namespace sim

@@ -45,6 +45,8 @@ bool copybackPartner(const Json& ctrl, const Json& drive, uint16_t* partner);
 
 // The copyback and the erase of the drive in its progress record.
 void addCopybackEraseProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b);
+// The drive's progress record as the progress read answers it; moves nothing on.
+void readDriveProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b);
 
 // After a progress read of the drive has been answered: a running, unsuspended rebuild, clear,
 // copyback or erase advances by the step; one the read found at its end completes (a rebuilt drive

@@ -10,15 +10,20 @@ namespace sim {
 #include "pd_progress_fields.def"
 } // namespace sim
 
+void sim::readDriveProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b) {
+    *b = PdProgressBlock{};
+    readFields(list(drive, "progress"), kPdProgressFields, b);
+    addPatrolReadBits(ctrl, drive, b);
+    addCopybackEraseProgress(ctrl, drive, b);
+}
+
 SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgressBlock))) {
     sim::Json* drive = sim::findDevice(call.ctrl, uint16_t(call.mboxWord(0) & 0xFFFF));
     if (drive == nullptr) {
         return sim::kStatusNoDevice;
     }
-    PdProgressBlock b{};
-    sim::readFields(sim::list(*drive, "progress"), sim::kPdProgressFields, &b);
-    sim::addPatrolReadBits(call.ctrl, *drive, &b);
-    sim::addCopybackEraseProgress(call.ctrl, *drive, &b);
+    PdProgressBlock b;
+    sim::readDriveProgress(call.ctrl, *drive, &b);
     call.reply(&b, sizeof b);
     sim::advanceDriveProgress(call.machine, call.ctrl, *drive);
     return 0;

@@ -1,9 +1,11 @@
 // SCSI pass-through answers the drive reports read: ATA PASS-THROUGH(12) carrying IDENTIFY DEVICE
-// (SATA drives; the same data as the SATA pass-through) and LOG SENSE pages 0x0D (temperature) and
-// 0x35 (SAS-SATA bridge versions). DOWNLOAD MICROCODE is sim/fw_download.cpp's.
+// (SATA drives; the same data as the SATA pass-through), LOG SENSE pages 0x0D (temperature) and
+// 0x35 (SAS-SATA bridge versions), and the READ DEFECT DATA(10) header. DOWNLOAD MICROCODE is
+// sim/fw_download.cpp's.
 //
 // Drive members (all optional): temperature (30; the temperature page reads logTemperature when
-// given), sataBridge, bridge {fwVersion, bootloaderVersion, cfgVersion}.
+// given), sataBridge, bridge {fwVersion, bootloaderVersion, cfgVersion}, primaryDefects, grownDefects.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -69,6 +71,24 @@ SIM_SCSI(kCdbLogSense10) {
         return bridgePage(call);
     }
     return kFwStatusWrongDevice;
+}
+
+// READ DEFECT DATA(10): the 4-byte header only, the list length (8 bytes a defect) of the lists that
+// byte 2 asks for: bit 4 `primaryDefects`, bit 3 `grownDefects`.
+SIM_SCSI(kCdbReadDefectData10) {
+    if (call.cdbLength < 10) {
+        return kFwStatusWrongDevice;
+    }
+    uint64_t defects = 0;
+    if (call.cdb[2] & 0x10) {
+        defects += sim::num(call.drive, "primaryDefects", 0);
+    }
+    if (call.cdb[2] & 0x08) {
+        defects += sim::num(call.drive, "grownDefects", 0);
+    }
+    const uint64_t length = std::min<uint64_t>(defects * 8, 0xFFFF);
+    uint8_t header[4] = {0, uint8_t(call.cdb[2] & 0x1F), uint8_t(length >> 8), uint8_t(length)};
+    return replyCut(call, header, sizeof header);
 }
 
 SIM_SCSI(kCdbAtaPassThru12) {

@@ -51,6 +51,11 @@ int replyIdList(sim::DcmdCall& call, const sim::Json& ids) {
     return call.reply(block.data(), block.size());
 }
 
+// The size the list and the information record give: `size`, else the blocks of the spans.
+uint64_t vdSize(const sim::Json& vd, const ZedLdRecord& rec) {
+    return sim::num(vd, "size", sim::vdDataBlocks(rec));
+}
+
 const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position = nullptr) {
     return sim::findVd(call.ctrl, call.mboxByte(0), position);
 }
@@ -66,6 +71,9 @@ SIM_DCMD(kOpVdListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
             ZedVdListEntry& e = list.entries[list.count++];
             e.targetId = sim::vdTargetId(v, position);
             sim::readFields(v, sim::kVdListFields, &e);
+            ZedLdRecord rec;
+            sim::buildLdRecord(call.ctrl, v, position, &rec);
+            e.size = vdSize(v, rec);
         }
         ++position;
     }
@@ -95,7 +103,8 @@ SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
     std::memset(&info, 0, sizeof info);
     info.properties = rec.properties;
     info.parameters = rec.parameters;
-    info.size = sim::num(*vd, "size", sim::vdDataBlocks(rec));
+    std::memcpy(info.spans, rec.spans, sizeof info.spans);
+    info.size = vdSize(*vd, rec);
     fillProgress(*vd, &info.progress);
     sim::readFields(*vd, sim::kLdInfoFields, &info);
     uint32_t created = uint32_t(sim::num(*vd, "created", 0));

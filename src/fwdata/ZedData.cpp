@@ -170,20 +170,27 @@ int ZedData::readConfig(u8** out, u8 refresh) {
     return 0;
 }
 
+int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out) {
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status = twoStepRead(controller, opcode, mbox0, kPdListFirstReadSize, &pdListLength, &buffer, &length);
+    if (status != 0) {
+        return status;
+    }
+    if (length < kPdListHeaderSize + pdListCount(buffer) * sizeof(ZedPdListEntry)) {
+        delete[] buffer;
+        return -1;
+    }
+    *out = buffer;
+    return 0;
+}
+
 int ZedData::readPdListKind(u32 opcode, u32 mbox0, u8** copy, u8** out) {
     if (*copy == nullptr) {
-        u8* buffer = nullptr;
-        u32 length = 0;
-        int status =
-            twoStepRead(controller, opcode, mbox0, kPdListFirstReadSize, &pdListLength, &buffer, &length);
+        int status = readWholePdList(controller, opcode, mbox0, copy);
         if (status != 0) {
             return status;
         }
-        if (length < kPdListHeaderSize + pdListCount(buffer) * sizeof(ZedPdListEntry)) {
-            delete[] buffer;
-            return -1;
-        }
-        *copy = buffer;
     }
     *out = *copy;
     return 0;

@@ -80,6 +80,10 @@ std::vector<u8> targetIdListIds(const u8* list);
 // count at 4 and the ids from byte 11; as words, the form the association write takes.
 std::vector<u32> associationRecord(const std::vector<u8>& ids);
 
+// A drive list (kOpPdListRead, or the query list) in a new buffer the caller owns (delete[]): the count
+// from a short read, then one read of exactly that many entries. 0, the failing read's status, or -1 for
+// a count that is corrupt or changed between the reads.
+int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out);
 // The drive-list entries of a kept list; count clipped to what the buffer holds.
 u32 pdListCount(const u8* list);
 const ZedPdListEntry* pdListEntry(const u8* list, u32 index);

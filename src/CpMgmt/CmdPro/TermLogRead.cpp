@@ -22,6 +22,10 @@ const char* termLogBbuText(u8 setting) {
 
 int printWholeTermLog(Adapter* adapter, int controller) {
     printMessage(MSG_TERMLOG_HEADER, controller);
+    return printTermLogChunks(adapter);
+}
+
+int printTermLogChunks(Adapter* adapter) {
     u32 offset = 0;
     for (;;) {
         TermLogChunk chunk;

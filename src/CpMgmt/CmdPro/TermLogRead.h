@@ -12,3 +12,5 @@ const char* termLogBbuText(u8 setting);
 // Prints the header line, then the log chunk by chunk from offset 0 until a chunk holds less than a full
 // chunk of text: 0, or the failing read's status after its error line (the chunks before it printed).
 int printWholeTermLog(Adapter* adapter, int controller);
+// The chunks alone, as printWholeTermLog prints them after its header line.
+int printTermLogChunks(Adapter* adapter);

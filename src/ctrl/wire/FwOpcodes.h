@@ -16,6 +16,7 @@ enum : uint8_t {
     kCdbInquiry = 0x12,
     kCdbReceiveDiagnostic = 0x1C,
     kCdbRead10 = 0x28,
+    kCdbReadDefectData10 = 0x37,
     kCdbWriteBuffer = 0x3B,
     kCdbLogSense10 = 0x4D,
     kCdbAtaPassThru12 = 0xA1,

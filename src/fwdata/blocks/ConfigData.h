@@ -87,7 +87,7 @@ struct ZedLdParameters {
     uint8_t numDrives;  // per span
     uint8_t spanDepth;
     uint8_t state; // 0 offline, 1 partially degraded, 2 degraded, 3 optimal
-    uint8_t reserved7;
+    uint8_t initState; // 0 none, 1 quick, 2 full initialisation running
     uint8_t isConsistent;
     uint8_t reserved9;
     uint8_t encryptionType;

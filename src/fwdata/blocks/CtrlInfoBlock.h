@@ -57,7 +57,8 @@ struct CtrlInfoBlock {
     uint8_t maxSpansPerVd;
     uint8_t maxArrays;
     uint8_t maxVdCount;
-    char productName[112];
+    char productName[80];
+    char serialNumber[32]; // not always terminated
     uint8_t hwPresent[2]; // 1456: bit 0 battery, 1 alarm, 3 serial debugger, 4 memory, 7 expander;
                           // 1457: bit 2 ROC temperature sensor, 3 controller temperature sensor
     uint8_t reserved1458[2];
@@ -219,11 +220,10 @@ inline CtlrPropsBlock propertiesOf(const CtrlInfoBlock& info) {
     return props;
 }
 
-// The product name field's last 32 bytes carry the controller serial number (1424), not always
-// terminated; the name itself fills at most the first 80.
-constexpr size_t kCtrlInfoNameLength = 80;
-constexpr size_t kCtrlInfoSerialLength = 32;
-static_assert(kCtrlInfoNameLength + kCtrlInfoSerialLength == sizeof(CtrlInfoBlock::productName), "name and serial");
+// The product name fills at most 80 bytes; the controller serial number follows at 1424.
+constexpr size_t kCtrlInfoNameLength = sizeof(CtrlInfoBlock::productName);
+constexpr size_t kCtrlInfoSerialLength = sizeof(CtrlInfoBlock::serialNumber);
+static_assert(offsetof(CtrlInfoBlock, serialNumber) == 1424, "serial number");
 inline const char* ctrlInfoSerialNumber(const CtrlInfoBlock& info) {
-    return info.productName + kCtrlInfoNameLength;
+    return info.serialNumber;
 }

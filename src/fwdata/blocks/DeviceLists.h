@@ -35,9 +35,11 @@ struct ZedVdListEntry {
     uint8_t reserved1;
     uint16_t seqNum;
     uint8_t state; // 3 optimal
-    uint8_t reserved5[11];
+    uint8_t reserved5[3];
+    uint64_t size; // blocks
 };
 static_assert(sizeof(ZedVdListEntry) == 16, "VD list entry is 16 bytes");
+static_assert(offsetof(ZedVdListEntry, size) == 8, "VD list entry size");
 
 struct ZedVdList {
     uint32_t count;

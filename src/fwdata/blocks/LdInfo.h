@@ -38,10 +38,11 @@ static_assert(offsetof(ZedLdProgress, paused) == 24, "paused");
 struct ZedLdInfo {
     ZedLdProperties properties;
     ZedLdParameters parameters;
-    uint8_t spanArea[192];
+    ZedSpan spans[kMaxSpans];
     uint64_t size;
     ZedLdProgress progress;
-    uint8_t reserved300[3];
+    uint16_t ownerDeviceId;
+    uint8_t reserved302;
     uint8_t recoveryFlags;
     uint8_t reserved304[16];
     uint8_t creationTime[4]; // seconds since 2000-01-01, most significant byte first
@@ -51,5 +52,6 @@ struct ZedLdInfo {
 static_assert(sizeof(ZedLdInfo) == kLenLdInfo, "LD information record is 384 bytes");
 static_assert(offsetof(ZedLdInfo, size) == 256, "size");
 static_assert(offsetof(ZedLdInfo, progress) == 264, "progress");
+static_assert(offsetof(ZedLdInfo, ownerDeviceId) == 300, "owner device id");
 static_assert(offsetof(ZedLdInfo, recoveryFlags) == 303, "recovery flags");
 static_assert(offsetof(ZedLdInfo, creationTime) == 320, "creation time");

@@ -7,6 +7,22 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
+// Paths whose SAS addresses the record carries.
+constexpr unsigned kPdInfoPaths = 4;
+
+// Bits of ZedPdInfo::runningOps.
+enum : uint8_t {
+    kPdInfoRebuild = 0x01,
+    kPdInfoPatrolRead = 0x02,
+    kPdInfoClear = 0x04,
+};
+
+// One running operation of the record: progress 0-65535 for 0-100 %, seconds elapsed.
+struct DriveOpProgress {
+    uint16_t progress;
+    uint16_t elapsed;
+};
+
 #pragma pack(push, 1)
 struct ZedPdInfo {
     uint16_t deviceId;
@@ -30,15 +46,19 @@ struct ZedPdInfo {
     uint8_t pathFlags; // bits 0-3 passive path, bit 7 wide-port capable
     uint8_t connectorIndex[2];
     uint8_t reserved196[4];
-    uint64_t sasAddress[2];
-    uint8_t reserved216[16];
+    uint64_t sasAddress[kPdInfoPaths];
     uint64_t rawSize;
     uint64_t nonCoercedSize;
     uint64_t coercedSize;
     uint16_t enclDeviceId;
     uint8_t enclIndex;
     uint8_t slotNumber;
-    uint8_t reserved260[34];
+    uint8_t runningOps; // bit 0 rebuild, 1 patrol read, 2 clear
+    uint8_t reserved261[3];
+    DriveOpProgress rebuild;
+    DriveOpProgress patrolRead;
+    DriveOpProgress clear;
+    uint8_t reserved276[18];
     uint8_t vpdPage83Ext[64];
     uint8_t powerState;
     uint8_t enclPosition;
@@ -74,6 +94,9 @@ static_assert(offsetof(ZedPdInfo, ddfType) == 188, "ddf type");
 static_assert(offsetof(ZedPdInfo, pathCount) == 192, "path count");
 static_assert(offsetof(ZedPdInfo, sasAddress) == 200, "SAS address");
 static_assert(offsetof(ZedPdInfo, rawSize) == 232, "raw size");
+static_assert(offsetof(ZedPdInfo, runningOps) == 260, "running operations");
+static_assert(offsetof(ZedPdInfo, rebuild) == 264, "rebuild progress");
+static_assert(offsetof(ZedPdInfo, clear) == 272, "clear progress");
 static_assert(offsetof(ZedPdInfo, coercedSize) == 248, "coerced size");
 static_assert(offsetof(ZedPdInfo, enclDeviceId) == 256, "enclosure device id");
 static_assert(offsetof(ZedPdInfo, slotNumber) == 259, "slot");

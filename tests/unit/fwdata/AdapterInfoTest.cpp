@@ -182,7 +182,7 @@ TEST(AdapterInfo, TextsAreBoundedByTheirFields) {
     InfoSim s({textPatch(1344, longName), valuePatch(1456, 0x13), textPatch(1600, "5.40.0-1234")});
     std::string name = "old";
     ASSERT_EQ(s.adapter->getProductName(&name), 0);
-    EXPECT_EQ(name, longName) << "stops at the end of the field without a terminator";
+    EXPECT_EQ(name, std::string(80, 'N')) << "stops at the end of its field, before the serial number";
     std::string build;
     ASSERT_EQ(s.adapter->getFwPackageBuild(&build), 0);
     EXPECT_EQ(build, "5.40.0-1234");
