@@ -7,6 +7,7 @@
 #include "CpMgmt/CpController.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
+#include "fwdata/LdInfoRead.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"
@@ -168,7 +169,7 @@ int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
         const u16 blockSize = vdBlockSize(entry.targetId);
         textf("\n        Size                 : %lld MB", sizeInMb(entry.size, blockSize));
         ZedLdInfo vd;
-        status = dcmdRead(controller, kOpLdInfoRead, entry.targetId, &vd, sizeof vd);
+        status = readLdInfoRecord(controller, entry.targetId, &vd);
         if (status != 0) {
             return status;
         }
