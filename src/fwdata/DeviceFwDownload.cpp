@@ -8,6 +8,7 @@
 #include "ctrl/DataProvider.h"
 #include "ctrl/System.h"
 #include "fwdata/DriveScsi.h"
+#include "fwdata/FirmwareImage.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/FwDownloadBlocks.h"
 
@@ -21,35 +22,19 @@ const FwPrepareAnswer kPrepareAnswers[] = {
 
 const u32 kSenseLength = 32;
 
-// Closes the file on every path.
-class InputFile {
-public:
-    explicit InputFile(const std::string& name)
-        : io(FileIO::getInstance()), file(io ? io->openInput(name.c_str()) : nullptr) {}
-    ~InputFile() {
-        if (file) {
-            io->close(file);
+// Reads until length bytes are in or a read gives none: the count read.
+u32 readUpTo(FileHandle* file, u8* buffer, u32 length) {
+    FileIO* io = FileIO::getInstance();
+    u32 done = 0;
+    while (done < length) {
+        size_t n = io->read(buffer + done, 1, length - done, file);
+        if (n == 0) {
+            break;
         }
+        done += u32(n);
     }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    bool isOpen() const { return file != nullptr; }
-    // Reads until length bytes are in or a read gives none: the count read.
-    u32 read(u8* buffer, u32 length) {
-        u32 done = 0;
-        while (done < length) {
-            size_t n = io->read(buffer + done, 1, length - done, file);
-            if (n == 0) {
-                break;
-            }
-            done += u32(n);
-        }
-        return done;
-    }
-    FileIO* io;
-    FileHandle* file;
-};
+    return done;
+}
 
 FwDownloadResult result(int status, FwDownloadStep step, int answer = 0) {
     return FwDownloadResult{status, step, answer};
@@ -93,19 +78,6 @@ std::function<void(u32)> DeviceFwDownload::defaultWait = [](u32 seconds) {
 DeviceFwDownload::DeviceFwDownload(Controller* controller, const FwDownloadPlan& plan, FwDownloadObserver* observer)
     : wait(defaultWait), controller(controller), plan(plan), observer(observer) {}
 
-int DeviceFwDownload::fileSize(const std::string& fileName, u32* size) {
-    InputFile file(fileName);
-    if (!file.isOpen() || file.io->seek(file.file, 0, FileIO::SEEK_FROM_END) != 0) {
-        return -1;
-    }
-    const long end = file.io->tell(file.file);
-    if (end < 0 || u64(end) > 0xFFFFFFFFu) {
-        return -1;
-    }
-    *size = u32(end);
-    return 0;
-}
-
 int DeviceFwDownload::commandCount(u32 size, u8 mode, bool forceActivate, u8 interfaceType, u32* count) {
     if (size == 0 || size > kFwMaxImageSize) {
         return -1;
@@ -130,10 +102,11 @@ FwDownloadResult DeviceFwDownload::run(const FwDownloadDevice& device) {
     if (device.deviceId > 0xFF) {
         return result(-1, FwDownloadStep::DeviceId);
     }
-    u32 size = 0;
-    if (fileSize(plan.fileName, &size) != 0) {
+    const long fileSize = fwimage::getImageFileSize(plan.fileName);
+    if (fileSize < 0) {
         return result(-1, FwDownloadStep::FileOpen);
     }
+    const u32 size = u32(fileSize);
     u32 count = 0;
     if (commandCount(size, plan.mode, plan.forceActivate, device.interfaceType, &count) != 0) {
         return result(-1, FwDownloadStep::FileSize);
@@ -188,8 +161,8 @@ FwDownloadResult DeviceFwDownload::prepare(const FwDownloadDevice& device, u32 s
 }
 
 FwDownloadResult DeviceFwDownload::sendChunks(const FwDownloadDevice& device, u32 size) {
-    InputFile file(plan.fileName);
-    if (!file.isOpen()) {
+    fwimage::ImageFile file(plan.fileName);
+    if (file.handle() == nullptr) {
         return result(-1, FwDownloadStep::FileOpen);
     }
     const u8 mode = plan.forceActivate ? kWriteBufferDeferred : kWriteBufferChunk;
@@ -198,7 +171,7 @@ FwDownloadResult DeviceFwDownload::sendChunks(const FwDownloadDevice& device, u3
     for (u32 offset = 0; offset < size;) {
         const u32 want = size - offset < kFwChunkLength ? size - offset : kFwChunkLength;
         std::fill(chunk.begin(), chunk.end(), 0);
-        const u32 got = file.read(chunk.data(), want);
+        const u32 got = readUpTo(file.handle(), chunk.data(), want);
         if (got == 0) {
             return result(-1, FwDownloadStep::FileRead);
         }
@@ -221,12 +194,12 @@ FwDownloadResult DeviceFwDownload::sendChunks(const FwDownloadDevice& device, u3
 }
 
 FwDownloadResult DeviceFwDownload::sendWhole(const FwDownloadDevice& device, u32 size) {
-    InputFile file(plan.fileName);
-    if (!file.isOpen()) {
+    fwimage::ImageFile file(plan.fileName);
+    if (file.handle() == nullptr) {
         return result(-1, FwDownloadStep::FileOpen);
     }
     std::vector<u8> image(size, 0);
-    if (file.read(image.data(), size) != size) {
+    if (readUpTo(file.handle(), image.data(), size) != size) {
         return result(-1, FwDownloadStep::FileRead);
     }
     int status = 0;

@@ -84,8 +84,6 @@ public:
 
     FwDownloadResult run(const FwDownloadDevice& device);
 
-    // The file's size: 0, or -1 when it cannot be opened as a regular file or sized.
-    static int fileSize(const std::string& fileName, u32* size);
     // The commands the prepare announces: 0, or -1 for a size the download cannot carry.
     static int commandCount(u32 size, u8 mode, bool forceActivate, u8 interfaceType, u32* count);
 
