@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cmdline/ParsedObject.h"
-#include "parsers/LegacyParser.h"
 #include "parsers/SharedPdList.h"
+#include "parsers/SharedPdListParser.h"
 
 class AdPdKeyIDGetSetParsedObject : public ParsedObject {
 public:
@@ -30,24 +30,19 @@ private:
     std::string keyId;
 };
 
-class AdPdKeyIDGetSetParser : public LegacyParser {
+class AdPdKeyIDGetSetParser : public SharedPdListParser {
 public:
     explicit AdPdKeyIDGetSetParser(u16 commandId);
-    // Frees a drive list that no parsed object took over.
-    ~AdPdKeyIDGetSetParser() override;
+    ~AdPdKeyIDGetSetParser() override {}
 
+    // A list that names no drive fails the parse rather than asking for the controller's key id.
     ArrayList<ParsedObject*>* parse(List<Token*>* tokens) override;
     int handleOwnCommandWord(List<Token*>* tokens, unsigned char position);
-    int handleDriveList(List<Token*>* tokens, unsigned char position);
-    int handlePhysDrv(List<Token*>* tokens, unsigned char position);
     int handleKeyId(List<Token*>* tokens, unsigned char position);
 
     static ArrayList<unsigned short>* getTokens();
     static Parser* create(unsigned short commandId) { return new AdPdKeyIDGetSetParser(commandId); }
 
 private:
-    ArrayList<EnclSlotId*>* pdList;
-    bool listGiven;
-    bool handedOver;
     std::string keyId;
 };

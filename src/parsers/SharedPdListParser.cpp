@@ -3,7 +3,7 @@
 #include "parsers/ParserUtil.h"
 
 SharedPdListParser::SharedPdListParser(u16 commandId)
-    : LegacyParser(commandId), pdList(nullptr), handedOver(false) {
+    : LegacyParser(commandId), pdList(nullptr), handedOver(false), listGiven(false) {
     registerMember(TOKEN_CHANNEL_TARGET_LIST, this, &SharedPdListParser::handleDriveList);
     registerMember(TOKEN_PHYSDRV, this, &SharedPdListParser::handlePhysDrv);
 }
@@ -15,6 +15,7 @@ SharedPdListParser::~SharedPdListParser() {
 }
 
 int SharedPdListParser::handleDriveList(List<Token*>* tokens, unsigned char position) {
+    listGiven = true;
     return ParserUtil::takeDriveList(tokens, position, &pdList);
 }
 

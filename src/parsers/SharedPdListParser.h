@@ -20,12 +20,17 @@ protected:
     // PO(command id, list, rest..., adapter) per adapter entry, all sharing the list.
     template <class PO, class... Rest>
     ArrayList<ParsedObject*>* parseSharing(List<Token*>* tokens, const Rest&... rest) {
-        return parseWithList<PO>(tokens, true, rest...);
+        return parseWithList<PO>(tokens, LIST_NEEDED, rest...);
     }
     // The same for a command whose list may be left out: the objects then hold a null list.
     template <class PO, class... Rest>
     ArrayList<ParsedObject*>* parseSharingOptional(List<Token*>* tokens, const Rest&... rest) {
-        return parseWithList<PO>(tokens, false, rest...);
+        return parseWithList<PO>(tokens, LIST_OPTIONAL, rest...);
+    }
+    // The same, but a list that names no drive fails rather than reading as no list.
+    template <class PO, class... Rest>
+    ArrayList<ParsedObject*>* parseSharingOrNone(List<Token*>* tokens, const Rest&... rest) {
+        return parseWithList<PO>(tokens, LIST_OPTIONAL_VALID, rest...);
     }
 
     // The list read so far; null before the list token.
@@ -37,10 +42,15 @@ protected:
     void replaceDriveList(ArrayList<EnclSlotId*>* list);
 
 private:
+    enum ListRule { LIST_NEEDED, LIST_OPTIONAL, LIST_OPTIONAL_VALID };
+
     template <class PO, class... Rest>
-    ArrayList<ParsedObject*>* parseWithList(List<Token*>* tokens, bool listNeeded, const Rest&... rest) {
-        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || !checkParsed() ||
-            (listNeeded && pdList == nullptr)) {
+    ArrayList<ParsedObject*>* parseWithList(List<Token*>* tokens, ListRule rule, const Rest&... rest) {
+        if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0 || !checkParsed()) {
+            return nullptr;
+        }
+        const bool listMissing = rule == LIST_NEEDED || (rule == LIST_OPTIONAL_VALID && listGiven);
+        if (listMissing && pdList == nullptr) {
             return nullptr;
         }
         ArrayList<ParsedObject*>* objects = buildPerAdapter<PO>(pdList, rest...);
@@ -51,4 +61,5 @@ private:
 
     ArrayList<EnclSlotId*>* pdList;
     bool handedOver;
+    bool listGiven; // a list token was read, whether or not it named drives
 };
