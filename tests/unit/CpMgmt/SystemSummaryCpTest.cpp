@@ -183,3 +183,27 @@ TEST_F(SystemSummaryCpTest, UnopenableFileIsRefusedBeforeAnyRead) {
     EXPECT_EQ("Failed to open the file\n", out);
     EXPECT_TRUE(traceLines().empty());
 }
+
+TEST_F(SystemSummaryCpTest, OperationsInProgressOnTheConsoleAndInTheFile) {
+    struct Case {
+        const char* fixture;
+        const char* console;
+        const char* file;
+    } cases[] = {
+        {"pd-rebuilding.json", "                Operation In Progress : Rebuild\n",
+         "                Operation In Progress : Rebuild\n"},
+        {"vd-progress.json", "                Operation In Progress : Consistency CheckReconstruction\n",
+         "                Operation In Progress : Consistency Check\nReconstruction\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        open(c.fixture);
+        std::string out;
+        ASSERT_EQ(0, run(0, "", &out));
+        EXPECT_EQ(1u, countOf(out, c.console)) << out;
+        const std::string name = dir.file(std::string("ops-") + c.fixture + ".txt");
+        ASSERT_EQ(0, run(0, name, &out));
+        const std::string text = testsupport::readFile(name);
+        EXPECT_EQ(1u, countOf(text, c.file)) << text;
+    }
+}
