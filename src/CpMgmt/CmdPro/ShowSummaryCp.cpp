@@ -206,9 +206,8 @@ struct SummaryData {
 
 class Summary {
 public:
-    Summary(CpController* unit, u8 adapterNumber, RaidManager* manager, Adapter* adapter, SummaryOut& out)
-        : unit(unit), number(adapterNumber), manager(manager), adapter(adapter), out(out),
-          controller(unit->getController()) {}
+    Summary(Controller* controller, u8 adapterNumber, RaidManager* manager, Adapter* adapter, SummaryOut& out)
+        : number(adapterNumber), manager(manager), adapter(adapter), out(out), controller(controller) {}
 
     int run();
 
@@ -224,7 +223,6 @@ private:
     int printVds(const std::vector<ZedVdListEntry>& vds);
     int printVd(u8 targetId);
 
-    CpController* unit;
     u8 number;
     RaidManager* manager;
     Adapter* adapter;
@@ -392,10 +390,12 @@ int Summary::printConnector(PhysicalDevice* pd, const ZedPdInfo& info) {
             out.text(*name);
         }
         delete name;
+        // A type that cannot be read shows as unknown.
         u8 type = 0xFF;
-        out.text(std::string("<") + (pd->getConnectorType(&type) == 0 ? ShowSummaryCp::connectorTypeText(type)
-                                                                       : ShowSummaryCp::connectorTypeText(0xFF)) +
-                 ">");
+        if (pd->getConnectorType(&type) != 0) {
+            type = 0xFF;
+        }
+        out.text(std::string("<") + ShowSummaryCp::connectorTypeText(type) + ">");
         u8 position = 0;
         if (pd->getEnclPosition(&position) == 0) {
             out.text("<Encl Pos ");
@@ -662,7 +662,7 @@ int ShowSummaryCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     SummaryOut out(file);
-    return Summary(unit, po->getAdapter(), manager, adapter, out).run();
+    return Summary(unit->getController(), po->getAdapter(), manager, adapter, out).run();
 }
 
 ArrayList<unsigned short>* ShowSummaryCp::getTokens() {
