@@ -16,6 +16,13 @@ using fwtest::ParsedLine;
 
 namespace {
 
+// Also names the parser's own code, so its registration is linked into this binary in every build.
+TEST(AdpFlashParser, ServesItsCommandWord) {
+    EXPECT_EQ(fwtest::idsOf(AdpFlashParser::getTokens()), std::vector<int>{TOKEN_ADPFWFLASH});
+    std::unique_ptr<Parser> parser(AdpFlashParser::create(TOKEN_ADPFWFLASH));
+    EXPECT_NE(parser, nullptr);
+}
+
 TEST(AdpFlashParser, FileFlagsTypeAndAdapters) {
     struct Case {
         const char* line;

@@ -270,13 +270,17 @@ public:
         h.one = 1;
         h.direction = dir;
         h.cdbLength = uint8_t(cdb.size());
-        std::memcpy(h.cdb, cdb.data(), cdb.size());
+        if (!cdb.empty()) {
+            std::memcpy(h.cdb, cdb.data(), cdb.size());
+        }
         h.dataLength = uint32_t(data.size());
         std::memcpy(blk.data(), &h, sizeof h);
         std::memset(blk.data() + sizeof h, 0, data.size());
         int st = send(wire::kPktTypeFirmware, wire::kPktCmdScsi, ctrl, blk.data(),
                       uint32_t(sizeof h + data.size()), target);
-        std::memcpy(data.data(), blk.data() + sizeof h, data.size());
+        if (!data.empty()) {
+            std::memcpy(data.data(), blk.data() + sizeof h, data.size());
+        }
         *scsiStatus = blk[offsetof(wire::ScsiPassThruHeader, scsiStatus)];
         for (size_t i = sizeof h + data.size(); i < blk.size(); ++i) {
             EXPECT_EQ(blk[i], 0xEE) << "written past the data at " << i;
