@@ -13,6 +13,7 @@
 #include "core/Messages.h"
 #include "core/SizeText.h"
 #include "ctrl/Controller.h"
+#include "ctrl/HostInfo.h"
 #include "ctrl/wire/LibPacket.h"
 #include "fwdata/DriveTexts.h"
 #include "fwdata/LdInfoRead.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-const char kVersionFile[] = "/proc/version";
-const char kDriverVersionFile[] = "/sys/bus/pci/drivers/vuzazidu_dar/version";
-const size_t kVersionReadSize = 255;
 const int kDriverLineRoom = 20; // 19 characters and the NUL
 const int kNoBattery = 34;
 const u32 kBbuStatusBits = 13;
@@ -152,21 +150,9 @@ private:
     FileHandle* file;
 };
 
-std::string readFileHead(const char* path, size_t limit) {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = io->openInput(path);
-    if (!file) {
-        return std::string();
-    }
-    std::vector<char> buffer(limit + 1, 0);
-    size_t length = io->read(buffer.data(), 1, limit, file);
-    io->close(file);
-    return std::string(buffer.data(), length);
-}
-
 std::string readDriverFirstLine(bool* found) {
     FileIO* io = FileIO::getInstance();
-    FileHandle* file = io->openInput(kDriverVersionFile);
+    FileHandle* file = io->openInput(hostinfo::driverVersionFile().c_str());
     *found = file != nullptr;
     if (!file) {
         return std::string();
@@ -231,7 +217,8 @@ private:
 };
 
 void Summary::printHead() {
-    const std::string version = readFileHead(kVersionFile, kVersionReadSize);
+    std::string version;
+    hostinfo::readOsText(hostinfo::kVersionFile, &version);
     out.text("System\n");
     out.text(ShowSummaryCp::osLine(version));
     bool found = false;
