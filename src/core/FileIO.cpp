@@ -1,9 +1,12 @@
 #include "core/FileIO.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/OwnFile.h"
 
 namespace {
 
@@ -21,6 +24,32 @@ FileHandle* handleOf(FILE* stream) {
     return handle;
 }
 
+// A stream on a descriptor of ownfile::open; null (with the descriptor closed) when it cannot be made.
+FileHandle* streamHandle(int fd, const char* mode) {
+    if (fd < 0) {
+        return nullptr;
+    }
+    // Writes block as usual once the file is known to be a regular file.
+    FILE* stream = fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, mode) : nullptr;
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    return handleOf(stream);
+}
+
+// The open flags of a stdio mode that writes ("w", "a", "r+" and their "b" and "+" forms).
+int writeFlags(const char* mode) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = update ? O_RDWR : O_WRONLY;
+    if (mode[0] == 'w') {
+        flags |= O_CREAT | O_TRUNC;
+    } else if (mode[0] == 'a') {
+        flags |= O_CREAT | O_APPEND;
+    }
+    return flags;
+}
+
 } // namespace
 
 FileIO* FileIO::getInstance() {
@@ -32,36 +61,16 @@ FileHandle* FileIOLibStdC::open(const char* path, const char* mode) {
     if (!path || !mode) {
         return nullptr;
     }
-    FILE* stream = fopen(path, mode);
-    if (!stream) {
-        return nullptr;
+    // A file read is opened as named; one written goes through the one safe open.
+    if (mode[0] == 'r' && !std::strchr(mode, '+')) {
+        FILE* stream = fopen(path, mode);
+        return stream ? handleOf(stream) : nullptr;
     }
-    return handleOf(stream);
+    return streamHandle(ownfile::open(path, writeFlags(mode)), mode);
 }
 
 FileHandle* FileIOLibStdC::openLog(const char* path, bool truncate) {
-    if (!path) {
-        return nullptr;
-    }
-    // O_NONBLOCK only so that a FIFO without a reader fails instead of waiting; the type check follows.
-    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (truncate ? 0 : O_APPEND);
-    int fd = ::open(path, flags, 0600);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat info;
-    // Emptied only once known to be a regular file.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & O_APPEND) != 0 ||
-        (truncate && ftruncate(fd, 0) != 0)) {
-        ::close(fd);
-        return nullptr;
-    }
-    FILE* stream = fdopen(fd, truncate ? "w" : "a");
-    if (!stream) {
-        ::close(fd);
-        return nullptr;
-    }
-    return handleOf(stream);
+    return truncate ? open(path, "w") : open(path, "a");
 }
 
 long FileIOLibStdC::logSize(const char* path) {

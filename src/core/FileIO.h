@@ -18,10 +18,10 @@ public:
 
     static FileIO* getInstance();
 
-    // Null when the file cannot be opened.
+    // Null when the file cannot be opened. A mode that writes opens as ownfile::open does (no link
+    // followed at the name, regular files only, never blocking on a FIFO, new files with mode 0600).
     virtual FileHandle* open(const char* path, const char* mode) = 0;
-    // A log or copy file for writing: appended to, or emptied when truncate is set; created with mode
-    // 0600. Null unless the name is a regular file reached without a symbolic link; never blocks on a FIFO.
+    // A file the program writes: appended to ("a"), or emptied when truncate is set ("w").
     virtual FileHandle* openLog(const char* path, bool truncate) = 0;
     // Size of the regular file of that name (a link is not followed); -1 for anything else.
     virtual long logSize(const char* path) = 0;

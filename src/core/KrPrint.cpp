@@ -1,8 +1,9 @@
 #include "core/KrPrint.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "core/FileIO.h"
+#include "core/OwnFile.h"
 
 KrPrint* KrPrint::getInstance() {
     static OsKrPrint instance;
@@ -35,11 +36,7 @@ void OsKrPrint::print(const std::string& text) {
         }
     }
     if (mode & MODE_FILE_COPY) {
-        FileIO* io = FileIO::getInstance();
-        FileHandle* file = io->openLog(fileName.c_str(), false);
-        if (file) {
-            io->printf(file, "%s", text.c_str());
-            io->close(file);
-        }
+        // Up to the first NUL, as a "%s" print would; a copy that cannot be written is skipped.
+        ownfile::append(fileName.c_str(), text.c_str(), std::strlen(text.c_str()));
     }
 }

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
+#include "core/OwnFile.h"
 #include "core/TableLookup.h"
 
 namespace {
@@ -91,17 +95,26 @@ void FileLogger::log(const char* file, int line, u8 module, u8 level, const char
     snprintf(stamp, sizeof(stamp), "%02d/%02d/%04d %2.2d:%2.2d:%2.2d ", local.tm_mon + 1, local.tm_mday,
              local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
 
-    FileIO* io = FileIO::getInstance();
-    if (io->logSize(fileName.c_str()) >= kRotateSize) {
-        rotate(io, fileName);
+    std::string entry = stamp;
+    entry.append(" (").append(names->moduleName(module)).append(")(").append(names->levelName(level));
+    entry.append(") ").append(file ? file : "").append(" ").append(std::to_string(line));
+    entry.append(" : ").append(text).append("\n");
+
+    // One open, fstat, write and close per line; the size for the rotation comes from the fstat.
+    long size = 0;
+    int fd = ownfile::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, &size);
+    if (fd >= 0 && size >= kRotateSize) {
+        ::close(fd);
+        rotate(FileIO::getInstance(), fileName);
+        fd = ownfile::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, &size);
     }
-    FileHandle* handle = io->openLog(fileName.c_str(), newFile == 1);
-    if (!handle) {
+    if (fd < 0) {
         return;
     }
-    io->printf(handle, "%s (%s)(%s) %s %d : %s\n", stamp, names->moduleName(module), names->levelName(level),
-               file ? file : "", line, text);
-    io->close(handle);
+    if (newFile != 1 || size == 0 || ftruncate(fd, 0) == 0) {
+        ownfile::writeAll(fd, entry.data(), entry.size());
+    }
+    ::close(fd);
 }
 
 FileLogger& appLogger() {

@@ -14,7 +14,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include "core/FileIO.h"
+#include "core/OwnFile.h"
 #include "core/StrayText.h"
 
 namespace {
@@ -249,17 +249,12 @@ int SystemVmware::getDriverName(char* out) {
 }
 
 void writeLibraryLog(const char* text) {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = io ? io->openLog("Ardlib.txt", false) : nullptr;
-    if (!file) {
-        return;
-    }
     time_t now = time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
     char stamp[64];
     snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %2.2d:%2.2d:%2.2d ", t.tm_mon + 1, t.tm_mday,
              t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-    io->printf(file, "%s : %s\n", stamp, text ? text : "");
-    io->close(file);
+    std::string line = std::string(stamp) + " : " + (text ? text : "") + "\n";
+    ownfile::append("Ardlib.txt", line.data(), line.size());
 }

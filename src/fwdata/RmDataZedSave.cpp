@@ -43,11 +43,11 @@ public:
     bool write(const void* buffer, size_t length) {
         return FileIO::getInstance()->write(buffer, length, 1, handle) == 1;
     }
-    void close() {
-        if (handle != nullptr) {
-            FileIO::getInstance()->close(handle);
-            handle = nullptr;
-        }
+    // False when the last buffered bytes could not be written.
+    bool close() {
+        int rc = handle != nullptr ? FileIO::getInstance()->close(handle) : 0;
+        handle = nullptr;
+        return rc == 0;
     }
 
 private:
@@ -166,10 +166,9 @@ int RmDataZed::saveConfig(const char* fileName) {
     header.totalLength = u64(header.length) + kConfigFileOverhead;
     OpenFile file(fileName ? FileIO::getInstance()->open(fileName, "wb") : nullptr);
     if (file.get() == nullptr || !file.write(&header, sizeof header) || !file.write(config, header.length) ||
-        !file.write(&props, sizeof props)) {
+        !file.write(&props, sizeof props) || !file.close()) {
         return -1;
     }
-    file.close();
     return 0;
 }
 

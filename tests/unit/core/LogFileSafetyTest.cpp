@@ -136,6 +136,15 @@ TEST_F(LogFileSafety, FifoWithReaderGetsNothing) {
     });
 }
 
+TEST_F(LogFileSafety, DirectoryIsLeftAlone) {
+    writeAll([&](const Writer& writer, bool newFile) {
+        ASSERT_EQ(mkdir(writer.file, 0700), 0);
+        run(writer, newFile);
+        EXPECT_EQ(typeOf(writer.file), static_cast<mode_t>(S_IFDIR));
+        EXPECT_EQ(rmdir(writer.file), 0) << "nothing was written into it";
+    });
+}
+
 TEST_F(LogFileSafety, NewFilesAreTheOwnersOnly) {
     mode_t old = umask(0);
     writeAll([&](const Writer& writer, bool newFile) {
@@ -216,6 +225,69 @@ TEST(FileIOLog, OpenLogModesAndRefusals) {
     EXPECT_EQ(io->openLog(nullptr, false), nullptr);
 }
 
+// Every stdio mode that writes goes through the safe open; only reading follows a link.
+TEST(FileIOWrite, WritingModesRefusePlantedNames) {
+    testsupport::ScopedTempDir dir;
+    FileIO* io = FileIO::getInstance();
+    struct Mode {
+        const char* mode;
+        const char* expect; // "old\n" was there, then "new\n" is written
+    } modes[] = {{"w", "new\n"},       {"wb", "new\n"},      {"w+", "new\n"}, {"a", "old\nnew\n"},
+                 {"ab", "old\nnew\n"}, {"a+", "old\nnew\n"}, {"r+", "new\n"}};
+    struct PlantedName {
+        const char* label;
+        std::function<void()> make;
+    } plants[] = {
+        {"link", [] { ASSERT_EQ(symlink("target", "out"), 0); }},
+        {"dangling link", [] { ASSERT_EQ(symlink("nowhere", "out"), 0); }},
+        {"FIFO", [] { ASSERT_EQ(mkfifo("out", 0600), 0); }},
+        {"directory", [] { ASSERT_EQ(mkdir("out", 0700), 0); }},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.mode);
+        writeText("out", "old\n");
+        FileHandle* file = io->open("out", m.mode);
+        ASSERT_NE(file, nullptr);
+        int fd = fileno(static_cast<FileHandleLibStdC*>(file)->stream);
+        EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        io->printf(file, "new\n");
+        EXPECT_EQ(io->close(file), 0);
+        EXPECT_EQ(readFile("out"), m.expect);
+        unlink("out");
+        for (const PlantedName& plant : plants) {
+            SCOPED_TRACE(plant.label);
+            writeText("target", "keep\n");
+            plant.make();
+            testsupport::ChildResult result = testsupport::runInChild(
+                [&] { _exit(FileIO::getInstance()->open("out", m.mode) == nullptr ? 0 : 1); }, 5);
+            ASSERT_FALSE(result.timedOut) << "the open blocked";
+            EXPECT_EQ(result.exitCode, 0) << "the name was opened";
+            EXPECT_EQ(readFile("target"), "keep\n");
+            EXPECT_FALSE(exists("nowhere"));
+            if (rmdir("out") != 0) {
+                unlink("out");
+            }
+        }
+    }
+    mode_t old = umask(0);
+    FileHandle* fresh = io->open("fresh", "wb");
+    umask(old);
+    ASSERT_NE(fresh, nullptr);
+    io->close(fresh);
+    struct stat info;
+    ASSERT_EQ(lstat("fresh", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(io->open("missing", "r+"), nullptr) << "r+ makes no file";
+    EXPECT_FALSE(exists("missing"));
+
+    writeText("target", "keep\n");
+    ASSERT_EQ(symlink("target", "link"), 0);
+    FileHandle* read = io->open("link", "r");
+    ASSERT_NE(read, nullptr) << "a file read may be reached through a link";
+    io->close(read);
+}
+
 TEST(FileIOLog, SizeOnlyOfRegularFiles) {
     testsupport::ScopedTempDir dir;
     FileIO* io = FileIO::getInstance();
@@ -243,6 +315,7 @@ const Plant kPlants[] = {
     {"link", [](const std::string& name) { (void)symlink("target", name.c_str()); }},
     {"dangling link", [](const std::string& name) { (void)symlink("nowhere", name.c_str()); }},
     {"FIFO", [](const std::string& name) { (void)mkfifo(name.c_str(), 0600); }},
+    {"directory", [](const std::string& name) { (void)mkdir(name.c_str(), 0700); }},
 };
 
 } // namespace

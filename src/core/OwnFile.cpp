@@ -1,0 +1,63 @@
+#include "core/OwnFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ownfile {
+
+int open(const char* path, int flags, long* size) {
+    if (!path) {
+        errno = EINVAL;
+        return -1;
+    }
+    const bool truncate = (flags & O_TRUNC) != 0;
+    // O_NONBLOCK only so that a FIFO without a reader fails instead of waiting; the type check follows.
+    int fd = ::open(path, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (size) {
+        *size = static_cast<long>(info.st_size);
+    }
+    if (truncate && info.st_size != 0 && ftruncate(fd, 0) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, text, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool append(const char* path, const char* text, size_t length) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) {
+        return false;
+    }
+    bool written = writeAll(fd, text, length);
+    return ::close(fd) == 0 && written;
+}
+
+} // namespace ownfile
