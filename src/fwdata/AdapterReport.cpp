@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/SizeText.h"
 #include "fwdata/PowerSavePolicyText.h"
+#include "fwdata/SectionRows.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
 
 namespace {
@@ -33,11 +34,6 @@ const char* enabledText(bool on) {
 
 const char* yesNo(bool yes) {
     return yes ? "Yes" : "No";
-}
-
-// A fixed text field as a string: up to its first NUL or its end.
-template <size_t N> std::string fieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
 }
 
 void sectionHeadMsg(MessageId head) {
@@ -103,13 +99,7 @@ void printImages(const CtrlInfoBlock& info) {
     report::lineEnd();
 
     report::sectionHead("Pending Images in Flash\n");
-    const u32 pending = std::min<u32>(info.pendingImageCount, kMaxImageComponents);
-    if (pending == 0) {
-        report::text("None\n");
-    }
-    for (u32 i = 0; i < pending; ++i) {
-        report::text(fieldText(info.pendingImages[i].name).c_str());
-    }
+    report::text(info.pendingImageCount == 0 ? "None\n" : pendingImageNames(info).c_str());
     report::lineEnd();
 }
 

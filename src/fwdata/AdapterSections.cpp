@@ -179,6 +179,15 @@ void appendListed(std::string& text, const char* entry) {
 
 } // namespace
 
+std::string pendingImageNames(const CtrlInfoBlock& info) {
+    std::string names;
+    const u32 count = boundedCount(info.pendingImageCount);
+    for (u32 i = 0; i < count; ++i) {
+        appendListed(names, fieldText(info.pendingImages[i].name).c_str());
+    }
+    return names;
+}
+
 int addDriverRows(json::Object& o) {
     System* system = System::getInstance();
     char text[kTextRoom] = {};
@@ -301,12 +310,7 @@ int AdapterDataZed::getPendingImagesInfo(json::Object* out) {
         (*out)["Image name"] = "No pending images";
         return 0;
     }
-    std::string names;
-    const u32 count = boundedCount(info->pendingImageCount);
-    for (u32 i = 0; i < count; ++i) {
-        names += fieldText(info->pendingImages[i].name);
-    }
-    (*out)["Image name"] = names.substr(0, kPendingNamesRoom);
+    (*out)["Image name"] = pendingImageNames(*info).substr(0, kPendingNamesRoom);
     return 0;
 }
 

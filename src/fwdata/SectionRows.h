@@ -7,6 +7,7 @@
 namespace json {
 class Object;
 }
+struct CtrlInfoBlock;
 
 // A text of a field of room bytes, ending at its first NUL or at the end of the field.
 inline std::string fieldText(const char* field, size_t room) {
@@ -15,6 +16,9 @@ inline std::string fieldText(const char* field, size_t room) {
 template <size_t N> std::string fieldText(const char (&field)[N]) {
     return fieldText(field, N);
 }
+
+// The names of the pending image components, in table order, separated by ", ".
+std::string pendingImageNames(const CtrlInfoBlock& info);
 
 // "Driver Name" and "Driver Version" from the system services: 0, or the status of the request that
 // failed, with the row before it kept.

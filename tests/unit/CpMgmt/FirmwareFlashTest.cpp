@@ -180,10 +180,10 @@ TEST(FirmwareFlash, LegacyFlashesANewerImageInChunksAndLeavesItPending) {
     EXPECT_EQ(sim.controller().count("flashDownload"), 0u) << "the download ended";
 
     ProgramRun allInfo = sim.run({"-AdpAllInfo", "-a0"});
-    EXPECT_NE(allInfo.out.find("Pending Images in Flash\n                ================\nAPPPACKAGE\n"), std::string::npos)
+    EXPECT_NE(allInfo.out.find("Pending Images in Flash\n                ================\nAPP, PACKAGE\n"), std::string::npos)
         << allInfo.out;
     ProgramRun showAll = sim.run({"/c0", "show", "all", "J"});
-    EXPECT_NE(showAll.out.find("\"Image name\" : \"APPPACKAGE\""), std::string::npos) << showAll.out;
+    EXPECT_NE(showAll.out.find("\"Image name\" : \"APP, PACKAGE\""), std::string::npos) << showAll.out;
 
     // A restart would run the pending versions; the same image is then no newer.
     sim.patchController({{"info", {{"packageBuild", "25.6.0-0001"}}}});

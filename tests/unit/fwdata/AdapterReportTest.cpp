@@ -99,7 +99,7 @@ TEST(AdapterReport, TextsChosenByBitsAndCodes) {
              std::memcpy(b.info.pendingImages[0].name, "APP", 3);
              std::memcpy(b.info.pendingImages[1].name, "BIOS", 4);
          },
-         {"Pending Images in Flash\n                ================\nAPPBIOS\n"},
+         {"Pending Images in Flash\n                ================\nAPP, BIOS\n"},
          {"Flash\n                ================\nNone"}},
         {"no pending images",
          [](AdapterReportBlocks&) {},

@@ -60,12 +60,12 @@ TEST(ReportSections, CountsStayInsideTheirTables) {
     EXPECT_EQ(probe::member(versions.o, "Firmware Version"), probe::member(versions.o, "Firmware Package Build"))
         << "no APP image: the package build stands in";
 
-    // Eight names of eight characters join to 64; the text keeps 49.
+    // Eight names of eight characters join to 78 with their separators; the text keeps 49.
     Filled pending = fill(&Adapter::getPendingImagesInfo, crowdedImages("pendingImages", 760, 4000000000u));
     EXPECT_EQ(pending.status, 0);
     const std::string joined = probe::member(pending.o, "Image name");
     EXPECT_EQ(joined.size(), 49u);
-    EXPECT_EQ(joined.substr(0, 16), "BOOTIMG0BOOTIMG1");
+    EXPECT_EQ(joined.substr(0, 18), "BOOTIMG0, BOOTIMG1");
 
     // The image count is signed: a negative one walks nothing.
     Filled negative = fill(&Adapter::getVersionInfo, crowdedImages("images", 180, 4000000000u));
