@@ -97,11 +97,20 @@ enum : u16 {
     LOG_STR_EVENT = 0x302,            // "Event Opcode: 0x%.8x, seqNum: %d, retCode: %d, Event Count: %d"
 };
 
+// Log codes of KrAppLogDebugStrings used by callers.
+enum : u16 {
+    LOG_APP_STR_STARTED = 0x300, // "AdpAllInfo option execution started"
+};
+
 // Source file name without its folders, for log lines.
 const char* logSourceName(const char* path);
 
 #define ARCO_APP_LOG(module, level, text) appLog(logSourceName(__FILE__), __LINE__, module, level, text)
 #define ARCO_APP_LOG_BY_ID(module, level, ...)                                                               \
     appLogById(logSourceName(__FILE__), __LINE__, module, level, __VA_ARGS__)
+// The application-log line of a command processor's start (module 3, level 0).
+#define ARCO_APP_LOG_START()                                                                                 \
+    appLog(logSourceName(__FILE__), __LINE__, LOG_MOD_COMMAND_TOOL, LOG_DEBUG,                               \
+           KrAppLogDebugStrings::getString(LOG_APP_STR_STARTED))
 #define ARCO_DEBUG_LOG_BY_ID(module, level, ...)                                                             \
     debugLogById(logSourceName(__FILE__), __LINE__, module, level, __VA_ARGS__)

@@ -35,6 +35,7 @@ A step:
     %any                     skip the output comparison of this step
     @ NAME                   the file NAME (in the case's directory) must hold, after the step, exactly
     = TEXT                   the "= " lines that follow ("=" alone: an empty line; %noeol does not apply)
+    =~ REGEX                 among them, a line of the file matching REGEX (Python re, whole line)
     @size NAME BYTES         the file NAME must hold that many bytes after the step
     ? CODE                   the expected exit code; ends the step
 
@@ -136,6 +137,7 @@ class Step:
         self.expect_lines = []  # file line numbers of the "> " and "~ " lines
         self.code_line = None
         self.files = {}  # name: expected text
+        self.file_lines = {}  # name: the expected lines, ("lit", text) or ("re", regex)
         self.sizes = {}  # name: expected size in bytes
         self.file = None  # name whose "= " lines are being read
 
@@ -203,6 +205,10 @@ def parse_case(path):
                 raise SystemExit(f"{path}:{n}: line outside a step: {line!r}")
             if cur.file is not None and (line == "=" or line.startswith("= ")):
                 cur.files[cur.file] += line[2:] + "\n"
+                cur.file_lines[cur.file].append(("lit", line[2:]))
+                continue
+            if cur.file is not None and line.startswith("=~ "):
+                cur.file_lines[cur.file].append(("re", line[3:]))
                 continue
             cur.file = None
             if line.startswith("@size "):
@@ -211,6 +217,7 @@ def parse_case(path):
             elif line.startswith("@ "):
                 cur.file = line[2:].strip()
                 cur.files[cur.file] = ""
+                cur.file_lines[cur.file] = []
             elif line == ">" or line.startswith("> "):
                 cur.expect.append(("lit", line[2:]))
                 cur.expect_lines.append(n)
@@ -342,9 +349,19 @@ def check_files(step, work):
             continue
         with open(path, encoding="utf-8", errors="surrogateescape") as f:
             got = f.read()
-        if got != want:
-            diff = difflib.unified_diff(["= " + l for l in want.split("\n")], ["= " + l for l in got.split("\n")],
-                                        "expected", "actual", lineterm="")
+        lines = step.file_lines.get(name, [])
+        if any(kind == "re" for kind, _ in lines):
+            got_lines = got.split("\n")
+            ok = got_lines.pop() == "" and len(got_lines) == len(lines) and all(
+                expect_matches(e, g) for e, g in zip(lines, got_lines))
+            want_shown = [("= " if kind == "lit" else "=~ ") + text for kind, text in lines]
+            got_shown = ["= " + l for l in got_lines]
+        else:
+            ok = got == want
+            want_shown = ["= " + l for l in want.split("\n")]
+            got_shown = ["= " + l for l in got.split("\n")]
+        if not ok:
+            diff = difflib.unified_diff(want_shown, got_shown, "expected", "actual", lineterm="")
             errors.append(f"file {name} differs:\n" + "\n".join(diff))
     for name, want in step.sizes.items():
         path = os.path.join(work, name)

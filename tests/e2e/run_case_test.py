@@ -106,6 +106,19 @@ class CaseFileTest(unittest.TestCase):
         self.assertIn("ev.txt differs", errors[0])
         self.assertIn("QRAEC.dat holds None bytes", errors[1])
 
+    def test_output_file_patterns(self):
+        path = self.write("$ -A\n@ Karvo.log\n=~ \\d+ start\n= end\n? 0\n")
+        _, steps = run_case.parse_case(path)
+        self.assertEqual(steps[0].file_lines, {"Karvo.log": [("re", r"\d+ start"), ("lit", "end")]})
+        holder = tempfile.TemporaryDirectory()
+        self.addCleanup(holder.cleanup)
+        for text, errors in [("12 start\nend\n", 0), ("x start\nend\n", 1), ("12 start\nend", 1),
+                             ("12 start\nend\nmore\n", 1), ("12 start\n", 1)]:
+            with self.subTest(text):
+                with open(os.path.join(holder.name, "Karvo.log"), "w") as f:
+                    f.write(text)
+                self.assertEqual(len(run_case.check_files(steps[0], holder.name)), errors)
+
     def test_unfinished_patch(self):
         path = self.write('patch: {"library": {\n$ -AdpCount\n? 0\n')
         with self.assertRaises(SystemExit):

@@ -6,6 +6,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
+#include "core/Log.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
@@ -23,6 +24,7 @@ AdpAllInfoCp::AdpAllInfoCp() {
 }
 
 int AdpAllInfoCp::process(CpController* unit, ParsedObject* parsed) {
+    ARCO_APP_LOG_START();
     const u8 number = unitControllerNumber(unit);
     AdpAllInfoParsedObject* po = parsedAs<AdpAllInfoParsedObject>(parsed, unit, "AdpAllInfoParsedObject *");
     if (po == nullptr) {

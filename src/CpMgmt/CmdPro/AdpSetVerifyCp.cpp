@@ -115,6 +115,7 @@ int AdpSetVerifyCp::compareSettingsFile(AdpSetVerifyPo* po, u8 limit) {
 }
 
 int AdpSetVerifyCp::process(CpController* unit, ParsedObject* parsed) {
+    ARCO_APP_LOG_START();
     AdpSetVerifyPo* po = parsedAs<AdpSetVerifyPo>(parsed, unit, "AdpSetVerifyPo *");
     if (!po) {
         return -1;

@@ -134,6 +134,7 @@ int AdpSettingsCvnCp::applySettingsFile(Adapter* adapter, AdpSettingsPo* po) {
 }
 
 int AdpSettingsCvnCp::process(CpController* unit, ParsedObject* parsed) {
+    ARCO_APP_LOG_START();
     AdpSettingsPo* po = parsedAs<AdpSettingsPo>(parsed, unit, "AdpSettingsPo *");
     if (!po) {
         return -1;
