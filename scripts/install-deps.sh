@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-pkgs=(g++-multilib cmake ninja-build bison flex nlohmann-json3-dev googletest python3 libclang-rt-14-dev clang)
+pkgs=(g++-multilib cmake ninja-build bison flex nlohmann-json3-dev googletest python3 libclang-rt-14-dev clang strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
