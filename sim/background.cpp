@@ -22,24 +22,31 @@ void startOperation(Json& op) {
     markDirty();
 }
 
-bool readProgress(const Json& machine, Json& op, ProgressScale scale) {
-    const uint32_t end = progressEnd(scale);
-    uint64_t progress = num(op, "progress", 0);
-    if (progress >= end) {
-        if (progress != end) {
-            op["progress"] = end;
-            markDirty();
-        }
-        return true;
+bool ProgressRead::advance(Json& holder, const char* key, ProgressScale scale, std::function<void()> complete) {
+    const uint64_t end = progressEnd(scale);
+    const uint64_t before = num(holder, key, 0);
+    uint64_t progress = before + progressIncrement(step, scale);
+    if (progress > end) {
+        progress = end;
     }
-    uint32_t step = progressIncrement(progressStep(machine), scale);
-    if (step == 0) {
+    if (progress != before) {
+        holder[key] = progress;
+        markDirty();
+    }
+    if (progress < end) {
         return false;
     }
-    progress += step;
-    op["progress"] = progress > end ? end : progress;
-    markDirty();
-    return false;
+    completions.push_back(std::move(complete));
+    return true;
+}
+
+int ProgressRead::answer(const std::function<int()>& reply) {
+    const int status = reply();
+    for (const std::function<void()>& complete : completions) {
+        complete();
+    }
+    completions.clear();
+    return status;
 }
 
 } // namespace sim

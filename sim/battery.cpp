@@ -62,12 +62,10 @@ SIM_DCMD(kOpBbuStatusRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuStatusBl
         return call.reply(&b, sizeof b);
     }
     b.fwStatus |= 1u << kBbuLearnActive;
-    call.reply(&b, sizeof b);
-    sim::Json& learn = sim::member(sim::member(call.ctrl, "battery"), "learn");
-    if (sim::readProgress(call.machine, learn, sim::ProgressScale::Percent)) {
-        completeLearn(call.ctrl);
-    }
-    return 0;
+    sim::ProgressRead read(call.machine);
+    read.advance(sim::member(sim::member(call.ctrl, "battery"), "learn"), "progress", sim::ProgressScale::Percent,
+                 [&] { completeLearn(call.ctrl); });
+    return read.answer([&] { return call.reply(&b, sizeof b); });
 }
 
 SIM_DCMD(kOpBbuCapacityRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuCapacityBlock))) {

@@ -6,8 +6,9 @@
 // needs 1 to 32 rows of known, distinct, unconfigured good, spun-up drives with their current sequence
 // numbers, a size within every drive, and drive classes the controller may mix (0xFFFF rows are
 // missing rows). LDs: a free target id below the controller's maximum, room for the drive, levels
-// 0, 1, 5, 6, 17, a strip size of the controller's range, distinct spans of equal arrays within the
-// level's drive limits, and blocks inside the array overlapping no other span. Spares as kOpSpareMake.
+// 0, 1, 5, 6, 17, a strip whose bytes (2^exponent sectors of the first span's drives) are within the
+// controller's range, distinct spans of equal arrays within the level's drive limits, and blocks
+// inside the array overlapping no other span. Spares as kOpSpareMake.
 //
 // Applied: arrays appended with their drives Online and their sequence numbers advanced, each LD a
 // vds entry created at the controller clock's time, each spare a spares entry.
@@ -29,6 +30,8 @@ constexpr uint8_t kStateOnline = 0x18;
 constexpr uint8_t kDefaultVdsPerArray = 16;
 constexpr uint8_t kSscRaid5Bit = 1u << 6; // information byte 1501
 constexpr uint64_t kBlocksPerGib = 2097152;
+constexpr uint64_t kBaseSector = 512;
+constexpr uint8_t kWidestStripExponent = 40;
 
 // Drive-mix bits of information byte 1520.
 enum : uint8_t {
@@ -73,6 +76,11 @@ int parse(const sim::DcmdCall& call, Parsed* p) {
         at += sizeof s;
     }
     return sim::kStatusOk;
+}
+
+// unit × 2^exponent, saturated past any real strip.
+uint64_t stripBytes(uint64_t unit, uint8_t exponent) {
+    return exponent > kWidestStripExponent || unit > UINT32_MAX ? UINT64_MAX : unit << exponent;
 }
 
 // Drive class: bit 1 solid state, bit 0 not SAS.
@@ -239,6 +247,25 @@ private:
         return nullptr;
     }
 
+    // Logical sector bytes of the array's first drive.
+    uint64_t sectorSize(uint16_t ref) const {
+        const ArrayView* a = view(ref);
+        for (size_t k = 0; a != nullptr && k < a->drives.size(); ++k) {
+            const Json* drive = sim::findDisk(ctrl, a->drives[k]);
+            if (drive != nullptr) {
+                return sim::num(*drive, "sectorSize", kBaseSector);
+            }
+        }
+        return kBaseSector;
+    }
+
+    // The strip is 2^exponent sectors; the controller's codes count 512-byte blocks.
+    bool stripWithinRange(uint8_t exponent, uint64_t sector) const {
+        const uint64_t bytes = stripBytes(sector, exponent);
+        return bytes >= stripBytes(kBaseSector, info.minStripSize) &&
+               bytes <= stripBytes(kBaseSector, info.maxStripSize);
+    }
+
     // Virtual drives of the state and of the write's earlier LDs with a span on the array.
     size_t vdsOnArray(uint16_t ref, size_t earlierLds) const {
         size_t count = 0;
@@ -305,7 +332,7 @@ private:
             if (level != 0 && level != 1 && level != 5 && level != 6 && level != 17) {
                 return sim::kStatusInvalidArgs;
             }
-            if (q.stripeSize < info.minStripSize || q.stripeSize > info.maxStripSize) {
+            if (!stripWithinRange(q.stripeSize, sectorSize(l.spans[0].arrayRef))) {
                 return sim::kStatusInvalidArgs;
             }
             if (q.spanDepth == 0 || q.spanDepth > maxDepth) {

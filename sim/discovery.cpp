@@ -1,4 +1,5 @@
-// The library's own packets: initialisation, the controller list and the PCI location of a controller.
+// The library's own packets: initialisation, the controller list and the PCI location of a controller;
+// the driver's PCI location command (kOpDrvPciLocationRead) answers the same block.
 #include "ctrl/wire/LibPacket.h"
 #include "sim_fields.h"
 #include "sim_registry.h"
@@ -48,6 +49,12 @@ SIM_PACKET(wire::kPktTypeController, wire::kPktCmdPciInfo, sizeof(wire::PciLocat
         copyReply(call.data, call.length, &b, sizeof b);
         return kStatusOk;
     });
+}
+
+SIM_DCMD(kOpDrvPciLocationRead, Dir::FromFw, fixedLength(sizeof(wire::PciLocationBlock))) {
+    wire::PciLocationBlock b{};
+    readFields(list(call.ctrl, "pci"), kPciLocationFields, &b);
+    return call.reply(&b, sizeof b);
 }
 
 } // namespace sim

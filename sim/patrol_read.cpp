@@ -86,27 +86,26 @@ SIM_DCMD(kOpPatrolPropsWrite, Dir::ToFw, fixedLength(sizeof(PatrolReadBlock))) {
     return 0;
 }
 
-// A running patrol read advances at each read; the read that finds it at 100 % still answers it active,
-// then the run ends: stopped, one more iteration.
+// A running patrol read advances at each read and is answered as advanced; the read that leaves it at
+// 100 % still answers it active, then the run ends: stopped, one more iteration.
 SIM_DCMD(kOpPatrolStatusRead, Dir::FromFw, fixedLength(sizeof(TaskStatusBlock))) {
     if (prState(call.ctrl) != kPrActive) {
         return replyFields(call, prStatus(call.ctrl), kTaskStatusFields);
     }
     Json& status = prStatusForWrite(call.ctrl);
     uint64_t before = num(status, "progress", 0);
-    bool completing = readProgress(call.machine, status, ProgressScale::Percent);
-    uint64_t progress = num(status, "progress", 0);
-    if (completing || progress != before) {
-        status["done"] = progress * onlineDrives(call.ctrl) / 100;
-    }
-    int st = replyFields(call, status, kTaskStatusFields);
-    if (completing) {
+    ProgressRead read(call.machine);
+    bool completing = read.advance(status, "progress", ProgressScale::Percent, [&] {
         uint64_t iterations = num(status, "iterations", 0);
         setRun(status, kPrStopped);
         status["iterations"] = iterations + 1;
         postEvent(call.ctrl, kEventPatrolReadComplete, nullptr, 0);
+    });
+    uint64_t progress = num(status, "progress", 0);
+    if (completing || progress != before) {
+        status["done"] = progress * onlineDrives(call.ctrl) / 100;
     }
-    return st;
+    return read.answer([&] { return replyFields(call, status, kTaskStatusFields); });
 }
 
 SIM_DCMD(kOpPatrolStart, Dir::None, fixedLength(0)) {

@@ -223,16 +223,18 @@ void addCopybackEraseProgress(const Json& ctrl, const Json& drive, PdProgressBlo
     }
 }
 
-void advanceCopybackErase(const Json& machine, Json& ctrl, Json& drive) {
+void advanceCopybackErase(ProgressRead& read, Json& ctrl, Json& drive) {
     Json* destination = copybackDestination(ctrl, drive);
-    if (destination != nullptr && !flag((*destination)["copyback"], "suspended", false) &&
-        readProgress(machine, (*destination)["copyback"], ProgressScale::Word)) {
-        completeCopyback(ctrl, *destination);
+    if (destination != nullptr && !flag((*destination)["copyback"], "suspended", false)) {
+        read.advance((*destination)["copyback"], "progress", ProgressScale::Word,
+                     [&ctrl, destination] { completeCopyback(ctrl, *destination); });
     }
-    if (isErasing(drive) && readProgress(machine, drive["erase"], ProgressScale::Word)) {
-        drive.erase("erase");
-        markDirty();
-        postDriveEvent(ctrl, drive, kEventPdEraseDone);
+    if (isErasing(drive)) {
+        read.advance(drive["erase"], "progress", ProgressScale::Word, [&ctrl, &drive] {
+            drive.erase("erase");
+            markDirty();
+            postDriveEvent(ctrl, drive, kEventPdEraseDone);
+        });
     }
 }
 

@@ -393,18 +393,6 @@ int removeSpare(DcmdCall& call) {
     return kStatusOk;
 }
 
-// Advances one recorded operation kept in the progress record's words; true when it completes.
-bool advance(const Json& machine, Json& drive, const char* progressKey) {
-    Json& p = member(drive, "progress");
-    Json op = {{"progress", num(p, progressKey, 0)}};
-    const bool done = readProgress(machine, op, ProgressScale::Word);
-    if (p[progressKey] != op["progress"]) {
-        p[progressKey] = op["progress"];
-        markDirty();
-    }
-    return done;
-}
-
 } // namespace
 
 void postDriveEvent(Json& ctrl, const Json& drive, const EventCode& event) {
@@ -466,18 +454,21 @@ uint32_t derivedRecordOps(const Json& ctrl, const Json& drive) {
     return bits | copybackRecordOps(ctrl, drive);
 }
 
-void advanceDriveProgress(const Json& machine, Json& ctrl, Json& drive) {
-    if (running(drive, kPdOpRebuild) && !suspended(drive, kPdOpRebuild) &&
-        advance(machine, drive, "rebuildProgress")) {
-        endRebuild(drive);
-        changeState(ctrl, drive, kRebuild, kOnline);
+void advanceDriveProgress(ProgressRead& read, Json& ctrl, Json& drive) {
+    if (running(drive, kPdOpRebuild) && !suspended(drive, kPdOpRebuild)) {
+        read.advance(member(drive, "progress"), "rebuildProgress", ProgressScale::Word, [&ctrl, &drive] {
+            endRebuild(drive);
+            changeState(ctrl, drive, kRebuild, kOnline);
+        });
     }
-    if (running(drive, kPdOpClear) && !suspended(drive, kPdOpClear) && advance(machine, drive, "clearProgress")) {
-        setBit(drive, "active", kPdOpClear, false);
-        markDirty();
-        postDriveEvent(ctrl, drive, kEventPdClearDone);
+    if (running(drive, kPdOpClear) && !suspended(drive, kPdOpClear)) {
+        read.advance(member(drive, "progress"), "clearProgress", ProgressScale::Word, [&ctrl, &drive] {
+            setBit(drive, "active", kPdOpClear, false);
+            markDirty();
+            postDriveEvent(ctrl, drive, kEventPdClearDone);
+        });
     }
-    advanceCopybackErase(machine, ctrl, drive);
+    advanceCopybackErase(read, ctrl, drive);
 }
 
 } // namespace sim

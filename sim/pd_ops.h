@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "background.h"
 #include "sim_api.h"
 
 struct PdProgressBlock;
@@ -48,11 +49,11 @@ void addCopybackEraseProgress(const Json& ctrl, const Json& drive, PdProgressBlo
 // The drive's progress record as the progress read answers it; moves nothing on.
 void readDriveProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b);
 
-// After a progress read of the drive has been answered: a running, unsuspended rebuild, clear,
-// copyback or erase advances by the step; one the read found at its end completes (a rebuilt drive
-// goes online, a copied one takes the source's row).
-void advanceDriveProgress(const Json& machine, Json& ctrl, Json& drive);
+// The drive's part of a progress read: a running, unsuspended rebuild, clear, copyback (of either of
+// its drives) or erase advances; one at its end completes after the answer (a rebuilt drive goes
+// online, a copied one takes the source's row).
+void advanceDriveProgress(ProgressRead& read, Json& ctrl, Json& drive);
 // The copyback and erase part of it.
-void advanceCopybackErase(const Json& machine, Json& ctrl, Json& drive);
+void advanceCopybackErase(ProgressRead& read, Json& ctrl, Json& drive);
 
 } // namespace sim

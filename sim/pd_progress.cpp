@@ -1,6 +1,6 @@
 // Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"], with the bits of a
 // patrol read, a copyback and an erase under way; the read advances a running rebuild, clear, copyback
-// or erase.
+// or erase first and answers what it advanced to.
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "patrol_read.h"
 #include "pd_ops.h"
@@ -22,9 +22,11 @@ SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgress
     if (drive == nullptr) {
         return sim::kStatusNoDevice;
     }
-    PdProgressBlock b;
-    sim::readDriveProgress(call.ctrl, *drive, &b);
-    call.reply(&b, sizeof b);
-    sim::advanceDriveProgress(call.machine, call.ctrl, *drive);
-    return 0;
+    sim::ProgressRead read(call.machine);
+    sim::advanceDriveProgress(read, call.ctrl, *drive);
+    return read.answer([&] {
+        PdProgressBlock b;
+        sim::readDriveProgress(call.ctrl, *drive, &b);
+        return call.reply(&b, sizeof b);
+    });
 }

@@ -390,51 +390,37 @@ void applyReconstruction(Json& ctrl, Json& vd) {
     setVdState(ctrl, vd, kVdOptimal);
 }
 
+void completeVdRun(Json& ctrl, Json& vd, const RunKind& run) {
+    endRun(vd, run);
+    if (run.bit == LD_ACTIVE_ERASE) {
+        postVdEvent(ctrl, vd, run.done);
+        const bool deleteVd = sim::flag(sim::list(vd, "erase"), "deleteVd", false);
+        vd.erase("erase");
+        if (deleteVd) {
+            sim::removeVd(ctrl, positionOf(ctrl, vd)); // the last run of kRuns: vd goes with it
+        }
+        return;
+    }
+    if (run.bit == LD_ACTIVE_RECON) {
+        applyReconstruction(ctrl, vd);
+    } else {
+        vd["consistent"] = true;
+    }
+    postVdEvent(ctrl, vd, run.done);
+}
+
 } // namespace
 
 namespace sim {
 
-uint32_t advanceVdOperations(const Json& machine, Json& vd) {
+void advanceVdOperations(ProgressRead& read, Json& ctrl, Json& vd) {
     const uint32_t active = bits(vd, "active");
     const uint32_t paused = bits(vd, "paused");
-    uint32_t ended = 0;
     for (const RunKind& run : kRuns) {
-        if (!(active & run.bit) || (paused & run.bit)) {
-            continue;
+        if ((active & run.bit) && !(paused & run.bit)) {
+            read.advance(member(vd, "progress"), run.progress, ProgressScale::Word,
+                         [&ctrl, &vd, &run] { completeVdRun(ctrl, vd, run); });
         }
-        Json& progress = member(vd, "progress");
-        Json op = {{"progress", num(progress, run.progress, 0)}};
-        if (readProgress(machine, op, ProgressScale::Word)) {
-            ended |= run.bit;
-        }
-        if (progress[run.progress] != op["progress"]) {
-            progress[run.progress] = op["progress"];
-        }
-    }
-    return ended;
-}
-
-void completeVdOperations(Json& ctrl, Json& vd, uint32_t ended) {
-    for (const RunKind& run : kRuns) {
-        if (!(ended & run.bit)) {
-            continue;
-        }
-        endRun(vd, run);
-        if (run.bit == LD_ACTIVE_ERASE) {
-            postVdEvent(ctrl, vd, run.done);
-            const bool deleteVd = sim::flag(sim::list(vd, "erase"), "deleteVd", false);
-            vd.erase("erase");
-            if (deleteVd) {
-                sim::removeVd(ctrl, positionOf(ctrl, vd)); // the last run of kRuns: vd goes with it
-            }
-            return;
-        }
-        if (run.bit == LD_ACTIVE_RECON) {
-            applyReconstruction(ctrl, vd);
-        } else {
-            vd["consistent"] = true;
-        }
-        postVdEvent(ctrl, vd, run.done);
     }
 }
 

@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
+#include "background.h"
 #include "sim_api.h"
 
 namespace sim {
 
-// One progress read: advances the running, unpaused operations of the drive; returns the active bits of
-// those that the read found at their end (answered running, then completed).
-uint32_t advanceVdOperations(const Json& machine, Json& vd);
-// Completes those operations with their effects and events.
-void completeVdOperations(Json& ctrl, Json& vd, uint32_t ended);
+// The drive's part of a progress read: its running, unpaused operations advance; those at their end
+// complete after the answer with their effects and events (an erase with delete removes the drive).
+void advanceVdOperations(ProgressRead& read, Json& ctrl, Json& vd);
 
 } // namespace sim

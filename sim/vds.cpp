@@ -119,14 +119,14 @@ SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgr
     if (found == nullptr) {
         return sim::kStatusNoDevice;
     }
-    // Each read moves the drive's runs on; one that it finds at its end is answered, then completed.
     sim::Json& vd = *const_cast<sim::Json*>(found);
-    const uint32_t ended = sim::advanceVdOperations(call.machine, vd);
-    ZedLdProgress progress;
-    fillProgress(vd, &progress);
-    int status = call.reply(&progress, sizeof progress);
-    sim::completeVdOperations(call.ctrl, vd, ended);
-    return status;
+    sim::ProgressRead read(call.machine);
+    sim::advanceVdOperations(read, call.ctrl, vd);
+    return read.answer([&] {
+        ZedLdProgress progress;
+        fillProgress(vd, &progress);
+        return call.reply(&progress, sizeof progress);
+    });
 }
 
 SIM_DCMD(kOpLdAllowedOpsRead, sim::Dir::FromFw, sim::fixedLength(kLenAllowedOps)) {

@@ -4,6 +4,7 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
+#include "ctrl/DriverZedDPParams.h"
 #include "ctrl/wire/FwOpcodes.h"
 
 int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length) {
@@ -19,6 +20,15 @@ int dcmdSend(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 le
         return -1;
     }
     DcmdZedDpParams params(opcode, mbox0, 0, 0, buffer, length);
+    return controller->sendCommand(&params);
+}
+
+int driverRead(Controller* controller, u32 opcode, void* buffer, u32 length) {
+    if (controller == nullptr || buffer == nullptr) {
+        return -1;
+    }
+    std::memset(buffer, 0, length);
+    DriverZedDPParams params(opcode, 0, 0, 0, buffer, length);
     return controller->sendCommand(&params);
 }
 

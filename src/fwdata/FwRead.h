@@ -16,6 +16,9 @@ template <class Block> int dcmdReadBlock(Controller* controller, u32 opcode, Blo
 }
 // Sends the opcode with mailbox word 0 and the buffer as it is (null with length 0: no data).
 int dcmdSend(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length);
+// Zeroes the buffer and sends the driver command; the driver table fixes the length, so the buffer
+// must hold the table's length for the opcode.
+int driverRead(Controller* controller, u32 opcode, void* buffer, u32 length);
 
 // Length of the whole block from its first read: 0 when the first read already holds all of it,
 // kRefuseBlock when the counts cannot be right.

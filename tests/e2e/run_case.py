@@ -17,6 +17,9 @@ Header lines (before the first step):
     file: NAME               an input file NAME (a plain name) in the case's directory, its lines
     | TEXT                   given by the "| " lines that follow ("|" alone: an empty line)
     allow-refused            the simulator's trace may hold refused frames
+    sleeps: NAME             the program's waits take no time (sleep(3) from --sleep-stub, preloaded):
+                             each is appended to the file NAME as its seconds, one a line, for an
+                             "@ NAME" check to count
 Patches apply in their order. A merge patch is RFC 7386 (an object merges member by member, null
 removes a member, anything else replaces the value), with one addition for arrays: an object whose
 members are all decimal indices patches an array element by element; index N of an array of N
@@ -143,7 +146,8 @@ class Step:
 
 
 def parse_case(path):
-    header = {"state": None, "patches": [], "env": {}, "allow_refused": False, "files": {}}
+    header = {"state": None, "patches": [], "env": {}, "allow_refused": False, "files": {},
+              "sleeps": None}
     steps = []
     cur = None
     pending = None  # (line number, text) of a patch whose JSON is not complete yet
@@ -189,6 +193,12 @@ def parse_case(path):
                     if not input_file or "/" in input_file or input_file.startswith("."):
                         raise SystemExit(f"{path}:{n}: an input file takes a plain name")
                     header["files"][input_file] = ""
+                    continue
+                if line.startswith("sleeps:"):
+                    name = line[7:].strip()
+                    if not name or "/" in name or name.startswith("."):
+                        raise SystemExit(f"{path}:{n}: the waits' file takes a plain name")
+                    header["sleeps"] = name
                     continue
                 if line.strip() == "allow-refused":
                     header["allow_refused"] = True
@@ -374,6 +384,8 @@ def check_files(step, work):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
+    ap.add_argument("--sleep-stub", help="the stand-in for sleep(3) of the cases with \"sleeps:\" "
+                    "(default: e2e/libe2e_sleep_stub.so beside the program)")
     ap.add_argument("--bless", action="store_true", help="rewrite the case with the actual output")
     ap.add_argument("case")
     opts = ap.parse_args()
@@ -393,6 +405,15 @@ def main():
     env = dict(os.environ)
     env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
     env.update(header["env"])
+    if header["sleeps"]:
+        stub = opts.sleep_stub or os.path.join(os.path.dirname(os.path.abspath(opts.binary)), "e2e",
+                                               "libe2e_sleep_stub.so")
+        if not os.path.exists(stub):
+            raise SystemExit(f"{opts.case}: no stand-in for sleep(3) at {stub}")
+        env["LD_PRELOAD"] = os.path.abspath(stub)
+        env["E2E_SLEEP_LOG"] = os.path.join(work, header["sleeps"])
+        # A sanitizer runtime wants to be the first library; the stand-in comes before it.
+        env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
 
     failed = False
     results = []

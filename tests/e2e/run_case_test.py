@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The case runner's merge patch, patch headers, input files and --bless rewriting, without the program."""
+"""The case runner's merge patch, patch headers, input files, waits file and --bless rewriting, without the
+program."""
 import os
 import sys
 import tempfile
@@ -89,6 +90,16 @@ class CaseFileTest(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaises(SystemExit):
                     run_case.parse_case(self.write(f"file: {name}\n$ -A\n? 0\n"))
+
+    def test_waits_file(self):
+        header, _ = run_case.parse_case(self.write("sleeps: waits\n$ -A\n? 0\n"))
+        self.assertEqual(header["sleeps"], "waits")
+        header, _ = run_case.parse_case(self.write("$ -A\n? 0\n"))
+        self.assertIsNone(header["sleeps"], "without the header the waits are real")
+        for name in ("../x", "d/x", ".hidden", ""):
+            with self.subTest(name):
+                with self.assertRaises(SystemExit):
+                    run_case.parse_case(self.write(f"sleeps: {name}\n$ -A\n? 0\n"))
 
     def test_output_files(self):
         path = self.write("$ -A\n> out\n@ ev.txt\n= one\n=\n= two\n@size QRAEC.dat 98304\n? 0\n")

@@ -16,6 +16,7 @@
 #include "ctrl/HostInfo.h"
 #include "ctrl/wire/LibPacket.h"
 #include "fwdata/DriveTexts.h"
+#include "fwdata/FwRead.h"
 #include "fwdata/LdInfoRead.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/BbuBlocks.h"
@@ -241,7 +242,7 @@ int Summary::read(SummaryData& data, std::vector<ZedEnclEntry>& enclosures, std:
         printMessage(MSG_OPERATION_FAILED, int(number), "AdpAll information");
         return status;
     }
-    if (controller->getPciInfo(&data.pci) != 0) {
+    if (driverRead(controller, kOpDrvPciLocationRead, &data.pci, sizeof data.pci) != 0) {
         std::memset(&data.pci, 0, sizeof data.pci);
     }
     status = adapter->readMfcDefaults(&data.defaults);

@@ -207,7 +207,7 @@ TEST(SimPatrolRead, RunAdvancesPerStatusReadAndEndsWithOneMoreIteration) {
         int state;
         int done;
         u32 iterations;
-    } const reads[] = {{2, 1, 1}, {2, 2, 1}, {2, 2, 1}, {0, 0, 2}}; // the third read finds it at 100 %
+    } const reads[] = {{2, 1, 1}, {2, 2, 1}, {0, 0, 2}}; // the second read reaches 100 % and ends it
     for (const Read& want : reads) {
         TaskStatusBlock s{};
         ASSERT_EQ(sim.dcmd(0, kOpPatrolStatusRead, wire::kDirFromDevice, &s, sizeof s), 0);

@@ -18,16 +18,17 @@ struct NamedOpcode {
     const char* name;
     uint32_t opcode;
 };
-const NamedOpcode kNamedDcmds[] = {
+// DCMDs and driver commands: both reach the simulator's opcode handlers.
+const NamedOpcode kNamedOpcodes[] = {
 #define FW_DCMD(name, opcode) {#name, opcode},
-#define FW_DRIVER(name, opcode)
+#define FW_DRIVER(name, opcode) {#name, opcode},
 #include "ctrl/wire/FwOpcodes.def"
 #undef FW_DCMD
 #undef FW_DRIVER
 };
 
 const char* nameOf(uint32_t opcode) {
-    for (const NamedOpcode& n : kNamedDcmds) {
+    for (const NamedOpcode& n : kNamedOpcodes) {
         if (n.opcode == opcode) {
             return n.name;
         }
@@ -45,7 +46,7 @@ std::string refusal(const FwCmdRow& row, const sim::Dir& dir, const sim::LenRule
 
 TEST(FrameRules, NoOpcodeHasTwoNames) {
     std::set<uint32_t> seen;
-    for (const NamedOpcode& n : kNamedDcmds) {
+    for (const NamedOpcode& n : kNamedOpcodes) {
         EXPECT_TRUE(seen.insert(n.opcode).second) << n.name << " repeats an opcode named before it";
     }
 }
@@ -56,7 +57,8 @@ TEST(FrameRules, EveryRegisteredOpcodeIsNamedAndHasAFrameRow) {
     for (uint32_t opcode : registered) {
         SCOPED_TRACE(testing::Message() << std::hex << std::showbase << opcode);
         EXPECT_NE(nameOf(opcode), nullptr) << "registered under a number without a name";
-        EXPECT_TRUE(findFwCmdRow(FwCmdTable::Dcmd, opcode) || findFwCmdRow(FwCmdTable::DcmdPrivate, opcode))
+        EXPECT_TRUE(findFwCmdRow(FwCmdTable::Dcmd, opcode) || findFwCmdRow(FwCmdTable::DcmdPrivate, opcode) ||
+                    findFwCmdRow(FwCmdTable::Driver, opcode))
             << "the tool has no frame row for it";
         EXPECT_FALSE(sim::findDcmd(opcode)->duplicate);
     }
@@ -66,7 +68,7 @@ TEST(FrameRules, FramesTheToolBuildsPassTheSimulatorsCheck) {
     int compared = 0;
     for (uint32_t opcode : sim::dcmdOpcodes()) {
         const sim::Entry<sim::DcmdHandler>* rule = sim::findDcmd(opcode);
-        for (FwCmdTable table : {FwCmdTable::Dcmd, FwCmdTable::DcmdPrivate}) {
+        for (FwCmdTable table : {FwCmdTable::Dcmd, FwCmdTable::DcmdPrivate, FwCmdTable::Driver}) {
             const FwCmdRow* row = findFwCmdRow(table, opcode);
             if (row == nullptr) {
                 continue;
@@ -75,7 +77,7 @@ TEST(FrameRules, FramesTheToolBuildsPassTheSimulatorsCheck) {
             ++compared;
             EXPECT_EQ(refusal(*row, rule->dir, rule->len, 0), "")
                 << (nameOf(opcode) ? nameOf(opcode) : "unnamed")
-                << (table == FwCmdTable::Dcmd ? "" : " (private)") << ", handler in " << rule->file;
+                << (table == FwCmdTable::DcmdPrivate ? " (private)" : "") << ", handler in " << rule->file;
         }
     }
     EXPECT_GE(compared, 40) << "fewer registrations than the simulator is known to have";

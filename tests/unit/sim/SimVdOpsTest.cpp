@@ -141,8 +141,8 @@ TEST_F(SimVdOps, CheckRunsPausesAndCompletes) {
     EXPECT_EQ(paused.ccProgress, 32768);
     EXPECT_EQ(paused.paused[0], LD_ACTIVE_CC);
     ASSERT_EQ(data->resumeCc(), 0);
-    EXPECT_EQ(progress(data).ccProgress, 65535);
-    ZedLdProgress last = progress(data); // found at its end: still running, then done
+    ZedLdProgress last = progress(data); // reaches its end: answered running, then done
+    EXPECT_EQ(last.ccProgress, 65535);
     EXPECT_EQ(last.active, LD_ACTIVE_CC);
     EXPECT_EQ(progress(data).active, 0u);
     EXPECT_EQ(ctrl()["vds"][1]["consistent"], true);
@@ -225,9 +225,10 @@ TEST_F(SimVdOps, AddedDriveJoinsAtTheEnd) {
     drives.add(slot(6));
     ASSERT_EQ(data->startReconstruction(5, kReconAddDrives, &drives, 0), 0);
     EXPECT_EQ(ctrl()["vds"][1]["reconstruction"]["drives"], Json::parse("[14]"));
-    EXPECT_EQ(progress(data).reconProgress, 65535);
     EXPECT_EQ(ctrl()["arrays"][1]["drives"].size(), 3u); // not before the run ends
-    progress(data);
+    ZedLdProgress last = progress(data);
+    EXPECT_EQ(last.reconProgress, 65535);
+    EXPECT_EQ(last.active, u32(LD_ACTIVE_RECON)) << "the read that reaches the end answers it running";
     EXPECT_EQ(ctrl()["arrays"][1]["drives"], Json::parse("[10, 11, 12, 14]"));
     EXPECT_FALSE(ctrl()["vds"][1].contains("reconstruction"));
 }
@@ -313,8 +314,9 @@ TEST_F(SimVdOps, EraseRunsAndDeletesTheDrive) {
     ZedLdProgress half = progress(data);
     EXPECT_EQ(half.active, u32(LD_ACTIVE_ERASE));
     EXPECT_EQ(half.ccProgress, 32768);
-    EXPECT_EQ(progress(data).ccProgress, 65535);
-    EXPECT_EQ(progress(data).active, u32(LD_ACTIVE_ERASE)); // found at its end: still running, then done
+    ZedLdProgress last = progress(data); // reaches its end: answered running, then done
+    EXPECT_EQ(last.ccProgress, 65535);
+    EXPECT_EQ(last.active, u32(LD_ACTIVE_ERASE));
     const Json after = ctrl();
     ASSERT_EQ(after["vds"].size(), 1u);
     EXPECT_EQ(after["vds"][0]["targetId"], 0);
