@@ -1,8 +1,10 @@
 // The configuration save file: writing the kept configuration data and the controller properties behind
-// a checked header, and restoring such a file after checking every length and count in it.
+// a checked header, and restoring such a file after checking every length and count in it and the
+// ranges of its properties.
 #include <cstring>
 #include <vector>
 
+#include "cmdline/TokenCodes.h"
 #include "core/FileIO.h"
 #include "core/List.h"
 #include "ctrl/Controller.h"
@@ -14,6 +16,7 @@
 #include "fwdata/RmDataZed.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/ConfigFile.h"
+#include "parsers/AdpPropertyLimits.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
@@ -61,12 +64,39 @@ struct SavedConfig {
     CtlrPropsBlock props;
 };
 
+// The properties whose range is narrower than their byte, each judged by the limit of its -AdpSetProp
+// keyword. Flags are left out: any value other than 0 reads as on.
+struct RangedProperty {
+    u8 CtlrPropsBlock::*field;
+    u16 keyword;
+};
+const RangedProperty kRangedProperties[] = {
+    {&CtlrPropsBlock::rebuildRate, TOKEN_REBUILDRATE},
+    {&CtlrPropsBlock::patrolReadRate, TOKEN_PATROLREADRATE},
+    {&CtlrPropsBlock::bgiRate, TOKEN_BGIRATE},
+    {&CtlrPropsBlock::ccRate, TOKEN_CCRATE},
+    {&CtlrPropsBlock::reconRate, TOKEN_RECONRATE},
+    {&CtlrPropsBlock::coercionMode, TOKEN_COERCIONMODE},
+    {&CtlrPropsBlock::autoDetectBackplane, TOKEN_AUTODTBACKPLANEDISABLE},
+};
+
+// Whether every ranged property of the block lies in its range.
+bool propertiesInRange(const CtlrPropsBlock& props) {
+    for (const RangedProperty& p : kRangedProperties) {
+        u32 largest = 0;
+        if (largestPropertyValue(p.keyword, &largest) && props.*(p.field) > largest) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool signatureMatches(const ConfigFileHeader& header) {
     return strnlen(header.signature, sizeof header.signature) < sizeof header.signature &&
            std::strcmp(header.signature, kConfigFileSignature) == 0;
 }
 
-// 0, or -1 for a file that is not one whole sound configuration file.
+// 0, or -1 for a file that is not one whole sound configuration file or whose properties are out of range.
 int readSavedConfig(const char* fileName, SavedConfig* out) {
     FileIO* io = FileIO::getInstance();
     OpenFile file(fileName ? io->openInput(fileName) : nullptr);
@@ -92,7 +122,7 @@ int readSavedConfig(const char* fileName, SavedConfig* out) {
     if (inner.size != h.length || !ConfigView::isSound(out->data.data(), h.length)) {
         return -1;
     }
-    return file.read(&out->props, sizeof out->props) ? 0 : -1;
+    return file.read(&out->props, sizeof out->props) && propertiesInRange(out->props) ? 0 : -1;
 }
 
 // The drive of the list with that device id, or null.

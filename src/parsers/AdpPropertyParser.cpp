@@ -4,25 +4,15 @@
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
+#include "parsers/AdpPropertyLimits.h"
 #include "parsers/AdpPropertyPo.h"
 
 namespace {
-
-struct ValueKeyword {
-    u16 token;
-    u32 largest;
-};
 
 struct FixedKeyword {
     u16 token;
     u16 propertyId;
     u32 value;
-};
-
-const ValueKeyword kValueKeywords[] = {
-#define VALUE_KEYWORD(token, largest) {token, largest},
-#define FIXED_KEYWORD(token, id, value)
-#include "parsers/AdpPropertyKeywords.def"
 };
 
 const FixedKeyword kFixedKeywords[] = {
@@ -48,15 +38,6 @@ const PolicyWord kPolicyWords[] = {
 const u32 kLargestTuningValue = 254;
 const u32 kLargestWindowHours = 255;
 const u32 kLargestWindowMinutes = 65535;
-
-const ValueKeyword* findValueKeyword(u16 token) {
-    for (const ValueKeyword& k : kValueKeywords) {
-        if (k.token == token) {
-            return &k;
-        }
-    }
-    return nullptr;
-}
 
 const FixedKeyword* findFixedKeyword(u16 token) {
     for (const FixedKeyword& k : kFixedKeywords) {
@@ -116,13 +97,13 @@ int AdpPropertyParser::handleProperty(List<Token*>* tokens, unsigned char positi
         value = fixed->value;
         return 0;
     }
-    const ValueKeyword* valued = findValueKeyword(keyword->getId());
-    if (!valued) {
+    u32 largest = 0;
+    if (!largestPropertyValue(keyword->getId(), &largest)) {
         return -1;
     }
     keyword->setProcessed(1);
-    propertyToken = valued->token;
-    return isSet ? readSetValue(tokens, next + 1, valued->largest) : 0;
+    propertyToken = keyword->getId();
+    return isSet ? readSetValue(tokens, next + 1, largest) : 0;
 }
 
 int AdpPropertyParser::readSetValue(List<Token*>* tokens, u32 position, u32 largest) {

@@ -37,7 +37,7 @@ int CfgFreeAllDrvParser::handleCount(List<Token*>* tokens, unsigned char positio
         return -1;
     }
     u32 value = 0;
-    if (takeOptionNumber(tokens, position, id, &value) != 0) {
+    if (takeOptionNumber(tokens, position, id, kLargestByte, &value) != 0) {
         return -1;
     }
     if (id == TOKEN_HSP_COUNT) {

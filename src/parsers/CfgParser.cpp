@@ -73,7 +73,8 @@ ArrayList<ParsedObject*>* CfgParser::buildAddObjects() {
                                                encryptionType, powerSavePolicy, cache, afterLd);
 }
 
-int CfgParser::takeOptionNumber(List<Token*>* tokens, unsigned char position, u16 optionId, u32* value) {
+int CfgParser::takeOptionNumber(List<Token*>* tokens, unsigned char position, u16 optionId, u32 largest,
+                                u32* value) {
     if (consumeToken(tokens, position, optionId) != 0) {
         return -1;
     }
@@ -83,7 +84,7 @@ int CfgParser::takeOptionNumber(List<Token*>* tokens, unsigned char position, u1
     }
     number->setProcessed(1);
     TokenValueInt* content = dynamic_cast<TokenValueInt*>(number->getValue());
-    if (!content) {
+    if (!content || content->getValue() < 0 || static_cast<u32>(content->getValue()) > largest) {
         return -1;
     }
     *value = static_cast<u32>(content->getValue());
@@ -108,7 +109,8 @@ int CfgParser::handleNumberOption(List<Token*>* tokens, unsigned char position) 
         return -1;
     }
     u32 value = 0;
-    if (takeOptionNumber(tokens, position, id, &value) != 0) {
+    const u32 largest = id == TOKEN_STRPSZ ? kLargestWord : kLargestByte;
+    if (takeOptionNumber(tokens, position, id, largest, &value) != 0) {
         return -1;
     }
     if (id == TOKEN_STRPSZ) {

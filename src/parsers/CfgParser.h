@@ -9,6 +9,8 @@ class CfgParser : public LegacyParser {
 public:
     enum : u8 { NOT_GIVEN = 0xFF, POWER_SAVE_NOT_GIVEN = 25 };
     enum : u16 { STRIP_NOT_GIVEN = 0xFFFF };
+    // Largest numbers of takeOptionNumber: what fits a byte field, a 16-bit field, or any number.
+    enum : u32 { kLargestByte = 0xFF, kLargestWord = 0xFFFF, kAnyNumber = 0xFFFFFFFF };
 
     ~CfgParser() override;
 
@@ -21,8 +23,9 @@ public:
     int handleFlag(List<Token*>* tokens, unsigned char position);
 
     // Consumes the option at the position and the number after it: 0 with the value, else -1 (the option
-    // stays consumed).
-    static int takeOptionNumber(List<Token*>* tokens, unsigned char position, u16 optionId, u32* value);
+    // stays consumed), also for a number above largest: cut to its field it would name another value.
+    static int takeOptionNumber(List<Token*>* tokens, unsigned char position, u16 optionId, u32 largest,
+                                u32* value);
 
 protected:
     explicit CfgParser(u16 commandId);

@@ -98,7 +98,7 @@ int CfgSSCDParser::handleName(List<Token*>* tokens, unsigned char position) {
 
 int CfgSSCDParser::handleRaid(List<Token*>* tokens, unsigned char position) {
     u32 value = 0;
-    if (CfgParser::takeOptionNumber(tokens, position, TOKEN_RAID, &value) != 0) {
+    if (CfgParser::takeOptionNumber(tokens, position, TOKEN_RAID, CfgParser::kLargestByte, &value) != 0) {
         return -1;
     }
     raidLevel = u8(value);
@@ -141,7 +141,8 @@ int CfgSSCDParser::handleAssignRemove(List<Token*>* tokens, unsigned char positi
     for (Token* number = tokenAt(tokens, ++at); number != nullptr && number->getId() == TOKEN_NUMBER;
          number = tokenAt(tokens, ++at)) {
         TokenValueInt* value = dynamic_cast<TokenValueInt*>(number->getValue());
-        if (value == nullptr) {
+        // A number that does not fit a byte would name another virtual drive.
+        if (value == nullptr || value->getValue() < 0 || value->getValue() > i32(CfgParser::kLargestByte)) {
             return -1;
         }
         ldList.add(u8(value->getValue()));

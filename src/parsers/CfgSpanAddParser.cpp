@@ -26,7 +26,7 @@ ArrayList<unsigned short>* CfgSpanAddParser::getTokens() {
 // The number after ARRAY only names the array: spans keep the order of the line.
 int CfgSpanAddParser::handleArray(List<Token*>* tokens, unsigned char position) {
     u32 ignored = 0;
-    return takeOptionNumber(tokens, position, TOKEN_ARRAY, &ignored);
+    return takeOptionNumber(tokens, position, TOKEN_ARRAY, kAnyNumber, &ignored);
 }
 
 ArrayList<ParsedObject*>* CfgSpanAddParser::parse(List<Token*>* tokens) {

@@ -62,9 +62,7 @@ int LdReconstructParser::handleRaid(List<Token*>* tokens, unsigned char position
         return -1;
     }
     u32 value = 0;
-    // A level beyond a byte would name another level.
-    if (CfgParser::takeOptionNumber(tokens, position, TOKEN_RAID, &value) != 0 ||
-        value > 0xFF) {
+    if (CfgParser::takeOptionNumber(tokens, position, TOKEN_RAID, CfgParser::kLargestByte, &value) != 0) {
         return -1;
     }
     raidLevel = u8(value);

@@ -1,5 +1,5 @@
-// Which drive classes may share a virtual drive, from three controller permissions fixed by the first
-// controller refreshed in the run.
+// Which drive classes may share a virtual drive, from the three drive-mixing permissions of one
+// controller; each configuration manager keeps the table of its own controller.
 #pragma once
 
 #include "core/Types.h"
@@ -16,27 +16,23 @@ struct MixPermissions {
 
 class DriveMixTable {
 public:
-    static DriveMixTable* getInstance();
+    // Nothing mixes: each class only with itself.
+    DriveMixTable() : permissions{0, 0, 0} {}
+    explicit DriveMixTable(const MixPermissions& permissions) : permissions(permissions) {}
 
     // Whether two drive classes may share a virtual drive under the permissions.
     static u8 isMixAllowedBy(const MixPermissions& permissions, i32 class1, i32 class2);
-    MixPermissions getPermissions() const { return {ssdHddMix, ssdSasSataMix, hddSasSataMix}; }
+    MixPermissions getPermissions() const { return permissions; }
 
-    int init(u8 ssdHdd, u8 ssdSasSata, u8 hddSasSata);
-    u8 isMixAllowed(i32 class1, i32 class2) const;
-    u8 getSsdHddMix() const { return ssdHddMix; }
-    u8 getSsdSasSataMix() const { return ssdSasSataMix; }
-    u8 getHddSasSataMix() const { return hddSasSataMix; }
+    u8 isMixAllowed(i32 class1, i32 class2) const { return isMixAllowedBy(permissions, class1, class2); }
+    u8 getSsdHddMix() const { return permissions.ssdHdd; }
+    u8 getSsdSasSataMix() const { return permissions.ssdSasSata; }
+    u8 getHddSasSataMix() const { return permissions.hddSasSata; }
 
     // Class of a drive: 0 SAS hard disk, 1 other hard disk, 2 SAS solid-state, 3 other solid-state.
     static i32 driveClass(PhysicalDevice* pd);
     static i32 classOf(u8 interfaceType, bool ssd);
 
 private:
-    DriveMixTable();
-    u8 ssdHddMix;
-    u8 ssdSasSataMix;
-    u8 hddSasSataMix;
-    u8 matrix[4][4];
-    u8 initialised;
+    MixPermissions permissions;
 };

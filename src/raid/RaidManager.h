@@ -75,6 +75,8 @@ public:
     // Without enhanced import only one configuration at a time: index 255 gives -1.
     virtual int importForeignConfig(u8 index) = 0;
     virtual int isUnconfiguredGood(PhysicalDevice* pd, u8* out) = 0;
+    // The drive-mixing rules of this controller, as its last refresh read them (nothing mixes before).
+    virtual const DriveMixTable& getMixTable() const = 0;
     virtual u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) = 0;
     virtual u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) = 0;
 

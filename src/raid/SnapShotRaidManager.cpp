@@ -42,7 +42,7 @@ template <class T> int keptOrRead(RmData* rmData, int (RmData::*read)(T**), T*& 
 } // namespace
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
-    : RaidManager(rmData, controller), mixTable(nullptr), adapter(nullptr), allPds(nullptr), config(nullptr),
+    : RaidManager(rmData, controller), mixTable(), adapter(nullptr), allPds(nullptr), config(nullptr),
       unconfiguredPds(nullptr), systemPds(nullptr), foreignCount(-1), replacedConfigs(4) {}
 
 SnapShotRaidManager::~SnapShotRaidManager() {
@@ -97,16 +97,13 @@ int SnapShotRaidManager::refresh() {
             appendAll(allPds, drives);
         }
     }
-    mixTable = DriveMixTable::getInstance();
+    MixPermissions permissions = {0, 0, 0};
     if (adapter != nullptr) {
-        u8 ssdHdd = 0;
-        u8 ssdSasSata = 0;
-        u8 hddSasSata = 0;
-        adapter->isSsdHddMixAllowed(&ssdHdd);
-        adapter->isSsdSasSataMixAllowed(&ssdSasSata);
-        adapter->isHddSasSataMixAllowed(&hddSasSata);
-        mixTable->init(ssdHdd, ssdSasSata, hddSasSata);
+        adapter->isSsdHddMixAllowed(&permissions.ssdHdd);
+        adapter->isSsdSasSataMixAllowed(&permissions.ssdSasSata);
+        adapter->isHddSasSataMixAllowed(&permissions.hddSasSata);
     }
+    mixTable = DriveMixTable(permissions);
     return 0;
 }
 
@@ -284,8 +281,7 @@ int SnapShotRaidManager::isUnconfiguredGood(PhysicalDevice* pd, u8* out) {
 }
 
 u8 SnapShotRaidManager::canMixDrives(PhysicalDevice* first, PhysicalDevice* second) {
-    DriveMixTable* table = mixTable ? mixTable : DriveMixTable::getInstance();
-    return table->isMixAllowed(DriveMixTable::driveClass(first), DriveMixTable::driveClass(second));
+    return mixTable.isMixAllowed(DriveMixTable::driveClass(first), DriveMixTable::driveClass(second));
 }
 
 u8 SnapShotRaidManager::canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) {

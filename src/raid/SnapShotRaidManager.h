@@ -2,6 +2,7 @@
 // list queries from it.
 #pragma once
 
+#include "raid/DriveMixTable.h"
 #include "raid/PdIndex.h"
 #include "raid/RaidManager.h"
 
@@ -28,6 +29,7 @@ public:
     int getForeignConfig(RmCfg** out, u8 index, u8 preview) override;
     int importForeignConfig(u8 index) override;
     int isUnconfiguredGood(PhysicalDevice* pd, u8* out) override;
+    const DriveMixTable& getMixTable() const override { return mixTable; }
     u8 canMixDrives(PhysicalDevice* first, PhysicalDevice* second) override;
     u8 canMixWithAll(PhysicalDevice* pd, List<PhysicalDevice*>* list) override;
     int getUnconfiguredGoodPdList(List<PhysicalDevice*>** out, u8 sataOnly) override;
@@ -54,7 +56,7 @@ private:
     // The spans' arrays against the drive group they designate (steps after the drive check).
     int matchSpanArrays(List<ArrayList<PhysicalDevice*>*>* spans, DiskGroup** out);
 
-    DriveMixTable* mixTable;
+    DriveMixTable mixTable; // this controller's, read at each refresh
     Adapter* adapter;
     List<PhysicalDevice*>* allPds;
     PdIndex allPdIndex; // device-id look-ups over allPds

@@ -125,7 +125,7 @@ u8 UnCfgdVdOnFreshPd::checkPdMix(PhysicalDevice* pd) {
     }
     const i32 compatible = vdplan::compatibleDriveCount(DriveMixTable::classOf(interfaceType, ssd),
                                                         countByClass(candidates, false),
-                                                        DriveMixTable::getInstance()->getPermissions());
+                                                        manager->getMixTable().getPermissions());
     u8 minDrives = 0;
     u8 minSpans = 0;
     if (adapter->getMinDrivesForRaidLevel(&minDrives, raidLevel) != 0 ||
@@ -307,7 +307,7 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<u8>** out) {
         return status;
     }
     const i32 total =
-        vdplan::usableDriveCount(countByClass(candidates, true), DriveMixTable::getInstance()->getPermissions());
+        vdplan::usableDriveCount(countByClass(candidates, true), manager->getMixTable().getPermissions());
     ArrayList<u8>* supported = nullptr;
     status = adapter->getSupportedRaidLevels(&supported);
     if (status != 0) {

@@ -241,6 +241,64 @@ TEST(ConfigRestore, RefusesADamagedFileUnsent) {
     }
 }
 
+// The properties block, outside the checksum, is judged by the ranges -AdpSetProp sets: one field out
+// of its range refuses the restore unsent; every field at the top of its range restores.
+TEST(ConfigRestore, RefusesPropertiesOutOfRangeUnsent) {
+    struct Case {
+        const char* name;
+        size_t offset;
+        u8 value;
+    };
+    const Case cases[] = {
+        {"rebuild rate", offsetof(CtlrPropsBlock, rebuildRate), 101},
+        {"patrol read rate", offsetof(CtlrPropsBlock, patrolReadRate), 101},
+        {"background initialisation rate", offsetof(CtlrPropsBlock, bgiRate), 101},
+        {"consistency check rate", offsetof(CtlrPropsBlock, ccRate), 101},
+        {"reconstruction rate", offsetof(CtlrPropsBlock, reconRate), 255},
+        {"coercion mode", offsetof(CtlrPropsBlock, coercionMode), 3},
+        {"backplane detection", offsetof(CtlrPropsBlock, autoDetectBackplane), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedAndCleared s;
+        Bytes b = readBytes(s.file);
+        b[b.size() - sizeof(CtlrPropsBlock) + c.offset] = c.value;
+        writeBytes(s.file, b);
+        const Json before = withoutFaults(s.sim);
+        EXPECT_EQ(s.sim.rm()->restoreConfig(s.file.c_str()), -1);
+        s.expectNothingSent();
+        EXPECT_EQ(withoutFaults(s.sim), before);
+    }
+    SCOPED_TRACE("the whole block 0xFF");
+    SavedAndCleared s;
+    Bytes b = readBytes(s.file);
+    std::memset(b.data() + b.size() - sizeof(CtlrPropsBlock), 0xFF, sizeof(CtlrPropsBlock));
+    writeBytes(s.file, b);
+    EXPECT_EQ(s.sim.rm()->restoreConfig(s.file.c_str()), -1);
+    s.expectNothingSent();
+}
+
+TEST(ConfigRestore, PropertiesAtTheTopOfTheirRangesRestore) {
+    SavedAndCleared s;
+    Bytes b = readBytes(s.file);
+    CtlrPropsBlock props;
+    std::memcpy(&props, b.data() + b.size() - sizeof props, sizeof props);
+    props.rebuildRate = props.patrolReadRate = props.bgiRate = props.ccRate = props.reconRate = 100;
+    props.coercionMode = 2;
+    props.autoDetectBackplane = 3;
+    props.clusterEnable = 5; // a flag reads any value other than 0 as on
+    std::memcpy(b.data() + b.size() - sizeof props, &props, sizeof props);
+    writeBytes(s.file, b);
+    ASSERT_EQ(s.sim.rm()->restoreConfig(s.file.c_str()), 0);
+    EXPECT_EQ(vdCount(s.sim), 2);
+    const Json written = s.sim.readState()["controllers"][0]["properties"];
+    for (const char* rate : {"rebuildRate", "patrolReadRate", "bgiRate", "ccRate", "reconRate"}) {
+        EXPECT_EQ(written[rate], 100) << rate;
+    }
+    EXPECT_EQ(written["coercionMode"], 2);
+    EXPECT_EQ(written["autoDetectBackplane"], 3);
+}
+
 TEST(ConfigRestore, LooksUpEveryDriveBeforeSpinningAnyUp) {
     SavedAndCleared s;
     Json state = s.sim.readState();

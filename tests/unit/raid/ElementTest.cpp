@@ -89,27 +89,29 @@ TEST(Factory, KindsAndFallbacks) {
 }
 
 TEST(DriveMix, MatrixFollowsPermissions) {
-    DriveMixTable* t = DriveMixTable::getInstance();
-    t->init(0, 0, 1); // only the first init of the process counts
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(t->isMixAllowed(i, i), 1);
-    }
-    EXPECT_EQ(t->isMixAllowed(0, 1), t->getHddSasSataMix());
-    EXPECT_EQ(t->isMixAllowed(2, 3), t->getSsdSasSataMix());
-    EXPECT_EQ(t->isMixAllowed(0, 2), t->getSsdHddMix());
-    EXPECT_EQ(t->isMixAllowed(1, 3), t->getSsdHddMix());
-    EXPECT_EQ(t->isMixAllowed(0, 4), 0);
-    // Every pair of classes (0 SAS HDD, 1 other HDD, 2 SAS SSD, 3 other SSD), both ways round.
-    const u8 hdd = t->getHddSasSataMix();
-    const u8 ssd = t->getSsdSasSataMix();
-    const u8 mixed = t->getSsdHddMix();
-    const u8 expect[4][4] = {
-        {1, hdd, mixed, mixed}, {hdd, 1, mixed, mixed}, {mixed, mixed, 1, ssd}, {mixed, mixed, ssd, 1}};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            EXPECT_EQ(t->isMixAllowed(i, j), expect[i][j]) << i << "," << j;
+    // Every set of the three permissions (solid state with hard disks, SAS with SATA solid state, SAS
+    // with SATA hard disks), each table on its own.
+    for (int bits = 0; bits < 8; ++bits) {
+        SCOPED_TRACE(bits);
+        const DriveMixTable t(MixPermissions{u8(bits & 1), u8((bits >> 1) & 1), u8((bits >> 2) & 1)});
+        EXPECT_EQ(t.getSsdHddMix(), bits & 1);
+        EXPECT_EQ(t.getSsdSasSataMix(), (bits >> 1) & 1);
+        EXPECT_EQ(t.getHddSasSataMix(), (bits >> 2) & 1);
+        EXPECT_EQ(t.isMixAllowed(0, 4), 0);
+        // Every pair of classes (0 SAS HDD, 1 other HDD, 2 SAS SSD, 3 other SSD), both ways round.
+        const u8 hdd = t.getHddSasSataMix();
+        const u8 ssd = t.getSsdSasSataMix();
+        const u8 mixed = t.getSsdHddMix();
+        const u8 expect[4][4] = {
+            {1, hdd, mixed, mixed}, {hdd, 1, mixed, mixed}, {mixed, mixed, 1, ssd}, {mixed, mixed, ssd, 1}};
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(t.isMixAllowed(i, j), expect[i][j]) << i << "," << j;
+            }
         }
     }
+    const DriveMixTable none;
+    EXPECT_EQ(none.isMixAllowed(0, 1) + none.isMixAllowed(2, 3) + none.isMixAllowed(0, 2), 0);
     EXPECT_EQ(DriveMixTable::driveClass(nullptr), 3); // nothing readable: other-interface solid state
 }
 

@@ -234,7 +234,38 @@ TEST_F(RmChecks, SolidStateDriveSparesAHardDiskArrayOnlyWhereTheyMix) {
     startWith(mirrorAndSpare("\"media\": 1"));
     u8 ok = 9;
     EXPECT_EQ(rm->canDedicateToArray(rm->getPd(10), array(0), &ok), 0);
-    EXPECT_EQ(ok, DriveMixTable::getInstance()->getSsdHddMix());
+    EXPECT_EQ(ok, rm->getMixTable().getSsdHddMix());
+}
+
+// Two controllers with the same two drives, a SAS hard disk and a SAS solid-state drive, of which only
+// one lets solid state join hard disks (information byte 1520 bit 6): each answers by its own rule,
+// whichever is refreshed first.
+TEST(DriveMixPerController, EachControllerMixesByItsOwnRules) {
+    const std::string members =
+        enclosure() + ", \"drives\": [" + drive(8, 0) + ", " + drive(9, 1, "\"media\": 1") + "]";
+    for (const bool firstMixes : {true, false}) {
+        SCOPED_TRACE(firstMixes ? "the first mixes" : "the second mixes");
+        const std::string mixing = "\"info\": {\"driveMix\": \"0x43\"}, ";
+        const std::string strict = "\"info\": {\"driveMix\": \"0x03\"}, ";
+        SimMachine sim{SimMachine::Blank{}};
+        sim.writeText("{\"controllers\": [{" + (firstMixes ? mixing : strict) + members + "}, {" +
+                      (firstMixes ? strict : mixing) + members + "}]}");
+        const std::vector<Controller*> controllers = sim.discover();
+        ASSERT_EQ(controllers.size(), 2u);
+        for (size_t i = 0; i < controllers.size(); ++i) {
+            RaidManager* rm = RaidManager::getInstance(controllers[i]);
+            ASSERT_NE(rm, nullptr);
+            ASSERT_EQ(rm->refresh(), 0);
+        }
+        for (size_t i = 0; i < controllers.size(); ++i) {
+            SCOPED_TRACE(i);
+            RaidManager* rm = RaidManager::getInstance(controllers[i]);
+            const u8 mixes = (i == 0) == firstMixes ? 1 : 0;
+            EXPECT_EQ(rm->getMixTable().getSsdHddMix(), mixes);
+            EXPECT_EQ(rm->canMixDrives(rm->getPd(8), rm->getPd(9)), mixes);
+        }
+        RaidManager::releaseAll();
+    }
 }
 
 TEST_F(RmChecks, GlobalSpareCoversArraysItIsLargeEnoughFor) {

@@ -278,7 +278,7 @@ TEST_F(PlanTest, PossibleLevelsFollowTheUsableDrives) {
     }
     delete levels;
     // Free: two SATA hard disks, two SAS and two SATA solid-state drives.
-    const i32 usable = vdplan::usableDriveCount({{0, 2, 2, 2}}, DriveMixTable::getInstance()->getPermissions());
+    const i32 usable = vdplan::usableDriveCount({{0, 2, 2, 2}}, rm->getMixTable().getPermissions());
     std::vector<u8> expect;
     const std::pair<u8, i32> minimum[] = {{0, 1}, {1, 2}, {5, 3}, {6, 3}, {32, 4}, {33, 6}, {34, 6}};
     for (const auto& m : minimum) {
@@ -427,7 +427,7 @@ TEST_F(PlanTest, ADriveJoinsTheLastSpanWhenItMixes) {
     setSpans(plan.get(), {{14}});
     EXPECT_EQ(plan->canAddPd(rm->getPd(15)), 1);
     // A SATA solid-state drive joins the SATA hard disk only where solid state and hard disks mix.
-    EXPECT_EQ(plan->canAddPd(rm->getPd(18)), DriveMixTable::getInstance()->getSsdHddMix());
+    EXPECT_EQ(plan->canAddPd(rm->getPd(18)), rm->getMixTable().getSsdHddMix());
 }
 
 // Four SAS hard disks 8 to 11 with these information members.
@@ -472,7 +472,7 @@ TEST_F(PlanTest, PdMixNeedsEnoughCompatibleCandidates) {
     startDefault();
     std::unique_ptr<UnCfgdVdOnFreshPd> plan = freshPlan();
     ASSERT_NE(plan, nullptr);
-    const MixPermissions p = DriveMixTable::getInstance()->getPermissions();
+    const MixPermissions p = rm->getMixTable().getPermissions();
     const vdplan::ClassCounts free = {{0, 2, 2, 2}};
     const struct {
         u8 level;

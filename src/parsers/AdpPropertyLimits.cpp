@@ -1,0 +1,28 @@
+#include "parsers/AdpPropertyLimits.h"
+
+#include "cmdline/TokenCodes.h"
+
+namespace {
+
+struct ValueKeyword {
+    u16 token;
+    u32 largest;
+};
+
+const ValueKeyword kValueKeywords[] = {
+#define VALUE_KEYWORD(token, largest) {token, largest},
+#define FIXED_KEYWORD(token, id, value)
+#include "parsers/AdpPropertyKeywords.def"
+};
+
+} // namespace
+
+bool largestPropertyValue(u16 token, u32* largest) {
+    for (const ValueKeyword& k : kValueKeywords) {
+        if (k.token == token) {
+            *largest = k.largest;
+            return true;
+        }
+    }
+    return false;
+}
