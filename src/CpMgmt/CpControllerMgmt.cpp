@@ -286,6 +286,8 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
     int result = 0;
     // Object syntax runs every controller: a later controller's success does not hide a failure.
     int objectFailure = 0;
+    // A legacy line for several adapters fails as its first failing adapter did.
+    int firstFailure = 0;
     ArrayList<CpController*>* pending = nullptr;
     bool stop = false;
 
@@ -361,6 +363,9 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
                     objectFailure = result;
                     continue;
                 }
+                if (firstFailure == 0) {
+                    firstFailure = result;
+                }
                 // The rest of this object's units are not run.
                 for (u32 rest = u + 1; rest < units->size(); ++rest) {
                     delete units->get(rest);
@@ -404,6 +409,9 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
         }
     }
     deleteUnits(pending);
+    if (firstFailure != 0) {
+        result = firstFailure;
+    }
     if (result == 0) {
         result = objectFailure;
     }

@@ -15,7 +15,7 @@ public:
     virtual ~CpControllerMgmt() {}
 
     // Takes ownership of the list and its objects. 0, -1, the controller count for the count command,
-    // or the failing status of the last unit run.
+    // or a failing status: that of the first failing unit of a legacy line, of the last of an object line.
     int execute(ArrayList<ParsedObject*>* list);
     // One unit per controller for an all-controllers object (the caller owns them); deletes the object.
     // Null when none.

@@ -60,6 +60,13 @@ int isVdCountAtLimit(RaidManager* manager, u8* full) {
     return status;
 }
 
+// The refusal of one more virtual drive: its firmware status, also kept for the run's exit code so that
+// the legacy exit line describes it.
+int vdLimitReached() {
+    setExitStatus(kExitStatusBase + kVdLimitReached);
+    return kVdLimitReached;
+}
+
 bool holdsRebuildingDrive(Array* array) {
     ArrayList<PhysicalDevice*>* pds = nullptr;
     if (array->getPdList(&pds) != 0 || pds == nullptr) {
@@ -218,7 +225,7 @@ int SnapShotRaidManager::canAddVdOnFreshPds(u8* ok, u8* nonPiDriveSeen) {
     }
     if (full) {
         *ok = 0;
-        return kVdLimitReached;
+        return vdLimitReached();
     }
     List<PhysicalDevice*>* unconfigured = nullptr;
     status = getUnconfiguredPdList(&unconfigured);
@@ -253,8 +260,7 @@ int SnapShotRaidManager::canAddVdOnDiskGroup(DiskGroup* dg, u8* ok) {
         return status;
     }
     if (full) {
-        setExitStatus(kExitStatusBase + kVdLimitReached);
-        return kVdLimitReached;
+        return vdLimitReached();
     }
     ArrayList<Array*>* arrays = nullptr;
     status = dg ? dg->getArrayList(&arrays) : -1;
@@ -279,8 +285,7 @@ int SnapShotRaidManager::canAddVdOnDiskGroup(DiskGroup* dg, u8* ok) {
             return status;
         }
         if (vds->size() >= perArray) {
-            setExitStatus(kExitStatusBase + kVdLimitReached);
-            return kVdLimitReached;
+            return vdLimitReached();
         }
         ArrayList<ArraySpaceInfo*>* extents = nullptr;
         status = array->getFreeSpaceList(&extents);

@@ -4,9 +4,12 @@
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
+#include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
+#include "fwdata/DataBases.h"
+#include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "parsers/CfgDsplyParsedObject.h"
 #include "raid/Adapter.h"
@@ -64,6 +67,24 @@ void CfgDsplyCp::printDriveTexts(PhysicalDevice* pd) {
     printText(pd->toSecurityString());
 }
 
+void CfgDsplyCp::reportDrive(PhysicalDevice* pd, int adapter, int* firstFailure) {
+    PdIdZed* id = pd ? dynamic_cast<PdIdZed*>(pd->getId()) : nullptr;
+    if (id != nullptr && id->getDeviceId() != kNoDevice) {
+        // The record is read on first use; without it the texts would be blank.
+        u16 sequence = 0;
+        const int status = pd->getSeqNum(&sequence);
+        if (status != 0) {
+            printMessage(MSG_PD_INFO_FAILED, adapter, u16ToText(id->getEnclDeviceId()),
+                         int(id->getSlotNumber()));
+            if (*firstFailure == 0) {
+                *firstFailure = status;
+            }
+            return;
+        }
+    }
+    printDriveTexts(pd);
+}
+
 int CfgDsplyCp::printControllerHeader(u8 adapter, CpController* unit) {
     RaidManager* manager = unitRaidManager(unit);
     Adapter* facade = nullptr;
@@ -96,15 +117,16 @@ int CfgDsplyCp::process(CpController* unit, ParsedObject* parsed) {
     if (status != 0) {
         return status;
     }
-    return walk(groups, po->getCommandId() == TOKEN_ADPCFGDISP ? kWholeConfig : kVelotierOnly);
+    return walk(groups, po->getCommandId() == TOKEN_ADPCFGDISP ? kWholeConfig : kVelotierOnly, number);
 }
 
-int CfgDsplyCp::walk(List<DiskGroup*>* groups, WalkKind kind) {
+int CfgDsplyCp::walk(List<DiskGroup*>* groups, WalkKind kind, int adapter) {
     const bool velotierOnly = kind == kVelotierOnly;
     if (!velotierOnly) {
         printMessage(MSG_DG_COUNT, int(groups->size()));
     }
     Counters counters;
+    counters.adapter = adapter;
     for (u32 g = 0; g < groups->size(); ++g) {
         DiskGroup* group = groups->get(g);
         ArrayList<Array*>* arrays = nullptr;
@@ -142,14 +164,14 @@ int CfgDsplyCp::walk(List<DiskGroup*>* groups, WalkKind kind) {
                 printMessage(MSG_VD_HEADER, kVelotierPrefix, 0, int(cacheVd->getLdRef()));
                 printText(cacheVd->toString());
                 printMessage(MSG_TEXT, " \n");
-                status = kind == kMirror ? 0 : printDrives(array);
+                status = kind == kMirror ? 0 : printDrives(array, &counters);
             }
             if (status != 0) {
                 return status;
             }
         }
     }
-    return 0;
+    return counters.driveStatus;
 }
 
 int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, WalkKind kind, Counters* counters) {
@@ -180,10 +202,10 @@ int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, WalkKind ki
             ++counters->velotierVds;
         }
     }
-    return printDrives(array);
+    return printDrives(array, counters);
 }
 
-int CfgDsplyCp::printDrives(Array* array) {
+int CfgDsplyCp::printDrives(Array* array, Counters* counters) {
     printMessage(MSG_PD_INFO_TITLE);
     ArrayList<PhysicalDevice*>* pds = nullptr;
     const int status = array->getPdList(&pds);
@@ -193,7 +215,7 @@ int CfgDsplyCp::printDrives(Array* array) {
     }
     for (u32 k = 0; k < pds->size(); ++k) {
         printMessage(MSG_PD_NUMBER, int(k));
-        printDriveTexts(pds->get(k));
+        reportDrive(pds->get(k), counters->adapter, &counters->driveStatus);
     }
     return 0;
 }

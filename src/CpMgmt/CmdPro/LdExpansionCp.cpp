@@ -115,6 +115,8 @@ bool LdExpansionCp::expandVd(VirtualDisk* vd, u8 number, u8 percentage, bool gro
             continue;
         }
         if (growArrays && (status = array->updateArraySize()) != 0) {
+            // The array record refused: the drive is not expanded.
+            printMessage(MSG_LD_EXPANSION_FAILED, target, int(number));
             return end(status, result);
         }
         ArrayList<ArraySpaceInfo*>* free = nullptr;

@@ -28,7 +28,7 @@ int refuse(const char* text) {
 
 } // namespace
 
-int LdMirrorCp::showMirror(RaidManager* manager, u8* mirror) {
+int LdMirrorCp::showMirror(RaidManager* manager, u8* mirror, int number) {
     // A block that cannot be built has no drive groups; the controller's own must not be shown instead.
     List<DiskGroup*>* groups = nullptr;
     int status = manager->buildConfig(mirror);
@@ -39,10 +39,11 @@ int LdMirrorCp::showMirror(RaidManager* manager, u8* mirror) {
         printMessage(MSG_DG_LIST_FAILED);
         return status != 0 ? status : -1;
     }
-    return CfgDsplyCp::walk(groups, CfgDsplyCp::kMirror);
+    return CfgDsplyCp::walk(groups, CfgDsplyCp::kMirror, number);
 }
 
-int LdMirrorCp::onDrive(RaidManager* manager, VirtualDisk* vd, LdMirrorParsedObject* po, std::vector<u8*>* shown) {
+int LdMirrorCp::onDrive(RaidManager* manager, VirtualDisk* vd, LdMirrorParsedObject* po, int number,
+                        std::vector<u8*>* shown) {
     const u16 command = po->getCommandId();
     if (command == TOKEN_LDBREAKMIRROR) {
         return refuse("Invalid operation!! \nBreak mirror is an offline operation.");
@@ -71,7 +72,7 @@ int LdMirrorCp::onDrive(RaidManager* manager, VirtualDisk* vd, LdMirrorParsedObj
     // The manager's configuration is built over the block: it is freed only once the manager lets go.
     shown->push_back(mirror);
     // A tree that stopped short is a failure of the command, not only of the display.
-    return showMirror(manager, mirror);
+    return showMirror(manager, mirror, number);
 }
 
 int LdMirrorCp::process(CpController* unit, ParsedObject* parsed) {
@@ -113,7 +114,7 @@ int LdMirrorCp::process(CpController* unit, ParsedObject* parsed) {
         if (step != LdListWalk::kDrive) {
             continue;
         }
-        result = onDrive(manager, vd, po, &shown);
+        result = onDrive(manager, vd, po, number, &shown);
         if (result != 0) {
             break;
         }

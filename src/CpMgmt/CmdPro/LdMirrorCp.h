@@ -16,12 +16,14 @@ public:
     int process(CpController* unit, ParsedObject* parsed) override;
 
     // The mirror's drive-group tree; the manager's configuration becomes the mirror's, so later drives
-    // of the same walk are looked up in it. 0, or the status of the step that failed.
-    static int showMirror(RaidManager* manager, u8* mirror);
+    // of the same walk are looked up in it. 0, or the status of the step that failed; drives are reported
+    // for controller number number.
+    static int showMirror(RaidManager* manager, u8* mirror, int number);
 
     static ArrayList<unsigned short>* getTokens();
     static CommandProcessor* create(unsigned short variant);
 
 private:
-    int onDrive(RaidManager* manager, VirtualDisk* vd, LdMirrorParsedObject* po, std::vector<u8*>* shown);
+    int onDrive(RaidManager* manager, VirtualDisk* vd, LdMirrorParsedObject* po, int number,
+                std::vector<u8*>* shown);
 };

@@ -18,8 +18,9 @@ namespace {
 
 const char kLdPdFailed[] = "to get LD/PD information";
 
-// The spans of one drive with their drives; 0 or the failing status after its message.
-int printSpans(int number, ArrayList<Span*>* spans) {
+// The spans of one drive with their drives; 0 or the failing status of a list after its message. A drive
+// whose record cannot be read is reported and its status kept in *driveStatus when none is yet.
+int printSpans(int number, ArrayList<Span*>* spans, int* driveStatus) {
     for (u32 s = 0; s < spans->size(); ++s) {
         Span* span = spans->get(s);
         Array* array = nullptr;
@@ -40,7 +41,7 @@ int printSpans(int number, ArrayList<Span*>* spans) {
         for (u32 p = 0; p < pds->size(); ++p) {
             printMessage(MSG_NEWLINE);
             printMessage(MSG_PD_INFO_NUMBER, int(p));
-            CfgDsplyCp::printDriveTexts(pds->get(p));
+            CfgDsplyCp::reportDrive(pds->get(p), number, driveStatus);
         }
     }
     return 0;
@@ -64,6 +65,7 @@ int LdPdInfoCp::process(CpController* unit, ParsedObject*) {
     manager->sortVdList(vds);
     printMessage(MSG_ADAPTER_TITLE, number);
     printMessage(MSG_VD_DISK_COUNT, int(vds->size()));
+    int driveStatus = 0;
     for (u32 v = 0; v < vds->size(); ++v) {
         VirtualDisk* vd = vds->get(v);
         if (vd == nullptr) {
@@ -79,11 +81,11 @@ int LdPdInfoCp::process(CpController* unit, ParsedObject*) {
         printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ref, ref);
         printMessage(MSG_TEXT, vd->toString().c_str());
         printMessage(MSG_SPAN_COUNT, int(spans->size()));
-        if ((status = printSpans(number, spans)) != 0) {
+        if ((status = printSpans(number, spans, &driveStatus)) != 0) {
             return status;
         }
     }
-    return 0;
+    return driveStatus;
 }
 
 ArrayList<unsigned short>* LdPdInfoCp::getTokens() {

@@ -7,7 +7,8 @@ class LdPdInfoCp : public CommandProcessor {
 public:
     ~LdPdInfoCp() override {}
 
-    // 0 after the whole report; -1 or the status of the list that could not be read.
+    // 0 after the whole report; -1 or the status of the list that could not be read, or after the report
+    // that of the first drive whose record could not be read.
     int process(CpController* unit, ParsedObject* parsed) override;
 
     static ArrayList<unsigned short>* getTokens();

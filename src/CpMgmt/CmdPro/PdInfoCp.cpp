@@ -1,7 +1,6 @@
 #include "CpMgmt/CmdPro/PdInfoCp.h"
 
-#include <string>
-
+#include "CpMgmt/CmdPro/CfgDsplyCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -44,22 +43,7 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
             printMessage(MSG_PD_NOT_FOUND, number, u16ToText(enclId), static_cast<int>(slot));
             continue;
         }
-        // The drive's record is read on first use; without it the report would be blank.
-        u16 sequence = 0;
-        int readStatus = pd->getSeqNum(&sequence);
-        if (readStatus != 0) {
-            printMessage(MSG_PD_INFO_FAILED, number, u16ToText(enclId), static_cast<int>(slot));
-            if (result == 0) {
-                result = readStatus;
-            }
-            continue;
-        }
-        std::string text = pd->toString();
-        printMessage(MSG_TEXT, text.c_str());
-        text = pd->toPdListString();
-        printMessage(MSG_TEXT, text.c_str());
-        text = pd->toSecurityString();
-        printMessage(MSG_TEXT, text.c_str());
+        CfgDsplyCp::reportDrive(pd, number, &result);
     }
     return result;
 }

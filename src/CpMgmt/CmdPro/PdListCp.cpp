@@ -32,10 +32,12 @@ int PdListCp::process(CpController* unit, ParsedObject* parsed) {
     }
     pds->sort(comparePdByEnclSlot);
     printMessage(MSG_ADAPTER_TITLE, number);
+    // The status of the first drive that could not be read; the other drives are still reported.
+    int result = 0;
     for (u32 i = 0; i < pds->size(); ++i) {
-        CfgDsplyCp::printDriveTexts(pds->get(i));
+        CfgDsplyCp::reportDrive(pds->get(i), number, &result);
     }
-    return 0;
+    return result;
 }
 
 ArrayList<unsigned short>* PdListCp::getTokens() {

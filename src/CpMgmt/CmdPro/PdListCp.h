@@ -7,8 +7,9 @@ class PdListCp : public CommandProcessor {
 public:
     ~PdListCp() override {}
 
-    // 0 after the report; -1 or the status of the drive list that could not be read. The manager's drive
-    // list keeps the sorted order.
+    // 0 after the report; -1 or the status of the drive list that could not be read, or after the report
+    // that of the first drive whose record could not be read. The manager's drive list keeps the sorted
+    // order.
     int process(CpController* unit, ParsedObject* parsed) override;
 
     static ArrayList<unsigned short>* getTokens();

@@ -40,14 +40,14 @@ struct Target {
     u8 slot;
 };
 
-// The texts of a download that stopped before any device command, ending with the failure message;
-// the transfer's own failures end the command with their status alone.
+// The texts of a download that stopped, ending with the failure message; the result is its status.
 int reportFailure(const FwDownloadResult& result, const Target& target, int adapter, const std::string& fileName) {
     switch (result.step) {
     case FwDownloadStep::Done:
+        return result.status;
     case FwDownloadStep::FileRead:
     case FwDownloadStep::Transfer:
-        return result.status;
+        break;
     case FwDownloadStep::ControllerInfo:
         printMessage(MSG_OPERATION_FAILED, adapter, "Get Controller Info command failed");
         return result.status;

@@ -111,15 +111,27 @@ protected:
 
 } // namespace
 
-TEST_F(LoopTest, LaterSuccessReplacesAnEarlierFailure) {
+TEST_F(LoopTest, ALegacyLineForSeveralAdaptersFailsAsItsFirstFailingAdapter) {
     useFixture("three-controllers.json");
     failures[0] = 7;
     std::string out;
-    EXPECT_EQ(runLegacy({0, 1}, &out), 0);
+    // A later success does not hide the failure; every listed adapter still runs.
+    EXPECT_EQ(runLegacy({0, 1}, &out), 7);
     EXPECT_EQ(ran, std::vector<int>({0, 1}));
     failures[1] = 9;
     ran.clear();
-    EXPECT_EQ(runLegacy({0, 1}, &out), 9);
+    EXPECT_EQ(runLegacy({0, 1}, &out), 7);
+    EXPECT_EQ(ran, std::vector<int>({0, 1}));
+    ran.clear();
+    EXPECT_EQ(runLegacy({1, 0}, &out), 9);
+    failures.erase(0);
+    ran.clear();
+    EXPECT_EQ(runLegacy({0, 1, 2}, &out), 9);
+    EXPECT_EQ(ran, std::vector<int>({0, 1, 2}));
+    // A missing adapter after a failure stops the line; the failure stays its result.
+    ran.clear();
+    EXPECT_EQ(runLegacy({1, 7, 0}, &out), 9);
+    EXPECT_EQ(ran, std::vector<int>({1}));
 }
 
 TEST_F(LoopTest, MissingAdapterStopsALegacyLine) {
