@@ -55,6 +55,8 @@ public:
     u8 keywordCheckPending = 0;
     u8 valueKeywordSeen = 0;
     u8 valueAfterAssignment = 0;
+    // "key=" stood before a blank: the free text that follows is no value of the key.
+    u8 valueMissing = 0;
 
 private:
     std::string input;

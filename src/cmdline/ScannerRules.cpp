@@ -66,8 +66,14 @@ void appendToken(ScanExtra* extra, u16 code, TokenValue* value) {
 }
 
 int hand(ScanExtra* extra, char** value, const std::string& text, int code) {
+    ScanSession* s = extra->session;
+    // A free text standing apart from "key=" is no value of the key.
+    if (s->valueMissing && code == TOKEN_ALPHANUM_CONSTANT) {
+        code = TOKEN_UNKNOWN;
+    }
+    s->valueMissing = 0;
     *value = keepText(extra, text.c_str());
-    extra->session->setLastText(text);
+    s->setLastText(text);
     return code;
 }
 
@@ -149,6 +155,7 @@ void ScanSession::reset() {
     keywordCheckPending = 0;
     valueKeywordSeen = 0;
     valueAfterAssignment = 0;
+    valueMissing = 0;
 }
 
 void ScanSession::startInput(const char* text) {
@@ -315,10 +322,19 @@ int onNumber(ScanExtra* extra, const char* text, char** value) {
     return hand(extra, value, t, TOKEN_NUMBER);
 }
 
-int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, int* state) {
+int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, bool inValue, int* state) {
     ScanSession* s = extra->session;
+    bool expectsValue = inValue || s->valueKeywordSeen == 1;
     int r = appendText(extra, value, trimmed(text), code);
-    if (s->valueKeywordSeen == 1) {
+    // The value follows the sign directly; after a blank the key has none, and the next word is
+    // scanned as a word of its own.
+    bool blankAfter = text[0] && isBlank(text[strlen(text) - 1]);
+    if (expectsValue && blankAfter) {
+        s->valueMissing = 1;
+        s->keywordCheckPending = 0;
+        s->valueAfterAssignment = 0;
+        *state = SCAN_NORMAL;
+    } else if (s->valueKeywordSeen == 1) {
         s->valueAfterAssignment = 1;
         *state = SCAN_VALUE;
     }

@@ -28,7 +28,8 @@ int onPunctuation(ScanExtra* extra, const char* text, char** value);
 void onNewline(ScanExtra* extra);
 int onPlain(ScanExtra* extra, const char* text, char** value, u16 code);
 int onNumber(ScanExtra* extra, const char* text, char** value);
-int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, int* state);
+// inValue: the sign stands in the value state, so a value is due after it.
+int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, bool inValue, int* state);
 int onBracketed(ScanExtra* extra, const char* text, char** value, u16 code);
 int onQuoted(ScanExtra* extra, const char* text, char** value);
 int onSeparator(ScanExtra* extra, const char* text, char** value, u16 code);

@@ -168,6 +168,34 @@ TEST(ScannerDump, PipeIsEchoedAndIgnored) {
     cmdtest::resetMode(false);
 }
 
+// A key written "key=" with a blank after the sign has no value: the next word is scanned as a word
+// of its own (a quoted text there is no free text), so the grammar refuses the line.
+TEST(ScannerDump, AssignmentBeforeABlankHasNoValue) {
+    struct Case {
+        const char* line;
+        const char* codes;
+    } cases[] = {
+        {"/ c 0/ v 0 set name= J ", "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 493'J' 0'' "},
+        {"/ c 0/ v 0 set name=J ", "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 319'J' 0'' "},
+        {"/ c 0/ v 0 set name= ", "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 0'' "},
+        {"/ c 0/ v 0 set name= \"a b\" ",
+         "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 473'a b' 0'' "},
+        {"/ c 0 set securitykey= J ", "651'/' 474'c' 330'0' 142'set' 375'securitykey' 472'=' 493'J' 0'' "},
+        {"/ c 0 set securitykey= Abc#1234 ",
+         "651'/' 474'c' 330'0' 142'set' 375'securitykey' 472'=' 473'Abc' 473'#' 330'1234' 0'' "},
+        {"/ c 0 set passphrase= Abc ", "651'/' 474'c' 330'0' 142'set' 374'passphrase' 472'=' 473'Abc' 0'' "},
+        {"/ c 0 download src= /x ", "651'/' 474'c' 330'0' 148'download' 660'src' 472'=' 651'/' 473'x' 0'' "},
+        {"/ c 0 download src=/x ", "651'/' 474'c' 330'0' 148'download' 660'src' 472'=' 319'/x' 0'' "},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        std::vector<Scanned> codes = scanAll(c.line, true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.codes, show(codes)) << c.line;
+    }
+    cmdtest::resetMode(false);
+}
+
 TEST(ScannerDump, KeywordTextKeepsDashInObjectMode) {
     std::vector<ListedToken> tokens;
     scanAll("/ c 0 show -J ", true, &tokens);
