@@ -13,20 +13,6 @@ u8 objectSyntaxMode = 0;
 
 namespace {
 
-// Process-wide scanner state; the lookup context and the value flags survive parse attempts.
-ArrayList<Token*>* tokenList = nullptr;
-std::string inputText;
-size_t inputPos = 0;
-u32 lookupContext = 0;
-u8 keywordCheckPending = 0;
-u8 valueKeywordSeen = 0;
-u8 valueAfterAssignment = 0;
-std::string lastText;
-// Bytes no scanner rule matched, in order, since the line's first attempt.
-std::string heldEcho;
-// The line names a key or passphrase: its stray bytes may be pieces of one and are never echoed.
-bool secretOnLine = false;
-
 bool sameWord(const char* a, const char* b) {
     for (;; ++a, ++b) {
         unsigned char x = (unsigned char)*a;
@@ -65,34 +51,41 @@ std::string lookupForm(const std::string& word) {
     return word;
 }
 
-void appendToken(u16 code, TokenValue* value) {
+void appendToken(ScanExtra* extra, u16 code, TokenValue* value) {
     Token* token = new Token(code, value);
-    if (!tokenList) {
+    ArrayList<Token*>* list = extra->session->tokenList();
+    if (!list) {
         delete token;
         return;
     }
-    u32 before = tokenList->size();
-    tokenList->add(token);
-    if (tokenList->size() == before) {
+    u32 before = list->size();
+    list->add(token);
+    if (list->size() == before) {
         delete token;
     }
 }
 
 int hand(ScanExtra* extra, char** value, const std::string& text, int code) {
+    ScanSession* s = extra->session;
+    // A free text standing apart from "key=" is no value of the key.
+    if (s->valueMissing && code == TOKEN_ALPHANUM_CONSTANT) {
+        code = TOKEN_UNKNOWN;
+    }
+    s->valueMissing = 0;
     *value = keepText(extra, text.c_str());
-    lastText = text;
+    s->setLastText(text);
     return code;
 }
 
 int appendText(ScanExtra* extra, char** value, const std::string& text, u16 code) {
-    appendToken(code, new TokenValueStr(text));
+    appendToken(extra, code, new TokenValueStr(text));
     return hand(extra, value, text, code);
 }
 
-u16 find(const std::string& word, u32* next) {
+u16 find(ScanExtra* extra, const std::string& word, u32* next) {
     u16 token;
     u8 flag;
-    lookupKeyword(lookupContext, word.c_str(), &token, &flag, next);
+    lookupKeyword(extra->session->lookupContext, word.c_str(), &token, &flag, next);
     return token;
 }
 
@@ -146,70 +139,87 @@ char* skipLeadingDash(char* text) {
     return text[0] == '-' ? text + 1 : text;
 }
 
-void startScanInput(const char* text) {
-    inputText = text ? text : "";
-    inputPos = 0;
-    tokenList = new ArrayList<Token*>(4);
+ScanSession::~ScanSession() {
+    dropTokenList();
 }
 
-int readScannerInput(char* buffer, int max) {
-    if (max <= 0 || inputPos >= inputText.size())
+void ScanSession::reset() {
+    dropTokenList();
+    input.clear();
+    inputPos = 0;
+    lastWord.clear();
+    heldEcho.clear();
+    heldMessages.clear();
+    secretOnLine = false;
+    lookupContext = 0;
+    keywordCheckPending = 0;
+    valueKeywordSeen = 0;
+    valueAfterAssignment = 0;
+    valueMissing = 0;
+}
+
+void ScanSession::startInput(const char* text) {
+    dropTokenList();
+    input = text ? text : "";
+    inputPos = 0;
+    tokens = new ArrayList<Token*>(4);
+}
+
+int ScanSession::readInput(char* buffer, int max) {
+    if (max <= 0 || inputPos >= input.size())
         return 0;
-    size_t n = inputText.size() - inputPos;
+    size_t n = input.size() - inputPos;
     if (n > (size_t)max)
         n = (size_t)max;
-    memcpy(buffer, inputText.data() + inputPos, n);
+    memcpy(buffer, input.data() + inputPos, n);
     inputPos += n;
     return (int)n;
+}
+
+ArrayList<Token*>* ScanSession::takeTokenList() {
+    ArrayList<Token*>* list = tokens;
+    tokens = nullptr;
+    return list;
+}
+
+void ScanSession::dropTokenList() {
+    deleteTokenList(tokens);
+    tokens = nullptr;
+}
+
+void ScanSession::releaseHeld(FILE* stream) {
+    if (stream && !heldEcho.empty() && !secretOnLine) {
+        fwrite(heldEcho.data(), 1, heldEcho.size(), stream);
+    }
+    if (stream && !heldMessages.empty()) {
+        fwrite(heldMessages.data(), 1, heldMessages.size(), stream);
+    }
+    heldEcho.clear();
+    heldMessages.clear();
+    secretOnLine = false;
 }
 
 int scannerWrap() {
     return 1;
 }
 
-ArrayList<Token*>* currentTokenList() {
-    return tokenList;
-}
-void setCurrentTokenList(ArrayList<Token*>* list) {
-    tokenList = list;
-}
-
 void deleteTokenList(ArrayList<Token*>* list) {
     deleteWithEntries(list);
 }
 
-const char* lastScannedText() {
-    return lastText.c_str();
-}
-
-void holdScannerEcho(const char* text, size_t length) {
-    heldEcho.append(text, length);
-}
-
-void releaseScannerEcho(FILE* stream) {
-    if (stream && !heldEcho.empty() && !secretOnLine) {
-        fwrite(heldEcho.data(), 1, heldEcho.size(), stream);
-    }
-    heldEcho.clear();
-    secretOnLine = false;
-}
-
 void resetScannerState() {
-    lookupContext = 0;
-    keywordCheckPending = 0;
-    valueKeywordSeen = 0;
-    valueAfterAssignment = 0;
     objectSyntaxMode = 0;
 }
 
 int onFirstWord(ScanExtra* extra, const char* text, char** value, int* state) {
+    ScanSession* s = extra->session;
     std::string word = lookupForm(trimmed(text));
     u32 next = 0;
-    u16 token = find(word, &next);
+    u16 token = find(extra, word, &next);
     if (token == TOKEN_UNKNOWN) {
         return hand(extra, value, word, token);
     }
-    lookupContext = next;
+    s->lookupContext = next;
     switch (token) {
     case TOKEN_SET_LDPROPERTY:
     case TOKEN_ADPFRNCFG:
@@ -219,7 +229,7 @@ int onFirstWord(ScanExtra* extra, const char* text, char** value, int* state) {
     case TOKEN_VERIFYSECURITYKEY:
     case TOKEN_SNAPSHOT:
     case TOKEN_CFGVELOTIERADD:
-        keywordCheckPending = 1;
+        s->keywordCheckPending = 1;
         *state = SCAN_NORMAL;
         break;
     case TOKEN_ADPSETSASA:
@@ -227,7 +237,7 @@ int onFirstWord(ScanExtra* extra, const char* text, char** value, int* state) {
         *state = SCAN_VALUE;
         break;
     case TOKEN_LEGACY:
-        keywordCheckPending = 1;
+        s->keywordCheckPending = 1;
         *state = SCAN_VALUE;
         break;
     default:
@@ -238,19 +248,20 @@ int onFirstWord(ScanExtra* extra, const char* text, char** value, int* state) {
 }
 
 int onWord(ScanExtra* extra, const char* text, char** value, int* state) {
+    ScanSession* s = extra->session;
     std::string word = lookupForm(trimmed(text));
     u32 next = NEXT_NONE;
-    u16 token = find(word, &next);
+    u16 token = find(extra, word, &next);
     if (token == TOKEN_UNKNOWN) {
         return hand(extra, value, word, token);
     }
-    appendToken(token, new TokenValueStr(word));
+    appendToken(extra, token, new TokenValueStr(word));
     switch (token) {
     case TOKEN_SECURITYKEY:
     case TOKEN_PASSPHRASE:
     case TOKEN_OLDSECURITYKEY:
     case TOKEN_OLDPASSPHRASE:
-        secretOnLine = true;
+        s->markSecret();
         break;
     default:
         break;
@@ -259,20 +270,20 @@ int onWord(ScanExtra* extra, const char* text, char** value, int* state) {
     case TOKEN_NAME:
     case TOKEN_FILEPATH:
     case TOKEN_SOURCE_PATH:
-        valueKeywordSeen = 1;
-        if (keywordCheckPending == 1)
+        s->valueKeywordSeen = 1;
+        if (s->keywordCheckPending == 1)
             *state = SCAN_VALUE;
         break;
     case TOKEN_KEYID:
     case TOKEN_SECURITYKEY:
-        valueKeywordSeen = 1;
-        keywordCheckPending = 1;
+        s->valueKeywordSeen = 1;
+        s->keywordCheckPending = 1;
         *state = SCAN_VALUE;
         break;
     case TOKEN_LEGACY:
     case TOKEN_OLDSECURITYKEY:
     case TOKEN_PASSPHRASE:
-        keywordCheckPending = 1;
+        s->keywordCheckPending = 1;
         *state = SCAN_VALUE;
         break;
     case TOKEN_STARTOFFSET:
@@ -293,12 +304,12 @@ int onPunctuation(ScanExtra* extra, const char* text, char** value) {
     if (!objectSyntaxMode)
         return 0;
     std::string t = trimmed(text);
-    appendToken(TOKEN_NEGATIVE_NUMBER, new TokenValueStr(t));
+    appendToken(extra, TOKEN_NEGATIVE_NUMBER, new TokenValueStr(t));
     return hand(extra, value, t, TOKEN_UNKNOWN);
 }
 
-void onNewline() {
-    lookupContext = 0;
+void onNewline(ScanExtra* extra) {
+    extra->session->lookupContext = 0;
 }
 
 int onPlain(ScanExtra* extra, const char* text, char** value, u16 code) {
@@ -307,17 +318,27 @@ int onPlain(ScanExtra* extra, const char* text, char** value, u16 code) {
 
 int onNumber(ScanExtra* extra, const char* text, char** value) {
     std::string t = trimmed(text);
-    appendToken(TOKEN_NUMBER, new TokenValueInt((i32)strtol(t.c_str(), nullptr, 10)));
+    appendToken(extra, TOKEN_NUMBER, new TokenValueInt((i32)strtol(t.c_str(), nullptr, 10)));
     return hand(extra, value, t, TOKEN_NUMBER);
 }
 
-int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, int* state) {
+int onAssignment(ScanExtra* extra, const char* text, char** value, u16 code, bool inValue, int* state) {
+    ScanSession* s = extra->session;
+    bool expectsValue = inValue || s->valueKeywordSeen == 1;
     int r = appendText(extra, value, trimmed(text), code);
-    if (valueKeywordSeen == 1) {
-        valueAfterAssignment = 1;
+    // The value follows the sign directly; after a blank the key has none, and the next word is
+    // scanned as a word of its own.
+    bool blankAfter = text[0] && isBlank(text[strlen(text) - 1]);
+    if (expectsValue && blankAfter) {
+        s->valueMissing = 1;
+        s->keywordCheckPending = 0;
+        s->valueAfterAssignment = 0;
+        *state = SCAN_NORMAL;
+    } else if (s->valueKeywordSeen == 1) {
+        s->valueAfterAssignment = 1;
         *state = SCAN_VALUE;
     }
-    valueKeywordSeen = 0;
+    s->valueKeywordSeen = 0;
     return r;
 }
 
@@ -338,14 +359,15 @@ int onSeparator(ScanExtra* extra, const char* text, char** value, u16 code) {
 }
 
 int onValue(ScanExtra* extra, const char* text, char** value, int* state) {
+    ScanSession* s = extra->session;
     std::string t = trimmed(text);
-    if (keywordCheckPending != 1) {
+    if (s->keywordCheckPending != 1) {
         *state = SCAN_NORMAL;
         return appendText(extra, value, t, TOKEN_ALPHANUM_CONSTANT);
     }
-    keywordCheckPending = 0;
+    s->keywordCheckPending = 0;
     u32 next = NEXT_NONE;
-    u16 found = find(lookupForm(t), &next);
+    u16 found = find(extra, lookupForm(t), &next);
     u16 code = TOKEN_ALPHANUM_CONSTANT;
     *state = SCAN_NORMAL;
     switch (found) {
@@ -360,7 +382,7 @@ int onValue(ScanExtra* extra, const char* text, char** value, int* state) {
     case TOKEN_SILENT:
     case TOKEN_NOLOG:
     case TOKEN_JSON:
-        code = valueAfterAssignment == 0 ? found : (u16)TOKEN_ALPHANUM_CONSTANT;
+        code = s->valueAfterAssignment == 0 ? found : (u16)TOKEN_ALPHANUM_CONSTANT;
         break;
     case TOKEN_APP_LOG_FILE_NAME:
         code = found;
@@ -369,6 +391,6 @@ int onValue(ScanExtra* extra, const char* text, char** value, int* state) {
     default:
         break;
     }
-    valueAfterAssignment = 0;
+    s->valueAfterAssignment = 0;
     return appendText(extra, value, t, code);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cmdline/Scanner.h"
 #include "cmdline/TokenCodes.h"
@@ -85,14 +86,15 @@ const char* u16ToText(u16 value) {
     return u16Text;
 }
 
-void objectSyntaxError(void*, const char* message) {
-    // A refused line prints text: the echo keeps its place before the message.
-    releaseScannerEcho(stdout);
-    if (!message) {
-        printMessage(MSG_INVALID_INPUT_NEAR, lastScannedText());
+void objectSyntaxError(void* scanner, const char* message) {
+    // Held with the echo: the line's output stream is known only once the parse is over.
+    ScanSession* session = scannerSession(scanner);
+    if (!session) {
         return;
     }
-    printMessage(MSG_TEXT, "\n");
-    printMessage(MSG_TEXT, message);
-    printMessage(MSG_TEXT, "\n\n");
+    if (!message) {
+        session->holdMessage(formatMessage(MSG_INVALID_INPUT_NEAR, session->lastText().c_str()));
+        return;
+    }
+    session->holdMessage(std::string("\n") + message + "\n\n");
 }

@@ -15,5 +15,6 @@ u64 hexToU64(const char* text);
 void cutAtHash(char* text);
 // "N/A" for 0xFFFF.
 const char* u16ToText(u16 value);
-// The object-syntax grammar's error report: an empty line, the message and a blank line.
+// The object-syntax grammar's error report: an empty line, the message and a blank line, held in the
+// scanner's session until the line's output stream is known.
 void objectSyntaxError(void* scanner, const char* message);

@@ -19,16 +19,15 @@ namespace {
 const char HELP_LINE[] = "pleh ? ";
 
 // One attempt: a fresh token list and scanner handle; the list survives only an accepted parse.
-int attempt(const char* text, int (*parse)(void*)) {
-    startScanInput(text);
+int attempt(ScanSession& session, const char* text, int (*parse)(void*)) {
+    session.startInput(text);
     void* scanner = nullptr;
     int r = 1;
-    if (createScanner(&scanner) == 0) {
+    if (createScanner(&session, &scanner) == 0) {
         r = parse(scanner);
     }
-    if (r != 0 && currentTokenList()) {
-        deleteTokenList(currentTokenList());
-        setCurrentTokenList(nullptr);
+    if (r != 0) {
+        session.dropTokenList();
     }
     destroyScanner(scanner);
     return r;
@@ -36,15 +35,13 @@ int attempt(const char* text, int (*parse)(void*)) {
 
 } // namespace
 
-ArrayList<Token*>* parseCommandLine(const char* text, CmdObject* command) {
+ArrayList<Token*>* parseCommandLine(ScanSession& session, const char* text, CmdObject* command) {
     setObclCommandObject(command);
-    if (attempt(text, parseLegacySyntax) != 0) {
+    if (attempt(session, text, parseLegacySyntax) != 0) {
         objectSyntaxMode = 1;
-        attempt(text, parseObjectSyntax);
+        attempt(session, text, parseObjectSyntax);
     }
-    ArrayList<Token*>* list = currentTokenList();
-    setCurrentTokenList(nullptr);
-    return list;
+    return session.takeTokenList();
 }
 
 Tokenizer::~Tokenizer() {
@@ -53,12 +50,12 @@ Tokenizer::~Tokenizer() {
 
 ArrayList<Token*>* Tokenizer::tokenize(const std::string& line, CmdObject* command) {
     deleteTokenList(tokens);
-    // An echo nobody released belongs to an earlier line.
-    releaseScannerEcho(nullptr);
-    tokens = parseCommandLine(line.c_str(), command);
+    // A new line scans from a new session; the help fallback goes on in the refused line's.
+    session.reset();
+    tokens = parseCommandLine(session, line.c_str(), command);
     if (!tokens) {
         fellBack = 1;
-        tokens = parseCommandLine(HELP_LINE, command);
+        tokens = parseCommandLine(session, HELP_LINE, command);
     }
     return tokens;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cmdline/Scanner.h"
 #include "core/List.h"
 #include "core/Types.h"
 
@@ -22,14 +23,19 @@ public:
     ArrayList<Token*>* tokenize(const std::string& line, CmdObject* command);
     u32 fellBackToHelp() const { return fellBack; }
     ArrayList<Token*>* getTokenList() const { return tokens; }
+    // Prints what the scanner and the grammars held back while the line was parsed (the echo of
+    // unmatched bytes, the syntax error) to stream, once the line's output stream is known.
+    void releaseHeldText(FILE* stream) { session.releaseHeld(stream); }
 
 private:
     u32 fellBack;
     ArrayList<Token*>* tokens;
+    ScanSession session;
 };
 
-// The legacy attempt, then the object attempt; the token list of the accepting grammar, or null.
-ArrayList<Token*>* parseCommandLine(const char* text, CmdObject* command);
+// The legacy attempt, then the object attempt, in the line's session; the token list of the accepting
+// grammar, or null.
+ArrayList<Token*>* parseCommandLine(ScanSession& session, const char* text, CmdObject* command);
 
 // 0 accepted, 1 refused, 2 stack exhausted, -1 no command word or an unknown first word.
 int parseLegacySyntax(void* scanner);

@@ -6,7 +6,6 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Parser.h"
 #include "cmdline/ParserFactory.h"
-#include "cmdline/Scanner.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "cmdline/Tokenizer.h"
@@ -44,9 +43,9 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
         return -1;
     }
     ArrayList<Token*>* tokens = tokenizer->tokenize(line, command);
-    // The parsed line decides the output mode; the scanner's held echo follows it.
+    // The parsed line decides the output mode; what the parse held back follows it.
     setOutputMode(command->isObjectSyntax() ? command->getOutputMode() : u32(OUTPUT_MODE_TEXT));
-    releaseScannerEcho(strayTextStream());
+    tokenizer->releaseHeldText(strayTextStream());
     if (!tokens) {
         delete tokenizer;
         return -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/OwnFile.h"
+#include "core/StrayText.h"
 
 KrPrint* KrPrint::getInstance() {
     static OsKrPrint instance;
@@ -12,8 +13,10 @@ KrPrint* KrPrint::getInstance() {
 
 void OsKrPrint::print(const std::string& text) {
     if (mode & MODE_CONSOLE) {
+        // While standard output carries a JSON document the console texts stand beside it.
+        FILE* console = strayTextStream();
         if (pageLines == 0) {
-            printf("%s", text.c_str());
+            fputs(text.c_str(), console);
         } else {
             size_t start = 0;
             while (start < text.size()) {
@@ -22,10 +25,10 @@ void OsKrPrint::print(const std::string& text) {
                 if (end != std::string::npos) {
                     ++lineCount;
                 }
-                printf("%s", text.substr(start, length).c_str());
+                fputs(text.substr(start, length).c_str(), console);
                 start += length;
                 if (lineCount == pageLines) {
-                    puts("Press <ENTER> to continue....");
+                    fputs("Press <ENTER> to continue....\n", console);
                     char key;
                     if (scanf("%c", &key) == EOF) {
                         clearerr(stdin);

@@ -53,24 +53,43 @@ const std::string& KrMessage::getText() {
 
 namespace {
 
-// Prints the message's text with the arguments on the console printer, or on the stray-text stream; an
-// id without a row prints nothing.
-void printFormatted(bool stray, u32 id, va_list args) {
+// The message's text with the arguments, cut to the print buffer; false for an id without a row.
+bool formatted(u32 id, va_list args, std::string* text) {
     KrMessage message(id);
     std::string format = message.getText();
     if (format.empty()) {
-        return;
+        return false;
     }
     char buffer[kPrintBufferSize];
     formatInto(buffer, sizeof(buffer), format.c_str(), args);
+    *text = buffer;
+    return true;
+}
+
+// Prints the message's text with the arguments on the console printer, or on the stray-text stream; an
+// id without a row prints nothing.
+void printFormatted(bool stray, u32 id, va_list args) {
+    std::string text;
+    if (!formatted(id, args, &text)) {
+        return;
+    }
     if (stray) {
-        std::fputs(buffer, strayTextStream());
+        std::fputs(text.c_str(), strayTextStream());
     } else {
-        KrPrint::getInstance()->print(buffer);
+        KrPrint::getInstance()->print(text);
     }
 }
 
 } // namespace
+
+std::string formatMessage(u32 id, ...) {
+    std::string text;
+    va_list args;
+    va_start(args, id);
+    formatted(id, args, &text);
+    va_end(args);
+    return text;
+}
 
 void printMessage(u32 id, ...) {
     va_list args;

@@ -34,6 +34,8 @@ const char* findMessageFormat(u32 id);
 // Number of rows in the message table (the closing 0xFFFFFFFF row included).
 u32 messageTableSize();
 
+// The text printMessage would print; empty for an id without a row.
+std::string formatMessage(u32 id, ...);
 // Prints a numbered message through the console printer; an id without a row prints nothing.
 void printMessage(u32 id, ...);
 // The same on the stray-text stream (standard error while standard output carries JSON).

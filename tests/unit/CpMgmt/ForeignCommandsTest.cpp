@@ -57,6 +57,8 @@ protected:
 };
 
 TEST_F(ForeignCommandsTest, LegacyRefusalsAndFailures) {
+    // A legacy line prints text, whatever the object-syntax fixture chose.
+    setOutputMode(OUTPUT_MODE_TEXT);
     struct Case {
         const char* what;
         u16 action;

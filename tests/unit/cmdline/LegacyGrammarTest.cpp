@@ -245,7 +245,8 @@ TEST(LegacyGrammar, FixedStackRefusesDeepLines) {
 TEST(ParseDriver, LegacyLineKeepsItsTokenList) {
     cmdtest::resetMode(false);
     CmdObject command;
-    ArrayList<Token*>* list = parseCommandLine("-AdpAllInfo -aALL ", &command);
+    ScanSession session;
+    ArrayList<Token*>* list = parseCommandLine(session, "-AdpAllInfo -aALL ", &command);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(0, objectSyntaxMode);
     ASSERT_EQ(2u, list->size());

@@ -10,7 +10,8 @@ namespace {
 struct DriverRun {
     bool listed;
     u32 fellBack;
-    std::string printed;
+    std::string printed; // during the parse
+    std::string held;    // released after it
 };
 
 DriverRun tokenize(const std::string& line, CmdObject& command) {
@@ -19,7 +20,11 @@ DriverRun tokenize(const std::string& line, CmdObject& command) {
     testing::internal::CaptureStdout();
     ArrayList<Token*>* list = tokenizer.tokenize(line, &command);
     std::fflush(stdout);
-    return {list != nullptr, tokenizer.fellBackToHelp(), testing::internal::GetCapturedStdout()};
+    std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    tokenizer.releaseHeldText(stdout);
+    std::fflush(stdout);
+    return {list != nullptr, tokenizer.fellBackToHelp(), printed, testing::internal::GetCapturedStdout()};
 }
 
 TEST(ObclDriver, ObjectLineIsAcceptedAfterTheLegacyRefusal) {
@@ -38,7 +43,9 @@ TEST(ObclDriver, RefusedObjectLinePrintsThenFallsBackToHelp) {
     DriverRun r = tokenize("/ c0 show J page ", command);
     EXPECT_TRUE(r.listed);
     EXPECT_EQ(1u, r.fellBack);
-    EXPECT_EQ("\nsyntax error, unexpected TOKEN_PAGE, expecting $end\n\n", r.printed);
+    // The message waits until the line's output stream is known.
+    EXPECT_EQ("", r.printed);
+    EXPECT_EQ("\nsyntax error, unexpected TOKEN_PAGE, expecting $end\n\n", r.held);
     // The help line records after what the refused line left.
     EXPECT_EQ("474=0|617=617|614=616", describe(command));
     EXPECT_EQ(135, command.getCommandId());
@@ -61,7 +68,7 @@ TEST(ObclDriver, LoneHelpWordIsTheObjectHelp) {
     DriverRun r = tokenize("h ", command);
     EXPECT_TRUE(r.listed);
     EXPECT_EQ(0u, r.fellBack);
-    EXPECT_EQ("", r.printed);
+    EXPECT_EQ("", r.printed + r.held);
     EXPECT_EQ(135, command.getCommandId());
     EXPECT_EQ("614=616", describe(command));
 }

@@ -42,7 +42,7 @@ inline std::vector<std::string> entries(CmdObject& command) {
 
 struct ParseResult {
     int status;          // parseObjectSyntax: 0, 1 or 2
-    std::string printed; // what the parse wrote to the console
+    std::string printed; // what the parse wrote to the console, the held syntax error included
 };
 
 // Starts every parse from the process-wide state of a fresh run.
@@ -56,17 +56,17 @@ inline void resetParseState() {
 inline ParseResult parseObject(const std::string& line, CmdObject& command) {
     resetParseState();
     objectSyntaxMode = 1;
-    startScanInput(line.c_str());
+    ScanSession session;
+    session.startInput(line.c_str());
     void* scanner = nullptr;
-    createScanner(&scanner);
+    createScanner(&session, &scanner);
     setObclCommandObject(&command);
     testing::internal::CaptureStdout();
     int status = parseObjectSyntax(scanner);
+    session.releaseHeld(stdout);
     std::fflush(stdout);
     std::string printed = testing::internal::GetCapturedStdout();
     destroyScanner(scanner);
-    deleteTokenList(currentTokenList());
-    setCurrentTokenList(nullptr);
     return {status, printed};
 }
 

@@ -22,7 +22,7 @@ struct ListedToken {
     bool isInt;
 };
 
-// Fresh process-wide scanner state in the given mode.
+// The process-wide scanner state of a fresh run, in the given mode.
 inline void resetMode(bool objectMode) {
     resetScannerState();
     objectSyntaxMode = objectMode ? 1 : 0;
@@ -38,14 +38,18 @@ inline std::vector<ListedToken> listed(ArrayList<Token*>* list) {
     return out;
 }
 
-// Scans the whole text: the codes and texts the grammar would see, and the token list.
+// Scans the whole text in the session (a new one by default): the codes and texts the grammar would
+// see, and the token list.
 inline std::vector<Scanned> scanAll(const std::string& text, bool objectMode,
-                                    std::vector<ListedToken>* tokens = nullptr, bool fresh = true) {
-    if (fresh)
+                                    std::vector<ListedToken>* tokens = nullptr, ScanSession* session = nullptr) {
+    ScanSession fresh;
+    if (!session) {
         resetMode(objectMode);
-    startScanInput(text.c_str());
+        session = &fresh;
+    }
+    session->startInput(text.c_str());
     void* scanner = nullptr;
-    createScanner(&scanner);
+    createScanner(session, &scanner);
     std::vector<Scanned> out;
     for (int guard = 0; guard < 1000000; ++guard) {
         char* value = nullptr;
@@ -56,9 +60,8 @@ inline std::vector<Scanned> scanAll(const std::string& text, bool objectMode,
     }
     destroyScanner(scanner);
     if (tokens)
-        *tokens = listed(currentTokenList());
-    deleteTokenList(currentTokenList());
-    setCurrentTokenList(nullptr);
+        *tokens = listed(session->tokenList());
+    session->dropTokenList();
     return out;
 }
 
@@ -72,13 +75,12 @@ inline void deleteEntries(CmdObject& command) {
 // The legacy grammar's answer for the text, from a fresh state.
 inline int legacyParse(const std::string& text) {
     resetMode(false);
-    startScanInput(text.c_str());
+    ScanSession session;
+    session.startInput(text.c_str());
     void* scanner = nullptr;
-    createScanner(&scanner);
+    createScanner(&session, &scanner);
     int r = parseLegacySyntax(scanner);
     destroyScanner(scanner);
-    deleteTokenList(currentTokenList());
-    setCurrentTokenList(nullptr);
     return r;
 }
 

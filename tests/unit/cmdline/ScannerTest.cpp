@@ -117,33 +117,82 @@ TEST(ScannerDump, LegacyFirstSlashIsUnknown) {
     cmdtest::resetMode(false);
 }
 
-// The lookup context and the value flags carry over from one attempt to the next.
+// The lookup context and the value flags carry over from one attempt of a line to the next.
 TEST(ScannerDump, StateSurvivesAttempts) {
-    scanAll("-AdpAllInfo ", false);
-    std::vector<Scanned> codes = scanAll("-AdpAllInfo -aALL ", false, nullptr, false);
+    cmdtest::resetMode(false);
+    ScanSession line;
+    scanAll("-AdpAllInfo ", false, nullptr, &line);
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo -aALL ", false, nullptr, &line);
     EXPECT_EQ("473'AdpAllInfo' 329'aALL' 0'' ", show(codes));
     objectSyntaxMode = 1;
-    codes = scanAll("pleh ? ", true, nullptr, false);
+    codes = scanAll("pleh ? ", true, nullptr, &line);
     EXPECT_EQ("617'pleh' 254'?' 0'' ", show(codes));
 
-    scanAll("-LDSetProp ", false); // leaves the keyword check pending
-    codes = scanAll("-CfgSave -f -h -a0 ", false, nullptr, false);
+    cmdtest::resetMode(false);
+    ScanSession other;
+    scanAll("-LDSetProp ", false, nullptr, &other); // leaves the keyword check pending
+    codes = scanAll("-CfgSave -f -h -a0 ", false, nullptr, &other);
     EXPECT_EQ(TOKEN_HELP_SHT, codes[2].code);
     codes = scanAll("-CfgSave -f -h -a0 ", false);
     EXPECT_EQ(TOKEN_ALPHANUM_CONSTANT, codes[2].code);
     cmdtest::resetMode(false);
 }
 
-TEST(ScannerDump, PipeIsEchoedAndIgnored) {
+// Nothing of a line survives into the next one: a new session starts at the first word, with no
+// flag set, no echo held and the echo of unmatched bytes on.
+TEST(ScannerDump, NewLineStartsFresh) {
+    cmdtest::resetMode(false);
+    ScanSession session;
+    scanAll("-LDSetProp -SecurityKey |x ", false, nullptr, &session);
+    session.reset();
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo |-aALL ", false, nullptr, &session);
+    EXPECT_EQ("2'AdpAllInfo' 329'aALL' 0'' ", show(codes));
     testing::internal::CaptureStdout();
-    std::vector<Scanned> codes = scanAll("-AdpAllInfo |-aALL ", false);
+    session.releaseHeld(stdout);
+    EXPECT_EQ("|", testing::internal::GetCapturedStdout());
+    cmdtest::resetMode(false);
+}
+
+TEST(ScannerDump, PipeIsEchoedAndIgnored) {
+    cmdtest::resetMode(false);
+    ScanSession session;
+    testing::internal::CaptureStdout();
+    std::vector<Scanned> codes = scanAll("-AdpAllInfo |-aALL ", false, nullptr, &session);
     // The echo waits until the line's output stream is known.
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
     testing::internal::CaptureStdout();
-    releaseScannerEcho(stdout);
-    releaseScannerEcho(stdout);
+    session.releaseHeld(stdout);
+    session.releaseHeld(stdout);
     EXPECT_EQ("|", testing::internal::GetCapturedStdout());
     EXPECT_EQ("2'AdpAllInfo' 329'aALL' 0'' ", show(codes));
+    cmdtest::resetMode(false);
+}
+
+// A key written "key=" with a blank after the sign has no value: the next word is scanned as a word
+// of its own (a quoted text there is no free text), so the grammar refuses the line.
+TEST(ScannerDump, AssignmentBeforeABlankHasNoValue) {
+    struct Case {
+        const char* line;
+        const char* codes;
+    } cases[] = {
+        {"/ c 0/ v 0 set name= J ", "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 493'J' 0'' "},
+        {"/ c 0/ v 0 set name=J ", "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 319'J' 0'' "},
+        {"/ c 0/ v 0 set name= ", "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 0'' "},
+        {"/ c 0/ v 0 set name= \"a b\" ",
+         "651'/' 474'c' 330'0' 651'/' 545'v' 330'0' 142'set' 344'name' 472'=' 473'a b' 0'' "},
+        {"/ c 0 set securitykey= J ", "651'/' 474'c' 330'0' 142'set' 375'securitykey' 472'=' 493'J' 0'' "},
+        {"/ c 0 set securitykey= Abc#1234 ",
+         "651'/' 474'c' 330'0' 142'set' 375'securitykey' 472'=' 473'Abc' 473'#' 330'1234' 0'' "},
+        {"/ c 0 set passphrase= Abc ", "651'/' 474'c' 330'0' 142'set' 374'passphrase' 472'=' 473'Abc' 0'' "},
+        {"/ c 0 download src= /x ", "651'/' 474'c' 330'0' 148'download' 660'src' 472'=' 651'/' 473'x' 0'' "},
+        {"/ c 0 download src=/x ", "651'/' 474'c' 330'0' 148'download' 660'src' 472'=' 319'/x' 0'' "},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        std::vector<Scanned> codes = scanAll(c.line, true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.codes, show(codes)) << c.line;
+    }
     cmdtest::resetMode(false);
 }
 
@@ -191,17 +240,23 @@ TEST(ScannerDump, KeyLineEchoesNothing) {
         {"-AdpAllInfo | -a0 ", false, "|"},
         {"-AdpAllInfo \xe9 -a0 ", false, "\xe9"},
     };
+    // One session, reset for each line as the tokenizer does.
+    ScanSession session;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        scanAll(c.line, c.objectMode);
+        cmdtest::resetMode(c.objectMode);
+        session.reset();
+        scanAll(c.line, c.objectMode, nullptr, &session);
         testing::internal::CaptureStdout();
-        releaseScannerEcho(stdout);
+        session.releaseHeld(stdout);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.echoed);
     }
     // The next line echoes again.
-    scanAll("-AdpAllInfo | -a0 ", false);
+    cmdtest::resetMode(false);
+    session.reset();
+    scanAll("-AdpAllInfo | -a0 ", false, nullptr, &session);
     testing::internal::CaptureStdout();
-    releaseScannerEcho(stdout);
+    session.releaseHeld(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "|");
     cmdtest::resetMode(false);
 }

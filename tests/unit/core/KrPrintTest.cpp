@@ -5,6 +5,7 @@
 
 #include "core/CoreTestUtil.h"
 #include "core/KrPrint.h"
+#include "core/json/Output.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
         printer->setPageLines(0);
         printer->setLineCount(0);
         printer->setFileName("QuelSAS.log");
+        setOutputMode(OUTPUT_MODE_TEXT);
     }
     void keys(const std::string& text) {
         { std::ofstream("keys.txt", std::ios::binary) << text; }
@@ -80,4 +82,20 @@ TEST_F(KrPrintTest, UnwritableCopyFileIsSkipped) {
     printer->setMode(3);
     printer->setFileName("missing-dir/QuelSAS.log");
     EXPECT_EQ(printed("still shown\n"), "still shown\n");
+}
+
+// While standard output carries a JSON document the console goes to standard error; the copy file
+// takes the text in both modes.
+TEST_F(KrPrintTest, ConsoleStandsBesideAJsonDocument) {
+    KrPrint* printer = KrPrint::getInstance();
+    printer->setMode(3);
+    setOutputMode(OUTPUT_MODE_JSON);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(printed("beside\n"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "beside\n");
+    setOutputMode(OUTPUT_MODE_TEXT);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(printed("text\n"), "text\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(readFile("QuelSAS.log"), "beside\ntext\n");
 }
