@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/FileIO.h"
+#include "core/StrayText.h"
 
 KrPrint* KrPrint::getInstance() {
     static OsKrPrint instance;
@@ -11,6 +12,7 @@ KrPrint* KrPrint::getInstance() {
 
 void OsKrPrint::print(const std::string& text) {
     if (mode & MODE_CONSOLE) {
+        closeStrayLine(text.c_str());
         if (pageLines == 0) {
             printf("%s", text.c_str());
         } else {

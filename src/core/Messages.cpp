@@ -64,7 +64,7 @@ void printFormatted(bool stray, u32 id, va_list args) {
     char buffer[kPrintBufferSize];
     formatInto(buffer, sizeof(buffer), format.c_str(), args);
     if (stray) {
-        std::fputs(buffer, strayTextStream());
+        printStrayText("%s", buffer);
     } else {
         KrPrint::getInstance()->print(buffer);
     }

@@ -7,3 +7,9 @@
 // that document stays whole; then they go to standard error.
 FILE* strayTextStream();
 void printStrayText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A stray note without a line end of its own ("Invalid controller"): the next text on its stream begins
+// on a new line unless it begins with one.
+void printStrayLineStart(const char* text);
+// Called by the standard-output printers before a text: ends the line a stray note left open, unless
+// the text begins with a line end.
+void closeStrayLine(const char* next);
