@@ -7,7 +7,7 @@
 
 class LdDelParsedObject : public LdParsedObject {
 public:
-    LdDelParsedObject(u16 commandId, List<unsigned char>* ldList, u8 all, u8 force, u8 adapter)
+    LdDelParsedObject(u16 commandId, SelectionList* ldList, u8 all, u8 force, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), all(all), force(force) {}
     ~LdDelParsedObject() override {}
 
