@@ -14,7 +14,7 @@ public:
     ParsedObject* clone() override {
         return new LdDelParsedObject(getCommandId(), getLdList(), all, force, getAdapter());
     }
-    // 1 when the first listed drive is 64 (-LALL).
+    // 1 when -LALL came first.
     u8 isAll() const { return all; }
     u8 getForce() const { return force; }
 
