@@ -27,8 +27,8 @@ public:
     virtual bool isDone() { return true; }
     virtual ~CommandProcessor() {}
 
-    // Turns an enclosure given as "?" (0xCCCC) into the controller's one enclosure. 0, or the answer of
-    // the single-enclosure query (1 several enclosures, 2 a drive outside any enclosure), or -1.
+    // Turns an enclosure given as "?" (kEnclosureAsked) into the controller's one enclosure. 0, or the
+    // answer of the single-enclosure query (1 several enclosures, 2 a drive outside any enclosure), or -1.
     static int resolveEnclosureId(CpController* unit, u16* enclosureId);
 
 private:

@@ -22,7 +22,7 @@ namespace {
 // The application's own compatibility versions.
 const u16 kAppCompatibilityVersion = 0;
 
-void writeFailureBlock(u8 controller, const std::string& text) {
+void writeFailureBlock(int controller, const std::string& text) {
     size_t first = text.find_first_not_of("\n ");
     size_t last = text.find_last_not_of("\n ");
     std::string description =
@@ -138,7 +138,8 @@ int CpController::execute() {
         processor = factory->createCp(this, parsedObject);
         if (!processor) {
             if (reportsFailureAsBlock()) {
-                writeFailureBlock(getController() && parsedObject ? parsedObject->getAdapter() : ADAPTER_ALL,
+                writeFailureBlock(getController() && parsedObject ? int(parsedObject->getAdapter())
+                                                                  : KarvoManager::kNoController,
                                   "Un-supported command");
             } else {
                 printMessage(MSG_TEXT, "Un-supported command\n");

@@ -322,7 +322,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
                     stop = true;
                 } else {
                     KarvoManager::getInstance()->reportControllerStatus(true, "No Controller found",
-                                                                        ADAPTER_ALL);
+                                                                        KarvoManager::kNoController);
                     result = failedListStatus(result);
                 }
                 continue;

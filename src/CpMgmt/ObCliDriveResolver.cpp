@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kAll = TOKEN_OBJ_ALL;
 const int kNotFound = -1;
 
 int compareDrives(const void* a, const void* b) {
@@ -80,7 +79,7 @@ int compareDrivesByEnclosureSlot(PhysicalDevice** a, PhysicalDevice** b) {
     return int(sa) - int(sb);
 }
 
-int ObCliRootCp::resolveDrives(CpController* unit, CmdObject* command, List<PhysicalDevice*>* drives) {
+int ObCliRootCp::resolveDrives(CpController*, CmdObject* command, List<PhysicalDevice*>* drives) {
     List<PhysicalDevice*>* sorted = nullptr;
     if (!raidManager || raidManager->getPdList(&sorted) != 0 || !sorted || sorted->size() == 0 || !drives ||
         !command) {
@@ -89,16 +88,16 @@ int ObCliRootCp::resolveDrives(CpController* unit, CmdObject* command, List<Phys
     }
     sorted->sort(compareDrives);
     ObjectListView view(command->getObjectList());
-    if (getObjectNumber(view.findOfType(TOKEN_OBJ_ENCLOSURE, 0)) == kNoEnclosure) {
+    if (isNoEnclosure(view.findOfType(TOKEN_OBJ_ENCLOSURE, 0))) {
         return resolveDrivesWithoutEnclosure(view, sorted, drives);
     }
-    return resolveDrivesInEnclosures(unit, view, sorted, drives);
+    return resolveDrivesInEnclosures(view, sorted, drives);
 }
 
 int ObCliRootCp::resolveDrivesWithoutEnclosure(ObjectListView& view, List<PhysicalDevice*>* sorted,
                                                List<PhysicalDevice*>* drives) {
     u32 slots = view.countObjects(TOKEN_OBJ_SLOT);
-    bool allSlots = getObjectNumber(view.findOfType(TOKEN_OBJ_SLOT, 0)) == kAll;
+    bool allSlots = isAllObjects(view.findOfType(TOKEN_OBJ_SLOT, 0));
     for (u32 k = 0; k < (allSlots ? 1 : slots); ++k) {
         int slot = getObjectNumber(view.findOfType(TOKEN_OBJ_SLOT, k));
         bool matched = false;
@@ -119,12 +118,12 @@ int ObCliRootCp::resolveDrivesWithoutEnclosure(ObjectListView& view, List<Physic
     return 0;
 }
 
-int ObCliRootCp::resolveDrivesInEnclosures(CpController* unit, ObjectListView& view,
-                                           List<PhysicalDevice*>* sorted, List<PhysicalDevice*>* drives) {
+int ObCliRootCp::resolveDrivesInEnclosures(ObjectListView& view, List<PhysicalDevice*>* sorted,
+                                           List<PhysicalDevice*>* drives) {
     u32 enclosures = view.countObjects(TOKEN_OBJ_ENCLOSURE);
     u32 slots = view.countObjects(TOKEN_OBJ_SLOT);
-    bool allSlots = getObjectNumber(view.findOfType(TOKEN_OBJ_SLOT, 0)) == kAll;
-    bool allEnclosures = getObjectNumber(view.findOfType(TOKEN_OBJ_ENCLOSURE, 0)) == kAll;
+    bool allSlots = isAllObjects(view.findOfType(TOKEN_OBJ_SLOT, 0));
+    bool allEnclosures = isAllObjects(view.findOfType(TOKEN_OBJ_ENCLOSURE, 0));
 
     ArrayList<int> ids(4);
     for (u32 k = 0; k < enclosures; ++k) {
@@ -150,11 +149,6 @@ int ObCliRootCp::resolveDrivesInEnclosures(CpController* unit, ObjectListView& v
     u32 appended = 0;
     for (u32 k = 0; k < ids.size(); ++k) {
         int id = ids.get(k);
-        if (id == kEnclosureAsked) {
-            u16 resolved = kEnclosureAsked;
-            resolveEnclosureId(unit, &resolved);
-            id = resolved;
-        }
         bool found = listed->contains(id);
         char error[256];
         snprintf(error, sizeof error, "Enclosure %d not found", id);

@@ -10,6 +10,7 @@
 
 class Adapter;
 class CmdObject;
+class KeyValue;
 class ObjectListView;
 class PhysicalDevice;
 class RaidManager;
@@ -37,16 +38,17 @@ public:
     // Status rows (ObCliStatusRows.cpp). "Failure" for a non-zero status, else "Success".
     static const char* statusWord(u32 status);
     void addDriveStatusRow(const char* drive, const char* errorText, u32 errorCode);
-    void fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode, const std::string& errorText,
+    // The virtual drive as the command named it.
+    void fillVdStatusRow(int vd, const std::string& operation, u32 errorCode, const std::string& errorText,
                          json::Object& row);
     // Result rows: "Status" "Success" / "Failed", "ErrCd", "ErrMsg" ("-" on success) after the object's
     // numbers.
-    static void fillVdRow(u8 vd, u32 status, const std::string& message, json::Object& row);
+    static void fillVdRow(u32 vd, u32 status, const std::string& message, json::Object& row);
     static void fillCtrlStatusRow(u8 controller, u32 status, const std::string& message, json::Object& row);
     // The enclosure as the command named it.
     static void fillEnclStatusRow(u8 controller, u32 enclosure, u32 status, const std::string& message,
                                   json::Object& row);
-    static void fillCtrlVdStatusRow(u8 controller, u8 vd, u32 status, const std::string& message,
+    static void fillCtrlVdStatusRow(u8 controller, u32 vd, u32 status, const std::string& message,
                                     json::Object& row);
     // "Ctrl", "Method", "Result" the text; failed: "Result" "-", "ErrMsg" the text, "ErrCd".
     static void fillMethodRow(u8 controller, u32 status, const std::string& method, const std::string& text,
@@ -97,6 +99,9 @@ public:
     bool isVdSelected(VirtualDisk* vd, ObjectListView* objects);
     bool allSelectedVdsExist(ObjectListView* objects);
     bool allSelectedDrivesExist(ObjectListView* objects);
+    // The drive address a drive-list pair names (its slot entry and enclosure entry): false when the
+    // numbers fit no drive (a slot of 0 to 255; an enclosure typed 0 to 65534, or the absent one).
+    static bool driveAddressOf(KeyValue* slot, KeyValue* enclosure, u16* enclosureId, u8* slotNumber);
 
     // Class-wide command state.
     static u8 controllerNumber;
@@ -191,7 +196,7 @@ private:
     void setControllerInfo(CpController* unit);
     int resolveDrivesWithoutEnclosure(ObjectListView& view, List<PhysicalDevice*>* sorted,
                                       List<PhysicalDevice*>* drives);
-    int resolveDrivesInEnclosures(CpController* unit, ObjectListView& view, List<PhysicalDevice*>* sorted,
+    int resolveDrivesInEnclosures(ObjectListView& view, List<PhysicalDevice*>* sorted,
                                   List<PhysicalDevice*>* drives);
 };
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-const int kAll = TOKEN_OBJ_ALL;
+bool entryIsAll(ObjectListView* objects, u32 key) {
+    return isAllObjects(objects ? objects->findOfType(key, 0) : nullptr);
+}
 
 int entryNumber(ObjectListView* objects, u32 key, u32 n) {
     return getObjectNumber(objects ? objects->findOfType(key, n) : nullptr);
@@ -42,8 +44,26 @@ DiskGroup* groupAt(List<DiskGroup*>* groups, int index) {
 
 } // namespace
 
+bool ObCliRootCp::driveAddressOf(KeyValue* slot, KeyValue* enclosure, u16* enclosureId, u8* slotNumber) {
+    const int number = getObjectNumber(slot);
+    const int id = getObjectNumber(enclosure);
+    // A number that does not fit its field addresses no drive; 65535 typed is no enclosure of its own.
+    if (!slot || isAllObjects(slot) || number < 0 || number > 0xFF) {
+        return false;
+    }
+    if (isNoEnclosure(enclosure)) {
+        *enclosureId = kNoEnclosure;
+    } else if (enclosure && !isAllObjects(enclosure) && id >= 0 && id < kNoEnclosure) {
+        *enclosureId = static_cast<u16>(id);
+    } else {
+        return false;
+    }
+    *slotNumber = static_cast<u8>(number);
+    return true;
+}
+
 bool ObCliRootCp::isDriveInSelectedDgs(PhysicalDevice* drive, ObjectListView* objects) {
-    bool all = entryNumber(objects, TOKEN_OBJ_DG, 0) == kAll;
+    bool all = entryIsAll(objects, TOKEN_OBJ_DG);
     u16 deviceId = 0;
     List<DiskGroup*>* groups = nullptr;
     if (!raidManager || !deviceIdOf(drive, &deviceId) || raidManager->getDiskGroupList(&groups) != 0 ||
@@ -88,7 +108,7 @@ bool ObCliRootCp::isDgSelected(int driveGroup, ObjectListView* objects) {
 }
 
 bool ObCliRootCp::isVdInSelectedDgs(VirtualDisk* vd, ObjectListView* objects) {
-    if (entryNumber(objects, TOKEN_OBJ_DG, 0) == kAll) {
+    if (entryIsAll(objects, TOKEN_OBJ_DG)) {
         return true;
     }
     List<DiskGroup*>* groups = nullptr;
@@ -133,7 +153,7 @@ bool ObCliRootCp::isVdSelected(VirtualDisk* vd, ObjectListView* objects) {
 
 bool ObCliRootCp::allSelectedVdsExist(ObjectListView* objects) {
     u32 count = entryCount(objects, TOKEN_OBJ_VD);
-    if (count == 0 || entryNumber(objects, TOKEN_OBJ_VD, 0) == kAll) {
+    if (count == 0 || entryIsAll(objects, TOKEN_OBJ_VD)) {
         return true;
     }
     List<VirtualDisk*>* vds = nullptr;
@@ -159,25 +179,17 @@ bool ObCliRootCp::allSelectedDrivesExist(ObjectListView* objects) {
         pds = nullptr;
     }
     u32 count = entryCount(objects, TOKEN_OBJ_PD);
-    if (count == 0 || entryNumber(objects, TOKEN_OBJ_PD, 0) == kAll) {
+    if (count == 0 || entryIsAll(objects, TOKEN_OBJ_PD)) {
         return true;
     }
     for (u32 i = 0; i < count; ++i) {
-        int slot = entryNumber(objects, TOKEN_OBJ_PD, i);
-        int enclosure = entryNumber(objects, TOKEN_OBJ_ENCLOSURE, i);
-        if (enclosure == kEnclosureAsked) {
-            u16 resolved = kEnclosureAsked;
-            if (resolveEnclosureId(cpController, &resolved) != 0) {
-                // The resolver has printed why.
-                return true;
-            }
-            enclosure = resolved;
-        }
-        // A number that does not fit its field addresses no drive.
-        if (slot < 0 || slot > 0xFF || enclosure < 0 || enclosure > 0xFFFF || !raidManager) {
+        u16 enclosure = 0;
+        u8 slot = 0;
+        if (!raidManager || !driveAddressOf(objects->findOfType(TOKEN_OBJ_PD, i),
+                                            objects->findOfType(TOKEN_OBJ_ENCLOSURE, i), &enclosure, &slot)) {
             return false;
         }
-        EnclSlotId address{static_cast<u16>(enclosure), static_cast<u8>(slot)};
+        EnclSlotId address{enclosure, slot};
         PhysicalDevice* pd = raidManager->getPdBySlot(&address);
         u16 deviceId = 0;
         bool exists = false;

@@ -41,14 +41,14 @@ void ObCliRootCp::addDriveStatusRow(const char* drive, const char* errorText, u3
     }
 }
 
-void ObCliRootCp::fillVdStatusRow(u8 vd, const std::string& operation, u32 errorCode,
+void ObCliRootCp::fillVdStatusRow(int vd, const std::string& operation, u32 errorCode,
                                   const std::string& errorText, json::Object& row) {
     row["VD"] = json::Integer(vd);
     row["Operation"] = operation.empty() ? std::string("-") : operation;
     fillResultColumns(errorCode, errorText, row);
 }
 
-void ObCliRootCp::fillVdRow(u8 vd, u32 status, const std::string& message, json::Object& row) {
+void ObCliRootCp::fillVdRow(u32 vd, u32 status, const std::string& message, json::Object& row) {
     row["VD"] = json::UnknownElement(unsigned(vd));
     fillResultColumns(status, message, row);
 }
@@ -66,7 +66,7 @@ void ObCliRootCp::fillEnclStatusRow(u8 controller, u32 enclosure, u32 status, co
     fillResultColumns(status, message, row);
 }
 
-void ObCliRootCp::fillCtrlVdStatusRow(u8 controller, u8 vd, u32 status, const std::string& message,
+void ObCliRootCp::fillCtrlVdStatusRow(u8 controller, u32 vd, u32 status, const std::string& message,
                                       json::Object& row) {
     row["Ctrl"] = json::UnknownElement(unsigned(controller));
     row["VD"] = json::UnknownElement(unsigned(vd));

@@ -23,9 +23,14 @@ const char* const kRangeMessages[] = {"Invalid object range or count", "Invalid 
 CmdObject* g_command = nullptr;
 LinkedList<KeyValue*>* g_list = nullptr;
 void* g_scanner = nullptr;
-// Drive lists: the enclosure a slot without one takes, and the drives since the list began.
-int g_currentEnclosure = kNoEnclosure;
+// Drive lists: the enclosure a slot without one takes (none until a drive names one), and the drives
+// since the list began.
+std::string g_currentEnclosure;
+bool g_currentIsNone = true;
 u32 g_driveCount = 0;
+// The one text of an absent enclosure in a drive list; known by its address, so that a typed 65535
+// stays a number.
+char g_noEnclosureText[] = "65535";
 // Texts made for nonterminal values; they live until the next line starts.
 std::vector<std::unique_ptr<char[]>> g_values;
 
@@ -80,7 +85,8 @@ void setCommandObject(CmdObject* object) {
 }
 
 void resetState() {
-    g_currentEnclosure = kNoEnclosure;
+    g_currentEnclosure.clear();
+    g_currentIsNone = true;
     g_driveCount = 0;
     g_values.clear();
 }
@@ -138,11 +144,19 @@ void setPageLengthText(const char* number) {
     setPageLength(static_cast<u32>(std::strtol(number, nullptr, 10)));
 }
 
-void add(u16 key, const char* text) {
-    KeyValue* entry = g_list ? new (std::nothrow) KeyValue(key, text ? text : "") : nullptr;
+namespace {
+
+void addMarked(u16 key, const char* text, ObjectMark mark) {
+    KeyValue* entry = g_list ? new (std::nothrow) KeyValue(key, text ? text : "", mark) : nullptr;
     if (entry) {
         g_list->add(entry);
     }
+}
+
+} // namespace
+
+void add(u16 key, const char* text) {
+    addMarked(key, text, ObjectMark::NONE);
 }
 
 void addCode(u16 key, u16 code) {
@@ -150,12 +164,29 @@ void addCode(u16 key, u16 code) {
 }
 
 void addAll(u16 key) {
-    addCode(key, TOKEN_OBJ_ALL);
+    addMarked(key, intToText(TOKEN_OBJ_ALL), ObjectMark::ALL);
 }
 
 void addNoEnclosure() {
-    add(TOKEN_OBJ_ENCLOSURE, intToText(kNoEnclosure));
+    addNoEnclosure(TOKEN_OBJ_ENCLOSURE);
 }
+
+void addNoEnclosure(u16 key) {
+    addMarked(key, intToText(kNoEnclosure), ObjectMark::NO_ENCLOSURE);
+}
+
+namespace {
+
+// A drive-list enclosure: the absent one, or a number typed.
+void addEnclosure(u16 key, const char* text) {
+    if (text == g_noEnclosureText) {
+        addNoEnclosure(key);
+    } else {
+        add(key, text);
+    }
+}
+
+} // namespace
 
 void addHelpTag(u16 tag) {
     addCode(TOKEN_HELP_TAG, tag);
@@ -184,9 +215,9 @@ void addNames(const char* text) {
 void addCopybackTarget(const char* enclosure, const char* slot) {
     add(TOKEN_COPYBACK, "");
     if (enclosure) {
-        add(TOKEN_ENCDEVID, enclosure);
+        addEnclosure(TOKEN_ENCDEVID, enclosure);
     } else {
-        add(TOKEN_ENCDEVID, intToText(kNoEnclosure));
+        addNoEnclosure(TOKEN_ENCDEVID);
     }
     add(TOKEN_PD, slot);
 }
@@ -240,20 +271,27 @@ void resetDriveCount() {
 }
 
 void beginDriveList() {
-    g_currentEnclosure = kNoEnclosure;
+    g_currentEnclosure.clear();
+    g_currentIsNone = true;
     g_driveCount = 0;
 }
 
 void setCurrentEnclosure(const char* enclosure) {
+    g_currentIsNone = enclosure == g_noEnclosureText;
     const char* p = enclosure ? enclosure : "";
-    g_currentEnclosure = static_cast<int>(readNumber(p));
+    g_currentEnclosure = g_currentIsNone ? std::string() : intToText(static_cast<int>(readNumber(p)));
 }
 
 int addDrive(const char* slot, const char* enclosure) {
     std::string slotText = slot ? slot : "";
-    std::string enclosureText = enclosure ? enclosure : intToText(g_currentEnclosure);
     add(TOKEN_OBJ_PD, slotText.c_str());
-    add(TOKEN_OBJ_ENCLOSURE, enclosureText.c_str());
+    if (enclosure) {
+        addEnclosure(TOKEN_OBJ_ENCLOSURE, enclosure);
+    } else if (g_currentIsNone) {
+        addNoEnclosure();
+    } else {
+        add(TOKEN_OBJ_ENCLOSURE, g_currentEnclosure.c_str());
+    }
     ++g_driveCount;
     if (countOf(TOKEN_OBJ_PD) > kObjectLimit || countOf(TOKEN_OBJ_ENCLOSURE) > kObjectLimit) {
         return refuse(MSG_RANGE_BLANK);
@@ -265,10 +303,9 @@ int addDriveRange(const char* range, const char* enclosure) {
     long long low = 0;
     long long high = 0;
     splitRange(range, &low, &high);
-    std::string enclosureText = enclosure ? enclosure : "";
     for (long long n = low; n <= high; ++n) {
         std::string slot = intToText(static_cast<int>(n));
-        if (addDrive(slot.c_str(), enclosure ? enclosureText.c_str() : nullptr) != 0) {
+        if (addDrive(slot.c_str(), enclosure) != 0) {
             return -1;
         }
     }
@@ -284,7 +321,7 @@ char* codeText(u16 code) {
 }
 
 char* noEnclosureText() {
-    return keep(intToText(kNoEnclosure));
+    return g_noEnclosureText;
 }
 
 char* remainingText() {

@@ -47,7 +47,9 @@ void setPageLengthText(const char* number);
 void add(u16 key, const char* text);
 void addCode(u16 key, u16 code);
 void addAll(u16 key);
+// The enclosure entry of a drive given without one (TOKEN_OBJ_ENCLOSURE unless said).
 void addNoEnclosure();
+void addNoEnclosure(u16 key);
 void addHelpTag(u16 tag);
 void finishHelp(u16 sub, u16 kindTag);
 void addNames(const char* text);
@@ -66,6 +68,7 @@ void addDriveCount(u16 key);
 
 // Value texts (heap copies, owned by the parse like the scanner's word copies).
 char* codeText(u16 code);
+// The text of an absent enclosure in a drive list; the drive-list actions know it by its address.
 char* noEnclosureText();
 char* remainingText();
 char* sizeText(const char* number, u16 unit);

@@ -8,6 +8,7 @@ KeyValue& KeyValue::operator=(const KeyValue& other) {
     if (this != &other) {
         key = other.key;
         value = other.value;
+        mark = other.mark;
     }
     return *this;
 }
@@ -26,6 +27,14 @@ int getObjectNumber(KeyValue* entry) {
 
 u8 getObjectNumberByte(KeyValue* entry) {
     return (u8)(getObjectNumber(entry) & 0xFF);
+}
+
+bool isAllObjects(KeyValue* entry) {
+    return entry && entry->getMark() == ObjectMark::ALL;
+}
+
+bool isNoEnclosure(KeyValue* entry) {
+    return entry && entry->getMark() == ObjectMark::NO_ENCLOSURE;
 }
 
 CmdObject::CmdObject()

@@ -30,13 +30,19 @@ private:
     u8 objectSyntax;
 };
 
+// What an entry stands for when the grammar made it rather than a number typed: every object of its kind
+// (text "581") or a drive without enclosure (text "65535"). A typed number never carries a mark, so it
+// names only the object of that number.
+enum class ObjectMark : u8 { NONE, ALL, NO_ENCLOSURE };
+
 // One object of the path or one property of an object-syntax command.
 class KeyValue {
 public:
-    KeyValue(u16 key, const std::string& value) : key(key), value(value) {}
+    KeyValue(u16 key, const std::string& value, ObjectMark mark = ObjectMark::NONE)
+        : key(key), value(value), mark(mark) {}
     KeyValue(const KeyValue&) = default;
     virtual ~KeyValue() {}
-    // Takes the other pair's token id and text; the two stay independent afterwards.
+    // Takes the other pair's token id, text and mark; the two stay independent afterwards.
     KeyValue& operator=(const KeyValue& other);
 
     u16 getKey() const { return key; }
@@ -47,14 +53,20 @@ public:
     const char* getValueText() const { return value.c_str(); }
     // The text as a signed decimal number the way atoll reads it: blanks, a sign, digits; 0 without any.
     i64 getInt64Value() const;
+    ObjectMark getMark() const { return mark; }
 
 private:
     u16 key;
     std::string value;
+    ObjectMark mark;
 };
 
 int getObjectNumber(KeyValue* entry);
 u8 getObjectNumberByte(KeyValue* entry);
+// The entry is the grammar's "all" of its kind (CALL, EALL, SALL, VALL, PALL, dall, fall, drives=all).
+bool isAllObjects(KeyValue* entry);
+// The entry is the enclosure of a drive given without one.
+bool isNoEnclosure(KeyValue* entry);
 
 // The object-syntax command. It owns its list but not the entries: per-controller copies share them.
 class CmdObject : public ParsedObject {

@@ -10,15 +10,9 @@ KarvoManager* KarvoManager::getInstance() {
 
 KarvoManager::~KarvoManager() {}
 
-namespace {
-
-const int kAllControllers = 252;
-
-} // namespace
-
 int KarvoManager::reportControllerStatus(bool failed, const std::string& description, int controller) {
     json::Object status;
-    if (controller != kAllControllers) {
+    if (controller != kNoController) {
         status["Controller"] = json::Integer(controller);
     }
     status["Status"] = failed ? "Failure" : "Success";

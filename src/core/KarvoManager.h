@@ -26,9 +26,10 @@ public:
     int execute(const std::string& line, CmdObject* command);
     // Applies the global switches of a legacy line and marks their tokens processed.
     void applyGlobalSwitches(List<Token*>* tokens);
-    // Writes the "Command Status" block of a controller that is not run (the number as written; 252 leaves
-    // the member out); returns 0.
+    // Writes the "Command Status" block of a controller that is not run (the number as written;
+    // kNoController leaves the member out); returns 0.
     int reportControllerStatus(bool failed, const std::string& description, int controller);
+    static constexpr int kNoController = -1;
     u8 objectSyntaxRan() const { return objectSyntaxRanFlag; }
 
 private:

@@ -23,8 +23,9 @@ int runList(ArrayList<ParsedObject*>* list) {
     return loop ? loop->execute(list) : -1;
 }
 
+// A typed number names one controller; 252 is made only by "call".
 bool isValidController(int number) {
-    return (number >= 0 && number <= kLastController) || number == kAllControllers;
+    return number >= 0 && number <= kLastController;
 }
 
 } // namespace
@@ -85,11 +86,11 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
     ObjectListView view(command->getObjectList());
     u32 controllers = view.countObjects(TOKEN_OBJ_CONTROLLER);
     if (controllers > 0 && !fellBack) {
-        bool all = getObjectNumber(view.findOfType(TOKEN_OBJ_CONTROLLER, 0)) == TOKEN_OBJ_ALL;
+        bool all = isAllObjects(view.findOfType(TOKEN_OBJ_CONTROLLER, 0));
         for (u32 i = 0; i < controllers; ++i) {
             KeyValue* entry = view.findOfType(TOKEN_OBJ_CONTROLLER, i);
             int number = all ? kAllControllers : getObjectNumber(entry);
-            if (isValidController(number)) {
+            if (all || isValidController(number)) {
                 CmdObject* copy = new CmdObject(command, static_cast<u8>(number));
                 if (copy) {
                     list->add(copy);

@@ -15,6 +15,7 @@ void OsKrPrint::print(const std::string& text) {
     if (mode & MODE_CONSOLE) {
         // While standard output carries a JSON document the console texts stand beside it.
         FILE* console = strayTextStream();
+        closeStrayLine(text.c_str(), console);
         if (pageLines == 0) {
             fputs(text.c_str(), console);
         } else {

@@ -74,7 +74,7 @@ void printFormatted(bool stray, u32 id, va_list args) {
         return;
     }
     if (stray) {
-        std::fputs(text.c_str(), strayTextStream());
+        printStrayText("%s", text.c_str());
     } else {
         KrPrint::getInstance()->print(text);
     }

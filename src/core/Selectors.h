@@ -14,7 +14,9 @@ constexpr u8 ALL_LOGICAL_DRIVES = 64;
 // A drive outside any enclosure.
 constexpr u16 kNoEnclosure = 0xFFFF;
 // An enclosure written as "?"; replaced by the controller's one enclosure before any look-up.
-constexpr u16 kEnclosureAsked = 0xCCCC;
+constexpr u16 kEnclosureAsked = 0xFFFE;
+// The highest enclosure number a drive list takes as typed: the two above it are the marks.
+constexpr u16 kLastTypedEnclosure = 0xFFFD;
 
 // Every foreign configuration together (the index of a foreign configuration read).
 constexpr u8 ALL_FOREIGN_CONFIGS = 255;

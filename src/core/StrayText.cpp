@@ -1,8 +1,35 @@
 #include "core/StrayText.h"
 
 #include <cstdarg>
+#include <cstring>
+#include <vector>
 
 #include "core/json/Output.h"
+
+namespace {
+
+// The stream on which a stray note left its line open, or null.
+FILE* g_openLine = nullptr;
+
+void endOpenLine(FILE* stream, const char* next) {
+    if (g_openLine == stream && next && next[0] != '\0') {
+        if (next[0] != '\n') {
+            fputc('\n', stream);
+        }
+        g_openLine = nullptr;
+    }
+}
+
+void writeStray(const char* text, bool leavesLineOpen) {
+    FILE* stream = strayTextStream();
+    endOpenLine(stream, text);
+    fputs(text, stream);
+    if (leavesLineOpen && text[0] != '\0' && text[std::strlen(text) - 1] != '\n') {
+        g_openLine = stream;
+    }
+}
+
+} // namespace
 
 FILE* strayTextStream() {
     return getOutputMode() == OUTPUT_MODE_JSON ? stderr : stdout;
@@ -11,6 +38,22 @@ FILE* strayTextStream() {
 void printStrayText(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    vfprintf(strayTextStream(), format, args);
+    va_list again;
+    va_copy(again, args);
+    int length = vsnprintf(nullptr, 0, format, args);
     va_end(args);
+    std::vector<char> text(length > 0 ? size_t(length) + 1 : 1, '\0');
+    if (length > 0) {
+        vsnprintf(text.data(), text.size(), format, again);
+    }
+    va_end(again);
+    writeStray(text.data(), false);
+}
+
+void printStrayLineStart(const char* text) {
+    writeStray(text, true);
+}
+
+void closeStrayLine(const char* next, FILE* stream) {
+    endOpenLine(stream, next);
 }

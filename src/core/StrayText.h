@@ -8,3 +8,9 @@
 // standard error.
 FILE* strayTextStream();
 void printStrayText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A stray note without a line end of its own ("Invalid controller"): the next text on its stream begins
+// on a new line unless it begins with one.
+void printStrayLineStart(const char* text);
+// Called by the printers before a text on the stream: ends the line a stray note left open there, unless
+// the text begins with a line end (standard output when no stream is named).
+void closeStrayLine(const char* next, FILE* stream = stdout);

@@ -225,7 +225,7 @@ int ArdlibDp::sendScsi(ZedDpParams* zp, u32 libraryId) {
     packet.dataLength = blockLength;
     packet.dataAddress = address(block);
     int status = callLibrary(&packet);
-    fputs(scsiStatusLine(h->scsiStatus).c_str(), strayTextStream());
+    printStrayText("%s", scsiStatusLine(h->scsiStatus).c_str());
     // The data area comes back whatever the status and the direction.
     if (buffer) {
         memcpy(buffer, block + wire::kScsiDataOffset, length);

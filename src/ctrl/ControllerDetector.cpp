@@ -37,7 +37,7 @@ CddpData* ArCddp::getCtrlInfo(ControllerId* id) {
                                    block, kLenCtrlInfo);
     CddpData* identity = nullptr;
     if (status == int(wire::kLibStatusInvalidCtrl)) {
-        printStrayText("Invalid controller");
+        printStrayLineStart("Invalid controller");
     } else if (status != 0) {
         printStrayText("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n", status);
     } else {
@@ -60,7 +60,7 @@ u8 ArCddp::getPciInfo(ControllerId* id, void* out) {
     int status = dp->sendLibPacket(wire::kPktTypeController, wire::kPktCmdPciInfo, ctrl->getLibraryId(),
                                    &block, sizeof block);
     if (status == int(wire::kLibStatusInvalidCtrl)) {
-        printStrayText("Invalid controller");
+        printStrayLineStart("Invalid controller");
     }
     if (status != 0) {
         return u8(status);

@@ -97,8 +97,8 @@ ArrayList<ParsedObject*>* AdpEventLogParser::parse(List<Token*>* tokens) {
     for (u32 i = 0; i < adapterList.size(); ++i) {
         // Every adapter after the first appends to the same file.
         const u8 append = i == 0 ? 0 : 1;
-        objects->add(new AdpEventLogPo(commandId, fileName, operation, classFilter, eventCount, lds, append,
-                                       adapterList.get(i)));
+        objects->add(new AdpEventLogPo(commandId, fileName, operation, classFilter, eventCount, lds,
+                                       ldList.startsWithAll(), append, adapterList.get(i)));
     }
     return objects;
 }

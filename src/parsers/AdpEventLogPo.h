@@ -23,14 +23,14 @@ public:
     enum : u8 { CLASS_INFO = 0x08, CLASS_WARNING = 0x10, CLASS_CRITICAL = 0x20, CLASS_FATAL = 0x40 };
 
     AdpEventLogPo(u16 commandId, const std::string& fileName, u8 operation, u8 classFilter, u16 eventCount,
-                  const std::vector<u8>& ldList, u8 append, u8 adapter)
-        : ParsedObject(commandId, adapter), fileName(fileName), operation(operation), classFilter(classFilter),
-          append(append), eventCount(eventCount), ldList(ldList) {}
+                  const std::vector<u8>& ldList, bool allLds, u8 append, u8 adapter)
+        : ParsedObject(commandId, adapter), fileName(fileName), operation(operation),
+          classFilter(classFilter), append(append), eventCount(eventCount), ldList(ldList), allLds(allLds) {}
     ~AdpEventLogPo() override {}
 
     ParsedObject* clone() override {
-        return new AdpEventLogPo(getCommandId(), fileName, operation, classFilter, eventCount, ldList, append,
-                                 getAdapter());
+        return new AdpEventLogPo(getCommandId(), fileName, operation, classFilter, eventCount, ldList, allLds,
+                                 append, getAdapter());
     }
     const std::string& getFileName() const { return fileName; }
     u8 getOperation() const { return operation; }
@@ -38,8 +38,10 @@ public:
     // 1 for the second and later adapters of the command line: the event file is appended to.
     u8 getAppend() const { return append; }
     u16 getEventCount() const { return eventCount; }
-    // Target ids in the order given; a first entry of 64 means all.
+    // Target ids in the order given (64 where -LALL stood).
     const std::vector<u8>& getLdList() const { return ldList; }
+    // -LALL came first: every logical drive.
+    bool namesAllLds() const { return allLds; }
 
 private:
     std::string fileName;
@@ -48,4 +50,5 @@ private:
     u8 append;
     u16 eventCount;
     std::vector<u8> ldList;
+    bool allLds;
 };

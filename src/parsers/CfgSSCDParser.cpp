@@ -24,12 +24,10 @@ const PolicyWord kPolicyWords[] = {
 
 CfgSSCDAddParsedObject::CfgSSCDAddParsedObject(u16 commandId, List<EnclSlotId*>* pdList, const char* name,
                                                u8 enablePi, u8 raidLevel, u8 writePolicy, u8 mode,
-                                               List<unsigned char>* ldList, u8 adapter)
+                                               SelectionList* ldList, u8 adapter)
     : ParsedObject(commandId, adapter), mode(mode), enablePi(enablePi), pdList(copyEnclSlotList(pdList)),
       name(name ? name : ""), raidLevel(raidLevel), writePolicy(writePolicy), ldList(4) {
-    for (u32 i = 0; ldList != nullptr && i < ldList->size(); ++i) {
-        this->ldList.add(ldList->get(i));
-    }
+    this->ldList.append(ldList);
 }
 
 CfgSSCDAddParsedObject::~CfgSSCDAddParsedObject() {
@@ -130,7 +128,7 @@ int CfgSSCDParser::handleAssignRemove(List<Token*>* tokens, unsigned char positi
         return -1;
     }
     if (next->getId() == TOKEN_ALL_LOGICAL_DRIVE) {
-        ldList.add(ALL_LOGICAL_DRIVES);
+        ldList.addAll(ALL_LOGICAL_DRIVES);
         next->setProcessed(1);
         return 0;
     }
@@ -157,8 +155,7 @@ ArrayList<ParsedObject*>* CfgSSCDParser::parse(List<Token*>* tokens) {
     }
     const u8 enablePi = 0;
     return buildPerAdapter<CfgSSCDAddParsedObject>(static_cast<List<EnclSlotId*>*>(pdList), name.c_str(),
-                                                   enablePi, raidLevel, writePolicy, mode,
-                                                   static_cast<List<unsigned char>*>(&ldList));
+                                                   enablePi, raidLevel, writePolicy, mode, &ldList);
 }
 
 ArrayList<unsigned short>* CfgSSCDParser::getTokens() {

@@ -6,6 +6,7 @@
 
 #include "cmdline/ParsedObject.h"
 #include "parsers/LegacyParser.h"
+#include "parsers/SelectionList.h"
 #include "parsers/SharedPdList.h" // EnclSlotId and the list helpers
 
 class CfgSSCDAddParsedObject : public ParsedObject {
@@ -15,7 +16,7 @@ public:
 
     // Keeps its own copies of the drive list (null stays null), the name and the logical-drive list.
     CfgSSCDAddParsedObject(u16 commandId, List<EnclSlotId*>* pdList, const char* name, u8 enablePi,
-                           u8 raidLevel, u8 writePolicy, u8 mode, List<unsigned char>* ldList, u8 adapter);
+                           u8 raidLevel, u8 writePolicy, u8 mode, SelectionList* ldList, u8 adapter);
     ~CfgSSCDAddParsedObject() override;
     CfgSSCDAddParsedObject(const CfgSSCDAddParsedObject&) = delete;
     CfgSSCDAddParsedObject& operator=(const CfgSSCDAddParsedObject&) = delete;
@@ -28,8 +29,8 @@ public:
     ArrayList<EnclSlotId*>* getPdList() { return pdList; }
     u8 getRaidLevel() const { return raidLevel; }
     u8 getWritePolicy() const { return writePolicy; }
-    // The logical drives after -assign or -remove, in command-line order; 64 stands for all.
-    ArrayList<unsigned char>* getLdList() { return &ldList; }
+    // The logical drives after -assign or -remove, in command-line order (64 where -LALL stood).
+    SelectionList* getLdList() { return &ldList; }
 
     u8 mode; // kCreate, kAssign or kRemove
 
@@ -39,7 +40,7 @@ private:
     std::string name;
     u8 raidLevel;
     u8 writePolicy;
-    ArrayList<unsigned char> ldList;
+    SelectionList ldList;
 };
 
 class CfgSSCDParser : public LegacyParser {
@@ -64,5 +65,5 @@ private:
     u8 raidLevel;
     u8 writePolicy;
     u8 mode;
-    ArrayList<unsigned char> ldList;
+    SelectionList ldList;
 };

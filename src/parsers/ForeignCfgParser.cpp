@@ -10,7 +10,7 @@ const u16 kActions[] = {TOKEN_SCAN, TOKEN_DISPLAY, TOKEN_PREVIEW, TOKEN_IMPORT, 
 } // namespace
 
 ForeignCfgParser::ForeignCfgParser(u16 commandId)
-    : LegacyParser(commandId), action(0), index(ALL_FOREIGN_CONFIGS),
+    : LegacyParser(commandId), action(0), index(ForeignCfgParsedObject::kAllConfigs),
       keyType(ForeignCfgParsedObject::KEY_NONE) {
     addTemplateWord(TOKEN_ADPFRNCFG, "CfgForeign");
     addTemplateWord(TOKEN_SCAN, "Scan");
@@ -49,10 +49,10 @@ int ForeignCfgParser::handleAction(List<Token*>* tokens, unsigned char position)
         return 0;
     }
     TokenValueInt* value = dynamic_cast<TokenValueInt*>(next->getValue());
-    if (value == nullptr) {
+    if (value == nullptr || value->getValue() < 0) {
         return -1;
     }
-    index = u8(value->getValue());
+    index = int(value->getValue());
     next->setProcessed(1);
     return 0;
 }

@@ -11,8 +11,10 @@
 class ForeignCfgParsedObject : public ParsedObject {
 public:
     enum : u8 { KEY_NONE = 0, KEY_PASSPHRASE = 1, KEY_SECURITY = 2 };
+    // No configuration named: all of them. A typed number, whole, names one configuration.
+    static constexpr int kAllConfigs = -1;
 
-    ForeignCfgParsedObject(u16 commandId, u16 action, u8 index, const std::string& key, u8 keyType,
+    ForeignCfgParsedObject(u16 commandId, u16 action, int index, const std::string& key, u8 keyType,
                            u8 adapter)
         : ParsedObject(commandId, adapter), keyType(keyType), action(action), index(index), key(key) {}
     ~ForeignCfgParsedObject() override {}
@@ -22,15 +24,15 @@ public:
     }
     // The action word's token id.
     u16 getAction() const { return action; }
-    // The foreign configuration named, ALL_FOREIGN_CONFIGS when none was.
-    u8 getIndex() const { return index; }
+    // The foreign configuration named, kAllConfigs when none was.
+    int getIndex() const { return index; }
     std::string getSecurityKey() const { return key; }
 
     u8 keyType; // KEY_NONE, KEY_PASSPHRASE or KEY_SECURITY
 
 private:
     u16 action;
-    u8 index;
+    int index;
     std::string key; // as typed; never printed
 };
 
@@ -48,7 +50,7 @@ public:
 
 private:
     u16 action;
-    u8 index;
+    int index;
     std::string key;
     u8 keyType;
 };

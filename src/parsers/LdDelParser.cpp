@@ -23,7 +23,7 @@ ArrayList<ParsedObject*>* LdDelParser::parse(List<Token*>* tokens) {
     if (!parserEnabled(syntaxTemplate, tokens) || parseTokens(tokens) != 0) {
         return nullptr;
     }
-    const u8 all = ldList.size() != 0 && ldList.get(0) == ALL_LOGICAL_DRIVES ? 1 : 0;
+    const u8 all = ldList.startsWithAll() ? 1 : 0;
     return buildPerAdapter<LdDelParsedObject>(&ldList, all, force);
 }
 

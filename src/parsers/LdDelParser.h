@@ -7,14 +7,14 @@
 
 class LdDelParsedObject : public LdParsedObject {
 public:
-    LdDelParsedObject(u16 commandId, List<unsigned char>* ldList, u8 all, u8 force, u8 adapter)
+    LdDelParsedObject(u16 commandId, SelectionList* ldList, u8 all, u8 force, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), all(all), force(force) {}
     ~LdDelParsedObject() override {}
 
     ParsedObject* clone() override {
         return new LdDelParsedObject(getCommandId(), getLdList(), all, force, getAdapter());
     }
-    // 1 when the first listed drive is 64 (-LALL).
+    // 1 when -LALL came first.
     u8 isAll() const { return all; }
     u8 getForce() const { return force; }
 

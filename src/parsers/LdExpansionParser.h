@@ -7,7 +7,7 @@
 
 class LdExpansionParsedObject : public LdParsedObject {
 public:
-    LdExpansionParsedObject(u16 commandId, u8 percentage, u8 dontExpandArray, List<unsigned char>* ldList,
+    LdExpansionParsedObject(u16 commandId, u8 percentage, u8 dontExpandArray, SelectionList* ldList,
                             u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), percentage(percentage),
           dontExpandArray(dontExpandArray) {}

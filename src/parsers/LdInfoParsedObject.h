@@ -5,7 +5,7 @@
 
 class LdInfoParsedObject : public LdParsedObject {
 public:
-    LdInfoParsedObject(u16 commandId, List<unsigned char>* ldList, u8 force, u8 adapter)
+    LdInfoParsedObject(u16 commandId, SelectionList* ldList, u8 force, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), force(force) {}
     ~LdInfoParsedObject() override {}
 

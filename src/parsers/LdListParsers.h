@@ -10,7 +10,7 @@
 
 template <u16 Command> class LdListParsedObject : public LdParsedObject {
 public:
-    LdListParsedObject(u16 commandId, List<unsigned char>* ldList, u8 adapter)
+    LdListParsedObject(u16 commandId, SelectionList* ldList, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter) {}
     ~LdListParsedObject() override {}
 

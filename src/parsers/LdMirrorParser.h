@@ -10,7 +10,7 @@ public:
     // 255: -DataSrc not given.
     static const u8 kNoDataSource = 255;
 
-    LdMirrorParsedObject(u16 commandId, List<unsigned char>* ldList, u8 dataSource, u8 force, u8 adapter)
+    LdMirrorParsedObject(u16 commandId, SelectionList* ldList, u8 dataSource, u8 force, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), force(force), dataSource(dataSource) {}
     ~LdMirrorParsedObject() override {}
 

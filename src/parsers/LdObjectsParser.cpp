@@ -23,6 +23,6 @@ int LdObjectsParser::handleAllLogicalDrives(List<Token*>* tokens, unsigned char 
     if (consumeToken(tokens, position, TOKEN_ALL_LOGICAL_DRIVE) != 0) {
         return -1;
     }
-    ldList.add(ALL_LOGICAL_DRIVES);
+    ldList.addAll(ALL_LOGICAL_DRIVES);
     return 0;
 }

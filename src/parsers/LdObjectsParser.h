@@ -3,6 +3,7 @@
 
 #include "core/Selectors.h"
 #include "parsers/LegacyParser.h"
+#include "parsers/SelectionList.h"
 
 class LdObjectsParser : public LegacyParser {
 public:
@@ -10,11 +11,11 @@ public:
 
     int handleLogicalDrive(List<Token*>* tokens, unsigned char position);
     int handleAllLogicalDrives(List<Token*>* tokens, unsigned char position);
-    ArrayList<unsigned char>& getLdList() { return ldList; }
+    SelectionList& getLdList() { return ldList; }
 
 protected:
     explicit LdObjectsParser(u16 commandId);
 
-    // The logical drives named, in the order given; 64 means all.
-    ArrayList<unsigned char> ldList;
+    // The logical drives named, in the order given.
+    SelectionList ldList;
 };

@@ -8,7 +8,7 @@
 
 class LdOperationParsedObject : public LdParsedObject {
 public:
-    LdOperationParsedObject(u16 commandId, List<unsigned char>* ldList, u16 operation, u8 full, u8 force,
+    LdOperationParsedObject(u16 commandId, SelectionList* ldList, u16 operation, u8 full, u8 force,
                             u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), full(full), force(force), operation(operation) {}
     ~LdOperationParsedObject() override {}

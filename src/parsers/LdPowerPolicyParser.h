@@ -7,7 +7,7 @@
 
 class LdPowerPolicyParsedObject : public LdParsedObject {
 public:
-    LdPowerPolicyParsedObject(u16 commandId, List<unsigned char>* ldList, u16 policy, u8 adapter)
+    LdPowerPolicyParsedObject(u16 commandId, SelectionList* ldList, u16 policy, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), policy(policy) {}
     ~LdPowerPolicyParsedObject() override {}
 

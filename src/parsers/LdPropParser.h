@@ -9,7 +9,7 @@
 
 class LdPropParsedObject : public LdParsedObject {
 public:
-    LdPropParsedObject(u16 commandId, List<unsigned char>* ldList, u16 property, u8 immediate,
+    LdPropParsedObject(u16 commandId, SelectionList* ldList, u16 property, u8 immediate,
                        const std::string& name, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), immediate(immediate), property(property), name(name) {}
     ~LdPropParsedObject() override {}

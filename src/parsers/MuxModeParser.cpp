@@ -5,11 +5,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 
-MuxModeParsedObject::MuxModeParsedObject(u16 commandId, u16 mode, List<unsigned char>* connectors, u8 adapter)
+MuxModeParsedObject::MuxModeParsedObject(u16 commandId, u16 mode, SelectionList* connectors, u8 adapter)
     : ParsedObject(commandId, adapter), mode(mode), muxList(4) {
-    for (u32 i = 0; connectors != nullptr && i < connectors->size(); ++i) {
-        muxList.add(connectors->get(i));
-    }
+    muxList.append(connectors);
 }
 
 ParsedObject* MuxModeParsedObject::clone() {
@@ -73,7 +71,7 @@ int MuxModeParser::handleAllConnectors(List<Token*>* tokens, unsigned char posit
     if (consumeToken(tokens, position, TOKEN_MUX_ALL) != 0) {
         return -1;
     }
-    muxList.add(MuxModeParsedObject::kAllConnectors);
+    muxList.addAll(MuxModeParsedObject::kAllConnectors);
     return 0;
 }
 

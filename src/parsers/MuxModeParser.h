@@ -6,6 +6,7 @@
 #include "cmdline/ParsedObject.h"
 #include "core/List.h"
 #include "parsers/LegacyParser.h"
+#include "parsers/SelectionList.h"
 
 class MuxModeParsedObject : public ParsedObject {
 public:
@@ -13,19 +14,21 @@ public:
     static constexpr u8 kAllConnectors = 255;
 
     // Copies the entries of connectors; the caller keeps its list.
-    MuxModeParsedObject(u16 commandId, u16 mode, List<unsigned char>* connectors, u8 adapter);
+    MuxModeParsedObject(u16 commandId, u16 mode, SelectionList* connectors, u8 adapter);
     ~MuxModeParsedObject() override {}
 
     ParsedObject* clone() override;
     // The mode word's token id; 0 for the get command.
     u16 getMode() const { return mode; }
     u8 getMuxCount() const { return u8(muxList.size()); }
-    // kAllConnectors past the end of the list, so an empty list reads as all connectors.
+    // kAllConnectors past the end of the list.
     u8 getMux(u8 index);
+    // Every connector: -ConnectorAll came first, or the list is empty.
+    bool namesAllConnectors() const { return muxList.size() == 0 || muxList.startsWithAll(); }
 
 private:
     u16 mode;
-    ArrayList<unsigned char> muxList;
+    SelectionList muxList;
 };
 
 class MuxModeParser : public LegacyParser {
@@ -44,6 +47,6 @@ public:
     static Parser* create(unsigned short commandId) { return new MuxModeParser(commandId); }
 
 private:
-    ArrayList<unsigned char> muxList;
+    SelectionList muxList;
     u16 mode;
 };

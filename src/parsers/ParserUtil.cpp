@@ -72,7 +72,7 @@ int ParserUtil::parseEnclSlot(char* item, u16* enclosureId, u8* slot) {
         enclosure = kEnclosureAsked;
     } else {
         std::string before(item, size_t(colon - item));
-        if (!readNumber(before.c_str(), 0xFFFF, &enclosure)) {
+        if (!readNumber(before.c_str(), kLastTypedEnclosure, &enclosure)) {
             return 1;
         }
     }

@@ -16,7 +16,7 @@ public:
     u8 getSlot() const { return slot; }
 
 private:
-    u16 enclId; // 0xFFFF no enclosure, 0xCCCC written as "?"
+    u16 enclId; // kNoEnclosure without one, kEnclosureAsked written as "?"
     u8 slot;
     i32 first; // always -1; never read
     i32 second;

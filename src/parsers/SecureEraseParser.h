@@ -10,7 +10,7 @@
 
 class SecureErasePo : public LdParsedObject {
 public:
-    SecureErasePo(u16 commandId, List<unsigned char>* ldList, u16 action, ArrayList<EnclSlotId*>* pdList,
+    SecureErasePo(u16 commandId, SelectionList* ldList, u16 action, ArrayList<EnclSlotId*>* pdList,
                   u16 eraseType, u8 patternA, u8 patternB, u8 deleteVd, u8 adapter)
         : LdParsedObject(commandId, ldList, adapter), eraseType(eraseType), patternA(patternA),
           patternB(patternB), pdList(pdList), deleteVd(deleteVd), action(action) {

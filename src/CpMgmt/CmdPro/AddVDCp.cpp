@@ -28,8 +28,9 @@
 
 namespace {
 
-const int kAllObjects = 581; // TOKEN_OBJ_ALL as a drive or target value
 const u8 kNotGiven = 255;
+// No afterld= given; any typed number, whole, names one virtual drive.
+const int kNoAfterLd = -1;
 const u8 kPowerSavingNotGiven = 25;
 const u8 kPowerSavingDefault = 0;
 const u8 kPowerSavingAuto = 1;
@@ -143,16 +144,15 @@ PhysicalDevice* AddVDCp::getPdByPdId(const __pdId& id) {
     return raidManager ? raidManager->getPdBySlot(&position) : nullptr;
 }
 
-int AddVDCp::namedDrive(CpController* unit, ObjectListView& objects, u32 index, PhysicalDevice** out) {
+int AddVDCp::namedDrive(CpController*, ObjectListView& objects, u32 index, PhysicalDevice** out) {
     *out = nullptr;
-    KeyValue* slot = objects.getObject(TOKEN_OBJ_PD, index);
-    KeyValue* encl = objects.getObject(TOKEN_OBJ_ENCLOSURE, index);
-    u16 enclosure = encl ? u16(getObjectNumber(encl)) : 0;
-    int status = resolveEnclosureId(unit, &enclosure);
-    if (status == 0 && slot != nullptr) {
-        *out = getPdByPdId(__pdId(getObjectNumberByte(slot), enclosure));
+    u8 slot = 0;
+    u16 enclosure = 0;
+    if (driveAddressOf(objects.getObject(TOKEN_OBJ_PD, index), objects.getObject(TOKEN_OBJ_ENCLOSURE, index),
+                       &enclosure, &slot)) {
+        *out = getPdByPdId(__pdId(slot, enclosure));
     }
-    return status;
+    return 0;
 }
 
 int AddVDCp::checkNewConfig() {
@@ -288,7 +288,7 @@ int AddVDCp::buildArrays(CpController* unit, CmdObject* cmd) {
     u32 k = 0;
     for (u32 a = 0; a < arrayCount; ++a) {
         ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-        if (getObjectNumber(objects.getObject(TOKEN_OBJ_PD, 0)) == kAllObjects) {
+        if (isAllObjects(objects.getObject(TOKEN_OBJ_PD, 0))) {
             delete drives;
             return setCommandStatus(-1, "No support for auto physical drive selection");
         }
@@ -413,7 +413,7 @@ int AddVDCp::process(CpController* unit, ParsedObject* parsed) {
     if (e != 0) {
         return setCommandStatus(groupFailure(e));
     }
-    u8 after = has(TOKEN_AFTERLD) ? getObjectNumberByte(objects.getObject(TOKEN_AFTERLD, 0)) : kNotGiven;
+    int after = has(TOKEN_AFTERLD) ? getObjectNumber(objects.getObject(TOKEN_AFTERLD, 0)) : kNoAfterLd;
     const bool sized = has(TOKEN_SIZE);
     VdIdZed* newId = nullptr;
     u32 start = 0;
@@ -504,7 +504,7 @@ int AddVDCp::addRaid0PerDrive(CpController* unit, CmdObject* cmd) {
     }
     std::vector<__pdId> ids;
     const bool named = objects.countObjects(TOKEN_OBJ_PD) != 0;
-    if (!named || getObjectNumber(objects.getObject(TOKEN_OBJ_PD, 0)) == kAllObjects) {
+    if (!named || isAllObjects(objects.getObject(TOKEN_OBJ_PD, 0))) {
         List<PhysicalDevice*>* free = nullptr;
         if (raidManager->getUnconfiguredPdList(&free) == 0 && free != nullptr) {
             for (u32 i = 0; i < free->size(); ++i) {
@@ -516,11 +516,14 @@ int AddVDCp::addRaid0PerDrive(CpController* unit, CmdObject* cmd) {
             }
         }
     } else {
+        // Every drive named exists (checked when the command began).
         for (u32 i = 0; i < objects.countObjects(TOKEN_OBJ_PD); ++i) {
-            KeyValue* encl = objects.getObject(TOKEN_OBJ_ENCLOSURE, i);
-            u16 enclosure = encl ? u16(getObjectNumber(encl)) : 0;
-            resolveEnclosureId(unit, &enclosure);
-            ids.push_back(__pdId(getObjectNumberByte(objects.getObject(TOKEN_OBJ_PD, i)), enclosure));
+            u8 slot = 0;
+            u16 enclosure = 0;
+            if (driveAddressOf(objects.getObject(TOKEN_OBJ_PD, i), objects.getObject(TOKEN_OBJ_ENCLOSURE, i),
+                               &enclosure, &slot)) {
+                ids.push_back(__pdId(slot, enclosure));
+            }
         }
     }
     if (ids.empty()) {
@@ -815,7 +818,7 @@ int AddVDCp::addVdOnFreshDrives(CpController* unit, VdIdZed** newId, CmdObject* 
     return status;
 }
 
-int AddVDCp::addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId, u8 index, u8 after,
+int AddVDCp::addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId, u8 index, int after,
                               CmdObject* cmd) {
     *newId = nullptr;
     if (cmd == nullptr) {
@@ -855,13 +858,13 @@ int AddVDCp::addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId
     for (u32 i = 0; i < extents->size() && chosen == nullptr; ++i) {
         ArraySpaceInfo* extent = extents->get(i);
         VirtualDisk* vd = extent->getVd();
-        if (after == kNotGiven) {
+        if (after == kNoAfterLd) {
             if (vd == nullptr) {
                 chosen = extent;
             }
             continue;
         }
-        if (vd == nullptr || vdTargetId(vd) != after) {
+        if (vd == nullptr || int(vdTargetId(vd)) != after) {
             continue;
         }
         if (i + 1 == extents->size()) {
@@ -1076,8 +1079,8 @@ int AddVDCp::addSscVd(CpController* unit, CmdObject* cmd) {
             return setCommandStatus(-1);
         }
         raidManager->sortVdList(vds);
-        std::vector<u8> targets;
-        if (getObjectNumber(objects.getObject(TOKEN_OBJ_VD, 0)) == kAllObjects) {
+        std::vector<int> targets;
+        if (isAllObjects(objects.getObject(TOKEN_OBJ_VD, 0))) {
             u8 count = 0;
             raidManager->getVdCount(&count);
             for (u32 i = 0; i < vds->size() && i < count; ++i) {
@@ -1087,10 +1090,10 @@ int AddVDCp::addSscVd(CpController* unit, CmdObject* cmd) {
             }
         } else {
             for (u32 i = 0; i < objects.countObjects(TOKEN_OBJ_VD); ++i) {
-                targets.push_back(getObjectNumberByte(objects.getObject(TOKEN_OBJ_VD, i)));
+                targets.push_back(getObjectNumber(objects.getObject(TOKEN_OBJ_VD, i)));
             }
         }
-        for (u8 target : targets) {
+        for (int target : targets) {
             status = addVdToCachePool(unit, target);
             if (status != 0) {
                 return status;
@@ -1167,7 +1170,8 @@ int AddVDCp::writeAssociation(const std::vector<u8>& targets) {
     return ssc::writeAssociation(adapter, targets);
 }
 
-int AddVDCp::openAssociation(u8 supported, const char* noCacheInUseText, u8 targetId, std::vector<u8>* targets) {
+int AddVDCp::openAssociation(u8 supported, const char* noCacheInUseText, int targetId,
+                             std::vector<u8>* targets) {
     if (!supported) {
         return setCommandStatus(-1, "Controller has no SSC support");
     }
@@ -1182,14 +1186,15 @@ int AddVDCp::openAssociation(u8 supported, const char* noCacheInUseText, u8 targ
     if (status != 0) {
         return status;
     }
-    // Read again: a drive this command has just made is not in the configuration read before.
-    if (!raidManager->isVdInConfig(targetId, 1)) {
+    // Read again: a drive this command has just made is not in the configuration read before. A number
+    // beyond a byte names no target.
+    if (targetId < 0 || targetId > 0xFF || !raidManager->isVdInConfig(u8(targetId), 1)) {
         return setCommandStatus(-1, "Not a valid VD target ID");
     }
     return 0;
 }
 
-int AddVDCp::addVdToCachePool(CpController*, u8 targetId) {
+int AddVDCp::addVdToCachePool(CpController*, int targetId) {
     Adapter* adapter = nullptr;
     raidManager->getAdapter(&adapter);
     u8 supported = 0;
@@ -1200,8 +1205,8 @@ int AddVDCp::addVdToCachePool(CpController*, u8 targetId) {
     if (status != 0) {
         return status;
     }
-    if (!ssc::holds(targets, targetId)) {
-        targets.push_back(targetId);
+    if (!ssc::holds(targets, u8(targetId))) {
+        targets.push_back(u8(targetId));
     }
     status = writeAssociation(targets);
     if (status != 0) {

@@ -54,13 +54,13 @@ public:
 private:
     int addRaid0PerDrive(CpController* unit, CmdObject* command);
     int addVdOnFreshDrives(CpController* unit, VdIdZed** newId, CmdObject* command);
-    int addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId, u8 index, u8 after,
+    int addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId, u8 index, int after,
                          CmdObject* command);
     int spinUpDrives(ArrayDrives* drives);
     int assignDedicatedSpares(CpController* unit, VdIdZed* newId, CmdObject* command);
     int addSscVd(CpController* unit, CmdObject* command);
     int buildSscVd(CpController* unit, CmdObject* command);
-    int addVdToCachePool(CpController* unit, u8 targetId);
+    int addVdToCachePool(CpController* unit, int targetId);
 
     // The plan settings both creations share: power saving, drive cache and size.
     int applyPowerSaving(UnConfiguredVd* plan);
@@ -72,7 +72,7 @@ private:
     int readAssociation(const char* noAssociationText, u8* cacheTarget, std::vector<u8>* targets);
     int writeAssociation(const std::vector<u8>& targets);
     // The association steps' opening: SSD caching, manual association, the association, a known target.
-    int openAssociation(u8 supported, const char* noCacheInUseText, u8 targetId, std::vector<u8>* targets);
+    int openAssociation(u8 supported, const char* noCacheInUseText, int targetId, std::vector<u8>* targets);
     PhysicalDevice* getPdByPdId(const __pdId& id);
     // Drive object index of the command, its enclosure filled in: the look-up's status, the drive or null.
     int namedDrive(CpController* unit, ObjectListView& objects, u32 index, PhysicalDevice** out);

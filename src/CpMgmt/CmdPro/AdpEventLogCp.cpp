@@ -195,7 +195,7 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
         return -1;
     }
     const std::vector<u8>& lds = po->getLdList();
-    const bool allDrives = !lds.empty() && lds[0] == ALL_LOGICAL_DRIVES;
+    const bool allDrives = po->namesAllLds();
     const u32 selected = allDrives ? vdCount : u32(lds.size());
     if (vdCount == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, number);

@@ -11,7 +11,6 @@
 
 namespace {
 
-const int kAllVds = 581;
 const int kForceNeeded = 102;
 
 const ObCliRootCp::CommandStatusTexts& deleteTexts() {
@@ -46,7 +45,7 @@ int CpDelVD::process(CpController* unit, ParsedObject* parsed) {
     const bool force = objects.countObjects(TOKEN_FORCE) != 0;
     const u32 named = objects.countObjects(TOKEN_OBJ_VD);
     KeyValue* first = objects.getObject(TOKEN_OBJ_VD, 0);
-    if (first != nullptr && getObjectNumber(first) == kAllVds) {
+    if (isAllObjects(first)) {
         return deleteAllVds(manager, force);
     }
     u8 count = 0;

@@ -15,7 +15,6 @@
 
 namespace {
 
-const int kAllGroups = TOKEN_OBJ_ALL;
 const int kEarlyFailure = 255;
 const char kMissingGroups[] = "Some of the mentioned drive groups doesn't exist";
 
@@ -77,7 +76,7 @@ bool holdsSsdCache(DiskGroup* group) {
 
 bool isAllGroups(ObjectListView& objects) {
     KeyValue* first = objects.getObject(TOKEN_OBJ_DG, 0);
-    return first != nullptr && getObjectNumber(first) == kAllGroups;
+    return isAllObjects(first);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 namespace {
 
-const int kAllGroups = TOKEN_OBJ_ALL;
 const int kNoManager = 255;
 const char kLegend[] = "ID-Index|DG-Drive Group|AftrVD-Identify Freespace After VD";
 
@@ -107,7 +106,7 @@ int CpShowFreeSpc::getSelectedFreeSpace(RaidManager* manager, json::Array& rows,
     if (count == 0) {
         return 0;
     }
-    if (getObjectNumber(objects.getObject(TOKEN_OBJ_DG, 0)) == kAllGroups) {
+    if (isAllObjects(objects.getObject(TOKEN_OBJ_DG, 0))) {
         return getAllFreeSpace(manager, rows);
     }
     int running = 0;

@@ -66,7 +66,7 @@ int CtPhyCp::process(CpController* unit, ParsedObject* parsed) {
     }
     ObjectListView objects(command->getObjectList());
     KeyValue* phy = objects.getObject(TOKEN_OBJ_PHY, 0);
-    if (phy != nullptr && getObjectNumber(phy) == TOKEN_OBJ_ALL) {
+    if (isAllObjects(phy)) {
         allPhys = true;
     } else if (phy != nullptr) {
         phyNumber = u32(getObjectNumber(phy));

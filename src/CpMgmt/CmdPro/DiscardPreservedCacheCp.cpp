@@ -50,7 +50,7 @@ int DiscardPreservedCacheCp::process(CpController* unit, ParsedObject* parsed) {
     if (!openPreservedCache(unit, &manager, &adapter, &map, &result)) {
         return result;
     }
-    const bool all = po->getLd(0) == ALL_LOGICAL_DRIVES;
+    const bool all = po->namesAllLds();
     if (all) {
         u8 maxVds = 0;
         adapter->getMaxVdCount(&maxVds);

@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kAllVds = TOKEN_OBJ_ALL;
 const u64 kMostPercent = 100;
 const char kExpandLegend[] = "Size - Current VD size|FreSpc - Freespace available before expansion\n"
                              "%FreSpc - Requested expansion size in % of available free space\n"
@@ -83,7 +82,7 @@ List<VirtualDisk*>* ExpandVdCp::vdList() {
 
 bool ExpandVdCp::isSelected(VirtualDisk* vd, ObjectListView* objects) {
     KeyValue* first = objects->getObject(TOKEN_OBJ_VD, 0);
-    return (first != nullptr && getObjectNumber(first) == kAllVds) || isVdSelected(vd, objects);
+    return isAllObjects(first) || isVdSelected(vd, objects);
 }
 
 void ExpandVdCp::addFailure(const char* text) {
@@ -96,7 +95,7 @@ void ExpandVdCp::addNotFoundRows(ObjectListView* objects) {
     failure["VD"] = json::Integer(0);
     failure["Status"] = "-";
     KeyValue* first = objects->getObject(TOKEN_OBJ_VD, 0);
-    if (first != nullptr && getObjectNumber(first) == kAllVds) {
+    if (isAllObjects(first)) {
         return;
     }
     for (u32 i = 0; i < objects->countObjects(TOKEN_OBJ_VD); ++i) {

@@ -228,9 +228,9 @@ int ForeignCfgCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_FOREIGN_COUNT, int(count), number);
         return 0;
     }
-    const u8 index = po->getIndex();
-    const bool one = index != ALL_FOREIGN_CONFIGS;
-    if (one && index >= count) {
+    const int index = po->getIndex();
+    const bool one = index != ForeignCfgParsedObject::kAllConfigs;
+    if (one && index >= int(count)) {
         printMessage(MSG_FOREIGN_NOT_FOUND, int(index), number);
         return 0;
     }
@@ -239,7 +239,7 @@ int ForeignCfgCp::process(CpController* unit, ParsedObject* parsed) {
     u8 removed = 0; // configurations that left the list: later positions move down
     bool done = false;
     for (u32 i = 0; i < count && !done; ++i) {
-        if (one && i != index) {
+        if (one && int(i) != index) {
             continue;
         }
         const u8 position = u8(i - removed);

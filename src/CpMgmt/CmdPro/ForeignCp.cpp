@@ -156,7 +156,7 @@ int ForeignCp::prepare(ObjectListView& objects) {
     }
     foreignCount = u8(count);
     KeyValue* first = objects.getObject(TOKEN_OBJ_FOREIGN, 0);
-    allSelected = first != nullptr && getObjectNumber(first) == TOKEN_OBJ_ALL ? 1 : 0;
+    allSelected = isAllObjects(first) ? 1 : 0;
     if (!allSelected) {
         return finish(-1, "Individual frgn cfg display not supported. Use /fall");
     }

@@ -28,7 +28,7 @@ int openSortedVdList(RaidManager* manager, int adapterNumber, List<VirtualDisk*>
 }
 
 LdListWalk::LdListWalk(RaidManager* manager, LdParsedObject* po, List<VirtualDisk*>* sorted, u8 vdCount)
-    : manager(manager), po(po), sorted(sorted), all(po->getLd(0) == ALL_LOGICAL_DRIVES),
+    : manager(manager), po(po), sorted(sorted), all(po->namesAllLds()),
       positions(all ? vdCount : po->getLdCount()) {}
 
 LdListWalk::Step LdListWalk::at(u32 i, u8* target, VirtualDisk** vd) const {

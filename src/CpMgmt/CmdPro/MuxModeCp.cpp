@@ -60,7 +60,7 @@ int MuxModeCp::process(CpController* unit, ParsedObject* parsed) {
     }
     printMessage(MSG_CONNECTOR_COUNT, number, int(count));
     ArrayList<u8> connectors(4);
-    if (po->getMux(0) == MuxModeParsedObject::kAllConnectors) {
+    if (po->namesAllConnectors()) {
         for (u32 c = 0; c < count; ++c) {
             connectors.add(u8(c));
         }

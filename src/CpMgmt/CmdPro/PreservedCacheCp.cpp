@@ -82,7 +82,7 @@ int PreservedCacheCp::discard(RaidManager* manager, Adapter* adapter, List<Virtu
                               ObjectListView& objects) {
     u32 count = objects.countObjects(TOKEN_OBJ_VD);
     KeyValue* first = objects.getObject(TOKEN_OBJ_VD, 0);
-    const bool all = first != nullptr && getObjectNumber(first) == TOKEN_OBJ_ALL;
+    const bool all = isAllObjects(first);
     if (all) {
         u8 maxVds = 0;
         adapter->getMaxVdCount(&maxVds);
@@ -91,17 +91,19 @@ int PreservedCacheCp::discard(RaidManager* manager, Adapter* adapter, List<Virtu
     const bool force = objects.countObjects(TOKEN_FORCE) != 0;
     bool failed = false;
     std::string successText;
-    auto failure = [&](u8 t, int status, const char* text) {
+    auto failure = [&](u32 t, int status, const char* text) {
         json::Object row;
         fillCtrlVdStatusRow(getControllerId(), t, u32(status), text, row);
         detailedStatus->Insert(row);
         failed = true;
     };
     for (u32 k = 0; k < count; ++k) {
-        const u8 t = all ? u8(k) : getObjectNumberByte(objects.getObject(TOKEN_OBJ_VD, k));
-        if (!hasPreservedCache(map, t)) {
+        const int named = all ? int(k) : getObjectNumber(objects.getObject(TOKEN_OBJ_VD, k));
+        const u8 t = u8(named);
+        // A number beyond a byte names no target id.
+        if (named < 0 || named > 0xFF || !hasPreservedCache(map, t)) {
             if (!all) {
-                failure(t, -1, "Virtual Drive doesn't have Preserved Cache Data.");
+                failure(u32(named), -1, "Virtual Drive doesn't have Preserved Cache Data.");
             }
             continue;
         }

@@ -229,7 +229,7 @@ int SSCDAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* par
         return kAssociationReadFailed;
     }
     const size_t readCount = targets.size();
-    ArrayList<unsigned char>* ldList = parsed->getLdList();
+    SelectionList* ldList = parsed->getLdList();
     if (ldList->size() == 0) {
         return 0;
     }
@@ -239,7 +239,7 @@ int SSCDAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* par
         printMessage(MSG_OPERATION_FAILED, number, "LD");
         return -1;
     }
-    const bool all = ldList->size() == 1 && ldList->get(0) == ALL_LOGICAL_DRIVES;
+    const bool all = ldList->size() == 1 && ldList->startsWithAll();
     const bool removeAll = all && removing;
     if (vdCount == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, number);

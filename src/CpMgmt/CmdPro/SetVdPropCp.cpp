@@ -15,7 +15,6 @@
 namespace {
 
 const char kSetFailed[] = "Set Vd Properties failed";
-const u32 kAllVds = 581;
 const u16 kValueWb = TOKEN_WB;
 const u16 kValueAwb = TOKEN_FWB;
 const u16 kValueNoRa = TOKEN_RAN;
@@ -149,7 +148,7 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
     }
     const u32 vdEntries = objects.countObjects(TOKEN_OBJ_VD);
     KeyValue* first = objects.getObject(TOKEN_OBJ_VD, 0);
-    const bool allVds = first != nullptr && getObjectNumber(first) == int(kAllVds);
+    const bool allVds = isAllObjects(first);
     const u32 visits = allVds ? count : vdEntries;
     if (objects.countObjects(TOKEN_BOOTDRIVE) != 0 && (allVds || vdEntries > 1)) {
         setStatus(u32(-1), "Only one virtual drive can be set as Boot Drive.");

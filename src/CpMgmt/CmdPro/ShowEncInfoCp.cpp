@@ -296,7 +296,7 @@ int ShowEncInfoCp::process(CpController* unit, ParsedObject* parsed) {
     ObjectListView objects(command->getObjectList());
     const bool details = objects.countObjects(TOKEN_ALL) != 0;
     const bool status = !details && objects.countObjects(TOKEN_STATUS) != 0;
-    const bool all = getObjectNumber(objects.getObject(TOKEN_OBJ_ENCLOSURE, 0)) == TOKEN_OBJ_ALL;
+    const bool all = isAllObjects(objects.getObject(TOKEN_OBJ_ENCLOSURE, 0));
     std::unique_ptr<ZedEnclList> list(new ZedEnclList());
     int read = manager->getEnclList(list.get());
     if (read != 0) {

@@ -15,7 +15,6 @@ namespace {
 
 const char kShowFailed[] = "Show Vd failed";
 const char kInvalidVd[] = "Invalid VD number";
-const u32 kAllVds = 581;
 const u16 kProgressDone = 65535;
 
 struct ProgressForm {
@@ -94,7 +93,7 @@ int ShowVdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     KeyValue* first = objects.getObject(TOKEN_OBJ_VD, 0);
-    const bool allVds = first != nullptr && getObjectNumber(first) == int(kAllVds);
+    const bool allVds = isAllObjects(first);
     const u32 selected = allVds ? count : objects.countObjects(TOKEN_OBJ_VD);
     if (count == 0) {
         setStatus(0, "No VDs have been configured");
@@ -120,7 +119,8 @@ int ShowVdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     VirtualDisk* shown = nullptr;
     auto statusRow = [&](int target, int code, const std::string& text) {
         json::Object row;
-        fillVdRow(u8(target), u32(code), text, row);
+        // A typed number shows as written; the -1 of a list shorter than its count as one byte.
+        fillVdRow(target < 0 ? u32(u8(target)) : u32(target), u32(code), text, row);
         detailedStatus->Insert(row);
         if (code != 0) {
             failed = true;

@@ -106,7 +106,8 @@ void excludeDrives(PropertySetContext& c, u8 mode, std::unique_ptr<ArrayList<uns
     for (u32 m = 0; m < n; ++m) {
         int v = getObjectNumber(c.objects->getObject(TOKEN_OBJ_VD, m));
         c.propertyName = printed("CC ExcludeVD(%d)", v);
-        if (!c.manager->isVdInConfig(u8(v), 0)) {
+        // A number beyond a byte names no target id.
+        if (v < 0 || v > 0xFF || !c.manager->isVdInConfig(u8(v), 0)) {
             c.fail(-1, "Invalid Vd");
             continue;
         }

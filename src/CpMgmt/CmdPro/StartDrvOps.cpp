@@ -150,8 +150,10 @@ ObCliRootCp::DriveOutcome StartDrvOps::copyback(PhysicalDevice* source, ObjectLi
     const i64 slot = slotEntry.getInt64Value();
     PhysicalDevice* destination = nullptr;
     // An address beyond 16 and 8 bits names no drive: cut, it would name another one.
-    if (enclosure >= 0 && enclosure <= 0xFFFF && slot >= 0 && slot <= 0xFF) {
-        EnclSlotId place{u16(enclosure), u8(slot)};
+    u16 enclosureId = 0;
+    u8 slotNumber = 0;
+    if (driveAddressOf(&slotEntry, &enclosureEntry, &enclosureId, &slotNumber)) {
+        EnclSlotId place{enclosureId, slotNumber};
         destination = raidManager->getPdBySlot(&place);
     }
     if (destination == nullptr) {

@@ -13,7 +13,6 @@
 namespace {
 
 const u32 kVdPdListRoom = 32;
-const int kAllVds = 581;
 
 const VdOpFrame::Question kInitAllowed = {&VirtualDisk::isStartInitAllowed, "Failed to start INIT",
                                           "Start FGI not possible", false};
@@ -88,7 +87,7 @@ int StartVdOpCp::migrate(CpController* unit, VirtualDisk* vd, u8 number, ObjectL
     summaryWord = word;
     *stopped = true;
     KeyValue* first = objects.getObject(TOKEN_OBJ_VD, 0);
-    if (objects.countObjects(TOKEN_OBJ_VD) > 1 || (first != nullptr && getObjectNumber(first) == kAllVds)) {
+    if (objects.countObjects(TOKEN_OBJ_VD) > 1 || isAllObjects(first)) {
         return stop(-1, "Multiple VD's specified");
     }
     const bool adding = objects.countObjects(TOKEN_ADD) != 0;
@@ -98,15 +97,15 @@ int StartVdOpCp::migrate(CpController* unit, VirtualDisk* vd, u8 number, ObjectL
     const u32 listed = adding || removing ? u32(getObjectNumber(objects.getObject(TOKEN_DG, 0))) : 0;
     u16 reference = objects.countObjects(TOKEN_DG) != 0 ? firstBlockSize(manager, vd) : 0;
     for (u32 i = 0; i < listed; ++i) {
-        const u8 slot = getObjectNumberByte(objects.getObject(TOKEN_OBJ_PD, i));
         // Each entry names its own enclosure.
-        u16 enclosure = u16(getObjectNumber(objects.getObject(TOKEN_OBJ_ENCLOSURE, i)));
-        int status = resolveEnclosureId(unit, &enclosure);
-        if (status != 0) {
-            return stop(status, "Failed to Validate Enclosure ID.");
+        u8 slot = 0;
+        u16 enclosure = 0;
+        PhysicalDevice* pd = nullptr;
+        if (driveAddressOf(objects.getObject(TOKEN_OBJ_PD, i), objects.getObject(TOKEN_OBJ_ENCLOSURE, i),
+                           &enclosure, &slot)) {
+            EnclSlotId place(enclosure, slot);
+            pd = manager->getPdBySlot(&place);
         }
-        EnclSlotId place(enclosure, slot);
-        PhysicalDevice* pd = manager->getPdBySlot(&place);
         if (pd == nullptr) {
             addRow(number, "Recon", -1, "Failed to access Physical device.");
             missing = true;

@@ -259,7 +259,7 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
     ObjectListView objects(command->getObjectList());
     const u32 named = objects.countObjects(TOKEN_OBJ_VD);
     KeyValue* firstVd = objects.getObject(TOKEN_OBJ_VD, 0);
-    const bool allDrives = firstVd != nullptr && getObjectNumber(firstVd) == TOKEN_OBJ_ALL;
+    const bool allDrives = isAllObjects(firstVd);
     const u32 selected = allDrives ? vdCount : named;
     if (vdCount == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, int(number));
@@ -292,8 +292,12 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
         if (allDrives) {
             vd = i < vds->size() ? vds->get(i) : nullptr;
         } else {
-            const u8 targetId = getObjectNumberByte(objects.getObject(TOKEN_OBJ_VD, i));
-            vd = manager->isVdInConfig(targetId, 0) ? eventlog::findVd(vds, targetId) : nullptr;
+            // A number beyond a byte names no target id.
+            const int named = getObjectNumber(objects.getObject(TOKEN_OBJ_VD, i));
+            const u8 targetId = u8(named);
+            vd = named >= 0 && named <= 0xFF && manager->isVdInConfig(targetId, 0)
+                     ? eventlog::findVd(vds, targetId)
+                     : nullptr;
         }
         if (vd == nullptr) {
             continue;

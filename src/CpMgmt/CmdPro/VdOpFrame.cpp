@@ -9,7 +9,6 @@
 
 namespace {
 
-const int kAllVds = 581;
 
 } // namespace
 
@@ -97,7 +96,7 @@ int VdOpFrame::process(CpController* unit, ParsedObject* parsed) {
     }
     ObjectListView objects(command->getObjectList());
     KeyValue* first = objects.getObject(TOKEN_OBJ_VD, 0);
-    const bool all = first != nullptr && getObjectNumber(first) == kAllVds;
+    const bool all = isAllObjects(first);
     const u32 selected = all ? count : objects.countObjects(TOKEN_OBJ_VD);
     if (count == 0) {
         return stop(0, "No VDs have been configured");
@@ -121,7 +120,7 @@ int VdOpFrame::process(CpController* unit, ParsedObject* parsed) {
                                                                                  : nullptr;
             if (vd == nullptr) {
                 json::Object row;
-                fillVdStatusRow(number, std::string(), u32(-1), "Invalid VD number", row);
+                fillVdStatusRow(named, std::string(), u32(-1), "Invalid VD number", row);
                 detailedStatus->Insert(row);
                 failed = true;
                 continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/StrayText.h"
 #include "core/json/JWriter.h"
 #include "core/json/LWriter.h"
 #include "core/json/UnknowWriter.h"
@@ -143,6 +144,9 @@ void writeElement(const json::Object& document) {
 
 void emitOutput() {
     OutputState& s = state();
+    if (s.mode != OUTPUT_MODE_JSON) {
+        closeStrayLine(s.text.empty() ? "\n" : s.text.c_str());
+    }
     if (s.pageLength != 0) {
         printPaged(s.text, s.pageLength);
     } else if (s.mode == OUTPUT_MODE_JSON) {

@@ -150,16 +150,20 @@ class DriveGroupShowTest : public cpmgmttest::ObjectSyntaxMachineTest {};
 TEST_F(DriveGroupShowTest, SsdCacheFormsOutsideDallAreRefused) {
     struct Case {
         const char* what;
-        std::vector<std::pair<u16, std::string>> objects;
+        const char* group;
+        ObjectMark mark;                                  // ALL: dall
+        std::vector<std::pair<u16, std::string>> objects; // after the drive group
         int result;
     } cases[] = {
-        {"/d0 show cc", {{TOKEN_OBJ_DG, "0"}, {TOKEN_VELOTIER, "cc"}}, 255},
-        {"/dall show all cc", {{TOKEN_OBJ_DG, "581"}, {TOKEN_ALL, "276"}, {TOKEN_VELOTIER, "cc"}}, 255},
-        {"/dall show cc", {{TOKEN_OBJ_DG, "581"}, {TOKEN_VELOTIER, "cc"}}, 0},
+        {"/d0 show cc", "0", ObjectMark::NONE, {{TOKEN_VELOTIER, "cc"}}, 255},
+        {"/dall show all cc", "581", ObjectMark::ALL, {{TOKEN_ALL, "276"}, {TOKEN_VELOTIER, "cc"}}, 255},
+        {"/dall show cc", "581", ObjectMark::ALL, {{TOKEN_VELOTIER, "cc"}}, 0},
+        {"/d581 show cc", "581", ObjectMark::NONE, {{TOKEN_VELOTIER, "cc"}}, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         command.getObjectList()->clear();
+        add(TOKEN_OBJ_DG, c.group, c.mark);
         for (const auto& o : c.objects) {
             add(o.first, o.second);
         }

@@ -20,8 +20,6 @@ namespace {
 
 PLAIN_PARSED_OBJECT(ResolverParsedObject);
 
-const char* const kAll = "581";
-
 class DriveResolverTest : public cpmgmttest::ObjectSyntaxMachineTest {
 protected:
     // Resolves the path; returns the drives as (enclosure, slot) and what was printed.
@@ -76,7 +74,7 @@ TEST_F(DriveResolverTest, SlotsOfOneEnclosureWithAMissingOne) {
 
 TEST_F(DriveResolverTest, UnknownEnclosureWithAllSlots) {
     add(TOKEN_OBJ_ENCLOSURE, "9");
-    add(TOKEN_OBJ_SLOT, kAll);
+    addAll(TOKEN_OBJ_SLOT);
     int result = 0;
     std::string out;
     EXPECT_TRUE(resolve(&result, &out).empty());
@@ -89,8 +87,8 @@ TEST_F(DriveResolverTest, UnknownEnclosureWithAllSlots) {
 }
 
 TEST_F(DriveResolverTest, AllEnclosuresAndSlotsInOrder) {
-    add(TOKEN_OBJ_ENCLOSURE, kAll);
-    add(TOKEN_OBJ_SLOT, kAll);
+    addAll(TOKEN_OBJ_ENCLOSURE);
+    addAll(TOKEN_OBJ_SLOT);
     int result = 9;
     std::string out;
     std::vector<std::pair<int, int>> drives = resolve(&result, &out);
@@ -102,8 +100,8 @@ TEST_F(DriveResolverTest, AllEnclosuresAndSlotsInOrder) {
 }
 
 TEST_F(DriveResolverTest, PathWithoutEnclosureFindsNoEnclosedDrive) {
-    add(TOKEN_OBJ_ENCLOSURE, "65535");
-    add(TOKEN_OBJ_SLOT, kAll);
+    addNoEnclosure();
+    addAll(TOKEN_OBJ_SLOT);
     int result = 9;
     std::string out;
     EXPECT_TRUE(resolve(&result, &out).empty());
@@ -124,6 +122,40 @@ TEST_F(DriveResolverTest, NumbersThatDoNotFitTheirFieldAddressNothing) {
     EXPECT_TRUE(has(out, "\"Drive\" : \"/c0/e65788/s256\"")) << out;
     EXPECT_TRUE(has(out, "\"ErrMsg\" : \"Enclosure 65788 not found\"")) << out;
     EXPECT_TRUE(has(out, "No drive found!")) << out;
+}
+
+// The numbers behind the grammar's marks, typed, are an enclosure or a slot like any other.
+TEST_F(DriveResolverTest, TypedMarkNumbersNameTheirOwnObject) {
+    struct Case {
+        const char* enclosure;
+        const char* slot; // null: sall
+        const char* drive;
+        const char* message;
+    } cases[] = {
+        {"581", nullptr, "/c0/e581/sALL", "Enclosure 581 not found"},
+        {"65535", "0", "/c0/e65535/s0", "Enclosure 65535 not found"},
+        {"52428", "0", "/c0/e52428/s0", "Enclosure 52428 not found"},
+        {"65534", "0", "/c0/e65534/s0", "Enclosure 65534 not found"},
+        {"252", "581", "/c0/e252/s581", "Drive not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drive);
+        command.getObjectList()->clear();
+        sharedDetailedStatus()->Clear();
+        ObCliRootCp::statusText.clear();
+        add(TOKEN_OBJ_ENCLOSURE, c.enclosure);
+        if (c.slot) {
+            add(TOKEN_OBJ_SLOT, c.slot);
+        } else {
+            addAll(TOKEN_OBJ_SLOT);
+        }
+        int result = 0;
+        std::string out;
+        EXPECT_TRUE(resolve(&result, &out).empty());
+        EXPECT_EQ(result, -1);
+        EXPECT_TRUE(has(out, std::string("\"Drive\" : \"") + c.drive + "\"")) << out;
+        EXPECT_TRUE(has(out, std::string("\"ErrMsg\" : \"") + c.message + "\"")) << out;
+    }
 }
 
 TEST_F(DriveResolverTest, VirtualDriveSelections) {
@@ -165,7 +197,7 @@ TEST_F(DriveResolverTest, DriveGroupSelections) {
     EXPECT_FALSE(root.isVdInSelectedDgs(vd(1), &view));
 
     CmdObject all;
-    KeyValue every(TOKEN_OBJ_DG, kAll);
+    KeyValue every(TOKEN_OBJ_DG, "581", ObjectMark::ALL);
     all.getObjectList()->push_back(&every);
     ObjectListView allView(all.getObjectList());
     EXPECT_TRUE(root.isVdInSelectedDgs(vd(1), &allView));
@@ -183,6 +215,8 @@ TEST_F(DriveResolverTest, DriveListsOfANewVirtualDrive) {
         {"slot 20 absent", {{"0", "252"}, {"20", "252"}}, false},
         {"slot 256 is not slot 0", {{"256", "252"}}, false},
         {"enclosure 65788 is not 252", {{"0", "65788"}}, false},
+        {"slot 581 is one slot, not every one", {{"581", "252"}}, false},
+        {"enclosure 52428 is a number, not a question", {{"0", "52428"}}, false},
         {"no drive list", {}, true},
     };
     for (const Case& c : cases) {
@@ -203,7 +237,7 @@ TEST_F(DriveResolverTest, DriveListsOfANewVirtualDrive) {
 }
 
 TEST_F(DriveResolverTest, EnclosureAskedResolvesToTheOnlyOne) {
-    u16 id = 0xCCCC;
+    u16 id = kEnclosureAsked;
     EXPECT_EQ(CommandProcessor::resolveEnclosureId(unit, &id), 0);
     EXPECT_EQ(id, 252);
     id = 8;
@@ -243,9 +277,9 @@ protected:
 } // namespace
 
 TEST_F(EnclosureAskedTest, SeveralEnclosuresLeaveItUnresolved) {
-    u16 id = 0xCCCC;
+    u16 id = kEnclosureAsked;
     std::string out;
     EXPECT_EQ(resolveAsked("{\"deviceId\": 253, \"index\": 1, \"slots\": 4}, ", &id, &out), 1);
-    EXPECT_EQ(id, 0xCCCC);
+    EXPECT_EQ(id, kEnclosureAsked);
     EXPECT_EQ(out, "Enclosure ID could not be resolved. \nMultiple enclosures detected.\n");
 }

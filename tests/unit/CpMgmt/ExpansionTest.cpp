@@ -59,7 +59,11 @@ public:
         const Json& vd = state["controllers"][0]["vds"][target];
         return vd.contains("reconstruction") ? vd["reconstruction"]["percent"] : Json();
     }
-    int runObject(const std::vector<std::pair<u16, std::string>>& objects) {
+    // allVds: the objects follow "vall".
+    int runObject(const std::vector<std::pair<u16, std::string>>& objects, bool allVds = false) {
+        if (allVds) {
+            addAll(TOKEN_OBJ_VD);
+        }
         for (const auto& entry : objects) {
             add(entry.first, entry.second);
         }
@@ -67,7 +71,7 @@ public:
         return cp.process(unit, &command);
     }
     int runLegacy(u8 percentage, u8 dontExpandArray, std::vector<u8> lds) {
-        ArrayList<unsigned char> list(4);
+        SelectionList list(4);
         for (u8 ld : lds) {
             list.add(ld);
         }
@@ -162,7 +166,7 @@ TEST_F(Expansion, RequestsSentAndTheirPercentage) {
         {"the report sends nothing",
          true,
          [&](Expansion& t) {
-             return t.runObject({{TOKEN_OBJ_VD, "581"}, {TOKEN_SHOW, "131"}});
+             return t.runObject({{TOKEN_SHOW, "131"}}, true);
          },
          0,
          {},

@@ -105,7 +105,8 @@ TEST_F(ForeignCommandsTest, LegacyRefusalsAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         loadForeign(c.security, c.securityStatus, c.faults);
-        ForeignCfgParsedObject po(TOKEN_ADPFRNCFG, c.action, ALL_FOREIGN_CONFIGS, c.key, c.keyType, 0);
+        ForeignCfgParsedObject po(TOKEN_ADPFRNCFG, c.action, ForeignCfgParsedObject::kAllConfigs, c.key,
+                                  c.keyType, 0);
         ForeignCfgCp cp;
         testing::internal::CaptureStdout();
         const int result = cp.process(unit, &po);
@@ -122,7 +123,7 @@ TEST_F(ForeignCommandsTest, ObjectDeleteShiftsPositionsAndReportsEachIndex) {
     testsupport::Json& configs = state["controllers"][0]["foreign"]["configs"];
     configs.push_back(configs[1]);
     writeState(state);
-    add(TOKEN_OBJ_FOREIGN, std::to_string(TOKEN_OBJ_ALL));
+    addAll(TOKEN_OBJ_FOREIGN);
     add(TOKEN_DEL, "del");
     ForeignCp cp(TOKEN_CPID_FOREIGN);
     EXPECT_EQ(cp.process(unit, &command), -1);
@@ -147,6 +148,7 @@ TEST_F(ForeignCommandsTest, ObjectRefusalsBeforeAnyAction) {
     struct Case {
         const char* what;
         std::string object; // the foreign object's number
+        ObjectMark mark;    // ALL for /fall
         std::string key;
         bool security;
         testsupport::Json faults;
@@ -155,13 +157,14 @@ TEST_F(ForeignCommandsTest, ObjectRefusalsBeforeAnyAction) {
         int escrowPackets;
         int countReads;
     } cases[] = {
-        {"a key without drive security", "581", "Secret1", false, testsupport::Json::array(), -1,
-         "Encryption is disabled on adapter", 0, 0},
-        {"a key too long for its record", "581", std::string(104, 'k'), true, testsupport::Json::array(), -1,
-         "Could not set escrow key", 0, 0},
-        {"one configuration number, the key sent first", "1", "Secret1", true, testsupport::Json::array(), -1,
-         "Individual frgn cfg display not supported. Use /fall", 1, 1},
-        {"the count fails", "581", "", false, testsupport::Json::array({fault(kOpForeignSummaryRead, 3)}), -1,
+        {"a key without drive security", "581", ObjectMark::ALL, "Secret1", false, testsupport::Json::array(),
+         -1, "Encryption is disabled on adapter", 0, 0},
+        {"a key too long for its record", "581", ObjectMark::ALL, std::string(104, 'k'), true,
+         testsupport::Json::array(), -1, "Could not set escrow key", 0, 0},
+        {"one configuration number, the key sent first", "1", ObjectMark::NONE, "Secret1", true,
+         testsupport::Json::array(), -1, "Individual frgn cfg display not supported. Use /fall", 1, 1},
+        {"the count fails", "581", ObjectMark::ALL, "", false,
+         testsupport::Json::array({fault(kOpForeignSummaryRead, 3)}), -1,
          "Operation on foreign configuration failed", 0, 1},
     };
     for (const Case& c : cases) {
@@ -174,7 +177,7 @@ TEST_F(ForeignCommandsTest, ObjectRefusalsBeforeAnyAction) {
         command.getObjectList()->clear();
         ObCliRootCp::statusCode = 0; // the dispatcher's reset between commands
         ObCliRootCp::statusText.clear();
-        add(TOKEN_OBJ_FOREIGN, c.object);
+        add(TOKEN_OBJ_FOREIGN, c.object, c.mark);
         add(TOKEN_SHOW, "show");
         if (!c.key.empty()) {
             add(TOKEN_KEY, c.key);

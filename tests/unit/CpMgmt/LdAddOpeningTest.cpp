@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(LdAddOpeningTest, ResolvesSpansOrRefuses) {
-    const u16 kAsked = 0xCCCC;
+    const u16 kAsked = kEnclosureAsked;
     const u16 kNone = 0xFFFF;
     struct Case {
         const char* what;

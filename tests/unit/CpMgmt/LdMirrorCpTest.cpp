@@ -35,7 +35,7 @@ protected:
         testsupport::SimTest::TearDown();
     }
     int view(std::vector<u8> targets, std::string* printed) {
-        ArrayList<unsigned char> list;
+        SelectionList list;
         for (u8 t : targets) {
             list.add(t);
         }

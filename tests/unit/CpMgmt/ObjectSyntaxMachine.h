@@ -59,10 +59,13 @@ protected:
         setOutputMode(OUTPUT_MODE_TEXT);
         testsupport::SimTest::TearDown();
     }
-    void add(u16 key, const std::string& value) {
-        entries.push_back(new KeyValue(key, value));
+    void add(u16 key, const std::string& value, ObjectMark mark = ObjectMark::NONE) {
+        entries.push_back(new KeyValue(key, value, mark));
         command.getObjectList()->push_back(entries.back());
     }
+    // The grammar's entries for "all" of a kind and for a drive without enclosure.
+    void addAll(u16 key) { add(key, "581", ObjectMark::ALL); }
+    void addNoEnclosure() { add(TOKEN_OBJ_ENCLOSURE, "65535", ObjectMark::NO_ENCLOSURE); }
 
     bool ready;
     CmdObject command;

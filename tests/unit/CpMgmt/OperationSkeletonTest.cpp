@@ -282,8 +282,6 @@ TEST_F(EndingTest, OpeningWithoutCommandOrManager) {
 
 namespace {
 
-const char* const kAll = "581";
-
 // The drive-addressed run on controller 0 of the default machine.
 class DriveRunTest : public cpmgmttest::ObjectSyntaxMachineTest {
 protected:
@@ -389,7 +387,7 @@ TEST_F(DriveRunTest, FirmwareStatusesOutsideTheTable) {
 
 TEST_F(DriveRunTest, UnresolvedAddressReturnsTheResolverStatus) {
     add(TOKEN_OBJ_ENCLOSURE, "9");
-    add(TOKEN_OBJ_SLOT, kAll);
+    addAll(TOKEN_OBJ_SLOT);
     std::string out;
     bool ran = false;
     EXPECT_EQ(run(

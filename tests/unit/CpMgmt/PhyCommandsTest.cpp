@@ -42,22 +42,25 @@ protected:
 TEST_F(PhyCommandsTest, ObjectSetSendsOneCommandPerPhyOrNone) {
     const struct {
         const char* what;
-        const char* phy; // 581: all phys
+        const char* phy;
+        ObjectMark mark; // ALL: pall
         const char* speed;
         unsigned deviceInterface;
         int status;
         std::vector<std::string> sent;
     } cases[] = {
-        {"3.00 on phy 0", "0", "3.00", 0x38, 0, {"0002"}},
-        {"12 with SAS 12G", "5", "12", 0x38, 0, {"0508"}},
-        {"0 is no limit", "1", "0", 0x38, 0, {"0100"}},
-        {"a phy the table lacks is the firmware's to refuse", "99", "3", 0x38, 3, {"6302"}},
-        {"1.55 is no rate", "0", "1.55", 0x38, -1, {}},
-        {"3.5 is no rate", "0", "3.5", 0x38, -1, {}},
-        {"12 without SAS 12G", "0", "12", kWithout12G, -1, {}},
-        {"6 without SAS 12G", "0", "6", kWithout12G, 0, {"0004"}},
-        {"a phy no mailbox byte can name", "300", "3", 0x38, -1, {}},
-        {"all phys", "581", "1.5", 0x38, 0, {"0001", "0101", "0201", "0301", "0401", "0501", "0601", "0701"}},
+        {"3.00 on phy 0", "0", ObjectMark::NONE, "3.00", 0x38, 0, {"0002"}},
+        {"12 with SAS 12G", "5", ObjectMark::NONE, "12", 0x38, 0, {"0508"}},
+        {"0 is no limit", "1", ObjectMark::NONE, "0", 0x38, 0, {"0100"}},
+        {"a phy the table lacks is the firmware's to refuse", "99", ObjectMark::NONE, "3", 0x38, 3, {"6302"}},
+        {"1.55 is no rate", "0", ObjectMark::NONE, "1.55", 0x38, -1, {}},
+        {"3.5 is no rate", "0", ObjectMark::NONE, "3.5", 0x38, -1, {}},
+        {"12 without SAS 12G", "0", ObjectMark::NONE, "12", kWithout12G, -1, {}},
+        {"6 without SAS 12G", "0", ObjectMark::NONE, "6", kWithout12G, 0, {"0004"}},
+        {"a phy no mailbox byte can name", "300", ObjectMark::NONE, "3", 0x38, -1, {}},
+        {"phy 581 is one phy, absent", "581", ObjectMark::NONE, "1.5", 0x38, -1, {}},
+        {"all phys", "581", ObjectMark::ALL, "1.5", 0x38, 0,
+         {"0001", "0101", "0201", "0301", "0401", "0501", "0601", "0701"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,7 +71,7 @@ TEST_F(PhyCommandsTest, ObjectSetSendsOneCommandPerPhyOrNone) {
         entries.clear();
         command.getObjectList()->clear();
         command.setCommandId(TOKEN_SET);
-        add(TOKEN_OBJ_PHY, c.phy);
+        add(TOKEN_OBJ_PHY, c.phy, c.mark);
         add(TOKEN_PHY_LINK_SPEED, c.speed);
         sharedDetailedStatus()->Clear();
         sharedResponseData()->Clear();

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string statusBlock(bool failed, const std::string& description, u8 controller) {
+std::string statusBlock(bool failed, const std::string& description, int controller) {
     initWriters();
     setOutputMode(OUTPUT_MODE_JSON);
     setJsonDocumentCount(1);
@@ -36,9 +36,15 @@ TEST(ControllerStatus, FailedControllerBlock) {
     EXPECT_LT(failure, description);
 }
 
-TEST(ControllerStatus, AllControllersAndEmptyDescription) {
-    std::string out = statusBlock(false, "", 252);
+TEST(ControllerStatus, WithoutControllerAndEmptyDescription) {
+    std::string out = statusBlock(false, "", KarvoManager::kNoController);
     EXPECT_EQ(out.find("\"Controller\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"Status\" : \"Success\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"Description\" : \"None\""), std::string::npos) << out;
+}
+
+// 252 is a number like any other here: a typed /c252 is shown as written.
+TEST(ControllerStatus, Controller252IsShown) {
+    std::string out = statusBlock(true, "Invalid Controller 252 ", 252);
+    EXPECT_NE(out.find("\"Controller\" : 252"), std::string::npos) << out;
 }

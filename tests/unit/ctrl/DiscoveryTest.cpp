@@ -61,7 +61,7 @@ TEST_F(Discovery, FailedIdentityReadIsSkippedWithItsLine) {
     testing::internal::CaptureStdout();
     std::vector<Controller*> ctrls = discoverControllers();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Invalid controllerGetCtrlInfo : ProcessLibCommand failed; retCode = 0x22\n");
+    EXPECT_EQ(out, "Invalid controller\nGetCtrlInfo : ProcessLibCommand failed; retCode = 0x22\n");
     ASSERT_EQ(ctrls.size(), 2u);
     EXPECT_EQ(dynamic_cast<ArCtrlId*>(ctrls[0]->getControllerId())->getLibraryId(), 1u);
     EXPECT_EQ(dynamic_cast<ArCtrlId*>(ctrls[1]->getControllerId())->getLibraryId(), 3u);

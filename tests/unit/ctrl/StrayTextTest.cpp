@@ -39,8 +39,9 @@ protected:
         u8 buffer[96];
         DcdbZedDpParams inquiry(4, 8, 0, 6, cdb, sizeof buffer, buffer, 2);
         EXPECT_EQ(ctrls[0]->sendCommand(&inquiry), 0);
-        return "Invalid controllerGetCtrlInfo : ProcessLibCommand failed; retCode = 0x22\n"
-               "Invalid controllerReturned SCSI status for the command : Busy\n";
+        // "Invalid controller" has no line end of its own: the next note starts a line.
+        return "Invalid controller\nGetCtrlInfo : ProcessLibCommand failed; retCode = 0x22\n"
+               "Invalid controller\nReturned SCSI status for the command : Busy\n";
     }
 };
 

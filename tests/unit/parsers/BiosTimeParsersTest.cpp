@@ -125,7 +125,8 @@ TEST(BiosTimeParsers, BootDriveForms) {
         {"get", TOKEN_GET, -1, nullptr, true, AdpBootDriveParsedObject::NO_LD, {}},
         {"set one drive", TOKEN_SET, -1, "32:1", true, AdpBootDriveParsedObject::NO_LD, {{32, 1}}},
         {"no enclosure", TOKEN_SET, -1, ":4", true, AdpBootDriveParsedObject::NO_LD, {{0xFFFF, 4}}},
-        {"enclosure asked", TOKEN_UNSET, -1, "?:5", true, AdpBootDriveParsedObject::NO_LD, {{0xCCCC, 5}}},
+        {"enclosure asked", TOKEN_UNSET, -1, "?:5", true, AdpBootDriveParsedObject::NO_LD,
+         {{kEnclosureAsked, 5}}},
         {"two drives", TOKEN_SET, -1, "32:1,32:2", false, 0, {}},
         {"bad item", TOKEN_SET, -1, "32", false, 0, {}},
     };

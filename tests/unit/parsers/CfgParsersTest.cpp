@@ -219,7 +219,7 @@ TEST(CfgParsers, DriveItemsAndOptionsCutShortOnHandBuiltLines) {
     } cases[] = {
         {"no enclosure, asked enclosure, a run of commas",
          {{TOKEN_RAID, ""}, {TOKEN_NUMBER, "1"}, {TOKEN_CHANNEL_TARGET_LIST, ":4,?:5,32:0,,32:1"}}, true,
-         {"65535:4 52428:5 32:0 32:1"}, ""},
+         {"65535:4 65534:5 32:0 32:1"}, ""},
         {"an empty list is an empty span", {{TOKEN_CHANNEL_TARGET_LIST, ""}}, true, {""}, ""},
         {"the list after -Hsp is the spares, the one after it a span again",
          {{TOKEN_HOTSPARE, ""}, {TOKEN_CHANNEL_TARGET_LIST, "32:7"}, {TOKEN_CHANNEL_TARGET_LIST, "32:0,32:1"}},

@@ -162,7 +162,7 @@ TEST(PdHspParserTest, SetAndRemoveForms) {
          0, {0, 1, 2}, {{252, 3}, {252, 4}}, {0}},
         {"-PDHSP -Set -Dedicated -EnclAffinity -Array1 -PhysDrv[252:6] -a0", 1, 1, 1, 1, {1}, {{252, 6}}, {0}},
         {"-PDHSP -Set -Dedicated -Array1 -EnclAffinity -PhysDrv[252:6] -a0", 1, 1, 1, 1, {1}, {{252, 6}}, {0}},
-        {"-PDHSP -Rmv -PhysDrv[:3,?:4] -a0,1", 0, 0, 0, 1, {}, {{0xFFFF, 3}, {0xCCCC, 4}}, {0, 1}},
+        {"-PDHSP -Rmv -PhysDrv[:3,?:4] -a0,1", 0, 0, 0, 1, {}, {{0xFFFF, 3}, {kEnclosureAsked, 4}}, {0, 1}},
         {"-PDHSP -Rmv -PhysDrv[252:5] -aALL", 0, 0, 0, 1, {}, {{252, 5}}, {252}},
     };
     for (const auto& c : cases) {

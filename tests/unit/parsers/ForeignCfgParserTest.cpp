@@ -14,6 +14,7 @@ using fwtest::ParsedLine;
 using fwtest::TokenLine;
 
 TEST(ForeignCfgParser, ActionIndexKeyAndAdapters) {
+    const int kAll = ForeignCfgParsedObject::kAllConfigs;
     struct Case {
         const char* line;
         u16 action;
@@ -22,13 +23,16 @@ TEST(ForeignCfgParser, ActionIndexKeyAndAdapters) {
         std::string key;
         std::vector<int> adapters;
     } cases[] = {
-        {"-CfgForeign -Scan -a0", TOKEN_SCAN, 255, 0, "", {0}},
+        {"-CfgForeign -Scan -a0", TOKEN_SCAN, kAll, 0, "", {0}},
         {"-CfgForeign -Import 1 -a0", TOKEN_IMPORT, 1, 0, "", {0}},
-        {"-CfgForeign -Import -a0", TOKEN_IMPORT, 255, 0, "", {0}},
+        {"-CfgForeign -Import -a0", TOKEN_IMPORT, kAll, 0, "", {0}},
+        // A typed number names one configuration, also 255 and one beyond a byte.
+        {"-CfgForeign -Import 255 -a0", TOKEN_IMPORT, 255, 0, "", {0}},
+        {"-CfgForeign -Clear 511 -a0", TOKEN_CLEAR, 511, 0, "", {0}},
         {"-CfgForeign -Preview 0 -a0,1", TOKEN_PREVIEW, 0, 0, "", {0, 1}},
-        {"-CfgForeign -Dsply -SecurityKey Abc123xyz -aALL", TOKEN_DISPLAY, 255, 2, "Abc123xyz", {252}},
+        {"-CfgForeign -Dsply -SecurityKey Abc123xyz -aALL", TOKEN_DISPLAY, kAll, 2, "Abc123xyz", {252}},
         {"-CfgForeign -Clear 2 -Passphrase Pass9word -a1", TOKEN_CLEAR, 2, 1, "Pass9word", {1}},
-        {"-CfgForeign -Scan -SecurityKey Abc123xyz -a0", TOKEN_SCAN, 255, 2, "Abc123xyz", {0}},
+        {"-CfgForeign -Scan -SecurityKey Abc123xyz -a0", TOKEN_SCAN, kAll, 2, "Abc123xyz", {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

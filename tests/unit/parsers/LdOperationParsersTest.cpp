@@ -111,7 +111,7 @@ const ReconCase kReconCases[] = {
      {{252, 3}, {252, 4}}},
     {"-LDRecon -Start -r0 -L1 -a0", TOKEN_START, LdReconstructParsedObject::kNone, 0, 1, 0, {}},
     {"-LDRecon -Start -r1 -Rmv -PhysDrv[:3] -L1 -force -a0", TOKEN_START, TOKEN_RMV, 1, 1, 1, {{0xFFFF, 3}}},
-    {"-LDRecon -Start -r6 -Add -PhysDrv[?:3] -L1 -a0", TOKEN_START, TOKEN_ADD, 6, 1, 0, {{0xCCCC, 3}}},
+    {"-LDRecon -Start -r6 -Add -PhysDrv[?:3] -L1 -a0", TOKEN_START, TOKEN_ADD, 6, 1, 0, {{kEnclosureAsked, 3}}},
     {"-LDRecon -ShowProg -L2 -a0", TOKEN_SHOWPROG, LdReconstructParsedObject::kNone,
      LdReconstructParsedObject::kNoRaidLevel, 2, 0, {}},
     {"-LDRecon -Suspend -L0 -a0", TOKEN_SUSPEND, LdReconstructParsedObject::kNone,

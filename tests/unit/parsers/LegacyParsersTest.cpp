@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LdInfoCase{"-LDInfo -L0 -a251", false, 0, {}, {}, 0}));
 
 TEST(LdInfoParsedObjectTest, CloneOwnsItsListAndKeepsForce) {
-    ArrayList<unsigned char> lds(4);
+    SelectionList lds(4);
     lds.add(3);
     lds.add(7);
     LdInfoParsedObject* source = new LdInfoParsedObject(91, &lds, 1, 252);
@@ -208,9 +208,14 @@ TEST(PdInfoParserTest, SpecialEnclosuresAndRefusedNumbers) {
     };
     const Row rows[] = {
         {"-PDInfo -PhysDrv[:5] -a0", true, 0xFFFF, 5},
-        {"-PDInfo -PhysDrv[?:5] -a0", true, 0xCCCC, 5},
-        {"-PDInfo -PhysDrv[65535:5] -a0", true, 0xFFFF, 5},
+        {"-PDInfo -PhysDrv[?:5] -a0", true, kEnclosureAsked, 5},
         {"-PDInfo -PhysDrv[252:255] -a0", true, 252, 255},
+        // A typed enclosure is never one of the marks: 52428 is enclosure 52428, the two numbers at the top
+        // of the field are the marks' own.
+        {"-PDInfo -PhysDrv[52428:5] -a0", true, 52428, 5},
+        {"-PDInfo -PhysDrv[65533:5] -a0", true, 65533, 5},
+        {"-PDInfo -PhysDrv[65534:5] -a0", false, 0, 0},
+        {"-PDInfo -PhysDrv[65535:5] -a0", false, 0, 0},
         // A slot or enclosure that does not fit its field is refused, never another drive.
         {"-PDInfo -PhysDrv[252:256] -a0", false, 0, 0},
         {"-PDInfo -PhysDrv[65536:1] -a0", false, 0, 0},

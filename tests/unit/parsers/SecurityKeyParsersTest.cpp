@@ -119,7 +119,8 @@ TEST(SecurityKeyParsers, KeyIdLines) {
         bool parses;
     } cases[] = {
         {"-GetKeyID -a0", TOKEN_GET_KEYID, {}, " ", true},
-        {"-GetKeyID -PhysDrv[252:3,:4,?:5] -a0", TOKEN_GET_KEYID, {{252, 3}, {0xFFFF, 4}, {0xCCCC, 5}}, " ", true},
+        {"-GetKeyID -PhysDrv[252:3,:4,?:5] -a0", TOKEN_GET_KEYID, {{252, 3}, {0xFFFF, 4}, {kEnclosureAsked, 5}},
+         " ", true},
         {"-SetKeyID -KeyID AbC-x.9 -a1", TOKEN_SET_KEYID, {}, "AbC-x.9", true},
         {"-GetKeyID -PhysDrv[252:999] -a0", TOKEN_GET_KEYID, {}, "", false},
     };

@@ -69,7 +69,7 @@ TEST(PdIdListTest, CopiesShareNoElement) {
 }
 
 TEST(LdParsedObjectTest, CloneSurvivesItsSource) {
-    ArrayList<unsigned char> lds(4);
+    SelectionList lds(4);
     lds.add(2);
     lds.add(2);
     LdParsedObject* source = new LdParsedObject(24, &lds, 1);
