@@ -13,7 +13,7 @@ if [ "${1:-}" != "--quick" ]; then
   echo "fuzzing the command-line parser (90 s)"
   scripts/fuzz.sh 90 >build-fuzz-run.log 2>&1 || { tail -n 60 build-fuzz-run.log; exit 1; }
   scripts/build.sh build-asan -DARCO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 600)
 fi

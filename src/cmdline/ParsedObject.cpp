@@ -62,6 +62,24 @@ ParsedObject* CmdObject::clone() {
     return new CmdObject();
 }
 
+RecordedEntries::~RecordedEntries() {
+    for (KeyValue* entry : entries) {
+        delete entry;
+    }
+}
+
+void RecordedEntries::take(const LinkedList<KeyValue*>* list, u32 from) {
+    if (list == nullptr) {
+        return;
+    }
+    u32 position = 0;
+    for (KeyValue* entry : *list) {
+        if (position++ >= from) {
+            entries.push_back(entry);
+        }
+    }
+}
+
 u32 ObjectListView::getCount() const {
     return list ? list->size() : 0;
 }

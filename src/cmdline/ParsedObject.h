@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/List.h"
 #include "core/Selectors.h"
@@ -104,6 +105,22 @@ private:
     LinkedList<KeyValue*>* objectList;
     u32 outputMode;
     u32 pageLength;
+};
+
+// The entries a parse recorded into a command object's list. They belong to whoever ran the parse, not to
+// the command objects that point to them (the per-controller copies share them), and go with this holder.
+class RecordedEntries {
+public:
+    RecordedEntries() {}
+    ~RecordedEntries();
+    RecordedEntries(const RecordedEntries&) = delete;
+    RecordedEntries& operator=(const RecordedEntries&) = delete;
+
+    // Takes the entries of the list from position `from` on.
+    void take(const LinkedList<KeyValue*>* list, u32 from);
+
+private:
+    std::vector<KeyValue*> entries;
 };
 
 // Queries over an object list; never changes it.

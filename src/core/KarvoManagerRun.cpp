@@ -1,6 +1,7 @@
 #include "core/KarvoManager.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "CpMgmt/CpControllerMgmt.h"
 #include "cmdline/ParsedObject.h"
@@ -33,17 +34,25 @@ bool isValidController(int number) {
 int KarvoManager::execute(const std::string& line, CmdObject* command) {
     disableFileCopy();
     objectSyntaxRanFlag = 0;
+    // A command object made here is this run's until the controller loop takes it; the entries the parse
+    // records are this run's in any case (the loop's objects only point to them).
+    std::unique_ptr<CmdObject> made;
     if (!command) {
-        command = new CmdObject();
+        made.reset(new CmdObject());
+        command = made.get();
         if (!command) {
             return -1;
         }
     }
+    RecordedEntries recorded;
+    const LinkedList<KeyValue*>* entries = command->getObjectList();
+    const u32 entriesBefore = entries ? entries->size() : 0;
     Tokenizer* tokenizer = new Tokenizer();
     if (!tokenizer) {
         return -1;
     }
     ArrayList<Token*>* tokens = tokenizer->tokenize(line, command);
+    recorded.take(entries, entriesBefore);
     // The parsed line decides the output mode; what the parse held back follows it.
     setOutputMode(command->isObjectSyntax() ? command->getOutputMode() : u32(OUTPUT_MODE_TEXT));
     tokenizer->releaseHeldText(strayTextStream());
@@ -105,6 +114,7 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
         }
     } else {
         list->add(command);
+        made.release();
     }
     int result = runList(list);
     closeJsonFrame();

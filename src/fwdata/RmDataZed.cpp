@@ -167,6 +167,11 @@ PhysicalDevice* RmDataZed::findPd(EnclSlotId* position) {
                 return nullptr;
             }
         }
+        // A drive whose own reads failed above is still the one object of its id.
+        PhysicalDevice* known = pdIndex.find(pdList, e->deviceId, false);
+        if (known != nullptr) {
+            return known;
+        }
         PhysicalDevice* pd = makePd(e->enclIndex, e->slotNumber, e->deviceId, e->enclDeviceId);
         if (pd != nullptr) {
             pdList->add(pd);

@@ -43,7 +43,8 @@ template <class T> int keptOrRead(RmData* rmData, int (RmData::*read)(T**), T*& 
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
     : RaidManager(rmData, controller), mixTable(), adapter(nullptr), allPds(nullptr), config(nullptr),
-      unconfiguredPds(nullptr), systemPds(nullptr), foreignCount(-1), replacedConfigs(4) {}
+      unconfiguredPds(nullptr), systemPds(nullptr), foreignCount(-1), replacedConfigs(4), readLists(4),
+      readVds(4) {}
 
 SnapShotRaidManager::~SnapShotRaidManager() {
     dropSnapshot();
@@ -58,6 +59,14 @@ void SnapShotRaidManager::dropSnapshot() {
     while (replacedConfigs.size() > 0) {
         delete replacedConfigs.get(0);
         replacedConfigs.remove(0);
+    }
+    while (readLists.size() > 0) {
+        delete readLists.get(0);
+        readLists.remove(0);
+    }
+    while (readVds.size() > 0) {
+        delete readVds.get(0);
+        readVds.remove(0);
     }
     delete adapter;
     allPds = nullptr;
@@ -200,7 +209,27 @@ int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out) {
     if (rmData->getVd(id, &made) != 0) {
         return -1;
     }
+    u32 before = readVds.size();
+    readVds.add(made);
+    if (readVds.size() == before) {
+        delete made;
+        return -1;
+    }
     *out = made;
+    return 0;
+}
+
+int SnapShotRaidManager::keepList(int status, List<PhysicalDevice*>** out) {
+    if (status != 0 || *out == nullptr) {
+        return status;
+    }
+    u32 before = readLists.size();
+    readLists.add(*out);
+    if (readLists.size() == before) {
+        delete *out;
+        *out = nullptr;
+        return -1;
+    }
     return 0;
 }
 
@@ -226,7 +255,7 @@ int SnapShotRaidManager::getPdList(List<PhysicalDevice*>** out) {
 
 int SnapShotRaidManager::getUnconfiguredPdList(List<PhysicalDevice*>** out) {
     if (config == nullptr) {
-        return rmData->getUnusedPdList(out);
+        return keepList(rmData->getUnusedPdList(out), out);
     }
     *out = unconfiguredPds;
     return 0;
@@ -234,7 +263,7 @@ int SnapShotRaidManager::getUnconfiguredPdList(List<PhysicalDevice*>** out) {
 
 int SnapShotRaidManager::getSystemPdList(List<PhysicalDevice*>** out) {
     if (config == nullptr) {
-        return rmData->getJbodPdList(out);
+        return keepList(rmData->getJbodPdList(out), out);
     }
     *out = systemPds;
     return 0;

@@ -50,6 +50,8 @@ private:
     // 0 when the index may be used: any index with enhanced import, else below 255; -1 or a failed read.
     int checkForeignIndex(u8 index);
     void dropSnapshot();
+    // A list the data source made for a query outside the snapshot, kept until the next refresh.
+    int keepList(int status, List<PhysicalDevice*>** out);
     // Whether the drive mixes with the array's drives and holds at least the size `needed` reads; 0 with
     // *fits set or not, else a read's failure.
     int fitsArray(PhysicalDevice* pd, Array* array, int (Array::*needed)(u64*), u8* fits);
@@ -66,4 +68,7 @@ private:
     i32 foreignCount; // -1 until read
     // Configurations replaced by buildConfig; their elements stay valid until the next refresh.
     ArrayList<RmCfg*> replacedConfigs;
+    // Drive lists and virtual drives read from the data source outside the snapshot; kept as long.
+    ArrayList<List<PhysicalDevice*>*> readLists;
+    ArrayList<VirtualDisk*> readVds;
 };

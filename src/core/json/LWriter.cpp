@@ -131,28 +131,27 @@ void LWriter::Write(const Array& array) {
 }
 
 void LWriter::writeArrayTable(const Array& array) {
-    setColumnsFrom(*asObject(*array.Begin()));
-    for (Array::const_iterator it = array.Begin(); it != array.End(); ++it) {
-        if (const Object* row = asObject(*it)) {
-            widenColumnsFor(*row);
-        }
-    }
+    setColumnsFrom(array);
     writeDashedLine();
     writeHeadingLine();
     writeDashedLine();
 
-    const u32 columns = columnTexts.size();
+    const u32 columns = columnNames.size();
     LinkedList<NestedValue> nested;
     for (Array::const_iterator it = array.Begin(); it != array.End(); ++it) {
         const Object* row = asObject(*it);
         if (!row) {
             continue;
         }
-        u32 column = 0;
-        for (Object::const_iterator m = row->Begin(); m != row->End() && column < columns; ++m) {
+        // Columns the row has no member for stay empty.
+        for (u32 column = 0; column < columns; ++column) {
+            columnTexts[column] = std::string();
+        }
+        for (Object::const_iterator m = row->Begin(); m != row->End(); ++m) {
             if (m->name == LEGACY_MESSAGE) {
                 continue;
             }
+            const u32 column = columnOf(m->name);
             std::string text;
             if (isContainer(m->element)) {
                 text = nestedTitle(m->name, columnCounters[column]);
@@ -162,13 +161,8 @@ void LWriter::writeArrayTable(const Array& array) {
             }
             columnTexts[column] = text;
             ++columnCounters[column];
-            ++column;
         }
-        // Cells a shorter row does not reach stay empty.
-        for (; column < columns; ++column) {
-            columnTexts[column] = std::string();
-        }
-        for (column = 0; column < columns; ++column) {
+        for (u32 column = 0; column < columns; ++column) {
             writeCell(columnTexts[column], column, false);
         }
         appendChar('\n');
@@ -182,36 +176,51 @@ void LWriter::writeArrayTable(const Array& array) {
     }
 }
 
-void LWriter::setColumnsFrom(const Object& first) {
+// One column per member name of any row, in the order the names first appear; a column takes its kind
+// from the first value under it and is as wide as its widest cell or its heading.
+void LWriter::setColumnsFrom(const Array& array) {
+    columnNames.clear();
     columnKinds.clear();
     columnTexts.clear();
     columnWidths.clear();
     columnCounters.clear();
-    for (Object::const_iterator m = first.Begin(); m != first.End(); ++m) {
-        if (m->name == LEGACY_MESSAGE) {
+    for (Array::const_iterator it = array.Begin(); it != array.End(); ++it) {
+        const Object* row = asObject(*it);
+        if (!row) {
             continue;
         }
-        columnTexts.push_back(m->name);
-        columnWidths.push_back(u32(m->name.size()));
-        columnCounters.push_back(0);
-        columnKinds.push_back(isSizeColumn(m->name) ? u32(ShortText::KIND_NUMBER)
-                                                    : shortText(m->element).kind);
+        for (Object::const_iterator m = row->Begin(); m != row->End(); ++m) {
+            if (m->name == LEGACY_MESSAGE) {
+                continue;
+            }
+            const u32 column = columnOf(m->name);
+            if (column == columnNames.size()) {
+                columnNames.push_back(m->name);
+                columnTexts.push_back(m->name);
+                columnWidths.push_back(u32(m->name.size()));
+                columnCounters.push_back(0);
+                columnKinds.push_back(isSizeColumn(m->name) ? u32(ShortText::KIND_NUMBER)
+                                                            : shortText(m->element).kind);
+            }
+            std::string text =
+                isContainer(m->element) ? nestedTitle(m->name, WIDEST_ROW_NUMBER) : shortText(m->element).text;
+            if (text.size() > columnWidths[column]) {
+                columnWidths[column] = u32(text.size());
+            }
+        }
     }
 }
 
-void LWriter::widenColumnsFor(const Object& row) {
+// The column of that member name, or the column count when it has none.
+u32 LWriter::columnOf(const std::string& name) const {
     u32 column = 0;
-    for (Object::const_iterator m = row.Begin(); m != row.End() && column < columnWidths.size(); ++m) {
-        if (m->name == LEGACY_MESSAGE) {
-            continue;
-        }
-        std::string text =
-            isContainer(m->element) ? nestedTitle(m->name, WIDEST_ROW_NUMBER) : shortText(m->element).text;
-        if (text.size() > columnWidths[column]) {
-            columnWidths[column] = u32(text.size());
+    for (LinkedList<std::string>::Iterator it = columnNames.begin(); it != columnNames.end(); ++it) {
+        if (*it == name) {
+            return column;
         }
         ++column;
     }
+    return column;
 }
 
 void LWriter::writeDashedLine() {

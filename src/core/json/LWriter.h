@@ -23,13 +23,14 @@ private:
     void writeMember(const Object::Member& member);
     void writeOneRowTable(LinkedList<std::string>& cells);
     void writeArrayTable(const Array& array);
-    void setColumnsFrom(const Object& first);
-    void widenColumnsFor(const Object& row);
+    void setColumnsFrom(const Array& array);
+    u32 columnOf(const std::string& name) const;
     void writeDashedLine();
     void writeHeadingLine();
     void writeCell(const std::string& text, u32 column, bool blankOut);
 
     u8 inArray;
+    LinkedList<std::string> columnNames;
     LinkedList<unsigned int> columnWidths;
     LinkedList<std::string> columnTexts;
     LinkedList<unsigned int> columnCounters;

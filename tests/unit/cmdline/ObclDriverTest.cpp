@@ -17,8 +17,10 @@ struct DriverRun {
 DriverRun tokenize(const std::string& line, CmdObject& command) {
     resetParseState();
     Tokenizer tokenizer;
+    const u32 before = command.getObjectList()->size();
     testing::internal::CaptureStdout();
     ArrayList<Token*>* list = tokenizer.tokenize(line, &command);
+    TestEntries::take(command, before);
     std::fflush(stdout);
     std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();

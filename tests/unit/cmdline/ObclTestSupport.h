@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,25 @@ inline std::vector<std::string> entries(CmdObject& command) {
     return out;
 }
 
+// The entries the parses of a test recorded: the test's command objects only point to them, so they go
+// when the test is over.
+class TestEntries : public testing::EmptyTestEventListener {
+public:
+    static void take(CmdObject& command, u32 from) { held()->take(command.getObjectList(), from); }
+    void OnTestEnd(const testing::TestInfo&) override { held().reset(new RecordedEntries()); }
+
+private:
+    static std::unique_ptr<RecordedEntries>& held() {
+        static std::unique_ptr<RecordedEntries> entries(new RecordedEntries());
+        return entries;
+    }
+};
+
+inline const bool testEntriesListening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new TestEntries());
+    return true;
+}();
+
 struct ParseResult {
     int status;          // parseObjectSyntax: 0, 1 or 2
     std::string printed; // what the parse wrote to the console, the held syntax error included
@@ -61,9 +81,11 @@ inline ParseResult parseObject(const std::string& line, CmdObject& command) {
     void* scanner = nullptr;
     createScanner(&session, &scanner);
     setObclCommandObject(&command);
+    const u32 before = command.getObjectList()->size();
     testing::internal::CaptureStdout();
     int status = parseObjectSyntax(scanner);
     session.releaseHeld(stdout);
+    TestEntries::take(command, before);
     std::fflush(stdout);
     std::string printed = testing::internal::GetCapturedStdout();
     destroyScanner(scanner);

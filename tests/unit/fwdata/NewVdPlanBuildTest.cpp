@@ -131,6 +131,7 @@ TEST(NewVdPlanBuild, SpannedMirrorOnFreshDrives) {
     Machine m([](Json& c) { c["info"]["driveMix"] = 0x6B; });
     auto plan = m.freshPlan(32, {{14, 15}, {16, 17}});
     ASSERT_EQ(m.rm()->addVdOnFreshPds(plan.get()), 0);
+    EXPECT_EQ(newTargetId(plan.get()), 2);
     EXPECT_EQ(m.lengths(kOpConfigWrite), std::vector<unsigned>{32 + 2 * 288 + 256});
     Json ctrl = m.ctrl();
     const Json& v = ctrl["vds"].back();

@@ -8,6 +8,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/VdDataZed.h"
 #include "fwdata/blocks/LdInfo.h"
+#include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
@@ -124,6 +125,11 @@ TEST(DriveData, UnknownDriveAndFailingRecord) {
     EXPECT_EQ(unavailable, 1);
     EXPECT_EQ(getAndClearExitStatus(), 0u); // status 12 clears the run's firmware exit status
     EXPECT_EQ(missing->getCoercedSize(&size), 12);
+
+    // Looked up by its slot, a drive whose record cannot be read is still its one object.
+    EnclSlotId slot(252, 4);
+    EXPECT_EQ(rm->getPdBySlot(&slot), missing);
+    EXPECT_EQ(rm->getPdBySlot(&slot), missing);
 }
 
 TEST(VdData, FieldsOfTheLdRecordAndInformation) {

@@ -113,18 +113,56 @@ TEST(LWriter, NestedTitlesCountRowsPerColumn) {
                                 "\n");
 }
 
-TEST(LWriter, ShorterRowsLeaveTheirLastCellsEmptyAndLongerRowsAreCut) {
+TEST(LWriter, ShorterRowsLeaveTheirCellsEmptyAndLongerRowsAddColumns) {
     Object document;
     document["L"] = arrayOf({objectOf({{"A", "aa"}, {"B", "bb"}}), objectOf({{"A", "c"}}),
                              objectOf({{"A", "d"}, {"B", "e"}, {"C", "ffff"}})});
     EXPECT_EQ(asText(document), "\nL :\n=\n\n"
-                                "------\n"
-                                "A  B  \n"
-                                "------\n"
-                                "aa bb \n"
-                                "c     \n"
-                                "d  e  \n"
-                                "------\n"
+                                "-----------\n"
+                                "A  B  C    \n"
+                                "-----------\n"
+                                "aa bb      \n"
+                                "c          \n"
+                                "d  e  ffff \n"
+                                "-----------\n"
+                                "\n");
+}
+
+TEST(LWriter, AFailureRowAmongSuccessRowsKeepsItsOwnMembers) {
+    Object document;
+    document["Controller Properties"] =
+        arrayOf({objectOf({{"Ctrl_Prop", "SpnDwnHS"}, {"Value", "Enabled"}}),
+                 objectOf({{"Ctrl", 0},
+                           {"Status", "Failed"},
+                           {"Ctrl_Prop", "SpnDwnTm"},
+                           {"Value", "-"},
+                           {"ErrMsg", "getSpinDownTime failed"},
+                           {"ErrCd", -1}}),
+                 objectOf({{"Ctrl_Prop", "SpnUpEncDly"}, {"Value", "2 second(s)"}})});
+    EXPECT_EQ(asText(document), "\nController Properties :\n=====================\n\n"
+                                "-----------------------------------------------------------------\n"
+                                "Ctrl_Prop   Value       Ctrl Status ErrMsg                 ErrCd \n"
+                                "-----------------------------------------------------------------\n"
+                                "SpnDwnHS    Enabled                                              \n"
+                                "SpnDwnTm    -              0 Failed getSpinDownTime failed  1001 \n"
+                                "SpnUpEncDly 2 second(s)                                          \n"
+                                "-----------------------------------------------------------------\n"
+                                "\n");
+}
+
+TEST(LWriter, RowsFillTheirCellsByMemberName) {
+    Object document;
+    document["L"] = arrayOf({objectOf({{"A", "a"}, {"B", 1}}), objectOf({{"B", 22}, {"A", "bbb"}}),
+                             objectOf({{"C", objectOf({{"x", 1}})}, {"A", "c"}})});
+    EXPECT_EQ(asText(document), "\nL :\n=\n\n"
+                                "---------------\n"
+                                "A    B C       \n"
+                                "---------------\n"
+                                "a    1         \n"
+                                "bbb 22         \n"
+                                "c      <C 0>   \n"
+                                "---------------\n"
+                                "\n<C 0>:\n=====\nx = 1\n"
                                 "\n");
 }
 
