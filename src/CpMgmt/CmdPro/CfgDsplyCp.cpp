@@ -85,6 +85,22 @@ void CfgDsplyCp::reportDrive(PhysicalDevice* pd, int adapter, int* firstFailure)
     printDriveTexts(pd);
 }
 
+void CfgDsplyCp::reportVd(VirtualDisk* vd, int adapter, int* firstFailure) {
+    const std::string report = vd->toString();
+    if (report.empty()) {
+        // An empty report has more than one cause: a read of the record tells whether it is the record.
+        const int status = vd->loadInfo();
+        if (status != 0) {
+            printMessage(MSG_LD_DATA_FAILED, adapter, int(vd->getLdRef() & 0xFF));
+            if (*firstFailure == 0) {
+                *firstFailure = status;
+            }
+            return;
+        }
+    }
+    printText(report);
+}
+
 int CfgDsplyCp::printControllerHeader(u8 adapter, CpController* unit) {
     RaidManager* manager = unitRaidManager(unit);
     Adapter* facade = nullptr;
@@ -162,7 +178,7 @@ int CfgDsplyCp::walk(List<DiskGroup*>* groups, WalkKind kind, int adapter) {
                 VirtualDisk* cacheVd = vds->get(0);
                 printMessage(MSG_VD_INFO_TITLE, kVelotierPrefix);
                 printMessage(MSG_VD_HEADER, kVelotierPrefix, 0, int(cacheVd->getLdRef()));
-                printText(cacheVd->toString());
+                reportVd(cacheVd, counters.adapter, &counters.driveStatus);
                 printMessage(MSG_TEXT, " \n");
                 status = kind == kMirror ? 0 : printDrives(array, &counters);
             }
@@ -197,7 +213,7 @@ int CfgDsplyCp::printSpan(DiskGroup* group, u32 index, Array* array, WalkKind ki
             printMessage(MSG_GET_FAILED, "Span list");
             return status;
         }
-        printText(vd->toString());
+        reportVd(vd, counters->adapter, &counters->driveStatus);
         if (kind == kVelotierOnly) {
             ++counters->velotierVds;
         }

@@ -7,13 +7,14 @@
 class Array;
 class DiskGroup;
 class PhysicalDevice;
+class VirtualDisk;
 
 class CfgDsplyCp : public CommandProcessor {
 public:
     ~CfgDsplyCp() override {}
 
     // 0 after the whole report; -1, or the status of the list that could not be read, where it stopped;
-    // after the report the status of the first drive whose record could not be read.
+    // after the report the status of the first drive or virtual drive whose record could not be read.
     int process(CpController* unit, ParsedObject* parsed) override;
     // The header lines of the controller information; 0, or -1 (nothing printed) when the read fails.
     int printControllerHeader(u8 adapter, CpController* unit);
@@ -27,6 +28,9 @@ public:
     // read-failure line of controller number adapter instead, and its status goes to *firstFailure when
     // that holds none yet. A missing row of an array (no device id) keeps its texts.
     static void reportDrive(PhysicalDevice* pd, int adapter, int* firstFailure);
+    // The virtual drive's report text; when its information record cannot be read, the read-failure line
+    // of controller number adapter instead, its status going to *firstFailure when that holds none yet.
+    static void reportVd(VirtualDisk* vd, int adapter, int* firstFailure);
 
     enum WalkKind {
         kWholeConfig, // every drive group (token 47)
@@ -45,7 +49,7 @@ private:
         u32 velotier = 0;
         u16 velotierVds = 0;
         int adapter = 0;
-        int driveStatus = 0; // the status of the first drive whose record could not be read
+        int driveStatus = 0; // the status of the first drive or virtual drive whose record could not be read
     };
     // The "SPAN:" block of an array with every virtual drive, each announced with its number: its LD
     // reference, the running count of the Velotier display, or its position in a mirror's array.

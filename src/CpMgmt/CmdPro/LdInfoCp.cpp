@@ -1,7 +1,6 @@
 #include "CpMgmt/CmdPro/LdInfoCp.h"
 
-#include <string>
-
+#include "CpMgmt/CmdPro/CfgDsplyCp.h"
 #include "CpMgmt/CmdPro/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -83,6 +82,7 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     }
 
     int result = 0;
+    int readFailure = 0; // the status of the first drive whose record could not be read
     const LdListWalk walk(manager, po, list, vdCount);
     for (u32 i = 0; i < walk.size(); ++i) {
         VirtualDisk* vd = walk.drive(i, number);
@@ -92,16 +92,15 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         }
         int ldRef = ldRefOf(vd);
         printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ldRef, ldRef);
-        std::string report = vd->toString();
-        printMessage(MSG_TEXT, report.c_str());
+        CfgDsplyCp::reportVd(vd, number, &readFailure);
         printMessage(MSG_NEWLINE);
         printMessage(MSG_NEWLINE);
         result = printDedicatedSpares(vd);
         if (result != 0) {
-            return result;
+            break;
         }
     }
-    return result;
+    return readFailure != 0 ? readFailure : result;
 }
 
 ArrayList<unsigned short>* LdInfoCp::getTokens() {

@@ -79,7 +79,7 @@ int LdPdInfoCp::process(CpController* unit, ParsedObject*) {
         }
         const int ref = vd->getLdRef();
         printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ref, ref);
-        printMessage(MSG_TEXT, vd->toString().c_str());
+        CfgDsplyCp::reportVd(vd, number, &driveStatus);
         printMessage(MSG_SPAN_COUNT, int(spans->size()));
         if ((status = printSpans(number, spans, &driveStatus)) != 0) {
             return status;
