@@ -1,9 +1,12 @@
-// Loading, creating and writing back the state file, under the file lock of the packet.
+// Loading, creating and writing back the state file. Packets read it without a lock; a packet that
+// changed the document takes the state's lock, checks that the file is still the one it read and
+// writes the document back in one compact file renamed into place.
 #include "sim_state.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,31 +53,6 @@ bool settledAt(const timespec& changed, const timespec& lookedAt) {
     return nanos(changed) + tick < nanos(lookedAt);
 }
 
-// Whether no array or object of a JSON text lies deeper than limit levels (text in strings skipped).
-bool nestingWithin(const std::string& text, unsigned limit) {
-    unsigned depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return false;
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool FileIdentity::operator==(const FileIdentity& o) const {
@@ -91,17 +69,28 @@ const char* State::defaultMachine() {
 }
 
 State& State::get() {
-    static State state;
-    return state;
+    // Never destroyed: the document of a large machine would take as long to free as to read.
+    static State* state = new State;
+    return *state;
 }
 
-std::string State::statePath() {
+const char* State::statePath() {
     const char* env = std::getenv("ARDSIM_STATE");
     return env && *env ? env : "ardsim-state.json";
 }
 
-void State::lock() {
-    std::string path = statePath() + ".lock";
+long State::lockWaitMs() {
+    const char* env = std::getenv("ARDSIM_LOCK_WAIT");
+    char* end = nullptr;
+    long ms = env && *env ? std::strtol(env, &end, 10) : -1;
+    return ms >= 0 && end && *end == '\0' ? ms : 10000;
+}
+
+State::Lock State::lock() {
+    if (locked_) {
+        return Lock::Held;
+    }
+    std::string path = path_ + ".lock";
     if (path != lockPath_ || lockFd_ < 0) {
         if (lockFd_ >= 0) {
             close(lockFd_);
@@ -109,11 +98,32 @@ void State::lock() {
         lockPath_ = path;
         lockFd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     }
-    int rc;
-    do {
-        rc = lockFd_ >= 0 ? flock(lockFd_, LOCK_EX) : -1;
-    } while (rc != 0 && errno == EINTR);
-    locked_ = rc == 0;
+    if (lockFd_ < 0) {
+        return Lock::Unlocked;
+    }
+    // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries.
+    const int64_t waitNs = int64_t(lockWaitMs()) * 1000000;
+    int64_t waited = 0;
+    long pauseNs = 1000000;
+    for (;;) {
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+            locked_ = true;
+            return Lock::Held;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return Lock::Unlocked;
+        }
+        if (waited >= waitNs) {
+            return Lock::Busy;
+        }
+        timespec pause{0, pauseNs};
+        nanosleep(&pause, nullptr);
+        waited += pauseNs;
+        pauseNs = pauseNs * 2 > 20000000 ? 20000000 : pauseNs * 2;
+    }
 }
 
 void State::unlock() {
@@ -121,6 +131,13 @@ void State::unlock() {
         flock(lockFd_, LOCK_UN);
         locked_ = false;
     }
+}
+
+void State::endPacket() {
+    if (!holdAsked_) {
+        unlock();
+    }
+    holdAsked_ = false;
 }
 
 State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
@@ -158,7 +175,7 @@ State::Read State::readFile(const std::string& path, std::string* text, FileIden
 void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     id_ = id;
     settled_ = settled;
-    if (loaded_ && text == text_ && !memoryOnly_) {
+    if (loaded_ && !memoryOnly_ && !created_ && text == text_) {
         return;
     }
     loaded_ = true;
@@ -166,30 +183,29 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     memoryOnly_ = false;
     ++revision_;
     text_ = std::move(text);
-    valid_ = false;
-    if (nestingWithin(text_, kMaxStateDepth)) {
-        doc_ = Json::parse(text_, nullptr, false);
-        valid_ = doc_.is_object();
-    }
+    created_ = false;
+    valid_ = readStateText(text_, kMaxStateDepth, &doc_) && doc_.is_object();
     if (!valid_) {
         doc_ = Json::object();
     }
 }
 
 bool State::sync() {
-    std::string path = statePath();
-    if (path != path_) {
+    const char* path = statePath();
+    if (path_ != path) {
+        // A hold of another state's lock ends here.
+        unlock();
         path_ = path;
         loaded_ = false;
     }
     struct stat st;
-    if (loaded_ && settled_ && !memoryOnly_ && stat(path.c_str(), &st) == 0 && identityOf(st) == id_) {
+    if (loaded_ && settled_ && !memoryOnly_ && !created_ && stat(path, &st) == 0 && identityOf(st) == id_) {
         return valid_;
     }
     std::string text;
     FileIdentity id;
     bool settled = false;
-    switch (readFile(path, &text, &id, &settled)) {
+    switch (readFile(path_, &text, &id, &settled)) {
     case Read::Done:
         adopt(std::move(text), id, settled);
         return valid_;
@@ -200,18 +216,51 @@ bool State::sync() {
     case Read::Missing:
         break;
     }
-    if (loaded_ && memoryOnly_) {
+    if (loaded_ && (memoryOnly_ || created_)) {
         return valid_;
     }
     loaded_ = true;
-    dirty_ = false;
     ++revision_;
-    doc_ = Json::parse(defaultMachine(), nullptr, false);
-    valid_ = doc_.is_object();
+    valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
     id_ = FileIdentity{};
-    // A place that cannot be written keeps the machine in memory for the run.
-    memoryOnly_ = valid_ && !write();
+    text_.clear();
+    // Written back by the packet like a change.
+    created_ = valid_;
+    dirty_ = valid_;
     return valid_;
+}
+
+bool State::current() {
+    if (memoryOnly_) {
+        return true;
+    }
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0) {
+        if (created_ && (errno == ENOENT || errno == ENOTDIR)) {
+            return true;
+        }
+    } else if (!created_ && settled_ && identityOf(st) == id_) {
+        return true;
+    }
+    std::string text;
+    FileIdentity id;
+    bool settled = false;
+    if (!created_ && readFile(path_, &text, &id, &settled) == Read::Done && text == text_) {
+        id_ = id;
+        settled_ = settled;
+        return true;
+    }
+    discard();
+    sync();
+    return false;
+}
+
+void State::discard() {
+    dirty_ = false;
+    created_ = false;
+    if (!memoryOnly_) {
+        loaded_ = false;
+    }
 }
 
 bool State::flush() {
@@ -219,6 +268,12 @@ bool State::flush() {
         return true;
     }
     dirty_ = false;
+    if (created_) {
+        // A place that cannot be written keeps the new machine in memory for the run.
+        created_ = false;
+        memoryOnly_ = !write();
+        return true;
+    }
     // Until the write is done the document is not the file's: after a failed write the next packet
     // reads the file again (a machine kept in memory has no file and stays).
     loaded_ = memoryOnly_;
@@ -231,9 +286,11 @@ bool State::flush() {
 }
 
 bool State::write() {
-    // Text a handler stored that is not UTF-8 is written with replacement characters, never refused.
-    std::string text = doc_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    // Created anew under an unused name (never through a link planted there), then renamed over.
+    // Compact. Text a handler stored that is not UTF-8 is written with replacement characters, never
+    // refused.
+    std::string text = writeStateText(doc_) + "\n";
+    // Created anew under an unused name (never through a link planted there), then renamed over:
+    // readers see the old file or the new one, whole.
     std::string name = path_ + ".tmp.XXXXXX";
     std::vector<char> tmp(name.begin(), name.end());
     tmp.push_back('\0');
@@ -251,7 +308,6 @@ bool State::write() {
         ok = n > 0;
         done += ok ? size_t(n) : 0;
     }
-    ok = ok && fsync(fd) == 0;
     int held = ok ? dup(fd) : -1;
     ok = close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.data(), path_.c_str()) != 0) {
