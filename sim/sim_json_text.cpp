@@ -115,7 +115,8 @@ public:
             return false;
         }
         skipSpace();
-        if (at_ != end_) {
+        // nlohmann ends the input at a NUL byte.
+        if (at_ != end_ && *at_ != '\0') {
             return false;
         }
         *out = std::move(values_.back());

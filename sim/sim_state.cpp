@@ -102,8 +102,9 @@ State::Lock State::lock() {
         return Lock::Unlocked;
     }
     // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries.
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
     const int64_t waitNs = int64_t(lockWaitMs()) * 1000000;
-    int64_t waited = 0;
     long pauseNs = 1000000;
     for (;;) {
         if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
@@ -116,12 +117,13 @@ State::Lock State::lock() {
         if (errno != EWOULDBLOCK) {
             return Lock::Unlocked;
         }
-        if (waited >= waitNs) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (nanos(now) - nanos(start) >= waitNs) {
             return Lock::Busy;
         }
         timespec pause{0, pauseNs};
         nanosleep(&pause, nullptr);
-        waited += pauseNs;
         pauseNs = pauseNs * 2 > 20000000 ? 20000000 : pauseNs * 2;
     }
 }
