@@ -133,6 +133,10 @@ int process(void* packet) {
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     State& state = State::get();
+    // The lock ends with the packet (unless it asked to keep it), whatever leaves this function.
+    struct PacketEnd {
+        ~PacketEnd() { State::get().endPacket(); }
+    } end;
     const PacketEntry* entry = findPacket(pkt.type, pkt.command);
     const SentData sent(pkt, entry);
     TraceRecord rec = recordOf(pkt);
@@ -171,7 +175,6 @@ int process(void* packet) {
         appendTrace(rec);
     } catch (...) {
     }
-    state.endPacket();
     return status;
 }
 

@@ -136,6 +136,10 @@ void State::unlock() {
 }
 
 void State::endPacket() {
+    // A change that was not written back (the packet failed on its way) is dropped.
+    if (dirty_) {
+        discard();
+    }
     if (!holdAsked_) {
         unlock();
     }

@@ -72,7 +72,8 @@ public:
     enum class Lock { Held, Unlocked, Busy };
     Lock lock();
     bool locked() const { return locked_; }
-    // Ends the packet's hold of the lock, unless it asked to keep it for the next packet.
+    // Ends the packet: drops a change not written back and the lock, unless the packet asked to keep
+    // it for the next packet.
     void endPacket();
     // Keeps the lock from this packet to the end of the next one.
     void holdToNextPacket() { holdAsked_ = true; }
