@@ -21,15 +21,30 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-FileIdentity identityOf(const struct stat& st) {
-    FileIdentity id;
-    id.device = uint64_t(st.st_dev);
-    id.inode = uint64_t(st.st_ino);
-    id.size = uint64_t(st.st_size);
-    id.modified = st.st_mtim;
-    id.changed = st.st_ctim;
-    id.mode = uint32_t(st.st_mode);
-    return id;
+// The identity of the file at a path (of an open file with an empty path), with statx straight: the
+// look every packet takes, without the conversion stat adds here.
+bool identityAt(int dirFd, const char* path, FileIdentity* id) {
+    struct statx sx;
+    const int flags = *path ? 0 : AT_EMPTY_PATH;
+    if (statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME,
+              &sx) != 0) {
+        return false;
+    }
+    id->device = uint64_t(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+    id->inode = sx.stx_ino;
+    id->size = sx.stx_size;
+    id->modified = timespec{time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    id->changed = timespec{time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+    id->mode = sx.stx_mode;
+    return true;
+}
+
+bool identityOf(const char* path, FileIdentity* id) {
+    return identityAt(AT_FDCWD, path, id);
+}
+
+bool identityOf(int fd, FileIdentity* id) {
+    return identityAt(fd, "", id);
 }
 
 // Now, on the clock the file system stamps files with.
@@ -153,13 +168,13 @@ State::Read State::readFile(const std::string& path, std::string* text, FileIden
         return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Unreadable;
     }
     timespec lookedAt = fileClock();
-    struct stat st;
+    FileIdentity now;
     Read result = Read::Unreadable;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxStateBytes) {
-        *id = identityOf(st);
-        *settled = settledAt(st.st_ctim, lookedAt);
+    if (identityOf(fd, &now) && S_ISREG(now.mode) && now.size <= kMaxStateBytes) {
+        *id = now;
+        *settled = settledAt(now.changed, lookedAt);
         text->clear();
-        text->reserve(size_t(st.st_size));
+        text->reserve(size_t(now.size));
         char buf[65536];
         ssize_t n = 0;
         // One byte past the cap tells a file that grew beyond it.
@@ -204,8 +219,8 @@ bool State::sync() {
         path_ = path;
         loaded_ = false;
     }
-    struct stat st;
-    if (loaded_ && settled_ && !memoryOnly_ && !created_ && stat(path, &st) == 0 && identityOf(st) == id_) {
+    FileIdentity now;
+    if (loaded_ && settled_ && !memoryOnly_ && !created_ && identityOf(path, &now) && now == id_) {
         return valid_;
     }
     std::string text;
@@ -240,12 +255,12 @@ bool State::current() {
     if (memoryOnly_) {
         return true;
     }
-    struct stat st;
-    if (stat(path_.c_str(), &st) != 0) {
+    FileIdentity now;
+    if (!identityOf(path_.c_str(), &now)) {
         if (created_ && (errno == ENOENT || errno == ENOTDIR)) {
             return true;
         }
-    } else if (!created_ && settled_ && identityOf(st) == id_) {
+    } else if (!created_ && settled_ && now == id_) {
         return true;
     }
     std::string text;
@@ -328,15 +343,15 @@ bool State::write() {
         close(writtenFd_);
     }
     writtenFd_ = held;
-    struct stat st;
-    struct stat written;
+    FileIdentity now;
+    FileIdentity written;
     timespec lookedAt = fileClock();
-    if (stat(path_.c_str(), &st) == 0) {
-        id_ = identityOf(st);
+    if (identityOf(path_.c_str(), &now)) {
+        id_ = now;
         // Under the lock every other writer replaces the file, which shows as another inode.
-        bool ours = locked_ && writtenFd_ >= 0 && fstat(writtenFd_, &written) == 0 &&
-                    written.st_dev == st.st_dev && written.st_ino == st.st_ino;
-        settled_ = ours || settledAt(st.st_ctim, lookedAt);
+        bool ours = locked_ && writtenFd_ >= 0 && identityOf(writtenFd_, &written) &&
+                    written.device == now.device && written.inode == now.inode;
+        settled_ = ours || settledAt(now.changed, lookedAt);
     } else {
         id_ = FileIdentity{};
         settled_ = false;
