@@ -13,6 +13,7 @@ SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBloc
     BiosDataBlock b{};
     sim::readFields(bios, sim::kBiosFields, &b);
     b.checksum = biosDataChecksum(b);
+    sim::holdForUpdate();
     return call.reply(&b, sizeof b);
 }
 

@@ -18,6 +18,7 @@ SIM_DCMD(kOpConnectorModesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(Connec
         b.mode[i] = modes[i].is_number_unsigned() ? modes[i].get<uint8_t>() : 0;
         b.count = uint8_t(i + 1);
     }
+    sim::holdForUpdate();
     return call.reply(&b, sizeof b);
 }
 

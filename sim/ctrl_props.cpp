@@ -45,6 +45,7 @@ void sim::buildCtlrProps(const sim::Json& ctrl, CtlrPropsBlock* b) {
 SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
     CtlrPropsBlock b;
     sim::buildCtlrProps(call.ctrl, &b);
+    sim::holdForUpdate();
     return call.reply(&b, sizeof b);
 }
 

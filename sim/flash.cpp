@@ -195,6 +195,9 @@ SIM_DCMD(kOpFlashWrite, Dir::ToFw, anyLength()) {
     }
     auto bytes = receivedImages().find(num(*download, "session", 0));
     if (bytes != receivedImages().end()) {
+        // At the offset the state names: a chunk run again (another run changed the state
+        // meanwhile) replaces itself.
+        bytes->second.resize(size_t(received));
         bytes->second.insert(bytes->second.end(), call.in, call.in + call.length);
     }
     (*download)["received"] = received + call.length;

@@ -59,6 +59,10 @@ Json& member(Json& obj, const char* key);
 Json& arrayMember(Json& obj, const char* key);
 // The state changed: it is written back after the packet.
 void markDirty();
+// The packet reads a block the caller may change and write back whole with its next packet: the
+// state's lock is held from this packet to the end of the next, so that no other run changes the
+// machine in between (its change would be lost, or refused for a stale sequence number).
+void holdForUpdate();
 
 // Firmware state code of a drive ("state": a name of sim_drive_states.def or a code; default 0x00),
 // and writing a code back (as its name when it has one).

@@ -1,12 +1,15 @@
 // The library entry: takes one 36-byte packet, dispatches it by type and command, writes the state
-// back when it changed and appends the trace line, all under the state's file lock. Nothing leaves
-// this function but a status.
+// back when it changed and appends the trace line. A packet runs on the document as last read, without
+// a lock; one that changed it takes the state's lock and, when another run replaced the file in the
+// meantime, runs again on the new file under the lock. Nothing leaves this function but a status.
+#include "ctrl/wire/FwPackets.h"
 #include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
 #include "sim_state.h"
 
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace sim {
 
@@ -20,12 +23,11 @@ int unreadableState(PacketCall& call) {
     return kLibStatusInvalidCtrl;
 }
 
-int dispatch(PacketCall& call) {
+int dispatch(PacketCall& call, const PacketEntry* entry) {
     State& state = State::get();
     if (!state.sync()) {
         return unreadableState(call);
     }
-    const PacketEntry* entry = findPacket(call.type, call.command);
     if (!entry) {
         return kStatusNotSupported;
     }
@@ -45,45 +47,124 @@ int dispatch(PacketCall& call) {
     return entry->fn(call);
 }
 
-// Holds the state's file lock from the load to the write-back and trace line of one packet.
-struct PacketLock {
-    PacketLock() { State::get().lock(); }
-    ~PacketLock() { State::get().unlock(); }
-    PacketLock(const PacketLock&) = delete;
-    PacketLock& operator=(const PacketLock&) = delete;
+// What the caller sent that a handler may overwrite: the packet's block and the data of a DCMD sent
+// both ways, as far as the packet's checks let a handler at them. Kept so that a packet run again
+// finds them as sent.
+class SentData {
+public:
+    SentData(const wire::LibPacket& pkt, const PacketEntry* entry) {
+        bytes().clear();
+        uint8_t* block = reinterpret_cast<uint8_t*>(uintptr_t(pkt.dataAddress));
+        if (!block || !entry || (entry->length && entry->length != pkt.dataLength)) {
+            return;
+        }
+        keep(block, pkt.dataLength);
+        wire::FwCmdDescriptor d;
+        if (pkt.type != wire::kPktTypeFirmware || pkt.command != wire::kPktCmdFirmware) {
+            return;
+        }
+        std::memcpy(&d, block, sizeof d);
+        const Entry<DcmdHandler>* h = d.direction == wire::kDirBoth ? findDcmd(d.opcode) : nullptr;
+        std::string why;
+        if (h && frameMatches(h->dir, h->len, d.direction, d.dataLength, &why)) {
+            keep(reinterpret_cast<uint8_t*>(uintptr_t(d.dataAddress)), d.dataLength);
+        }
+    }
+    void restore() const {
+        size_t from = 0;
+        for (unsigned i = 0; i < count_; ++i) {
+            std::memcpy(kept_[i].at, bytes().data() + from, kept_[i].size);
+            from += kept_[i].size;
+        }
+    }
+
+private:
+    struct Kept {
+        uint8_t* at;
+        uint32_t size;
+    };
+    // One buffer for every packet: it keeps its room, so a packet allocates nothing.
+    static std::vector<uint8_t>& bytes() {
+        static std::vector<uint8_t>* kept = new std::vector<uint8_t>;
+        return *kept;
+    }
+    void keep(uint8_t* at, uint32_t size) {
+        if (at && size) {
+            kept_[count_++] = Kept{at, size};
+            bytes().insert(bytes().end(), at, at + size);
+        }
+    }
+    Kept kept_[2] = {};
+    unsigned count_ = 0;
 };
 
-int process(void* packet) {
+TraceRecord recordOf(const wire::LibPacket& pkt) {
     TraceRecord rec;
-    if (!packet) {
-        rec.mark("REFUSED", "null-packet");
-        appendTrace(rec);
-        return kStatusInvalidArgs;
-    }
-    PacketLock held;
-    wire::LibPacket pkt;
-    std::memcpy(&pkt, packet, sizeof pkt);
     rec.type = pkt.type;
     rec.command = pkt.command;
     rec.controllerId = pkt.controllerId;
     rec.target = pkt.targetId;
     rec.length = pkt.dataLength;
+    return rec;
+}
+
+int run(const wire::LibPacket& pkt, const PacketEntry* entry, TraceRecord& rec) {
     PacketCall call{pkt.type,         pkt.command,
                     pkt.controllerId, pkt.targetId,
                     pkt.dataLength,   reinterpret_cast<uint8_t*>(uintptr_t(pkt.dataAddress)),
                     nullptr,          rec};
-    int status;
     try {
-        status = dispatch(call);
+        return dispatch(call, entry);
     } catch (const std::exception& e) {
         rec.mark("INTERNAL", e.what());
-        status = kLibStatusInternal;
     } catch (...) {
         rec.mark("INTERNAL", "exception");
-        status = kLibStatusInternal;
+    }
+    return kLibStatusInternal;
+}
+
+int process(void* packet) {
+    if (!packet) {
+        TraceRecord rec;
+        rec.mark("REFUSED", "null-packet");
+        appendTrace(rec);
+        return kStatusInvalidArgs;
+    }
+    wire::LibPacket pkt;
+    std::memcpy(&pkt, packet, sizeof pkt);
+    State& state = State::get();
+    // The lock ends with the packet (unless it asked to keep it), whatever leaves this function.
+    struct PacketEnd {
+        ~PacketEnd() { State::get().endPacket(); }
+    } end;
+    const PacketEntry* entry = findPacket(pkt.type, pkt.command);
+    const SentData sent(pkt, entry);
+    TraceRecord rec = recordOf(pkt);
+    int status = run(pkt, entry, rec);
+    if ((state.dirty() || state.holdAsked()) && !state.locked()) {
+        switch (state.lock()) {
+        case State::Lock::Held:
+            if (!state.current()) {
+                sent.restore();
+                rec = recordOf(pkt);
+                status = run(pkt, entry, rec);
+            }
+            break;
+        case State::Lock::Busy:
+            // A change waits for the lock so long and no longer; a read that asked to hold it
+            // stands as answered.
+            if (state.dirty()) {
+                state.discard();
+                rec.mark("STATE", "busy");
+                status = kLibStatusStateBusy;
+            }
+            break;
+        case State::Lock::Unlocked:
+            break;
+        }
     }
     try {
-        if (!State::get().flush()) {
+        if (!state.flush()) {
             rec.mark("STATE", "write-failed");
         }
     } catch (...) {

@@ -188,6 +188,10 @@ void markDirty() {
     State::get().markDirty();
 }
 
+void holdForUpdate() {
+    State::get().holdToNextPacket();
+}
+
 namespace {
 struct DriveStateName {
     const char* name;

@@ -17,6 +17,8 @@ enum : int {
     kLibStatusInvalidCtrl = 0x800A,
     kLibStatusStateUnreadable = 0x8001, // the state file exists but is no state
     kLibStatusInternal = 0x8002,        // a handler failed inside the simulator
+    // A change that found the state's lock taken past the wait: the firmware's "device busy".
+    kLibStatusStateBusy = 0x2D,
 };
 
 struct PacketCall {

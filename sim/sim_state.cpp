@@ -1,9 +1,12 @@
-// Loading, creating and writing back the state file, under the file lock of the packet.
+// Loading, creating and writing back the state file. Packets read it without a lock; a packet that
+// changed the document takes the state's lock, checks that the file is still the one it read and
+// writes the document back in one compact file renamed into place.
 #include "sim_state.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,15 +21,30 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-FileIdentity identityOf(const struct stat& st) {
-    FileIdentity id;
-    id.device = uint64_t(st.st_dev);
-    id.inode = uint64_t(st.st_ino);
-    id.size = uint64_t(st.st_size);
-    id.modified = st.st_mtim;
-    id.changed = st.st_ctim;
-    id.mode = uint32_t(st.st_mode);
-    return id;
+// The identity of the file at a path (of an open file with an empty path), with statx straight: the
+// look every packet takes, without the conversion stat adds here.
+bool identityAt(int dirFd, const char* path, FileIdentity* id) {
+    struct statx sx;
+    const int flags = *path ? 0 : AT_EMPTY_PATH;
+    if (statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME,
+              &sx) != 0) {
+        return false;
+    }
+    id->device = uint64_t(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+    id->inode = sx.stx_ino;
+    id->size = sx.stx_size;
+    id->modified = timespec{time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    id->changed = timespec{time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+    id->mode = sx.stx_mode;
+    return true;
+}
+
+bool identityOf(const char* path, FileIdentity* id) {
+    return identityAt(AT_FDCWD, path, id);
+}
+
+bool identityOf(int fd, FileIdentity* id) {
+    return identityAt(fd, "", id);
 }
 
 // Now, on the clock the file system stamps files with.
@@ -50,31 +68,6 @@ bool settledAt(const timespec& changed, const timespec& lookedAt) {
     return nanos(changed) + tick < nanos(lookedAt);
 }
 
-// Whether no array or object of a JSON text lies deeper than limit levels (text in strings skipped).
-bool nestingWithin(const std::string& text, unsigned limit) {
-    unsigned depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return false;
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool FileIdentity::operator==(const FileIdentity& o) const {
@@ -91,17 +84,28 @@ const char* State::defaultMachine() {
 }
 
 State& State::get() {
-    static State state;
-    return state;
+    // Never destroyed: the document of a large machine would take as long to free as to read.
+    static State* state = new State;
+    return *state;
 }
 
-std::string State::statePath() {
+const char* State::statePath() {
     const char* env = std::getenv("ARDSIM_STATE");
     return env && *env ? env : "ardsim-state.json";
 }
 
-void State::lock() {
-    std::string path = statePath() + ".lock";
+long State::lockWaitMs() {
+    const char* env = std::getenv("ARDSIM_LOCK_WAIT");
+    char* end = nullptr;
+    long ms = env && *env ? std::strtol(env, &end, 10) : -1;
+    return ms >= 0 && end && *end == '\0' ? ms : 10000;
+}
+
+State::Lock State::lock() {
+    if (locked_) {
+        return Lock::Held;
+    }
+    std::string path = path_ + ".lock";
     if (path != lockPath_ || lockFd_ < 0) {
         if (lockFd_ >= 0) {
             close(lockFd_);
@@ -109,11 +113,34 @@ void State::lock() {
         lockPath_ = path;
         lockFd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     }
-    int rc;
-    do {
-        rc = lockFd_ >= 0 ? flock(lockFd_, LOCK_EX) : -1;
-    } while (rc != 0 && errno == EINTR);
-    locked_ = rc == 0;
+    if (lockFd_ < 0) {
+        return Lock::Unlocked;
+    }
+    // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries.
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const int64_t waitNs = int64_t(lockWaitMs()) * 1000000;
+    long pauseNs = 1000000;
+    for (;;) {
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+            locked_ = true;
+            return Lock::Held;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return Lock::Unlocked;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (nanos(now) - nanos(start) >= waitNs) {
+            return Lock::Busy;
+        }
+        timespec pause{0, pauseNs};
+        nanosleep(&pause, nullptr);
+        pauseNs = pauseNs * 2 > 20000000 ? 20000000 : pauseNs * 2;
+    }
 }
 
 void State::unlock() {
@@ -123,6 +150,17 @@ void State::unlock() {
     }
 }
 
+void State::endPacket() {
+    // A change that was not written back (the packet failed on its way) is dropped.
+    if (dirty_) {
+        discard();
+    }
+    if (!holdAsked_) {
+        unlock();
+    }
+    holdAsked_ = false;
+}
+
 State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -130,13 +168,13 @@ State::Read State::readFile(const std::string& path, std::string* text, FileIden
         return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Unreadable;
     }
     timespec lookedAt = fileClock();
-    struct stat st;
+    FileIdentity now;
     Read result = Read::Unreadable;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxStateBytes) {
-        *id = identityOf(st);
-        *settled = settledAt(st.st_ctim, lookedAt);
+    if (identityOf(fd, &now) && S_ISREG(now.mode) && now.size <= kMaxStateBytes) {
+        *id = now;
+        *settled = settledAt(now.changed, lookedAt);
         text->clear();
-        text->reserve(size_t(st.st_size));
+        text->reserve(size_t(now.size));
         char buf[65536];
         ssize_t n = 0;
         // One byte past the cap tells a file that grew beyond it.
@@ -158,7 +196,7 @@ State::Read State::readFile(const std::string& path, std::string* text, FileIden
 void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     id_ = id;
     settled_ = settled;
-    if (loaded_ && text == text_ && !memoryOnly_) {
+    if (loaded_ && !memoryOnly_ && !created_ && text == text_) {
         return;
     }
     loaded_ = true;
@@ -166,30 +204,29 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     memoryOnly_ = false;
     ++revision_;
     text_ = std::move(text);
-    valid_ = false;
-    if (nestingWithin(text_, kMaxStateDepth)) {
-        doc_ = Json::parse(text_, nullptr, false);
-        valid_ = doc_.is_object();
-    }
+    created_ = false;
+    valid_ = readStateText(text_, kMaxStateDepth, &doc_) && doc_.is_object();
     if (!valid_) {
         doc_ = Json::object();
     }
 }
 
 bool State::sync() {
-    std::string path = statePath();
-    if (path != path_) {
+    const char* path = statePath();
+    if (path_ != path) {
+        // A hold of another state's lock ends here.
+        unlock();
         path_ = path;
         loaded_ = false;
     }
-    struct stat st;
-    if (loaded_ && settled_ && !memoryOnly_ && stat(path.c_str(), &st) == 0 && identityOf(st) == id_) {
+    FileIdentity now;
+    if (loaded_ && settled_ && !memoryOnly_ && !created_ && identityOf(path, &now) && now == id_) {
         return valid_;
     }
     std::string text;
     FileIdentity id;
     bool settled = false;
-    switch (readFile(path, &text, &id, &settled)) {
+    switch (readFile(path_, &text, &id, &settled)) {
     case Read::Done:
         adopt(std::move(text), id, settled);
         return valid_;
@@ -200,18 +237,51 @@ bool State::sync() {
     case Read::Missing:
         break;
     }
-    if (loaded_ && memoryOnly_) {
+    if (loaded_ && (memoryOnly_ || created_)) {
         return valid_;
     }
     loaded_ = true;
-    dirty_ = false;
     ++revision_;
-    doc_ = Json::parse(defaultMachine(), nullptr, false);
-    valid_ = doc_.is_object();
+    valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
     id_ = FileIdentity{};
-    // A place that cannot be written keeps the machine in memory for the run.
-    memoryOnly_ = valid_ && !write();
+    text_.clear();
+    // Written back by the packet like a change.
+    created_ = valid_;
+    dirty_ = valid_;
     return valid_;
+}
+
+bool State::current() {
+    if (memoryOnly_) {
+        return true;
+    }
+    FileIdentity now;
+    if (!identityOf(path_.c_str(), &now)) {
+        if (created_ && (errno == ENOENT || errno == ENOTDIR)) {
+            return true;
+        }
+    } else if (!created_ && settled_ && now == id_) {
+        return true;
+    }
+    std::string text;
+    FileIdentity id;
+    bool settled = false;
+    if (!created_ && readFile(path_, &text, &id, &settled) == Read::Done && text == text_) {
+        id_ = id;
+        settled_ = settled;
+        return true;
+    }
+    discard();
+    sync();
+    return false;
+}
+
+void State::discard() {
+    dirty_ = false;
+    created_ = false;
+    if (!memoryOnly_) {
+        loaded_ = false;
+    }
 }
 
 bool State::flush() {
@@ -219,6 +289,12 @@ bool State::flush() {
         return true;
     }
     dirty_ = false;
+    if (created_) {
+        // A place that cannot be written keeps the new machine in memory for the run.
+        created_ = false;
+        memoryOnly_ = !write();
+        return true;
+    }
     // Until the write is done the document is not the file's: after a failed write the next packet
     // reads the file again (a machine kept in memory has no file and stays).
     loaded_ = memoryOnly_;
@@ -231,9 +307,11 @@ bool State::flush() {
 }
 
 bool State::write() {
-    // Text a handler stored that is not UTF-8 is written with replacement characters, never refused.
-    std::string text = doc_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    // Created anew under an unused name (never through a link planted there), then renamed over.
+    // Compact. Text a handler stored that is not UTF-8 is written with replacement characters, never
+    // refused.
+    std::string text = writeStateText(doc_) + "\n";
+    // Created anew under an unused name (never through a link planted there), then renamed over:
+    // readers see the old file or the new one, whole.
     std::string name = path_ + ".tmp.XXXXXX";
     std::vector<char> tmp(name.begin(), name.end());
     tmp.push_back('\0');
@@ -251,7 +329,6 @@ bool State::write() {
         ok = n > 0;
         done += ok ? size_t(n) : 0;
     }
-    ok = ok && fsync(fd) == 0;
     int held = ok ? dup(fd) : -1;
     ok = close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.data(), path_.c_str()) != 0) {
@@ -266,15 +343,15 @@ bool State::write() {
         close(writtenFd_);
     }
     writtenFd_ = held;
-    struct stat st;
-    struct stat written;
+    FileIdentity now;
+    FileIdentity written;
     timespec lookedAt = fileClock();
-    if (stat(path_.c_str(), &st) == 0) {
-        id_ = identityOf(st);
+    if (identityOf(path_.c_str(), &now)) {
+        id_ = now;
         // Under the lock every other writer replaces the file, which shows as another inode.
-        bool ours = locked_ && writtenFd_ >= 0 && fstat(writtenFd_, &written) == 0 &&
-                    written.st_dev == st.st_dev && written.st_ino == st.st_ino;
-        settled_ = ours || settledAt(st.st_ctim, lookedAt);
+        bool ours = locked_ && writtenFd_ >= 0 && identityOf(writtenFd_, &written) &&
+                    written.device == now.device && written.inode == now.inode;
+        settled_ = ours || settledAt(now.changed, lookedAt);
     } else {
         id_ = FileIdentity{};
         settled_ = false;

@@ -35,21 +35,22 @@ struct FileIdentity {
     bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };
 
+// The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
+// objects nested at most maxDepth deep; false (the document untouched) for any other text.
+bool readStateText(const std::string& text, unsigned maxDepth, Json* out);
+// The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced.
+std::string writeStateText(const Json& doc);
+
 class State {
 public:
     static State& get();
 
-    // The file lock of one packet: a lock file beside the state ("<state>.lock"), held from the
-    // load to the write-back so parallel runs lose no update. Without a lock file (a folder that
-    // cannot be written) the packet runs unlocked.
-    void lock();
-    void unlock();
-
     // Brings the document in line with the state file (the path of ARDSIM_STATE, or
-    // "ardsim-state.json"): looked at on every packet and read again when its identity changed; a
-    // missing file is created from the built-in default machine. False when the file exists but is
-    // no state: not a regular file, larger than kMaxStateBytes, nested deeper than kMaxStateDepth,
-    // not a JSON object, or not readable. Such a file is never written.
+    // "ardsim-state.json"), without the lock: looked at on every packet and read again when its
+    // identity changed. A missing file gives the built-in default machine, to be written back like a
+    // change. False when the file exists but is no state: not a regular file, larger than
+    // kMaxStateBytes, nested deeper than kMaxStateDepth, not a JSON object, or not readable. Such a
+    // file is never written.
     bool sync();
     bool valid() const { return valid_; }
     Json& doc() { return doc_; }
@@ -64,6 +65,25 @@ public:
     // the document stay.
     void markCountersDirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
+
+    // The state's lock: an exclusive lock on the lock file beside the state ("<state>.lock"), taken
+    // by a packet that changed the document, waited for at most lockWaitMs(). Without a lock file (a
+    // folder that cannot be written) packets run unlocked.
+    enum class Lock { Held, Unlocked, Busy };
+    Lock lock();
+    bool locked() const { return locked_; }
+    // Ends the packet: drops a change not written back and the lock, unless the packet asked to keep
+    // it for the next packet.
+    void endPacket();
+    // Keeps the lock from this packet to the end of the next one.
+    void holdToNextPacket() { holdAsked_ = true; }
+    bool holdAsked() const { return holdAsked_; }
+    // Under the lock: whether the document the packet changed is still the file's. When another run
+    // replaced the file meanwhile, the file is read again (the packet's changes are dropped) and the
+    // answer is false: the packet must run again.
+    bool current();
+    // Drops the packet's changes: the next packet reads the file again.
+    void discard();
     // Writes the document back when it changed; false when the write failed.
     bool flush();
 
@@ -72,14 +92,17 @@ public:
     // Library id of the n-th controller of the document.
     static uint32_t libraryIdOf(const Json& ctrl, size_t index);
 
-    static std::string statePath();
+    static const char* statePath();
     static const char* defaultMachine();
+    // How long a packet waits for the lock: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
+    static long lockWaitMs();
 
 private:
     enum class Read { Missing, Unreadable, Done };
     static Read readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled);
     void adopt(std::string text, const FileIdentity& id, bool settled);
     bool write();
+    void unlock();
 
     std::string path_;
     std::string text_; // the file's content as last read or written
@@ -91,6 +114,7 @@ private:
     bool loaded_ = false;
     bool valid_ = false;
     bool dirty_ = false;
+    bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
     uint64_t revision_ = 0;
     Json doc_;
@@ -98,6 +122,7 @@ private:
     std::string lockPath_;
     int lockFd_ = -1;
     bool locked_ = false;
+    bool holdAsked_ = false;
     int writtenFd_ = -1; // the file last written, held open
 };
 

@@ -279,11 +279,11 @@ TEST_F(CommandPath, StateSurvivesAWriteBackUnchanged) {
         ASSERT_EQ(ctrls[0]->sendCommand(&set), 0);
         file = readFile(statePath);
     }
-    EXPECT_NE(files[0].find("\"zzUnknown\": \"stays\""), std::string::npos) << files[0];
+    EXPECT_NE(files[0].find("\"zzUnknown\":\"stays\""), std::string::npos) << files[0];
     EXPECT_NE(files[0].find("\"custom\""), std::string::npos);
-    size_t at = files[1].find("\"seqNum\": 3");
+    size_t at = files[1].find("\"seqNum\":3");
     ASSERT_NE(at, std::string::npos) << files[1];
-    files[1].replace(at, 11, "\"seqNum\": 2");
+    files[1].replace(at, 10, "\"seqNum\":2");
     EXPECT_EQ(files[1], files[0]);
 }
 

@@ -121,10 +121,10 @@ TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
     ASSERT_EQ(fresh.getbiosABS(&v), 0);
     EXPECT_EQ(v, 1);
     std::string state = sim.state();
-    EXPECT_NE(state.find("\"bootDevice\": 515"), std::string::npos) << "other bytes written back as read";
-    EXPECT_NE(state.find("\"keyMgmtAgentFlags\": 17"), std::string::npos);
+    EXPECT_NE(state.find("\"bootDevice\":515"), std::string::npos) << "other bytes written back as read";
+    EXPECT_NE(state.find("\"keyMgmtAgentFlags\":17"), std::string::npos);
     // biosDisabled 0, continueOnError 1, flags 17, boot 0x0203, auto-select 1: 0 + 1 + 17 + 3 + 2 + 1 = 24.
-    EXPECT_NE(state.find("\"checksum\": 232"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"checksum\":232"), std::string::npos) << state;
 }
 
 TEST(AdapterConnector, UpdateProtocol) {

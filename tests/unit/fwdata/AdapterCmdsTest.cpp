@@ -142,7 +142,7 @@ TEST(AdapterMemScrub, PatternMaskAndForceFlag) {
         EXPECT_EQ(mbox[0].substr(0, 2), c.force ? "01" : "00");
         EXPECT_EQ(mboxWord(mbox[0], 1), c.word1);
         EXPECT_EQ(mboxWord(mbox[0], 2), "00000000");
-        EXPECT_NE(sim.state().find("\"selected\": " + std::to_string(c.selected)), std::string::npos);
+        EXPECT_NE(sim.state().find("\"selected\":" + std::to_string(c.selected)), std::string::npos);
     }
 }
 

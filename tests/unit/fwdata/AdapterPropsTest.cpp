@@ -200,7 +200,7 @@ TEST(AdapterProps, SwitchSettersTouchOnlyTheirBit) {
     ASSERT_EQ(data.getJBODState(&jbod), 0);
     EXPECT_EQ(jbod, 1u);
     ASSERT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_NE(sim.state().find("\"switchB1\": true"), std::string::npos) << "unused bit written back as read";
+    EXPECT_NE(sim.state().find("\"switchB1\":true"), std::string::npos) << "unused bit written back as read";
 }
 
 TEST(AdapterProps, CopybackAsAWholeAndClusterState) {

@@ -7,12 +7,15 @@
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -41,6 +44,31 @@ protected:
             closedir(d);
         }
         return names;
+    }
+
+    // The state's lock, taken the way another run takes it; false when another holder has it.
+    bool takeLock(int* fd) {
+        *fd = open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (*fd >= 0 && flock(*fd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (*fd >= 0) {
+            close(*fd);
+        }
+        *fd = -1;
+        return false;
+    }
+    bool lockIsFree() {
+        int fd;
+        bool free = takeLock(&fd);
+        if (free) {
+            close(fd);
+        }
+        return free;
+    }
+    int readProperties() {
+        CtlrPropsBlock props{};
+        return dcmd(0, kOpCtlrPropsRead, wire::kDirFromDevice, &props, sizeof props);
     }
 
     uint32_t controllerTime() {
@@ -257,6 +285,79 @@ TEST_F(SimStateFile, NewStateFileIsPrivate) {
     struct stat st;
     ASSERT_EQ(stat(statePath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A packet that changes nothing takes no lock: it is not held up by a holder, and it makes no lock file.
+// A change waits for the lock as long as ARDSIM_LOCK_WAIT says, then answers busy and changes nothing.
+TEST_F(SimStateFile, OnlyChangesWaitForTheLock) {
+    writeState(countingMachine());
+    EXPECT_EQ(controllerTime(), 0u);
+    struct stat st;
+    EXPECT_NE(stat((statePath + ".lock").c_str(), &st), 0) << "no lock file for reads";
+
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    setenv("ARDSIM_LOCK_WAIT", "0", 1);
+    const std::string before = readFile(statePath);
+    EXPECT_EQ(controllerTime(), 0u);
+    EXPECT_EQ(lastTrace().find("STATE="), std::string::npos) << lastTrace();
+    wire::CtrlListBlock list;
+    EXPECT_EQ(listControllers(&list), 0x2D) << "a change (the fault's count) finds the lock taken";
+    EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+    EXPECT_EQ(readFile(statePath), before);
+    EXPECT_EQ(readProperties(), 0) << "a read that would hold the lock answers without it";
+
+    close(held);
+    EXPECT_EQ(listControllers(&list), 0);
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_EQ(listsSeen(), 1u) << "the busy packet counted nothing";
+}
+
+// The read of a block written back whole keeps the lock to the end of the next packet, so no other
+// run changes the machine between a set's read and its write.
+TEST_F(SimStateFile, UpdateReadHoldsTheLockToTheNextPacket) {
+    writeState(machineWith({0}));
+    ASSERT_EQ(readProperties(), 0);
+    EXPECT_FALSE(lockIsFree());
+    EXPECT_EQ(controllerTime(), 0u);
+    EXPECT_TRUE(lockIsFree());
+}
+
+// A run that changed the machine while this packet waited for the lock: the packet runs again on
+// that run's file, so neither change is lost.
+TEST_F(SimStateFile, ChangeMadeWhileWaitingIsKept) {
+    writeState(countingMachine());
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    int status = -1;
+    std::thread packet([&] {
+        wire::CtrlListBlock list;
+        status = listControllers(&list);
+    });
+    // Most often the packet has run and waits by now; if not, it reads the newer file first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Json other = countingMachine();
+    other["faults"][0]["seen"] = 41;
+    other["otherRun"] = true;
+    const std::string next = dir.file("other.json");
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    close(held);
+    packet.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(listsSeen(), 42u);
+    EXPECT_EQ(readState().value("otherRun", false), true);
+    EXPECT_EQ(traceLines().size(), 1u) << "one packet, one trace line";
+}
+
+// A write-back is one compact file: nlohmann's text of the document without indentation.
+TEST_F(SimStateFile, WriteBackIsCompact) {
+    writeState(countingMachine());
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    const std::string text = readFile(statePath);
+    EXPECT_EQ(text, Json::parse(text).dump() + "\n");
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
 }
 
 // Twenty runs of the program at once on one state: every fault-counter update arrives.

@@ -1,0 +1,200 @@
+// The state text's own reader and writer against nlohmann's: the same documents (values, number kinds,
+// member order) from the same texts, the same texts refused, and the same compact text written.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sim_state.h"
+
+namespace {
+
+using sim::Json;
+
+// Equal values of equal kinds, members in the same order (nlohmann's == takes 1 and 1u for equal).
+::testing::AssertionResult same(const Json& a, const Json& b, const std::string& at = "$") {
+    if (a.type() != b.type()) {
+        return ::testing::AssertionFailure() << at << ": kind " << a.type_name() << " vs " << b.type_name();
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) {
+            return ::testing::AssertionFailure() << at << ": " << a.size() << " vs " << b.size() << " members";
+        }
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if (x.key() != y.key()) {
+                return ::testing::AssertionFailure() << at << ": member " << x.key() << " vs " << y.key();
+            }
+            auto r = same(x.value(), y.value(), at + "." + x.key());
+            if (!r) {
+                return r;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) {
+            return ::testing::AssertionFailure() << at << ": " << a.size() << " vs " << b.size() << " elements";
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            auto r = same(a[i], b[i], at + "[" + std::to_string(i) + "]");
+            if (!r) {
+                return r;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.dump() != b.dump()) {
+        return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Reads a text both ways; both must take it or refuse it, and agree on what they take.
+::testing::AssertionResult readsAsNlohmann(const std::string& text) {
+    Json mine;
+    bool ok = sim::readStateText(text, sim::kMaxStateDepth, &mine);
+    Json theirs = Json::parse(text, nullptr, false);
+    if (ok != !theirs.is_discarded()) {
+        return ::testing::AssertionFailure() << (ok ? "taken" : "refused") << " here, not by nlohmann";
+    }
+    return ok ? same(mine, theirs) : ::testing::AssertionSuccess();
+}
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        out += c >= 0x20 && c < 0x7F ? std::string(1, char(c)) : std::string(hex);
+    }
+    return out;
+}
+
+const char* const kTexts[] = {
+    // taken
+    "{}", "[]", "{\"a\":1}", " \t\r\n{ \"a\" : [ 1 , 2 , { } , [ ] ] } \n", "\xEF\xBB\xBF{\"bom\":1}",
+    "[0,-0,1,-1,18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809]",
+    "[123456789,1234567890,12345678901234567890,99999999999999999999,123456789012345678901234567890]",
+    "[1.5,-1.5e3,1E+2,1e-2,0.0,-0.0,1e308,2.2250738585072014e-308,4.9e-324,0.1,1e19]",
+    "[\"\",\"plain\",\"\\\"\\\\\\/\\b\\f\\n\\r\\t\",\"\\u0041\\u00e9\\u20AC\",\"\\ud83d\\ude00\",\"a\\u0000b\"]",
+    "[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\",\"\x7F\",\"\xF4\x8F\xBF\xBF\",\"\xED\x9F\xBF\",\"\xEE\x80\x80\"]",
+    "{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":{\"x\":1},\"a\":[2],\"c\":0,\"a\":null}", "[true,false,null]",
+    "{\"\":1,\"\":2}", "{\"ab\":1,\"ba\":2,\"ab\":3}",
+    // refused
+    "", " ", "{", "}", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "{\"a\":}", "01", "-", "-a", "1.", ".5",
+    "1e", "1e+", "+1", "[1 2]", "tru", "nul", "falsey", "\"abc", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"",
+    "\"\\ud800\"", "\"\\ud800\\u0041\"", "\"\\ud800x\"", "\"\\udc00\"", "\"a\x01" "b\"", "\"a\nb\"", "\"\xC0\x80\"",
+    "\"\xC1\xBF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xF5\x80\x80\x80\"", "\"\xE0\x80\x80\"",
+    "\"\xF0\x80\x80\x80\"", "\"\x80\"", "\"\xE2\x82\"", "\"\xE2\x82\"x", "\"\xFF\"", "1e400", "[-1e400]",
+    "{} x", "{}{}", "\xEF\xBB{}", "\xEF{}", "{}\xEF\xBB\xBF", "NaN",
+    "[Infinity]", "{\"a\":1}//", "/*x*/{}", "[\"a\"\"b\"]", "{\"a\"::1}", "[,]", "{,}", "[1,,2]",
+};
+
+TEST(SimStateText, ReadsAsNlohmannDoes) {
+    for (const char* t : kTexts) {
+        std::string text(t);
+        EXPECT_TRUE(readsAsNlohmann(text)) << printable(text);
+    }
+    EXPECT_TRUE(readsAsNlohmann(std::string("{} \0x", 4))) << "a NUL ends the text";
+    EXPECT_TRUE(readsAsNlohmann(std::string("\0{}", 3))) << "a NUL before it";
+    EXPECT_TRUE(readsAsNlohmann(std::string("[\"a\0b\"]", 7))) << "a NUL in a string";
+    EXPECT_TRUE(readsAsNlohmann(sim::State::defaultMachine()));
+}
+
+TEST(SimStateText, RepeatedMembersOfLargeObjects) {
+    // Past the size where names are compared pair by pair.
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i) {
+        text += "\"m" + std::to_string(i % 37) + "\":" + std::to_string(i) + (i < 99 ? "," : "}");
+    }
+    EXPECT_TRUE(readsAsNlohmann(text));
+    Json doc;
+    ASSERT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &doc));
+    EXPECT_EQ(doc.size(), 37u);
+    EXPECT_EQ(doc.begin().key(), "m0");
+    EXPECT_EQ(doc["m0"], 74) << "the last value at the place of the first";
+}
+
+TEST(SimStateText, NestingBeyondTheLimitIsRefused) {
+    auto nested = [](unsigned depth) {
+        std::string open;
+        std::string close;
+        for (unsigned i = 1; i < depth; ++i) {
+            open += i % 2 ? "[" : "{\"k\":";
+            close.insert(0, i % 2 ? "]" : "}");
+        }
+        return "{\"x\":" + open + "1" + close + "}";
+    };
+    Json doc;
+    EXPECT_TRUE(sim::readStateText(nested(sim::kMaxStateDepth), sim::kMaxStateDepth, &doc));
+    EXPECT_TRUE(readsAsNlohmann(nested(sim::kMaxStateDepth)));
+    EXPECT_FALSE(sim::readStateText(nested(sim::kMaxStateDepth + 1), sim::kMaxStateDepth, &doc));
+    EXPECT_FALSE(sim::readStateText(std::string(100000, '['), sim::kMaxStateDepth, &doc));
+}
+
+// Texts near a state's: a small machine with every kind of value, cut, grown and changed at random
+// places (the same places every run).
+TEST(SimStateText, ChangedTextsReadAsNlohmannDoes) {
+    const std::string base = R"({"library": {"progressStep": 5, "noControllers": false},
+        "controllers": [{"libraryId": 0, "info": {"productName": "VOR \u00e9\"x\"", "adapterOps": "0x10700500",
+        "raidDriveLimits": [513, [1, 32], 0], "ratio": -1.25e-3, "big": 18446744073709551615, "neg": -42},
+        "drives": [{"deviceId": 8, "state": "Online", "media": null, "ok": true}], "vds": []}],
+        "faults": [{"opcode": "0x02020000", "mbox": {"0": 9}, "repeat": -1, "status": 12}]})";
+    static const char kAlphabet[] = "{}[]:,\"\\0123456789-+.eEtrufalsn \t\nu\x80\xC3\xA9\xED\xF4";
+    const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = base;
+        for (uint32_t edits = 1 + next(3); edits > 0; --edits) {
+            size_t at = next(uint32_t(text.size()));
+            char c = alphabet[next(uint32_t(alphabet.size()))];
+            switch (next(3)) {
+            case 0:
+                text.erase(at, 1);
+                break;
+            case 1:
+                text.insert(at, 1, c);
+                break;
+            default:
+                text[at] = c;
+                break;
+            }
+        }
+        Json theirs = Json::parse(text, nullptr, false);
+        refused += theirs.is_discarded();
+        ASSERT_TRUE(readsAsNlohmann(text)) << printable(text);
+    }
+    EXPECT_GT(refused, 300) << "the changes make refused texts too";
+    EXPECT_LT(refused, 2700) << "and taken ones";
+}
+
+TEST(SimStateText, WritesAsNlohmannDoes) {
+    std::vector<Json> docs;
+    for (const char* t : kTexts) {
+        Json doc;
+        if (sim::readStateText(t, sim::kMaxStateDepth, &doc)) {
+            docs.push_back(doc);
+        }
+    }
+    docs.push_back(Json::parse(sim::State::defaultMachine()));
+    Json odd = Json::object();
+    odd["notUtf8"] = std::string("a\xFF\xC3(b\xE2\x82");
+    odd["controls"] = std::string("\x01\x1F\x7F\t\"\\/");
+    odd["floats"] = {0.1, -2.5e-300, 1e300, 3.0, -0.0, 1e19};
+    odd["ints"] = {int64_t(INT64_MIN), int64_t(-1), uint64_t(UINT64_MAX), uint64_t(4294967296u), 0};
+    odd["empty"] = {{"o", Json::object()}, {"a", Json::array()}, {"s", ""}};
+    odd["\xC3\xA9\"key"] = nullptr;
+    docs.push_back(odd);
+    for (const Json& doc : docs) {
+        EXPECT_EQ(sim::writeStateText(doc), doc.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+}
+
+} // namespace
