@@ -6,10 +6,17 @@
 #include <cstring>
 
 #include "config_model.h"
+#include "revision_cache.h"
 #include "sim_api.h"
 
+namespace {
+// The data built while the state is unchanged, by controller.
+sim::RevisionCache<const sim::Json*, std::vector<uint8_t>> configs;
+} // namespace
+
 SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {
-    std::vector<uint8_t> data = sim::buildConfigData(call.ctrl);
+    const std::vector<uint8_t>& data =
+        configs.get(&call.ctrl, [&] { return sim::buildConfigData(call.ctrl); });
     return call.reply(data.data(), data.size());
 }
 

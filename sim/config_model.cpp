@@ -12,12 +12,16 @@
 //   spares[]: deviceId, seq (the drive's), arrays [refs: dedicated when not empty], revertible, affinity
 #include "config_model.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "fwdata/blocks/PdInfo.h"
+#include "revision_cache.h"
+#include "sim_fields.h"
 #include "sim_state.h"
 
 namespace sim {
@@ -42,9 +46,14 @@ struct CtrlIndex {
     std::unordered_map<uint16_t, size_t> drives;     // device id
     std::unordered_map<uint16_t, size_t> enclosures; // device id
     std::unordered_map<uint16_t, MemberPlace> members;
-    std::unordered_map<uint16_t, size_t> arrays; // reference
-    std::unordered_map<uint8_t, size_t> vds;     // target id
-    std::unordered_map<uint16_t, size_t> spares; // device id
+    std::unordered_map<uint16_t, size_t> arrays;    // reference
+    std::unordered_map<uint8_t, size_t> vds;        // target id
+    std::unordered_map<uint16_t, size_t> spares;    // device id
+    std::unordered_map<uint16_t, size_t> copybacks; // source device id: the destination drive
+    std::unordered_map<uint16_t, std::vector<size_t>> enclosureSlots; // enclDeviceId: the drives' slots
+    DriveCounts counts;
+    std::vector<uint64_t> eventSeqs; // events.items in list order
+    bool eventsInOrder = false;      // eventSeqs ascend (never down), so a read may start by search
 };
 
 // Device ids that do not fit 16 bits match no look-up.
@@ -57,6 +66,43 @@ template <class K> void indexDeviceIds(const Json& items, std::unordered_map<K, 
         }
         ++position;
     }
+}
+
+uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive);
+
+// What the walks down the drive list found, as they found it: every entry of the list counts its
+// place, and an entry that is no object reads every member as its default.
+void indexDrives(const Json& ctrl, CtrlIndex* ix) {
+    size_t position = 0;
+    for (const Json& d : list(ctrl, "drives")) {
+        const Json* copyback = present(d, "copyback");
+        if (copyback != nullptr && copyback->is_object()) {
+            const uint64_t source = num(*copyback, "source", kNoDeviceId);
+            if (source <= kNoDeviceId) {
+                ix->copybacks.emplace(uint16_t(source), position);
+            }
+        }
+        const uint64_t enclosure = num(d, "enclDeviceId", kNoDeviceId);
+        if (enclosure <= kNoDeviceId) {
+            ix->enclosureSlots[uint16_t(enclosure)].push_back(size_t(num(d, "slot", position)));
+        }
+        const uint16_t state = effectiveDriveState(*ix, ctrl, d);
+        ix->counts.online += state == PD_STATE_ONLINE ? 1 : 0;
+        if (d.is_object()) {
+            ++ix->counts.disks;
+            ix->counts.failed += state == PD_STATE_FAILED ? 1 : 0;
+            ix->counts.critical += num(d, "predictiveFailures", 0) != 0 ? 1 : 0;
+        }
+        ++position;
+    }
+}
+
+void indexEvents(const Json& ctrl, CtrlIndex* ix) {
+    const Json& items = list(list(ctrl, "events"), "items");
+    for (const Json& item : items) {
+        ix->eventSeqs.push_back(num(item, "seq", 0));
+    }
+    ix->eventsInOrder = items.is_array() && std::is_sorted(ix->eventSeqs.begin(), ix->eventSeqs.end());
 }
 
 CtrlIndex buildIndex(const Json& ctrl) {
@@ -82,30 +128,21 @@ CtrlIndex buildIndex(const Json& ctrl) {
         }
         ++position;
     }
+    indexDrives(ctrl, &ix);
+    indexEvents(ctrl, &ix);
     return ix;
 }
 
 // The index of a controller: kept while the document is unchanged when the controller is one of
 // the document's, built for the call when it is a view a handler put together.
 std::shared_ptr<const CtrlIndex> indexOf(const Json& ctrl) {
-    static uint64_t revision = 0;
-    static std::vector<std::pair<const Json*, std::shared_ptr<const CtrlIndex>>> kept;
-    State& state = State::get();
-    if (state.revision() != revision) {
-        kept.clear();
-        revision = state.revision();
-    }
-    for (const auto& k : kept) {
-        if (k.first == &ctrl) {
-            return k.second;
-        }
+    static RevisionCache<const Json*, std::shared_ptr<const CtrlIndex>> kept;
+    if (const auto* ix = kept.find(&ctrl)) {
+        return *ix;
     }
     auto ix = std::make_shared<const CtrlIndex>(buildIndex(ctrl));
-    for (const Json& c : list(state.doc(), "controllers")) {
-        if (&c == &ctrl) {
-            kept.emplace_back(&ctrl, ix);
-            break;
-        }
+    if (isDocumentController(ctrl)) {
+        kept.put(&ctrl, ix);
     }
     return ix;
 }
@@ -132,11 +169,50 @@ const Json* lookUp(const std::unordered_map<K, size_t>& map, K key, const Json& 
     return item;
 }
 
-const Json* findDrive(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
-    return lookUp(ix.drives, deviceId, list(ctrl, "drives"), nullptr);
+const Json* findDrive(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId, size_t* position = nullptr) {
+    return lookUp(ix.drives, deviceId, list(ctrl, "drives"), position);
 }
 
 } // namespace
+
+bool isDocumentController(const Json& ctrl) {
+    for (const Json& c : list(State::get().doc(), "controllers")) {
+        if (&c == &ctrl) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Json* findDrive(const Json& ctrl, uint16_t deviceId, size_t* position) {
+    return findDrive(*indexOf(ctrl), ctrl, deviceId, position);
+}
+
+const Json* findEnclosure(const Json& ctrl, uint16_t deviceId) {
+    return lookUp(indexOf(ctrl)->enclosures, deviceId, list(ctrl, "enclosures"), nullptr);
+}
+
+const Json* copybackFrom(const Json& ctrl, uint16_t sourceId) {
+    return lookUp(indexOf(ctrl)->copybacks, sourceId, list(ctrl, "drives"), nullptr);
+}
+
+std::vector<size_t> enclosureSlots(const Json& ctrl, uint16_t enclDeviceId) {
+    auto ix = indexOf(ctrl);
+    auto it = ix->enclosureSlots.find(enclDeviceId);
+    return it == ix->enclosureSlots.end() ? std::vector<size_t>() : it->second;
+}
+
+DriveCounts driveCounts(const Json& ctrl) {
+    return indexOf(ctrl)->counts;
+}
+
+size_t firstEventFrom(const Json& ctrl, uint64_t seq) {
+    auto ix = indexOf(ctrl);
+    if (!ix->eventsInOrder) {
+        return 0;
+    }
+    return size_t(std::lower_bound(ix->eventSeqs.begin(), ix->eventSeqs.end(), seq) - ix->eventSeqs.begin());
+}
 
 uint16_t driveSeq(const Json& drive) {
     return uint16_t(num(drive, "seq", 1));
@@ -166,7 +242,7 @@ int spareKind(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
 }
 
 uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive) {
-    if (drive.contains("state")) {
+    if (present(drive, "state") != nullptr) {
         return driveState(drive);
     }
     uint16_t id = uint16_t(num(drive, "deviceId", kNoDeviceId));
@@ -193,13 +269,9 @@ uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId) {
 }
 
 Json* findDevice(Json& ctrl, uint16_t deviceId) {
-    auto ix = indexOf(ctrl);
-    const Json* d = findDrive(*ix, ctrl, deviceId);
-    if (d == nullptr) {
-        d = lookUp(ix->enclosures, deviceId, list(ctrl, "enclosures"), nullptr);
-    }
+    const Json* d = findDrive(ctrl, deviceId);
     // The index only reads the controller; the device is the caller's to change.
-    return const_cast<Json*>(d);
+    return const_cast<Json*>(d != nullptr ? d : findEnclosure(ctrl, deviceId));
 }
 
 uint16_t arrayRef(const Json& array, size_t position) {

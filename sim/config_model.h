@@ -3,8 +3,8 @@
 // list, LD information) is built from these functions so they all agree.
 //
 // The look-ups go through an index of each controller, rebuilt when the state is loaded again or
-// marked changed: a handler that changes drives, arrays, virtual drives or spares calls markDirty()
-// before it looks them up again.
+// marked changed: a handler that changes drives, arrays, virtual drives, spares, copybacks or events
+// calls markDirty() before it looks them up again.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,25 @@ int spareKind(const Json& ctrl, uint16_t deviceId);
 
 // Enclosure index of an enclosure device id (0xFF when unknown).
 uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId);
+
+// Whether the controller object is one of the state document's (not a view a handler put together).
+bool isDocumentController(const Json& ctrl);
+// The drive (not an enclosure device) with this device id and its place in the drive list, or null.
+const Json* findDrive(const Json& ctrl, uint16_t deviceId, size_t* position = nullptr);
+// The enclosure device with this device id, or null.
+const Json* findEnclosure(const Json& ctrl, uint16_t deviceId);
+// The drive recording a copyback from this source drive (drive["copyback"].source), or null.
+const Json* copybackFrom(const Json& ctrl, uint16_t sourceId);
+// The slots of the drives in an enclosure, in drive-list order: "slot", else the drive's place.
+std::vector<size_t> enclosureSlots(const Json& ctrl, uint16_t enclDeviceId);
+// The drives of the list: objects, those online (any entry), failed, with predictive failures.
+struct DriveCounts {
+    size_t disks = 0, online = 0, failed = 0, critical = 0;
+};
+DriveCounts driveCounts(const Json& ctrl);
+// The place in events.items of the first event whose "seq" is at least seq: found by search when the
+// items ascend, else 0 (a read then looks at every item).
+size_t firstEventFrom(const Json& ctrl, uint64_t seq);
 
 // Arrays, virtual drives and spares in state order.
 uint16_t arrayRef(const Json& array, size_t position);

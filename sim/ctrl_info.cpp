@@ -61,14 +61,10 @@ struct DeviceCounts {
 
 DeviceCounts countDevices(const Json& ctrl) {
     DeviceCounts c;
-    for (const Json& d : list(ctrl, "drives")) {
-        if (!d.is_object()) {
-            continue;
-        }
-        ++c.disks;
-        c.critical += num(d, "predictiveFailures", 0) != 0 ? 1 : 0;
-        c.failed += effectiveDriveState(ctrl, d) == PD_STATE_FAILED ? 1 : 0;
-    }
+    const DriveCounts drives = driveCounts(ctrl);
+    c.disks = drives.disks;
+    c.critical = drives.critical;
+    c.failed = drives.failed;
     for (const Json& vd : list(ctrl, "vds")) {
         uint64_t state = num(vd, "state", 3);
         c.vdsOffline += state == kVdOffline ? 1 : 0;

@@ -8,6 +8,7 @@
 // Drive members: the field tables of drives_fields.def and the rest below; all in sim/STATE.md.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config_model.h"
@@ -15,7 +16,9 @@
 #include "fwdata/blocks/PdInfo.h"
 #include "patrol_read.h"
 #include "pd_ops.h"
+#include "revision_cache.h"
 #include "sim_fields.h"
+#include "sim_trace.h"
 
 namespace sim {
 #include "drives_fields.def"
@@ -41,19 +44,19 @@ void fillEnclosureEntry(const sim::Json& e, size_t position, ZedPdListEntry* ent
     entry->scsiDeviceType = kScsiTypeEnclosure;
 }
 
-int replyList(sim::DcmdCall& call, bool withEnclosures) {
+std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     std::vector<ZedPdListEntry> entries;
     size_t position = 0;
-    for (const sim::Json& d : sim::list(call.ctrl, "drives")) {
+    for (const sim::Json& d : sim::list(ctrl, "drives")) {
         if (d.is_object()) {
             ZedPdListEntry e;
-            fillEntry(call.ctrl, d, position, &e);
+            fillEntry(ctrl, d, position, &e);
             entries.push_back(e);
         }
         ++position;
     }
     position = 0;
-    for (const sim::Json& d : sim::list(call.ctrl, "enclosures")) {
+    for (const sim::Json& d : sim::list(ctrl, "enclosures")) {
         if (withEnclosures && d.is_object()) {
             ZedPdListEntry e;
             fillEnclosureEntry(d, position, &e);
@@ -68,23 +71,23 @@ int replyList(sim::DcmdCall& call, bool withEnclosures) {
         std::memcpy(block.data() + kPdListHeaderSize, entries.data(),
                     entries.size() * sizeof(ZedPdListEntry));
     }
-    return call.reply(block.data(), block.size());
+    return block;
 }
 
-bool isEnclosureDevice(const sim::Json& ctrl, uint16_t deviceId) {
-    for (const sim::Json& e : sim::list(ctrl, "enclosures")) {
-        if (e.is_object() && sim::num(e, "deviceId", sim::kNoDeviceId) == deviceId) {
-            return true;
-        }
-    }
-    return false;
+// The lists built while the state is unchanged, by controller and kind.
+sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>> lists;
+
+int replyList(sim::DcmdCall& call, bool withEnclosures) {
+    const std::vector<uint8_t>& block =
+        lists.get({&call.ctrl, withEnclosures}, [&] { return buildList(call.ctrl, withEnclosures); });
+    return call.reply(block.data(), block.size());
 }
 
 // The paths of the record: `paths` (SAS addresses, at most the record's four), else one path at the
 // drive's own address.
 void fillPaths(const sim::Json& dev, uint64_t ownAddress, ZedPdInfo* r) {
     const sim::Json& paths = sim::list(dev, "paths");
-    if (!dev.contains("paths") || !paths.is_array()) {
+    if (!paths.is_array() || sim::present(dev, "paths") == nullptr) {
         r->pathCount = 1;
         r->sasAddress[0] = ownAddress;
         return;
@@ -115,19 +118,10 @@ void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, ZedPdInfo* r) {
     }
 }
 
-// Place of a drive in the state's drive list: its slot when the state names none, as in the drive list.
-size_t drivePosition(const sim::Json& ctrl, const sim::Json& dev) {
-    size_t position = 0;
-    for (const sim::Json& d : sim::list(ctrl, "drives")) {
-        if (&d == &dev) {
-            return position;
-        }
-        ++position;
-    }
-    return 0;
-}
-
-void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPdInfo* r) {
+// The record of a device; position is the drive's place in the state's drive list, its slot when the
+// state names none (as in the drive list).
+void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_t position, ZedPdInfo* r) {
+    sim::countDecodedDrive();
     std::memset(r, 0, sizeof *r);
     sim::readFields(dev, sim::kPdInfoFields, r);
     r->seqNum = sim::driveSeq(dev);
@@ -158,11 +152,12 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     }
     r->connectedPorts = 0x01;
     r->firmwareState = enclosure ? 0 : sim::effectiveDriveState(ctrl, dev);
-    if (!enclosure && !dev.contains("recordOps")) {
+    if (!enclosure && sim::present(dev, "recordOps") == nullptr) {
         r->allowedOperations = sim::derivedRecordOps(ctrl, dev);
     }
     uint16_t partner = 0;
-    if (!enclosure && !dev.contains("copybackPartner") && sim::copybackPartner(ctrl, dev, &partner)) {
+    if (!enclosure && sim::present(dev, "copybackPartner") == nullptr &&
+        sim::copybackPartner(ctrl, dev, &partner)) {
         r->copybackPartnerId = partner;
     }
     int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
@@ -182,10 +177,13 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, ZedPd
     r->rawSize = sim::num(dev, "rawSize", r->nonCoercedSize);
     r->enclDeviceId = enclosure ? r->deviceId : uint16_t(sim::num(dev, "enclDeviceId", sim::kNoDeviceId));
     r->enclIndex = uint8_t(sim::num(dev, "enclIndex", sim::enclosureIndex(ctrl, r->enclDeviceId)));
-    r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", drivePosition(ctrl, dev)));
+    r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", position));
     r->mediaType = !enclosure && sim::isSolidState(dev) ? 1 : 0;
     r->interfaceType = interfaceType;
 }
+
+// The records built while the state is unchanged, by controller and device id.
+sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, ZedPdInfo> infoRecords;
 
 } // namespace
 
@@ -201,13 +199,19 @@ SIM_DCMD(kOpPdQueryListRead, sim::Dir::FromFw, sim::anyLength()) {
 }
 
 SIM_DCMD(kOpPdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
-    uint16_t deviceId = call.mboxU16(0);
-    sim::Json* dev = sim::findDevice(call.ctrl, deviceId);
+    const uint16_t deviceId = call.mboxU16(0);
+    size_t position = 0;
+    const sim::Json* drive = sim::findDrive(call.ctrl, deviceId, &position);
+    const sim::Json* enclosure = sim::findEnclosure(call.ctrl, deviceId);
+    const sim::Json* dev = drive != nullptr ? drive : enclosure;
     if (dev == nullptr) {
         return sim::kStatusNoDevice;
     }
-    ZedPdInfo info;
-    fillInfo(call.ctrl, *dev, isEnclosureDevice(call.ctrl, deviceId), &info);
+    const ZedPdInfo& info = infoRecords.get({&call.ctrl, deviceId}, [&] {
+        ZedPdInfo r;
+        fillInfo(call.ctrl, *dev, enclosure != nullptr, drive != nullptr ? position : 0, &r);
+        return r;
+    });
     return call.reply(&info, sizeof info);
 }
 

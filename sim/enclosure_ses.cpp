@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "config_model.h"
 #include "sim_fields.h"
 
 namespace sim {
@@ -47,10 +48,8 @@ bool isSlotType(uint8_t type) {
 std::vector<Element> slotElements(const Json& ctrl, const Json& enclosure) {
     const uint16_t id = uint16_t(num(enclosure, "deviceId", 0xFFFF));
     std::vector<Element> slots(size_t(num(enclosure, "slots", 0)), withCode(kCodeNotInstalled));
-    size_t position = 0;
-    for (const Json& drive : list(ctrl, "drives")) {
-        const size_t slot = size_t(num(drive, "slot", position++));
-        if (num(drive, "enclDeviceId", 0xFFFF) == id && slot < slots.size()) {
+    for (size_t slot : enclosureSlots(ctrl, id)) {
+        if (slot < slots.size()) {
             slots[slot] = withCode(kCodeOk);
         }
     }

@@ -13,10 +13,7 @@ namespace sim {
 namespace {
 
 uint8_t driveCount(const Json& ctrl, uint16_t enclDeviceId) {
-    size_t count = 0;
-    for (const Json& drive : list(ctrl, "drives")) {
-        count += num(drive, "enclDeviceId", kNoDeviceId) == enclDeviceId ? 1 : 0;
-    }
+    const size_t count = enclosureSlots(ctrl, enclDeviceId).size();
     return uint8_t(count < 255 ? count : 255);
 }
 

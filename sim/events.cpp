@@ -4,6 +4,7 @@
 // the controller shut-down (kOpCtrlShutdown), which records the newest event as the last clean shutdown.
 // Other areas post into it through postEvent.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,12 @@ bool selected(const Json& item, uint32_t firstSeq, uint32_t selector) {
     const uint16_t locale = uint16_t(num(item, "locale", 0));
     return num(item, "seq", 0) >= firstSeq && itemClass >= lowestClass &&
            (localeMask == kEventLocaleAll || (locale & localeMask) != 0);
+}
+
+// The first item a read from this sequence number looks at: no earlier item passes it.
+Json::const_iterator fromSeq(const Json& ctrl, const Json& items, uint32_t firstSeq) {
+    const size_t at = firstEventFrom(ctrl, firstSeq);
+    return at == 0 ? items.begin() : items.begin() + std::ptrdiff_t(at);
 }
 
 EventRecord record(const Json& item) {
@@ -120,8 +127,9 @@ SIM_DCMD(kOpEventCountRead, Dir::FromFw, fixedLength(sizeof(uint32_t))) {
         call.reply(&count, sizeof count);
         return kEventStatusPastNewest;
     }
-    for (const Json& item : list(log, "items")) {
-        count += selected(item, first, call.mboxWord(1));
+    const Json& items = list(log, "items");
+    for (auto it = fromSeq(call.ctrl, items, first); it != items.end(); ++it) {
+        count += selected(*it, first, call.mboxWord(1));
     }
     return call.reply(&count, sizeof count);
 }
@@ -131,14 +139,15 @@ SIM_DCMD(kOpEventsRead, Dir::FromFw, atLeast(sizeof(EventListHead))) {
     const uint32_t room = (call.length - uint32_t(sizeof(EventListHead))) / uint32_t(sizeof(EventRecord));
     std::vector<uint8_t> block(sizeof(EventListHead), 0);
     EventListHead head{0, 0};
-    for (const Json& item : list(events(call.ctrl), "items")) {
+    const Json& items = list(events(call.ctrl), "items");
+    for (auto it = fromSeq(call.ctrl, items, call.mboxWord(0)); it != items.end(); ++it) {
         if (head.count >= room) {
             break;
         }
-        if (!selected(item, call.mboxWord(0), call.mboxWord(1))) {
+        if (!selected(*it, call.mboxWord(0), call.mboxWord(1))) {
             continue;
         }
-        EventRecord r = record(item);
+        EventRecord r = record(*it);
         const uint8_t* at = reinterpret_cast<const uint8_t*>(&r);
         block.insert(block.end(), at, at + sizeof r);
         ++head.count;

@@ -40,11 +40,7 @@ bool isOnline(const Json& ctrl, const Json& drive) {
 }
 
 uint32_t onlineDrives(const Json& ctrl) {
-    uint32_t count = 0;
-    for (const Json& drive : list(ctrl, "drives")) {
-        count += isOnline(ctrl, drive) ? 1 : 0;
-    }
-    return count;
+    return uint32_t(driveCounts(ctrl).online);
 }
 
 void setRun(Json& status, uint8_t state) {

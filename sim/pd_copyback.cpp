@@ -8,6 +8,7 @@
 #include "fwdata/blocks/PdInfo.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "pd_ops.h"
+#include "sim_fields.h"
 #include "sim_state.h"
 #include "spares.h"
 
@@ -26,21 +27,13 @@ uint16_t idOf(const Json& drive) {
 }
 
 bool isCopybackDestination(const Json& drive) {
-    return drive.contains("copyback") && drive["copyback"].is_object();
+    const Json* op = present(drive, "copyback");
+    return op != nullptr && op->is_object();
 }
 
 // The destination of the copyback the drive takes part in (itself or the drive copying from it), or null.
 const Json* copybackDestination(const Json& ctrl, const Json& drive) {
-    if (isCopybackDestination(drive)) {
-        return &drive;
-    }
-    const uint16_t id = idOf(drive);
-    for (const Json& d : list(ctrl, "drives")) {
-        if (isCopybackDestination(d) && num(d["copyback"], "source", kNoDeviceId) == id) {
-            return &d;
-        }
-    }
-    return nullptr;
+    return isCopybackDestination(drive) ? &drive : copybackFrom(ctrl, idOf(drive));
 }
 
 Json* copybackDestination(Json& ctrl, Json& drive) {
@@ -48,7 +41,8 @@ Json* copybackDestination(Json& ctrl, Json& drive) {
 }
 
 bool isErasing(const Json& drive) {
-    return drive.contains("erase") && drive["erase"].is_object();
+    const Json* op = present(drive, "erase");
+    return op != nullptr && op->is_object();
 }
 
 int startCopyback(DcmdCall& call) {
@@ -73,6 +67,7 @@ int startCopyback(DcmdCall& call) {
     startOperation(op);
     op["suspended"] = false;
     (*destination)["copyback"] = op;
+    markDirty();
     advanceSeq(*source);
     changeState(call.ctrl, *destination, kUnconfiguredGood, kCopyback);
     return kStatusOk;
@@ -82,6 +77,7 @@ int startCopyback(DcmdCall& call) {
 void abortCopyback(Json& ctrl, Json& destination) {
     Json* source = findDisk(ctrl, uint16_t(num(destination["copyback"], "source", kNoDeviceId)));
     destination.erase("copyback");
+    markDirty();
     if (source != nullptr) {
         advanceSeq(*source);
     }

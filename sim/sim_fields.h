@@ -15,12 +15,18 @@ namespace sim {
 
 // The member of an object, or null when it has none. A missing member reads as the row's default; an
 // area that gives absence its own meaning (no battery fitted, the default images) says so where it asks.
+// The members are searched in order, by length first.
 inline const Json* present(const Json& obj, const char* key) {
     if (!obj.is_object()) {
         return nullptr;
     }
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
+    const size_t length = std::strlen(key);
+    for (const auto& m : obj.get_ref<const Json::object_t&>()) {
+        if (m.first.size() == length && std::memcmp(m.first.data(), key, length) == 0) {
+            return &m.second;
+        }
+    }
+    return nullptr;
 }
 
 // How a text fills its field.

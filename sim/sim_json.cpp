@@ -1,5 +1,6 @@
 // Lenient readers and writers of the state document, shared by every firmware area.
 #include "sim_api.h"
+#include "sim_fields.h"
 #include "sim_state.h"
 
 #include <cctype>
@@ -17,11 +18,7 @@ const Json& emptyJson(bool array) {
 }
 
 const Json* find(const Json& obj, const char* key) {
-    if (!obj.is_object()) {
-        return nullptr;
-    }
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
+    return present(obj, key);
 }
 
 int hexNibble(char c) {

@@ -1,12 +1,21 @@
 // Trace line format (one line per packet, fields separated by one blank, always in this order):
 //   pkt=T/C ctrl=0xXXXXXXXX op=0xXXXXXXXX|- cw=0xXXXXXXXX|- mbox=HEX24|- cdb=HEX|- tgt=N len=N dir=N|T|F|B|-
-//   status=0xX scsi=0xXX|- [FAULT=i] [REFUSED=reason] [STATE=...]
+//   status=0xX scsi=0xXX|- [FAULT=i] [REFUSED=reason] [STATE=...] [DECODED=N]
 #include "sim_trace.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace sim {
+
+namespace {
+unsigned decodedDrives = 0;
+} // namespace
+
+void countDecodedDrive() {
+    ++decodedDrives;
+}
 
 char dirLetter(uint8_t dir) {
     static const char letters[] = {'N', 'T', 'F', 'B'};
@@ -52,6 +61,8 @@ std::string TraceRecord::line() const {
 }
 
 void appendTrace(const TraceRecord& rec) {
+    const unsigned decoded = decodedDrives;
+    decodedDrives = 0;
     const char* path = std::getenv("ARDSIM_TRACE");
     if (!path || !*path) {
         return;
@@ -60,7 +71,12 @@ void appendTrace(const TraceRecord& rec) {
     if (!f) {
         return;
     }
-    std::string l = rec.line() + "\n";
+    std::string l = rec.line();
+    const char* counting = std::getenv("ARDSIM_TRACE_DECODED");
+    if (counting != nullptr && std::strcmp(counting, "1") == 0) {
+        l += " DECODED=" + std::to_string(decoded);
+    }
+    l += "\n";
     std::fwrite(l.data(), 1, l.size(), f);
     std::fclose(f);
 }

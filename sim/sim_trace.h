@@ -29,6 +29,11 @@ struct TraceRecord {
 
 // Direction letter of a descriptor direction code: N, T, F, B.
 char dirLetter(uint8_t dir);
+// Writes the packet's line; with ARDSIM_TRACE_DECODED=1 the line ends in " DECODED=N", the drive
+// records the packet decoded from the state. Starts the count of the next packet.
 void appendTrace(const TraceRecord& rec);
+
+// A handler decoded a drive's record from the state.
+void countDecodedDrive();
 
 } // namespace sim

@@ -11,13 +11,8 @@ constexpr uint8_t kStateUnconfiguredGood = 0x00;
 } // namespace
 
 Json* findDisk(Json& ctrl, uint16_t deviceId) {
-    for (const Json& d : list(ctrl, "drives")) {
-        if (d.is_object() && num(d, "deviceId", kNoDeviceId) == deviceId) {
-            // list() only reads; the drive is the caller's to change.
-            return const_cast<Json*>(&d);
-        }
-    }
-    return nullptr;
+    // The index only reads; the drive is the caller's to change.
+    return const_cast<Json*>(findDrive(ctrl, deviceId));
 }
 
 int checkSpare(Json& ctrl, const ZedSpareRecord& rec) {

@@ -141,16 +141,6 @@ std::vector<uint16_t> arrayDrives(const Json& array) {
     return ids;
 }
 
-// A drive of the controller (not an enclosure device) with this device id.
-const Json* driveOf(const Json& ctrl, uint16_t id) {
-    for (const Json& drive : sim::list(ctrl, "drives")) {
-        if (sim::num(drive, "deviceId", sim::kNoDeviceId) == id) {
-            return &drive;
-        }
-    }
-    return nullptr;
-}
-
 bool memberInRebuild(Json& ctrl, const Json& vd) {
     for (const Json& span : sim::list(vd, "spans")) {
         const Json* array = sim::findArray(ctrl, uint16_t(sim::num(span, "array", 0)));
@@ -270,7 +260,7 @@ int checkReconstruction(sim::DcmdCall& call, const ZedLdReconstruction& req, Jso
     std::vector<uint16_t> members = arrayDrives(*array);
     std::set<uint16_t> listed;
     for (uint8_t i = 0; i < req.driveCount && req.operation != kReconNoDrives; ++i) {
-        const Json* drive = driveOf(ctrl, req.drives[i].deviceId);
+        const Json* drive = sim::findDrive(ctrl, req.drives[i].deviceId);
         if (drive == nullptr) {
             return sim::kStatusNoDevice;
         }

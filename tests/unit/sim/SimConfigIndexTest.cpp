@@ -1,12 +1,17 @@
 // The configuration look-ups: the first of duplicate ids wins everywhere, as a walk down the state's
-// lists finds it, and a state read again is looked up afresh.
+// lists finds it, and a state read again or changed by a packet is looked up afresh. The event reads
+// start by search where the items ascend, and the trace counts the drive records each packet decodes.
 #include "support/SimHarness.h"
+
+#include <cstdlib>
 
 #include "ctrl/wire/FwOpcodes.h"
 
 #include "fwdata/blocks/ConfigData.h"
+#include "fwdata/blocks/EventBlocks.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/PdInfo.h"
+#include "fwdata/blocks/PdProgressBlock.h"
 
 namespace testsupport {
 namespace {
@@ -87,6 +92,96 @@ TEST_F(SimConfigIndex, StateReadAgainIsLookedUpAfresh) {
     writeController(R"("drives": [{"deviceId": 8}, {"deviceId": 9}], "arrays": [{"drives": [8]}])");
     EXPECT_EQ(pdInfo(8).firmwareState, 0x18);
     EXPECT_EQ(pdInfo(9).firmwareState, 0x00);
+}
+
+// Drive 3 is copied to 5 and, by a later record, to 6; drive 4 is copied to 7.
+const char* const kCopybacks = R"(
+  "drives": [{"deviceId": 3, "seq": 1}, {"deviceId": 4},
+             {"deviceId": 5, "state": "Copyback", "copyback": {"source": 3}},
+             {"deviceId": 6, "state": "Copyback", "copyback": {"source": 3}},
+             {"deviceId": 7, "state": "Copyback", "copyback": {"source": "0x4", "suspended": true}}],
+  "arrays": [{"drives": [3, 4]}])";
+
+TEST_F(SimConfigIndex, CopybackPartnersAndTheirEnd) {
+    writeController(kCopybacks);
+    EXPECT_EQ(pdInfo(3).copybackPartnerId, 5) << "the first destination copying from the drive";
+    EXPECT_EQ(pdInfo(6).copybackPartnerId, 3);
+    EXPECT_EQ(pdInfo(4).copybackPartnerId, 7) << "a source written as text";
+    PdProgressBlock progress{};
+    ASSERT_EQ(dcmd(0, kOpPdProgressRead, wire::kDirFromDevice, &progress, sizeof progress, 4), 0);
+    EXPECT_EQ(progress.suspended & kPdOpCopyback, kPdOpCopyback)
+        << "the source reads its destination's copyback";
+
+    // Stopped through the source: its record and the destination's are built anew.
+    ASSERT_EQ(dcmd(0, kOpPdCopybackStop, wire::kDirNone, nullptr, 0, 0x00010003u), 0);
+    EXPECT_EQ(pdInfo(5).firmwareState, 0x00);
+    EXPECT_EQ(pdInfo(3).copybackPartnerId, 6) << "the copyback to 6 remains";
+    ASSERT_EQ(dcmd(0, kOpPdCopybackStop, wire::kDirNone, nullptr, 0, 0x00020003u), 0);
+    EXPECT_EQ(pdInfo(3).copybackPartnerId, 0xFFFF) << "no copyback";
+    EXPECT_EQ(pdInfo(3).seqNum, 3);
+}
+
+std::vector<uint32_t> eventsFrom(SimMachine& m, uint32_t first) {
+    std::vector<uint8_t> block(sizeof(EventListHead) + 8 * sizeof(EventRecord));
+    EXPECT_EQ(m.dcmd(0, kOpEventsRead, wire::kDirFromDevice, block.data(), uint32_t(block.size()), first,
+                     kEventSelectAll),
+              0);
+    EventListHead head;
+    std::memcpy(&head, block.data(), sizeof head);
+    std::vector<uint32_t> seqs;
+    for (uint32_t i = 0; i < head.count; ++i) {
+        EventRecord r;
+        std::memcpy(&r, block.data() + sizeof head + i * sizeof r, sizeof r);
+        seqs.push_back(r.seq);
+    }
+    return seqs;
+}
+
+uint32_t eventCountFrom(SimMachine& m, uint32_t first) {
+    uint32_t count = 0;
+    m.dcmd(0, kOpEventCountRead, wire::kDirFromDevice, &count, sizeof count, first, kEventSelectAll);
+    return count;
+}
+
+TEST_F(SimConfigIndex, EventReadsFromAnyNumber) {
+    writeController(R"("events": {"nextSeq": 9, "items": [{"seq": 2}, {"seq": 4}, {"seq": 4}, {"seq": 7},
+                                                          {"seq": 8}]})");
+    EXPECT_EQ(eventsFrom(*this, 0), (std::vector<uint32_t>{2, 4, 4, 7, 8}));
+    EXPECT_EQ(eventsFrom(*this, 4), (std::vector<uint32_t>{4, 4, 7, 8}));
+    EXPECT_EQ(eventsFrom(*this, 5), (std::vector<uint32_t>{7, 8}));
+    EXPECT_EQ(eventsFrom(*this, 9), std::vector<uint32_t>{});
+    EXPECT_EQ(eventCountFrom(*this, 3), 4u);
+    // Items out of order are all looked at.
+    writeController(R"("events": {"nextSeq": 9, "items": [{"seq": 7}, {"seq": 2}, {"seq": 8}, {"seq": 5}]})");
+    EXPECT_EQ(eventsFrom(*this, 5), (std::vector<uint32_t>{7, 8, 5}));
+    EXPECT_EQ(eventCountFrom(*this, 3), 3u);
+}
+
+TEST_F(SimConfigIndex, TraceCountsDecodedDriveRecords) {
+    writeController(R"("drives": [{"deviceId": 3}, {"deviceId": 4}], "enclosures": [{"deviceId": 9}])");
+    auto lastMark = [this](uint32_t opcode) {
+        const std::vector<std::string> lines = packetsOf(opcode);
+        const std::string l = lines.empty() ? "" : lines.back();
+        const size_t at = l.find(" DECODED=");
+        return at == std::string::npos ? std::string("none") : l.substr(at + 1);
+    };
+    ZedPdInfo info{};
+    ASSERT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 3), 0);
+    EXPECT_EQ(lastMark(kOpPdInfoRead), "none") << "off without ARDSIM_TRACE_DECODED";
+
+    setenv("ARDSIM_TRACE_DECODED", "1", 1);
+    ASSERT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 4), 0);
+    EXPECT_EQ(lastMark(kOpPdInfoRead), "DECODED=1");
+    ASSERT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 4), 0);
+    EXPECT_EQ(lastMark(kOpPdInfoRead), "DECODED=0") << "the record is kept while the state is unchanged";
+    ASSERT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 9), 0);
+    EXPECT_EQ(lastMark(kOpPdInfoRead), "DECODED=1") << "an enclosure device's record";
+    std::vector<uint8_t> list(1024);
+    ASSERT_EQ(dcmd(0, kOpPdListRead, wire::kDirFromDevice, list.data(), uint32_t(list.size())), 0);
+    EXPECT_EQ(lastMark(kOpPdListRead), "DECODED=0");
+    EXPECT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 8), kFwStatusNoDevice);
+    EXPECT_EQ(lastMark(kOpPdInfoRead), "DECODED=0");
+    unsetenv("ARDSIM_TRACE_DECODED");
 }
 
 } // namespace
