@@ -6,13 +6,14 @@ controllers, each with 240 drives in eight enclosures and 64 virtual drives, the
 usage: bench/run_bench.py [--build DIR] [--runs N] [--sizes]
 
 DIR is the build folder holding arcocli and libardlib.so (default: build). Every run gets a fresh
-working directory; the library calls are the lines the simulator writes to its trace. The
+working directory; the library calls are the lines the simulator writes to its trace, in one more run
+(the timed runs write no trace, which costs a file append per packet). The
 peak memory (maximum resident set) is measured with GNU time (/usr/bin/time) when it is installed.
 The writes start every run from the same machine, so each round changes it alike.
 
 Last comes the library's fixed cost per packet: a bare 32-bit driver loads libardlib.so and sends
 20,000 read packets (controller list and PCI location, in turn) on the default machine, without the
-trace; the cost per packet is its time less that of one packet, over 20,000.
+trace; the cost per packet is the time of its loop over 20,000.
 
 --sizes runs the reports instead on generated machines of 1, 2, 4 and 8 controllers with 12, 60 and
 240 drives each (a quarter as many virtual drives as drives), and prints for every command its time
@@ -285,7 +286,7 @@ def packet_cost(driver, library):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def run_once(binary, args, state_source, with_memory=False):
+def run_once(binary, args, state_source, with_memory=False, traced=False):
     """Wall seconds, peak KiB (None unless asked and measurable) and library calls of one run."""
     work = tempfile.mkdtemp(prefix="arco-bench-")
     try:
@@ -293,7 +294,11 @@ def run_once(binary, args, state_source, with_memory=False):
         trace = os.path.join(work, "trace.txt")
         memory = os.path.join(work, "peak.txt")
         shutil.copy(state_source, state)
-        env = dict(os.environ, ARDSIM_STATE=state, ARDSIM_TRACE=trace)
+        # The trace costs a file append per packet: only the counting runs write it.
+        env = dict(os.environ, ARDSIM_STATE=state)
+        env.pop("ARDSIM_TRACE", None)
+        if traced:
+            env["ARDSIM_TRACE"] = trace
         command = [binary] + args
         if with_memory and GNU_TIME:
             command = [GNU_TIME, "-f", "%M", "-o", memory] + command
@@ -337,7 +342,7 @@ def run_sizes(binary, runs, scratch):
     for _ in range(max(runs, 1)):
         for name, _, args, _ in reports:
             for controllers, drives, path in machines:
-                wall, _, count = run_once(binary, args, path)
+                wall, _, count = run_once(binary, args, path, traced=True)
                 walls.setdefault((name, controllers, drives), []).append(wall)
                 calls.setdefault((name, controllers, drives), []).append(count)
     line = "%-26s %5s %6s %10s %10s"
@@ -398,9 +403,7 @@ def main():
             if floor:
                 floor_walls.append(run_once(floor, [], DEFAULT_MACHINE)[0])
             for row in rows:
-                wall, _, calls = run_once(row["binary"], row["args"], row["source"])
-                row["walls"].append(wall)
-                row["calls"].append(calls)
+                row["walls"].append(run_once(row["binary"], row["args"], row["source"])[0])
             if driver:
                 cost = packet_cost(driver, library)
                 if cost is not None:
@@ -409,7 +412,8 @@ def main():
         adp_ms = {}
         for row in rows:
             row["ms"] = statistics.median(row["walls"]) * 1000.0
-            row["peak"] = run_once(row["binary"], row["args"], row["source"], with_memory=True)[1]
+            _, row["peak"], row["calls"] = run_once(row["binary"], row["args"], row["source"], with_memory=True,
+                                                    traced=True)
             if row["name"] == "-AdpCount":
                 adp_ms[row["machine"]] = row["ms"]
 
@@ -422,7 +426,7 @@ def main():
         for row in rows:
             peak_text = "%d" % row["peak"] if row["peak"] is not None else "n/a"
             print(line % (row["name"], row["machine"], "%.1f" % row["ms"], peak_text,
-                          "%d" % statistics.median(row["calls"]), ratio(row["ms"], floor_ms),
+                          "%d" % row["calls"], ratio(row["ms"], floor_ms),
                           ratio(row["ms"], adp_ms.get(row["machine"]))))
         if packet_us:
             print()
