@@ -71,6 +71,7 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
         }
         delete parser;
         delete tokenizer;
+        ++linesRunCount;
         return runList(objects);
     }
 
@@ -106,6 +107,7 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
     } else {
         list->add(command);
     }
+    ++linesRunCount;
     int result = runList(list);
     closeJsonFrame();
     return result;
