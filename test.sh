@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # test.sh: installs what is missing, builds, and runs every test; then a bounded fuzz run of the
-# command-line parser and every test again under AddressSanitizer and UndefinedBehaviorSanitizer (skip
-# those two passes with --quick).
+# command line (each accepted line run against the simulator) and every test again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (skip those two passes with --quick).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
@@ -10,8 +10,9 @@ jobs=$(nproc)
 scripts/build.sh build
 (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
 if [ "${1:-}" != "--quick" ]; then
-  echo "fuzzing the command-line parser (90 s)"
+  echo "fuzzing the command line, each accepted line run against the simulator (90 s)"
   scripts/fuzz.sh 90 >build-fuzz-run.log 2>&1 || { tail -n 60 build-fuzz-run.log; exit 1; }
+  grep -E '^fuzz: ' build-fuzz-run.log | tail -n 1
   scripts/build.sh build-asan -DARCO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the parse-driver fuzz target (command lines and argument vectors) with clang
-# under AddressSanitizer and UndefinedBehaviorSanitizer (build-fuzz/) and runs it from the seed corpus
-# for SECONDS (default 90).
+# fuzz.sh [SECONDS]: builds the command-line fuzz target with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-fuzz/) and runs it for SECONDS (default 90) from the seed corpus and
+# every command line of the end-to-end cases; each accepted line is run against the simulator. Ends with
+# the harness's count: "fuzz: N inputs, M commands run".
 set -euo pipefail
 cd "$(dirname "$0")/.."
+top=$(pwd)
 secs=${1:-90}
 dir=build-fuzz
 if [ ! -f "$dir/build.ninja" ]; then
@@ -12,16 +14,30 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 cmake --build "$dir" --target fuzz_parse_driver >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; exit 1; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The runs' scratch files (state file, logs) go to memory where it can.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$scratch"' EXIT
 mkdir -p "$work/corpus" "$work/artifacts"
 cp tests/fuzz/corpus/* "$work/corpus/"
-# Findings are written to $work/artifacts and echoed; the run fails on the first one.
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=1 \
+echo "seeds from the end-to-end cases: $(python3 tests/fuzz/seeds.py tests/e2e/cases "$work/corpus" "$work/files")"
+# Findings are written to $work/artifacts and echoed; the run fails on the first one. Leak detection is
+# off here. Standard output and error are closed: the harness prints its count through a copy.
+status=0
+ARCO_FUZZ_FILES="$work/files" TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$dir/tests/fuzz/fuzz_parse_driver" -max_total_time="$secs" -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=1 -dict=tests/fuzz/cmdline.dict -artifact_prefix="$work/artifacts/" "$work/corpus" || {
+  "$dir/fuzz_parse_driver" -max_total_time="$secs" -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
+    -detect_leaks=0 -close_fd_mask=3 -dict="$top/tests/fuzz/cmdline.dict" -artifact_prefix="$work/artifacts/" \
+    "$work/corpus" 2>"$work/fuzz.log" || status=$?
+cat "$work/fuzz.log"
+if [ "$status" -ne 0 ]; then
   for f in "$work"/artifacts/*; do
     [ -f "$f" ] && { echo "finding: $f"; od -c "$f" | head -20; }
   done
   exit 1
-}
+fi
+# A run that executed no command has fuzzed only the parser.
+count=$(grep -E '^fuzz: [0-9]+ inputs, [0-9]+ commands run$' "$work/fuzz.log" | tail -n 1)
+if [ -z "$count" ] || [ "$(echo "$count" | awk '{print $4}')" -eq 0 ]; then
+  echo "fuzz: no command was run"
+  exit 1
+fi

@@ -31,13 +31,16 @@ public:
     int reportControllerStatus(bool failed, const std::string& description, int controller);
     static constexpr int kNoController = -1;
     u8 objectSyntaxRan() const { return objectSyntaxRanFlag; }
+    // How many lines have reached the controller loop in this process.
+    u32 linesRun() const { return linesRunCount; }
 
 private:
-    KarvoManager() : objectSyntaxRanFlag(0) {}
+    KarvoManager() : objectSyntaxRanFlag(0), linesRunCount(0) {}
     KarvoManager(const KarvoManager&) = delete;
     KarvoManager& operator=(const KarvoManager&) = delete;
 
     u8 objectSyntaxRanFlag;
+    u32 linesRunCount;
 };
 
 // Releases the controller layer when main returns.
@@ -49,6 +52,9 @@ public:
 
 // The entry logic of main, apart from the process entry itself.
 int arcoMain(int argc, char** argv);
+// The run of one normalised line as main runs it: the output set up, the line executed, the controller
+// layer released; returns the exit code.
+int runCommandLine(const std::string& line);
 // Joins the arguments after the program name, each followed by one blank, into a zeroed buffer
 // from malloc (the caller frees it); null when it cannot be allocated.
 char* joinArguments(int argc, char** argv);

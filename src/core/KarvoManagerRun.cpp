@@ -80,6 +80,7 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
         }
         delete parser;
         delete tokenizer;
+        ++linesRunCount;
         return runList(objects);
     }
 
@@ -116,6 +117,7 @@ int KarvoManager::execute(const std::string& line, CmdObject* command) {
         list->add(command);
         made.release();
     }
+    ++linesRunCount;
     int result = runList(list);
     closeJsonFrame();
     return result;

@@ -21,6 +21,8 @@ public:
     // The "-f" handler: takes the next token's text as the file name.
     static int handleFile(List<Token*>* tokens, unsigned char position);
     static std::string getFileName() { return fileName; }
+    // A run starts without one; a process that runs several lines clears it between them.
+    static void clearFileName() { fileName.clear(); }
     // Consumes "-f" at the position and the text word after it (marked processed whatever it is) into
     // *out: 0, or -1 at the end of the line or for anything but a text word with text.
     static int takeFileWord(List<Token*>* tokens, unsigned char position, std::string* out);
