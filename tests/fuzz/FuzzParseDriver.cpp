@@ -104,7 +104,6 @@ void fail(const char* what) {
 void resetRunState() {
     resetScannerState();
     resetObclParserState();
-    releaseScannerEcho(nullptr);
     maskObjectNumbers = 0;
     driveWording = 0;
     ParserUtil::clearFileName();
