@@ -3,11 +3,21 @@
 and the number of library calls, on the default twelve-drive machine and on a large machine (four
 controllers, each with 240 drives in eight enclosures and 64 virtual drives, the firmware maxima).
 
-usage: bench/run_bench.py [--build DIR] [--runs N]
+usage: bench/run_bench.py [--build DIR] [--runs N] [--sizes]
 
 DIR is the build folder holding arcocli and libardlib.so (default: build). Every run gets a fresh
 working directory; the library calls are the lines the simulator writes to its trace. The
 peak memory (maximum resident set) is measured with GNU time (/usr/bin/time) when it is installed.
+The writes start every run from the same machine, so each round changes it alike.
+
+Last comes the library's fixed cost per packet: a bare 32-bit driver loads libardlib.so and sends
+20,000 read packets (controller list and PCI location, in turn) on the default machine, without the
+trace; the cost per packet is its time less that of one packet, over 20,000.
+
+--sizes runs the reports instead on generated machines of 1, 2, 4 and 8 controllers with 12, 60 and
+240 drives each (a quarter as many virtual drives as drives), and prints for every command its time
+and library calls on each machine, then their growth exponents: along the drives (12 to 240, at 8
+controllers) and along the controllers (1 to 8, at 240 drives). An exponent of 1 is linear growth.
 
 The runs are interleaved: each of the N rounds runs the floor once and then every command on both
 machines, so a drift of the host over the run weighs on every command alike. The floor is a bare
@@ -26,6 +36,7 @@ Columns, one row per command and machine (the first row is the floor itself):
 import argparse
 import copy
 import json
+import math
 import os
 import shutil
 import statistics
@@ -39,26 +50,36 @@ ROOT = os.path.dirname(HERE)
 DEFAULT_MACHINE = os.path.join(ROOT, "tests", "e2e", "fixtures", "default-machine.json")
 
 CONTROLLERS = 4
-ENCLOSURES = 8
-SLOTS = 30          # 8 x 30 = 240 drives per controller
-VDS = 64
+SLOTS = 30          # drives per enclosure; 8 x 30 = 240 drives per controller
+DRIVES = 240
 FIRST_ENCLOSURE_ID = 240
+SIZES_CONTROLLERS = (1, 2, 4, 8)
+SIZES_DRIVES = (12, 60, 240)
 
 
-def large_machine():
+def large_machine(controller_count=CONTROLLERS, drive_count=DRIVES):
+    """The default machine's controller repeated, each with drive_count drives in enclosures of up to
+    30 slots and a quarter as many arrays (of four drives, the last ones of three), one virtual drive
+    each: 240 drives give 64 virtual drives, the firmware maxima."""
     base = json.load(open(DEFAULT_MACHINE))
     template = base["controllers"][0]
+    enclosures = (drive_count + SLOTS - 1) // SLOTS
+    slots = min(drive_count, SLOTS)
+    vd_count = drive_count * 64 // 240
+    wide = drive_count - 3 * vd_count
     controllers = []
-    for c in range(CONTROLLERS):
+    for c in range(controller_count):
         ctrl = copy.deepcopy(template)
         ctrl["libraryId"] = c
         ctrl["pci"]["bus"] = 2 + c
-        ctrl["enclosures"] = [{"deviceId": FIRST_ENCLOSURE_ID + e, "index": e, "slots": SLOTS}
-                              for e in range(ENCLOSURES)]
+        ctrl["enclosures"] = [{"deviceId": FIRST_ENCLOSURE_ID + e, "index": e, "slots": slots}
+                              for e in range(enclosures)]
         drives = []
-        for e in range(ENCLOSURES):
-            for s in range(SLOTS):
-                dev = e * SLOTS + s
+        for e in range(enclosures):
+            for s in range(slots):
+                dev = e * slots + s
+                if dev >= drive_count:
+                    break
                 sata = dev % 4 == 3
                 drives.append({"deviceId": dev, "enclDeviceId": FIRST_ENCLOSURE_ID + e, "slot": s,
                                "coercedSize": 1952448512, "rawSize": 1953525168,
@@ -68,10 +89,10 @@ def large_machine():
                                            "revision": "A1C3", "serial": "B%d%04d" % (c, dev)},
                                "seq": 1})
         ctrl["drives"] = drives
-        # 64 arrays over the 240 drives: 48 of four drives, 16 of three.
+        # 240 drives: 64 arrays, 48 of four drives and 16 of three.
         arrays, vds, dev = [], [], 0
-        for a in range(VDS):
-            width = 4 if a < 48 else 3
+        for a in range(vd_count):
+            width = 4 if a < wide else 3
             arrays.append({"ref": a, "drives": list(range(dev, dev + width))})
             dev += width
             level = 6 if a % 16 == 0 else 0 if a % 16 == 1 else 5
@@ -86,18 +107,36 @@ def large_machine():
 
 
 def commands():
+    """(name, arguments on the default machine, arguments on the large one, kind): kind is "report"
+    for the reports that --sizes grows, "one" for a command on a fixed part of the machine, "write"
+    for a command that changes the machine."""
     one_enclosure = ",".join("%d:%d" % (FIRST_ENCLOSURE_ID, s) for s in range(SLOTS))
     default_enclosure = ",".join("252:%d" % s for s in range(12))
+
+    def same(text, kind="report"):
+        args = text.split()
+        return (text, args, args, kind)
+
     return [
-        ("-LDInfo -Lall -aALL", ["-LDInfo", "-Lall", "-aALL"], ["-LDInfo", "-Lall", "-aALL"]),
+        same("-AdpCount"),
+        same("-LDInfo -Lall -aALL"),
         ("-PDInfo (one enclosure)", ["-PDInfo", "-PhysDrv[%s]" % default_enclosure, "-a0"],
-         ["-PDInfo", "-PhysDrv[%s]" % one_enclosure, "-a0"]),
-        ("-LDGetNum -aALL", ["-LDGetNum", "-aALL"], ["-LDGetNum", "-aALL"]),
-        ("-AdpCount", ["-AdpCount"], ["-AdpCount"]),
-        ("/c0 show", ["/c0", "show"], ["/c0", "show"]),
-        ("/c0 show J", ["/c0", "show", "J"], ["/c0", "show", "J"]),
-        ("/call show J", ["/call", "show", "J"], ["/call", "show", "J"]),
-        ("/c0/bbu show all", ["/c0/bbu", "show", "all"], ["/c0/bbu", "show", "all"]),
+         ["-PDInfo", "-PhysDrv[%s]" % one_enclosure, "-a0"], "one"),
+        same("-LDGetNum -aALL"),
+        same("-PDList -aALL"),
+        same("-LDPDInfo -aALL"),
+        same("-CfgDsply -aALL"),
+        same("-ShowSummary -aALL"),
+        same("-AdpAlILog -aALL"),
+        same("/c0 show", "one"),
+        same("/c0 show J", "one"),
+        same("/call show J"),
+        same("/call show all J"),
+        same("/call/eall/sall show all J"),
+        same("/c0/bbu show all", "one"),
+        same("-LDSetProp -NORA -Lall -aALL", "write"),
+        same("-AdpSetProp CCRate 40 -aALL", "write"),
+        same("/call/vall set rdcache=nora", "write"),
     ]
 
 
@@ -160,6 +199,92 @@ def build_floor(folder):
     return binary
 
 
+PACKET_DRIVER = r"""
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <stdint.h>
+#include <string.h>
+#include <time.h>
+
+#include "ctrl/wire/LibPacket.h"
+
+// Sends COUNT read packets to the library at PATH, the controller list and the first controller's
+// PCI location in turn, and prints the nanoseconds the loop took.
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        return 2;
+    }
+    void* handle = dlopen(argv[1], RTLD_NOW);
+    if (!handle) {
+        return 1;
+    }
+    wire::ProcessLibCommandFn entry = (wire::ProcessLibCommandFn)dlsym(handle, "ProcessLibCommand");
+    if (!entry) {
+        return 1;
+    }
+    long count = atol(argv[2]);
+    wire::CtrlListBlock list;
+    wire::PciLocationBlock pci;
+    wire::LibPacket listPacket, pciPacket;
+    memset(&listPacket, 0, sizeof listPacket);
+    listPacket.type = wire::kPktTypeLibrary;
+    listPacket.command = wire::kPktCmdListControllers;
+    listPacket.dataLength = sizeof list;
+    listPacket.dataAddress = uint32_t(uintptr_t(&list));
+    memset(&pciPacket, 0, sizeof pciPacket);
+    pciPacket.type = wire::kPktTypeController;
+    pciPacket.command = wire::kPktCmdPciInfo;
+    pciPacket.dataLength = sizeof pci;
+    pciPacket.dataAddress = uint32_t(uintptr_t(&pci));
+    entry(&listPacket);  // the first packet loads the state
+    timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (long i = 0; i < count; ++i) {
+        if (entry(i % 2 ? &pciPacket : &listPacket) != 0) {
+            return 1;
+        }
+    }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    printf("%lld\n", (long long)(end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec));
+    return 0;
+}
+"""
+
+PACKETS = 20000
+
+
+def build_packet_driver(folder):
+    """Path of the per-packet driver built in the folder, or None when g++ -m32 cannot build it."""
+    source = os.path.join(folder, "packet-driver.cpp")
+    binary = os.path.join(folder, "packet-driver")
+    with open(source, "w") as f:
+        f.write(PACKET_DRIVER)
+    step = ["g++", "-m32", "-O2", "-std=c++17", "-I", os.path.join(ROOT, "src"), "-o", binary, source, "-ldl"]
+    try:
+        done = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except OSError:
+        return None
+    return binary if done.returncode == 0 else None
+
+
+def packet_cost(driver, library):
+    """Microseconds per packet of one driver run on a fresh copy of the default machine."""
+    work = tempfile.mkdtemp(prefix="arco-bench-")
+    try:
+        state = os.path.join(work, "state.json")
+        shutil.copy(DEFAULT_MACHINE, state)
+        env = dict(os.environ, ARDSIM_STATE=state)
+        env.pop("ARDSIM_TRACE", None)
+        done = subprocess.run([driver, library, str(PACKETS)], cwd=work, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, universal_newlines=True)
+        if done.returncode != 0:
+            return None
+        return int(done.stdout.split()[0]) / 1000.0 / PACKETS
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def run_once(binary, args, state_source, with_memory=False):
     """Wall seconds, peak KiB (None unless asked and measurable) and library calls of one run."""
     work = tempfile.mkdtemp(prefix="arco-bench-")
@@ -192,28 +317,83 @@ def ratio(value, base):
     return "%.1f" % (value / base) if base else "n/a"
 
 
+def exponent(small, large, factor):
+    if not small or not large:
+        return "n/a"
+    return "%.2f" % (math.log(large / small) / math.log(factor))
+
+
+def run_sizes(binary, runs, scratch):
+    machines = []
+    for controllers in SIZES_CONTROLLERS:
+        for drives in SIZES_DRIVES:
+            path = os.path.join(scratch, "m%d-%d.json" % (controllers, drives))
+            with open(path, "w") as f:
+                json.dump(large_machine(controllers, drives), f)
+            machines.append((controllers, drives, path))
+    reports = [c for c in commands() if c[3] == "report"]
+    walls = {}
+    calls = {}
+    for _ in range(max(runs, 1)):
+        for name, _, args, _ in reports:
+            for controllers, drives, path in machines:
+                wall, _, count = run_once(binary, args, path)
+                walls.setdefault((name, controllers, drives), []).append(wall)
+                calls.setdefault((name, controllers, drives), []).append(count)
+    line = "%-26s %5s %6s %10s %10s"
+    print(line % ("command", "ctrls", "drives", "median ms", "lib calls"))
+    for name, _, _, _ in reports:
+        for controllers, drives, _ in machines:
+            key = (name, controllers, drives)
+            print(line % (name, controllers, drives, "%.1f" % (statistics.median(walls[key]) * 1000.0),
+                          "%d" % statistics.median(calls[key])))
+    print()
+    big_c, small_d, big_d = SIZES_CONTROLLERS[-1], SIZES_DRIVES[0], SIZES_DRIVES[-1]
+    small_c = SIZES_CONTROLLERS[0]
+    line = "%-26s %12s %12s %12s %12s"
+    print("growth exponents: along the drives (%d to %d, %d controllers), along the controllers (%d to %d, "
+          "%d drives)" % (small_d, big_d, big_c, small_c, big_c, big_d))
+    print(line % ("command", "time/drives", "calls/drives", "time/ctrls", "calls/ctrls"))
+    for name, _, _, _ in reports:
+        def med(table, c, d):
+            return statistics.median(table[(name, c, d)])
+        print(line % (name,
+                      exponent(med(walls, big_c, small_d), med(walls, big_c, big_d), big_d / small_d),
+                      exponent(med(calls, big_c, small_d), med(calls, big_c, big_d), big_d / small_d),
+                      exponent(med(walls, small_c, big_d), med(walls, big_c, big_d), big_c / small_c),
+                      exponent(med(calls, small_c, big_d), med(calls, big_c, big_d), big_c / small_c)))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--sizes", action="store_true", help="growth of the reports with the machine's size")
     opts = ap.parse_args()
-    binary = os.path.join(os.path.abspath(opts.build), "arcocli")
+    build = os.path.abspath(opts.build)
+    binary = os.path.join(build, "arcocli")
     if not os.access(binary, os.X_OK):
         sys.exit("no arcocli in %s (build first)" % opts.build)
 
     scratch = tempfile.mkdtemp(prefix="arco-bench-machines-")
     try:
+        if opts.sizes:
+            run_sizes(binary, opts.runs, scratch)
+            return
         large = os.path.join(scratch, "large.json")
         with open(large, "w") as f:
             json.dump(large_machine(), f)
         floor = build_floor(scratch)
+        driver = build_packet_driver(scratch)
+        library = os.path.join(build, "libardlib.so")
         rows = []
-        for name, default_args, large_args in commands():
+        for name, default_args, large_args, _ in commands():
             for label, args, source in (("default", default_args, DEFAULT_MACHINE),
                                         ("large", large_args, large)):
                 rows.append({"name": name, "machine": label, "binary": binary, "args": args,
                              "source": source, "walls": [], "calls": []})
         floor_walls = []
+        packet_us = []
         for _ in range(max(opts.runs, 1)):
             if floor:
                 floor_walls.append(run_once(floor, [], DEFAULT_MACHINE)[0])
@@ -221,6 +401,10 @@ def main():
                 wall, _, calls = run_once(row["binary"], row["args"], row["source"])
                 row["walls"].append(wall)
                 row["calls"].append(calls)
+            if driver:
+                cost = packet_cost(driver, library)
+                if cost is not None:
+                    packet_us.append(cost)
         floor_ms = statistics.median(floor_walls) * 1000.0 if floor_walls else None
         adp_ms = {}
         for row in rows:
@@ -229,7 +413,7 @@ def main():
             if row["name"] == "-AdpCount":
                 adp_ms[row["machine"]] = row["ms"]
 
-        line = "%-26s %-8s %10s %12s %10s %8s %10s"
+        line = "%-30s %-8s %10s %12s %10s %8s %10s"
         print(line % ("command", "machine", "median ms", "peak KiB", "lib calls", "x floor", "x AdpCount"))
         if floor_ms is not None:
             peak = run_once(floor, [], DEFAULT_MACHINE, with_memory=True)[1]
@@ -240,6 +424,13 @@ def main():
             print(line % (row["name"], row["machine"], "%.1f" % row["ms"], peak_text,
                           "%d" % statistics.median(row["calls"]), ratio(row["ms"], floor_ms),
                           ratio(row["ms"], adp_ms.get(row["machine"]))))
+        if packet_us:
+            print()
+            print("library fixed cost per packet (%d read packets, default machine, no trace): median %.2f us, "
+                  "min %.2f, max %.2f" % (PACKETS, statistics.median(packet_us), min(packet_us), max(packet_us)))
+        else:
+            print()
+            print("library fixed cost per packet: n/a (the driver could not be built or run)")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
