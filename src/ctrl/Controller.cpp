@@ -2,9 +2,46 @@
 
 #include <cstring>
 
+#include <cstddef>
+#include <typeinfo>
+
 #include "ctrl/ControllerDetector.h"
 #include "ctrl/DataProvider.h"
+#include "ctrl/DcdbZedDpParams.h"
+#include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/DpParams.h"
+
+namespace {
+
+// Reads that leave every drive, virtual-drive and configuration record as it is, and the SCSI reads of
+// a drive's data.
+const u32 kPlainReads[] = {kOpCtrlInfoRead,  kOpOemRecordRead,  kOpEventLogInfoRead, kOpEventsRead,
+                           kOpTermLogRead,   kOpPdListRead,     kOpPdQueryListRead,  kOpPdInfoRead,
+                           kOpVdListRead,    kOpLdInfoRead,     kOpConfigRead,       kOpBbuStatusRead,
+                           kOpBbuDesignRead, kOpEnclListRead};
+const u8 kPlainScsiReads[] = {kCdbInquiry, kCdbReadDefectData10, kCdbLogSense10};
+
+template <typename T, size_t N> bool listed(const T (&list)[N], T value) {
+    for (T entry : list) {
+        if (entry == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isPlainRead(const DpParams& params) {
+    if (params.kind() == DP_KIND_DCMD && typeid(params) == typeid(DcmdZedDpParams)) {
+        return listed(kPlainReads, static_cast<const DcmdZedDpParams&>(params).getOpcode());
+    }
+    if (params.kind() == DP_KIND_DCDB) {
+        const DcdbZedDpParams& scsi = static_cast<const DcdbZedDpParams&>(params);
+        return scsi.getCdbLength() > 0 && listed(kPlainScsiReads, scsi.getCdb()[0]);
+    }
+    return false;
+}
+
+} // namespace
 
 ControllerTypeList::ControllerTypeList(u16 capacity)
     : capacity(capacity), count(0), kinds(new u16[capacity]) {
@@ -36,7 +73,8 @@ bool ControllerTypeList::contains(u16 kind) const {
     return false;
 }
 
-Controller::Controller(ControllerId* id) : types(32), id(id), providers(new ArrayList<DataProvider*>(4)) {
+Controller::Controller(ControllerId* id)
+    : types(32), id(id), providers(new ArrayList<DataProvider*>(4)), changeCount(0) {
     memset(pciInfo, 0, sizeof pciInfo);
     types.add(CTRL_KIND_BASE);
 }
@@ -51,6 +89,9 @@ int Controller::sendCommand(DpParams* params) {
     }
     u16 kind = u8(params->kind());
     params->setController(id);
+    if (!isPlainRead(*params)) {
+        ++changeCount;
+    }
     if (!providers) {
         return -1;
     }

@@ -60,6 +60,10 @@ public:
 
     // The status of the first provider that supports the parameters' kind; -1 when none does.
     int sendCommand(DpParams* params);
+    // Commands sent so far that may have changed a drive, virtual-drive or configuration record: every
+    // command but the plain reads (Controller.cpp lists them). Such records read from the controller
+    // stay current while the count stands still.
+    u32 getChangeCount() const { return changeCount; }
     void addDataProvider(DataProvider* provider);
     // Reads the PCI location into the controller's block and copies the 112 bytes out on success.
     u8 getPciInfo(void* out);
@@ -73,6 +77,7 @@ private:
     ControllerId* id;
     ArrayList<DataProvider*>* providers;
     u8 pciInfo[kLenPciLocation];
+    u32 changeCount;
 };
 
 // The first controller number of a run.

@@ -6,6 +6,7 @@
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/RecordGetter.h"
+#include "fwdata/ZedData.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 
@@ -43,7 +44,7 @@ int PdDataZed::loadInfo() {
     if (record == nullptr) {
         return -1;
     }
-    int status = dcmdRead(controller, kOpPdInfoRead, pdId->getDeviceId(), record, sizeof *record);
+    int status = readPdRecord(controller, pdId->getDeviceId(), record);
     if (status != 0) {
         delete record;
         return status;

@@ -281,7 +281,10 @@ int RmDataZed::getVdCount(u8* out) {
 }
 
 int RmDataZed::refresh() {
-    zedData->dropCache();
+    // Unchanged since the copies were read: the drive records read so far are taken again.
+    if (!zedData->keptCopiesCurrent()) {
+        zedData->dropCache();
+    }
     deleteWithEntries<PhysicalDevice>(pdList);
     pdList = nullptr;
     pdIndex.reset();

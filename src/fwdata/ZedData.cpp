@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "ctrl/Controller.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
@@ -20,6 +21,17 @@ constexpr u32 kMaxPdListEntries = 1024;
 u32 pdListLength(const u8* first, u32) {
     u32 count = readU32(first, 4);
     return count > kMaxPdListEntries ? kRefuseBlock : count * sizeof(ZedPdListEntry) + kPdListHeaderSize;
+}
+
+u32 changeCountOf(const Controller* controller) {
+    return controller ? controller->getChangeCount() : 0;
+}
+
+// One read of exactly the kept block's length gives the same bytes.
+bool readsTheSame(Controller* controller, u32 opcode, const u8* kept, u32 length) {
+    std::vector<u8> again(length);
+    return dcmdRead(controller, opcode, 0, again.data(), length) == 0 &&
+           std::memcmp(again.data(), kept, length) == 0;
 }
 
 // The controller information block, or a status.
@@ -93,6 +105,15 @@ ZedData* ZedData::getInstance(Controller* controller) {
     return data;
 }
 
+ZedData* ZedData::find(Controller* controller) {
+    for (u32 i = 0; i < tableCount; ++i) {
+        if (table[i] && table[i]->controller == controller) {
+            return table[i];
+        }
+    }
+    return nullptr;
+}
+
 int ZedData::release(Controller* controller) {
     for (u32 i = 0; i < tableCount; ++i) {
         if (table[i] && table[i]->controller == controller) {
@@ -106,13 +127,21 @@ int ZedData::release(Controller* controller) {
 
 ZedData::ZedData(Controller* controller)
     : controller(controller), pdListCopy(nullptr), vdListCopy(nullptr), pdQueryCopy(nullptr),
-      configCopy(nullptr), keptView(nullptr), configLength(0), existingArrayIndex(0), retiredConfigs(4) {}
+      configCopy(nullptr), keptView(nullptr), configLength(0), existingArrayIndex(0), retiredConfigs(4),
+      copiesMark(0), recordsMark(0) {}
 
 ZedData::~ZedData() {
-    dropCache();
+    releaseCopies();
 }
 
 int ZedData::dropCache() {
+    releaseCopies();
+    copiesMark = changeCountOf(controller);
+    recordsMark = copiesMark;
+    return 0;
+}
+
+void ZedData::releaseCopies() {
     delete[] pdListCopy;
     delete vdListCopy;
     delete[] pdQueryCopy;
@@ -127,7 +156,35 @@ int ZedData::dropCache() {
         delete[] retiredConfigs.get(0);
         retiredConfigs.remove(0);
     }
-    return 0;
+    pdRecords.clear();
+}
+
+bool ZedData::keptCopiesCurrent() {
+    if (pdListCopy == nullptr || configCopy == nullptr || changeCountOf(controller) != copiesMark) {
+        return false;
+    }
+    const u32 listLength = kPdListHeaderSize + pdListCount(pdListCopy) * u32(sizeof(ZedPdListEntry));
+    return readsTheSame(controller, kOpPdListRead, pdListCopy, listLength) &&
+           readsTheSame(controller, kOpConfigRead, configCopy, configLength);
+}
+
+void ZedData::expireRecords() {
+    const u32 now = changeCountOf(controller);
+    if (now != recordsMark) {
+        pdRecords.clear();
+        recordsMark = now;
+    }
+}
+
+const ZedPdInfo* ZedData::keptPdInfo(u16 deviceId) {
+    expireRecords();
+    auto it = pdRecords.find(deviceId);
+    return it == pdRecords.end() ? nullptr : &it->second;
+}
+
+void ZedData::keepPdInfo(u16 deviceId, const ZedPdInfo& record) {
+    expireRecords();
+    pdRecords[deviceId] = record;
 }
 
 void ZedData::retireConfig() {
@@ -183,6 +240,20 @@ int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out) {
     }
     *out = buffer;
     return 0;
+}
+
+int readPdRecord(Controller* controller, u16 deviceId, ZedPdInfo* out) {
+    ZedData* data = ZedData::find(controller);
+    const ZedPdInfo* known = data ? data->keptPdInfo(deviceId) : nullptr;
+    if (known != nullptr) {
+        *out = *known;
+        return 0;
+    }
+    int status = dcmdRead(controller, kOpPdInfoRead, deviceId, out, sizeof *out);
+    if (status == 0 && data != nullptr) {
+        data->keepPdInfo(deviceId, *out);
+    }
+    return status;
 }
 
 int ZedData::readPdListKind(u32 opcode, u32 mbox0, u8** copy, u8** out) {

@@ -3,12 +3,14 @@
 // the configuration builders need.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/List.h"
 #include "core/Types.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/blocks/DeviceLists.h"
+#include "fwdata/blocks/PdInfo.h"
 
 class Controller;
 
@@ -16,6 +18,8 @@ class ZedData {
 public:
     // One object per controller; null when the table is full.
     static ZedData* getInstance(Controller* controller);
+    // The controller's object, null when it has none (never creates one).
+    static ZedData* find(Controller* controller);
     // Deletes the controller's object; -1 when it has none.
     static int release(Controller* controller);
     // Controllers discovery can give.
@@ -27,6 +31,15 @@ public:
 
     Controller* getController() const { return controller; }
     int dropCache();
+    // Whether the kept drive list and configuration still hold: both were read, no command that may
+    // change the controller was sent since the copies were dropped last, and one read of each gives the
+    // same bytes again. A read that fails counts as a change.
+    bool keptCopiesCurrent();
+
+    // Drive information records read since the last command that may have changed the controller (and
+    // since dropCache): a copy of the record, or null when it has to be read.
+    const ZedPdInfo* keptPdInfo(u16 deviceId);
+    void keepPdInfo(u16 deviceId, const ZedPdInfo& record);
 
     // Kept copies, owned here (callers never free them).
     int readConfig(u8** out, u8 refresh);
@@ -57,6 +70,9 @@ private:
     explicit ZedData(Controller* controller);
     int readPdListKind(u32 opcode, u32 mbox0, u8** copy, u8** out);
     void retireConfig();
+    void releaseCopies();
+    // Drops the drive records when a command that may change the controller went out since they were kept.
+    void expireRecords();
 
     Controller* controller;
     u8* pdListCopy;
@@ -68,6 +84,10 @@ private:
     u16 existingArrayIndex;
     // Copies replaced by a re-read; the snapshot's data objects may still point into them.
     ArrayList<u8*> retiredConfigs;
+    // The controller's change count when the copies were dropped last, and when the records were kept.
+    u32 copiesMark;
+    u32 recordsMark;
+    std::unordered_map<u16, ZedPdInfo> pdRecords;
 };
 
 // Length of a target-id list from its 12-byte head: 0 when the head is all of it.
@@ -84,6 +104,9 @@ std::vector<u32> associationRecord(const std::vector<u8>& ids);
 // from a short read, then one read of exactly that many entries. 0, the failing read's status, or -1 for
 // a count that is corrupt or changed between the reads.
 int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out);
+// The drive information record of a device id: the controller's kept record (ZedData::keptPdInfo) or
+// one read (and kept); 0 or the read's status.
+int readPdRecord(Controller* controller, u16 deviceId, ZedPdInfo* out);
 // The drive-list entries of a kept list; count clipped to what the buffer holds.
 u32 pdListCount(const u8* list);
 const ZedPdListEntry* pdListEntry(const u8* list, u32 index);

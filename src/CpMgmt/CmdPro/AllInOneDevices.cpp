@@ -134,7 +134,7 @@ int AdpAlIInLogCp::printDeviceInfo(CpController* unit) {
     for (u32 k = 0; k < count; ++k) {
         const u16 deviceId = pdListEntry(list, k)->deviceId;
         ZedPdInfo r;
-        status = dcmdRead(controller, kOpPdInfoRead, deviceId, &r, sizeof r);
+        status = readPdRecord(controller, deviceId, &r);
         if (status != 0) {
             delete[] list;
             return status;

@@ -159,6 +159,7 @@ TEST(ConfigRestore, SpinsUpAStoppedDriveOfTheFile) {
     state["controllers"][0]["info"]["powerCaps"] = 0x0A; // spins up configured drives
     state["controllers"][0]["drives"][0]["powerState"] = 1;
     s.sim.writeState(state);
+    s.sim.newRun(); // the drive stopped outside this run
     s.sim.rm()->refresh();
     s.sim.clearTrace();
     ASSERT_EQ(s.sim.rm()->restoreConfig(s.file.c_str()), 0);

@@ -1,11 +1,14 @@
 // Refreshing the configuration manager against simulated configurations.
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/VdDataZed.h"
+#include "fwdata/blocks/PdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -424,3 +427,77 @@ INSTANTIATE_TEST_SUITE_P(Levels, TooFewDrives,
                                            FewDrives{"Raid5OneDrive", 5, 1},
                                            FewDrives{"Raid6TwoDrives", 6, 2}),
                          [](const ::testing::TestParamInfo<FewDrives>& info) { return info.param.name; });
+
+namespace {
+
+// Every drive's firmware state, read through the manager's drive objects.
+std::vector<u16> statesOf(RaidManager* rm) {
+    List<PhysicalDevice*>* all = nullptr;
+    EXPECT_EQ(rm->getPdList(&all), 0);
+    std::vector<u16> states;
+    for (u32 i = 0; all && i < all->size(); ++i) {
+        u16 state = 0;
+        EXPECT_EQ(all->get(i)->getFirmwareState(&state), 0);
+        states.push_back(state);
+    }
+    return states;
+}
+
+} // namespace
+
+TEST(Snapshot, RefreshOfAnUnchangedControllerReadsNoDriveRecordAgain) {
+    SimMachine sim("", "", true);
+    RaidManager* rm = sim.rm();
+    ASSERT_EQ(rm->refresh(), 0);
+    const std::vector<u16> before = statesOf(rm);
+    sim.clearTrace();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(rm->refresh(), 0);
+        EXPECT_EQ(statesOf(rm), before);
+    }
+    // Each refresh reads the drive list and the configuration once to compare them.
+    EXPECT_EQ(sim.count(kOpPdListRead), 3);
+    EXPECT_EQ(sim.count(kOpConfigRead), 3);
+    EXPECT_EQ(sim.count(kOpPdInfoRead), 0);
+}
+
+TEST(Snapshot, RefreshAfterAChangeReadsEveryDriveAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(SimMachine&, RaidManager*)> change;
+        u16 drive14; // the state drive 14 reads after the refresh
+    };
+    const Case cases[] = {
+        {"a drive state set by the tool",
+         [](SimMachine&, RaidManager* rm) { EXPECT_EQ(rm->getPd(14)->setFirmwareState(PD_STATE_SYSTEM), 0); },
+         PD_STATE_SYSTEM},
+        {"a virtual drive gone from the configuration",
+         [](SimMachine& sim, RaidManager*) {
+             testsupport::Json state = sim.readState();
+             state["controllers"][0]["vds"].erase(1);
+             sim.writeState(state);
+         },
+         PD_STATE_UNCONFIGURED_GOOD},
+        {"a drive gone from the drive list",
+         [](SimMachine& sim, RaidManager*) {
+             testsupport::Json state = sim.readState();
+             state["controllers"][0]["drives"].erase(11); // drive 19, unconfigured
+             sim.writeState(state);
+         },
+         PD_STATE_UNCONFIGURED_GOOD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimMachine sim("", "", true);
+        RaidManager* rm = sim.rm();
+        ASSERT_EQ(rm->refresh(), 0);
+        statesOf(rm);
+        c.change(sim, rm);
+        sim.clearTrace();
+        ASSERT_EQ(rm->refresh(), 0);
+        EXPECT_GE(sim.count(kOpPdInfoRead), int(statesOf(rm).size()));
+        u16 state = 0;
+        ASSERT_EQ(rm->getPd(14)->getFirmwareState(&state), 0);
+        EXPECT_EQ(state, c.drive14);
+    }
+}

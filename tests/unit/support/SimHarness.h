@@ -343,6 +343,14 @@ public:
     ArrayList<ControllerId*>* ids = nullptr;
 
     // The configuration manager of the first controller (released before the controllers go).
+    // The configuration manager of a new run: nothing read before is kept (records read in one run
+    // stay while the controller reports the same configuration and drive list).
+    void newRun() {
+        if (manager) {
+            RaidManager::releaseAll();
+            manager = nullptr;
+        }
+    }
     RaidManager* rm() {
         if (!manager && controller()) {
             manager = RaidManager::getInstance(controller());
