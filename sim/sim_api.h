@@ -182,6 +182,8 @@ namespace sim {
 
 // Hex text ("0a1B", blanks and other characters skipped) as bytes, and bytes as lower-case hex.
 std::string hexBytes(const std::string& hex);
+// The value of a hexadecimal digit (either case), or -1.
+int hexNibble(char c);
 std::string bytesHex(const void* data, size_t size);
 
 // Appends an event to the controller's log (ctrl["events"]): the next sequence number, the controller

@@ -17,9 +17,7 @@ const Json& emptyJson(bool array) {
     return array ? emptyArray : emptyObject;
 }
 
-const Json* find(const Json& obj, const char* key) {
-    return present(obj, key);
-}
+} // namespace
 
 int hexNibble(char c) {
     if (c >= '0' && c <= '9') {
@@ -28,7 +26,6 @@ int hexNibble(char c) {
     c = char(std::tolower(static_cast<unsigned char>(c)));
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
-} // namespace
 
 std::string hexBytes(const std::string& hex) {
     std::string bytes;
@@ -127,13 +124,13 @@ bool numberOf(const Json& v, uint64_t* out) {
 }
 
 uint64_t num(const Json& obj, const char* key, uint64_t def) {
-    const Json* v = find(obj, key);
+    const Json* v = present(obj, key);
     uint64_t n = def;
     return v && numberOf(*v, &n) ? n : def;
 }
 
 bool flag(const Json& obj, const char* key, bool def) {
-    const Json* v = find(obj, key);
+    const Json* v = present(obj, key);
     if (!v) {
         return def;
     }
@@ -145,12 +142,12 @@ bool flag(const Json& obj, const char* key, bool def) {
 }
 
 std::string text(const Json& obj, const char* key, const std::string& def) {
-    const Json* v = find(obj, key);
+    const Json* v = present(obj, key);
     return v && v->is_string() ? v->get<std::string>() : def;
 }
 
 const Json& list(const Json& obj, const char* key) {
-    const Json* v = find(obj, key);
+    const Json* v = present(obj, key);
     if (v && (v->is_array() || v->is_object())) {
         return *v;
     }

@@ -36,18 +36,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 void appendUtf8(std::string* out, uint32_t cp) {
     if (cp < 0x80) {
@@ -374,7 +362,7 @@ private:
         }
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
-            int h = hexValue(at_[i]);
+            int h = hexNibble(at_[i]);
             if (h < 0) {
                 return false;
             }
