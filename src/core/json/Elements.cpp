@@ -77,9 +77,11 @@ UnknownElement::UnknownElement(double value) : imp(new Imp_T<Number>(Number(valu
 UnknownElement::UnknownElement(const char* value)
     : imp(new Imp_T<String>(String(value ? std::string(value) : std::string()))) {}
 UnknownElement::UnknownElement(const std::string& value) : imp(new Imp_T<String>(String(value))) {}
+UnknownElement::UnknownElement(std::string&& value) : imp(new Imp_T<String>(String(std::move(value)))) {}
 UnknownElement::UnknownElement(const Integer& value) : imp(new Imp_T<Integer>(value)) {}
 UnknownElement::UnknownElement(const Number& value) : imp(new Imp_T<Number>(value)) {}
 UnknownElement::UnknownElement(const String& value) : imp(new Imp_T<String>(value)) {}
+UnknownElement::UnknownElement(String&& value) : imp(new Imp_T<String>(std::move(value))) {}
 UnknownElement::UnknownElement(const Object& value) : imp(new Imp_T<Object>(value)) {}
 UnknownElement::UnknownElement(const Array& value) : imp(new Imp_T<Array>(value)) {}
 UnknownElement::UnknownElement(Object&& value) : imp(new Imp_T<Object>(std::move(value))) {}
@@ -145,14 +147,37 @@ bool UnknownElement::operator==(const UnknownElement& other) const {
     return imp && other.imp ? imp->Compare(*other.imp) : imp == other.imp;
 }
 
+namespace {
+
+bool isLegacyMessage(const std::string& name) {
+    return name.size() == std::char_traits<char>::length(LEGACY_MESSAGE) && name == LEGACY_MESSAGE;
+}
+
+} // namespace
+
 Object& Object::operator=(const Object& other) {
     if (this != &other) {
         members = other.members;
+        index.reset();
     }
     return *this;
 }
 
+void Object::indexMember(iterator it) const {
+    index->emplace(std::string_view(it->name), it); // a repeated name keeps its first member
+}
+
 Object::iterator Object::Find(const std::string& name) const {
+    if (!index && members.size() >= kIndexedFrom) {
+        index.reset(new NameIndex(members.size() * 2));
+        for (iterator it = Begin(); it != End(); ++it) {
+            indexMember(it);
+        }
+    }
+    if (index) {
+        NameIndex::const_iterator found = index->find(std::string_view(name));
+        return found == index->end() ? End() : found->second;
+    }
     iterator it = Begin();
     for (; it != End(); ++it) {
         if (it->name == name) {
@@ -163,12 +188,24 @@ Object::iterator Object::Find(const std::string& name) const {
 }
 
 Object& Object::operator=(Object&& other) {
-    members = std::move(other.members);
+    if (this != &other) {
+        members = std::move(other.members);
+        index = std::move(other.index);
+    }
     return *this;
 }
 
+Object::iterator Object::append(Member&& member) {
+    members.push_back(std::move(member));
+    iterator added = members.last();
+    if (index) {
+        indexMember(added);
+    }
+    return added;
+}
+
 Object::iterator Object::duplicateOf(const std::string& name) const {
-    if (name == LEGACY_MESSAGE) {
+    if (isLegacyMessage(name)) {
         return End();
     }
     iterator existing = Find(name);
@@ -184,11 +221,14 @@ Object::iterator Object::Insert(const Member& member, iterator position) {
         return existing;
     }
     if (position == End()) {
-        members.push_back(member);
-        return members.last();
+        return append(Member(member));
     }
     members.insert(position, member);
-    return ++position;
+    ++position;
+    if (index) {
+        indexMember(position);
+    }
+    return position;
 }
 
 Object::iterator Object::Insert(Member&& member, iterator position) {
@@ -199,15 +239,13 @@ Object::iterator Object::Insert(Member&& member, iterator position) {
     if (existing != End()) {
         return existing;
     }
-    members.push_back(std::move(member));
-    return members.last();
+    return append(std::move(member));
 }
 
 UnknownElement& Object::operator[](const std::string& name) {
-    iterator it = name == LEGACY_MESSAGE ? End() : Find(name);
+    iterator it = isLegacyMessage(name) ? End() : Find(name);
     if (it == End()) {
-        members.push_back(Member(name));
-        it = members.last();
+        it = append(Member(name));
     }
     return it->element;
 }

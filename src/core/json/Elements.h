@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/List.h"
@@ -16,7 +19,9 @@ template <typename T> class TrivialType_T {
 public:
     TrivialType_T() : value(), flag(0) {}
     TrivialType_T(const T& v) : value(v), flag(0) {}
+    TrivialType_T(T&& v) : value(std::move(v)), flag(0) {}
     TrivialType_T(const T& v, bool f) : value(v), flag(f ? 1 : 0) {}
+    TrivialType_T(T&& v, bool f) : value(std::move(v)), flag(f ? 1 : 0) {}
 
     T& Value() { return value; }
     const T& Value() const { return value; }
@@ -48,9 +53,11 @@ public:
     UnknownElement(double value);
     UnknownElement(const char* value);
     UnknownElement(const std::string& value);
+    UnknownElement(std::string&& value);
     UnknownElement(const Integer& value);
     UnknownElement(const Number& value);
     UnknownElement(const String& value);
+    UnknownElement(String&& value);
     UnknownElement(const Object& value);
     UnknownElement(const Array& value);
     UnknownElement(Object&& value);
@@ -141,7 +148,7 @@ public:
     Object(const Object& other) : members(other.members) {}
     Object& operator=(const Object& other);
     // Takes the other object's members; the other object is left empty.
-    Object(Object&& other) : members(std::move(other.members)) {}
+    Object(Object&& other) : members(std::move(other.members)), index(std::move(other.index)) {}
     Object& operator=(Object&& other);
     ~Object() {}
 
@@ -156,13 +163,26 @@ public:
     iterator Insert(Member&& member, iterator position);
     // The member's element, created as null at the end when missing ("Legacy Message": always new).
     UnknownElement& operator[](const std::string& name);
-    void Clear() { members.clear(); }
+    void Clear() {
+        members.clear();
+        index.reset();
+    }
 
 private:
+    // The first member of each name, over the members' own names (a member never moves nor renames).
+    typedef std::unordered_map<std::string_view, iterator> NameIndex;
+    // Objects of fewer members are searched in order.
+    static constexpr u32 kIndexedFrom = 16;
+
     // The existing member of that name, or End() when the name may be added.
     iterator duplicateOf(const std::string& name) const;
+    // Appends the member and returns its position.
+    iterator append(Member&& member);
+    void indexMember(iterator it) const;
 
     LinkedList<Member> members;
+    // Built by the first look-up in a large object, then kept up by every addition.
+    mutable std::unique_ptr<NameIndex> index;
 };
 
 class Array {

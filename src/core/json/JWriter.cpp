@@ -9,23 +9,51 @@ namespace json {
 
 namespace {
 
-struct Escape {
-    char byte;
-    const char* text;
-};
-
-// Characters written as a backslash and a letter.
-const Escape ESCAPES[] = {
-    {'\b', "\\b"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\f', "\\f"}, {'\r', "\\r"}, {'"', "\\\""}, {'\\', "\\\\"},
-};
-
-const char* escapeOf(unsigned char c) {
-    for (const Escape& e : ESCAPES) {
-        if ((unsigned char)e.byte == c) {
-            return e.text;
-        }
+// The letter after the backslash of a character written as a backslash and a letter; 0 for others.
+char escapeLetter(unsigned char c) {
+    switch (c) {
+    case '\b':
+        return 'b';
+    case '\t':
+        return 't';
+    case '\n':
+        return 'n';
+    case '\f':
+        return 'f';
+    case '\r':
+        return 'r';
+    case '"':
+        return '"';
+    case '\\':
+        return '\\';
+    default:
+        return 0;
     }
-    return nullptr;
+}
+
+// A character that goes in as it is.
+bool plainCharacter(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+void appendUnicodeEscape(std::string& out, unsigned char c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const char text[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0x0F]};
+    out.append(text, sizeof text);
+}
+
+// The members only the text layout uses.
+bool textLayoutOnly(const std::string& name) {
+    switch (name.size()) {
+    case 14:
+        return name == LEGACY_MESSAGE;
+    case 11:
+        return name == BEGIN_TABLE;
+    case 9:
+        return name == END_TABLE;
+    default:
+        return false;
+    }
 }
 
 // Length of the well-formed UTF-8 sequence that starts with a byte above 127, or 0 when there is none.
@@ -65,100 +93,101 @@ u32 utf8SequenceLength(const unsigned char* p) {
 
 } // namespace
 
-void JWriter::indent() {
-    appendRepeat('\t', depth);
-}
-
-// Writes the text up to its first NUL in double quotes. Control characters and bytes that are not
-// well-formed UTF-8 become \u00XX so that any JSON reader accepts the document.
-void JWriter::writeQuoted(const std::string& text) {
-    appendChar('"');
-    const unsigned char* p = (const unsigned char*)text.c_str();
-    while (*p) {
-        const char* escape = escapeOf(*p);
-        if (escape) {
-            appendText(escape);
-            ++p;
-        } else if (*p < 0x20) {
-            appendOutput("\\u%04X", *p);
-            ++p;
-        } else if (*p < 0x80) {
+// Writes the text up to its first NUL (and at most length bytes) in double quotes. Control characters and
+// bytes that are not well-formed UTF-8 become \u00XX so that any JSON reader accepts the document.
+void JWriter::writeQuoted(std::string& out, const char* text, size_t length) {
+    out.push_back('"');
+    const unsigned char* p = (const unsigned char*)text;
+    const unsigned char* end = p + length;
+    while (p < end && *p) {
+        if (plainCharacter(*p)) {
             // A run of plain characters goes in with one append.
             const unsigned char* run = p;
-            while (*p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') {
+            while (p < end && plainCharacter(*p)) {
                 ++p;
             }
-            outputText().append((const char*)run, size_t(p - run));
-        } else if (u32 length = utf8SequenceLength(p)) {
-            outputText().append((const char*)p, length);
-            p += length;
+            out.append((const char*)run, size_t(p - run));
+        } else if (char letter = escapeLetter(*p)) {
+            const char escape[2] = {'\\', letter};
+            out.append(escape, sizeof escape);
+            ++p;
+        } else if (*p < 0x80) {
+            appendUnicodeEscape(out, *p);
+            ++p;
+        } else if (u32 sequence = utf8SequenceLength(p)) {
+            // The text is a string's: a NUL follows it, so the sequence never runs past it.
+            out.append((const char*)p, sequence);
+            p += sequence;
         } else {
-            appendOutput("\\u%04X", *p);
+            appendUnicodeEscape(out, *p);
             ++p;
         }
     }
-    appendChar('"');
+    out.push_back('"');
 }
 
 void JWriter::Write(const Object& object) {
+    std::string& out = outputText();
     if (object.Empty()) {
-        appendText("{}");
+        out.append("{}", 2);
         return;
     }
-    appendText("{\n");
+    out.append("{\n", 2);
     ++depth;
     bool written = false;
     for (Object::const_iterator it = object.Begin(); it != object.End(); ++it) {
         const std::string& name = it->name;
-        if (name == LEGACY_MESSAGE || name == BEGIN_TABLE || name == END_TABLE) {
+        if (textLayoutOnly(name)) {
             continue;
         }
         if (written) {
-            appendText(",\n");
+            out.append(",\n", 2);
         }
         written = true;
-        indent();
-        bool amp = !name.empty() && name[name.size() - 1] == '&';
-        writeQuoted(amp ? name.substr(0, name.size() - 1) : name);
-        appendText(" : ");
+        out.append(depth, '\t');
+        const bool amp = !name.empty() && name[name.size() - 1] == '&';
+        writeQuoted(out, name.data(), amp ? name.size() - 1 : name.size());
+        out.append(" : ", 3);
         Write(it->element);
     }
     if (written) {
-        appendChar('\n');
+        out.push_back('\n');
     }
     --depth;
-    indent();
-    appendChar('}');
+    out.append(depth, '\t');
+    out.push_back('}');
 }
 
 void JWriter::Write(const Array& array) {
+    std::string& out = outputText();
     if (array.Empty()) {
-        appendText("[]");
+        out.append("[]", 2);
         return;
     }
-    appendText("[\n");
+    out.append("[\n", 2);
     ++depth;
     u32 left = array.Size();
     for (Array::const_iterator it = array.Begin(); it != array.End(); ++it) {
-        indent();
+        out.append(depth, '\t');
         Write(*it);
         if (--left > 0) {
-            appendChar(',');
+            out.push_back(',');
         }
-        appendChar('\n');
+        out.push_back('\n');
     }
     --depth;
-    indent();
-    appendChar(']');
+    out.append(depth, '\t');
+    out.push_back(']');
 }
 
 void JWriter::Write(const String& string) {
-    writeQuoted(string.Value());
+    const std::string& value = string.Value();
+    writeQuoted(outputText(), value.data(), value.size());
 }
 
 // Always decimal: the hexadecimal flag is for the text layout.
 void JWriter::Write(const Integer& integer) {
-    appendText(integerText(integer.Value(), false).c_str());
+    appendIntegerText(outputText(), integer.Value(), false);
 }
 
 } // namespace json

@@ -19,8 +19,7 @@ public:
 #undef JSON_KIND
 
 private:
-    void writeQuoted(const std::string& text);
-    void indent();
+    static void writeQuoted(std::string& out, const char* text, size_t length);
 
     u32 depth;
 };
