@@ -2,6 +2,8 @@
 // list queries from it.
 #pragma once
 
+#include <unordered_map>
+
 #include "raid/DriveMixTable.h"
 #include "raid/PdIndex.h"
 #include "raid/RaidManager.h"
@@ -18,6 +20,7 @@ public:
     int getConfig(RmCfg** out) override;
     int getAdapter(Adapter** out) override;
     int getDiskGroupList(List<DiskGroup*>** out) override;
+    int findDrivePlace(u16 deviceId, u8* group, u8* span, u8* row) override;
     int getVd(VdId* id, VirtualDisk** out) override;
     int getVdList(List<VirtualDisk*>** out) override;
     int getArrayList(List<Array*>** out) override;
@@ -50,6 +53,8 @@ private:
     // 0 when the index may be used: any index with enhanced import, else below 255; -1 or a failed read.
     int checkForeignIndex(u8 index);
     void dropSnapshot();
+    // Walks the drive-group list once, in order, keeping the first place of every drive.
+    void indexDrivePlaces(List<DiskGroup*>* groups);
     // Whether the drive mixes with the array's drives and holds at least the size `needed` reads; 0 with
     // *fits set or not, else a read's failure.
     int fitsArray(PhysicalDevice* pd, Array* array, int (Array::*needed)(u64*), u8* fits);
@@ -66,4 +71,14 @@ private:
     i32 foreignCount; // -1 until read
     // Configurations replaced by buildConfig; their elements stay valid until the next refresh.
     ArrayList<RmCfg*> replacedConfigs;
+    struct DrivePlace {
+        u8 group;
+        u8 span;
+        u8 row;
+    };
+    // The drives' places in config's drive groups (placesOf); placesEnd answers a drive in none: 0xFF,
+    // or the status that ended the walk early.
+    std::unordered_map<u16, DrivePlace> drivePlaces;
+    const RmCfg* placesOf;
+    int placesEnd;
 };
