@@ -39,8 +39,8 @@ public:
     bool operator==(const Null&) const { return true; }
 };
 
-// A value of one of the kinds above, an object or an array, held by an owned clone. A moved-from
-// element is null.
+// A value of one of the kinds above, an object or an array, owned by the element: scalars held in it,
+// an object or an array on the heap. A moved-from element is null.
 class UnknownElement {
 public:
     UnknownElement();
@@ -83,12 +83,28 @@ public:
     template <typename T> class CastVisitor_T;
     template <typename T> class ConstCastVisitor_T;
     class const_toStringVisitor;
-    class Imp;
 
 private:
-    template <typename T> T& convertTo();
+    // Nothing: an object or array that found no memory; such an element reads as nothing.
+    enum class Kind : u8 { Null, Integer, Number, String, Object, Array, Nothing };
 
-    Imp* imp;
+    template <typename T> T& convertTo();
+    // The value is destroyed and the element left without one (the kind is then set by the caller).
+    void destroy();
+    // Takes the other's value; the other is left null.
+    void take(UnknownElement& other);
+    void copy(const UnknownElement& other);
+    void holdObject(Object* value);
+    void holdArray(Array* value);
+
+    Kind kind;
+    union {
+        Integer integer;
+        Number number;
+        String string;
+        Object* object;
+        Array* array;
+    };
 };
 
 // Visitors that find an element of kind T: `element` is null unless the visited element is a T.
