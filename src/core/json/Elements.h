@@ -188,7 +188,7 @@ private:
     // The first member of each name, over the members' own names (a member never moves nor renames).
     typedef std::unordered_map<std::string_view, iterator> NameIndex;
     // Objects of fewer members are searched in order.
-    static constexpr u32 kIndexedFrom = 16;
+    static constexpr u32 kIndexedFrom = 32;
 
     // The existing member of that name, or End() when the name may be added.
     iterator duplicateOf(const std::string& name) const;

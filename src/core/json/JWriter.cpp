@@ -31,15 +31,19 @@ char escapeLetter(unsigned char c) {
     }
 }
 
-// A character that goes in as it is.
-bool plainCharacter(unsigned char c) {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-}
+// The characters that go in as they are: printable ASCII but the double quote and the backslash.
+struct PlainCharacters {
+    bool plain[256];
+    constexpr PlainCharacters() : plain() {
+        for (int c = 0x20; c < 0x80; ++c) {
+            plain[c] = c != '"' && c != '\\';
+        }
+    }
+};
+constexpr PlainCharacters kPlain;
 
-void appendUnicodeEscape(std::string& out, unsigned char c) {
-    static const char kHex[] = "0123456789ABCDEF";
-    const char text[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0x0F]};
-    out.append(text, sizeof text);
+bool plainCharacter(unsigned char c) {
+    return kPlain.plain[c];
 }
 
 // The members only the text layout uses.
@@ -93,46 +97,97 @@ u32 utf8SequenceLength(const unsigned char* p) {
 
 } // namespace
 
+// Counts the Write calls under way; the outermost one empties the buffer into the output text.
+class JWriter::Call {
+public:
+    explicit Call(JWriter& writer) : writer(writer) { ++writer.calls; }
+    ~Call() {
+        if (--writer.calls == 0) {
+            writer.flush();
+        }
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+private:
+    JWriter& writer;
+};
+
+void JWriter::flush() {
+    outputText().append(buffer, used);
+    used = 0;
+}
+
+void JWriter::put(const char* text, size_t length) {
+    if (length > sizeof buffer - used) {
+        flush();
+        if (length > sizeof buffer) {
+            outputText().append(text, length);
+            return;
+        }
+    }
+    std::memcpy(buffer + used, text, length);
+    used += length;
+}
+
+void JWriter::putRepeated(char c, size_t count) {
+    while (count > 0) {
+        if (used == sizeof buffer) {
+            flush();
+        }
+        size_t n = count < sizeof buffer - used ? count : sizeof buffer - used;
+        std::memset(buffer + used, c, n);
+        used += n;
+        count -= n;
+    }
+}
+
+void JWriter::writeUnicodeEscape(unsigned char c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const char text[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0x0F]};
+    put(text, sizeof text);
+}
+
 // Writes the text up to its first NUL (and at most length bytes) in double quotes. Control characters and
 // bytes that are not well-formed UTF-8 become \u00XX so that any JSON reader accepts the document.
-void JWriter::writeQuoted(std::string& out, const char* text, size_t length) {
-    out.push_back('"');
+void JWriter::writeQuoted(const char* text, size_t length) {
+    put('"');
     const unsigned char* p = (const unsigned char*)text;
     const unsigned char* end = p + length;
     while (p < end && *p) {
         if (plainCharacter(*p)) {
-            // A run of plain characters goes in with one append.
+            // A run of plain characters goes in with one copy.
             const unsigned char* run = p;
             while (p < end && plainCharacter(*p)) {
                 ++p;
             }
-            out.append((const char*)run, size_t(p - run));
+            put((const char*)run, size_t(p - run));
         } else if (char letter = escapeLetter(*p)) {
             const char escape[2] = {'\\', letter};
-            out.append(escape, sizeof escape);
+            put(escape, sizeof escape);
             ++p;
         } else if (*p < 0x80) {
-            appendUnicodeEscape(out, *p);
+            writeUnicodeEscape(*p);
             ++p;
         } else if (u32 sequence = utf8SequenceLength(p)) {
             // The text is a string's: a NUL follows it, so the sequence never runs past it.
-            out.append((const char*)p, sequence);
+            put((const char*)p, sequence);
             p += sequence;
         } else {
-            appendUnicodeEscape(out, *p);
+            writeUnicodeEscape(*p);
             ++p;
         }
     }
-    out.push_back('"');
+    put('"');
 }
 
 void JWriter::Write(const Object& object) {
-    std::string& out = outputText();
+    Call call(*this);
     if (object.Empty()) {
-        out.append("{}", 2);
+        put("{}", 2);
         return;
     }
-    out.append("{\n", 2);
+    put("{\n", 2);
     ++depth;
     bool written = false;
     for (Object::const_iterator it = object.Begin(); it != object.End(); ++it) {
@@ -141,53 +196,73 @@ void JWriter::Write(const Object& object) {
             continue;
         }
         if (written) {
-            out.append(",\n", 2);
+            put(",\n", 2);
         }
         written = true;
-        out.append(depth, '\t');
+        putRepeated('\t', depth);
         const bool amp = !name.empty() && name[name.size() - 1] == '&';
-        writeQuoted(out, name.data(), amp ? name.size() - 1 : name.size());
-        out.append(" : ", 3);
+        writeQuoted(name.data(), amp ? name.size() - 1 : name.size());
+        put(" : ", 3);
         Write(it->element);
     }
     if (written) {
-        out.push_back('\n');
+        put('\n');
     }
     --depth;
-    out.append(depth, '\t');
-    out.push_back('}');
+    putRepeated('\t', depth);
+    put('}');
 }
 
 void JWriter::Write(const Array& array) {
-    std::string& out = outputText();
+    Call call(*this);
     if (array.Empty()) {
-        out.append("[]", 2);
+        put("[]", 2);
         return;
     }
-    out.append("[\n", 2);
+    put("[\n", 2);
     ++depth;
     u32 left = array.Size();
     for (Array::const_iterator it = array.Begin(); it != array.End(); ++it) {
-        out.append(depth, '\t');
+        putRepeated('\t', depth);
         Write(*it);
         if (--left > 0) {
-            out.push_back(',');
+            put(',');
         }
-        out.push_back('\n');
+        put('\n');
     }
     --depth;
-    out.append(depth, '\t');
-    out.push_back(']');
+    putRepeated('\t', depth);
+    put(']');
 }
 
 void JWriter::Write(const String& string) {
+    Call call(*this);
     const std::string& value = string.Value();
-    writeQuoted(outputText(), value.data(), value.size());
+    writeQuoted(value.data(), value.size());
 }
 
 // Always decimal: the hexadecimal flag is for the text layout.
 void JWriter::Write(const Integer& integer) {
-    appendIntegerText(outputText(), integer.Value(), false);
+    Call call(*this);
+    std::string text;
+    appendIntegerText(text, integer.Value(), false);
+    put(text.data(), text.size());
+}
+
+void JWriter::Write(const Number& number) {
+    Call call(*this);
+    const std::string text = numberText(number.Value());
+    put(text.data(), text.size());
+}
+
+void JWriter::Write(const bool& boolean) {
+    Call call(*this);
+    put(boolean ? "true" : "false", boolean ? 4 : 5);
+}
+
+void JWriter::Write(const Null&) {
+    Call call(*this);
+    put("null", 4);
 }
 
 } // namespace json

@@ -126,7 +126,7 @@ TEST(JsonObject, MovesTakeTheMembersAndLeaveAnEmptyReusableSource) {
 
 // Look-ups after every kind of change, in small objects (searched in order) and large ones (indexed).
 TEST(JsonObject, FindSeesEveryMemberWhateverTheSize) {
-    for (int size : {3, 15, 16, 40}) {
+    for (int size : {3, 30, 31, 40}) {
         SCOPED_TRACE(size);
         Object object;
         object["Legacy Message"] = "first";
