@@ -1,5 +1,8 @@
 #include "ctrl/FwCmdTable.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/TableLookup.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/FwPackets.h"
@@ -32,12 +35,33 @@ const CategoryRow kCategoryRows[] = {
 #include "ctrl/tables/DcmdCategoryTable.def"
 };
 
+// The first DCMD row of each opcode, in opcode order: every command looks its row up twice.
+class DcmdRowIndex {
+public:
+    DcmdRowIndex() {
+        for (const FwCmdRow& row : kDcmdRows) {
+            rows.push_back(&row);
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const FwCmdRow* a, const FwCmdRow* b) { return a->opcode < b->opcode; });
+    }
+    const FwCmdRow* find(u32 opcode) const {
+        auto it = std::lower_bound(rows.begin(), rows.end(), opcode,
+                                   [](const FwCmdRow* row, u32 wanted) { return row->opcode < wanted; });
+        return it != rows.end() && (*it)->opcode == opcode ? *it : nullptr;
+    }
+
+private:
+    std::vector<const FwCmdRow*> rows;
+};
+
 } // namespace
 
 const FwCmdRow* findFwCmdRow(FwCmdTable table, u32 opcode) {
+    static const DcmdRowIndex dcmdIndex;
     switch (table) {
     case FwCmdTable::Dcmd:
-        return findRow(kDcmdRows, &FwCmdRow::opcode, opcode);
+        return dcmdIndex.find(opcode);
     case FwCmdTable::DcmdPrivate:
         return findRow(kDcmdPrvRows, &FwCmdRow::opcode, opcode);
     case FwCmdTable::Driver:

@@ -3,6 +3,7 @@
 // Also the drive's security key id.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/SizeText.h"
 #include "core/json/Elements.h"
@@ -65,10 +66,8 @@ std::string diagnosticsText(const u8* d) {
 // Two hexadecimal digits and a blank per byte; the text writer breaks it into lines of 16 bytes.
 json::String inquiryDataText(const u8* data) {
     std::string text;
-    for (u32 i = 0; i < kInquiryTextBytes; ++i) {
-        appendf(text, "%02x ", data[i]);
-    }
-    return json::String(text, true);
+    appendHexBytes(text, data, kInquiryTextBytes);
+    return json::String(std::move(text), true);
 }
 
 } // namespace
@@ -106,7 +105,7 @@ int PdDataZed::addDetailedInfo(json::Object& out) {
         if ((status = addInquiryData(interfaceType, tape)) != 0) {
             return status;
         }
-        out["Tape Drive " + path] = tape;
+        out["Tape Drive " + path] = std::move(tape);
         return 0;
     }
 
@@ -171,19 +170,19 @@ int PdDataZed::addDetailedInfo(json::Object& out) {
     addPolicies(policies);
 
     json::Object detail;
-    detail["Drive " + path + " State"] = state;
-    detail["Drive " + path + " Device attributes"] = device;
-    detail["Drive " + path + " Policies/Settings"] = policies;
+    detail["Drive " + path + " State"] = std::move(state);
+    detail["Drive " + path + " Device attributes"] = std::move(device);
+    detail["Drive " + path + " Policies/Settings"] = std::move(policies);
     if ((status = addInquiryData(interfaceType, detail)) != 0) {
         return status;
     }
     json::Object row;
     addToDriveTable(row);
     json::Array rows;
-    rows.Insert(row);
-    out["Drive " + path] = rows;
+    rows.Insert(std::move(row));
+    out["Drive " + path] = std::move(rows);
     out["Legacy Message"] = getTableLegend();
-    out["Drive " + path + " - Detailed Information"] = detail;
+    out["Drive " + path + " - Detailed Information"] = std::move(detail);
     return 0;
 }
 
@@ -241,9 +240,9 @@ void PdDataZed::addPolicies(json::Object& section) {
         port["Status"] = isPassive ? "Passive" : "Active";
         port["Linkspeed"] = pdSpeedText(speed);
         port["SAS address"] = address;
-        ports.Insert(port);
+        ports.Insert(std::move(port));
     }
-    section["Port Information"] = ports;
+    section["Port Information"] = std::move(ports);
     if (r.sataBridge != 0) {
         section["SasSataBridge Vendor"] = printableText(r.bridgeVendor, 8);
         section["SasSataBridge Product Id"] = printableText(r.bridgeProductId, 8);

@@ -153,44 +153,7 @@ int PdDataZed::getDrivePosition(u8* driveGroup, u8* span, u8* arm) {
         return status & 0xFF;
     }
     RaidManager* manager = RaidManager::getInstance(getController());
-    if (manager == nullptr) {
-        return 0xFF;
-    }
-    List<DiskGroup*>* groups = nullptr;
-    status = manager->getDiskGroupList(&groups);
-    if (status != 0 || groups == nullptr) {
-        return status != 0 ? status & 0xFF : 0xFF;
-    }
-    const u16 deviceId = info->deviceId;
-    for (u32 i = 0; i < groups->size(); ++i) {
-        ArrayList<Array*>* arrays = nullptr;
-        DiskGroup* group = groups->get(i);
-        if (group == nullptr || group->getArrayList(&arrays) != 0) {
-            continue;
-        }
-        for (u32 j = 0; j < arrays->size(); ++j) {
-            Array* array = arrays->get(j);
-            if (array == nullptr) {
-                return 0xFF;
-            }
-            ArrayList<PhysicalDevice*>* pds = nullptr;
-            status = array->getPdList(&pds);
-            if (status != 0) {
-                return status & 0xFF;
-            }
-            for (u32 k = 0; pds != nullptr && k < pds->size(); ++k) {
-                u16 id = 0xFFFF;
-                PhysicalDevice* pd = pds->get(k);
-                if (pd != nullptr && pd->getDeviceId(&id) == 0 && id == deviceId) {
-                    *driveGroup = static_cast<u8>(i);
-                    *span = static_cast<u8>(j);
-                    *arm = static_cast<u8>(k);
-                    return 0;
-                }
-            }
-        }
-    }
-    return 0xFF;
+    return manager == nullptr ? 0xFF : manager->findDrivePlace(info->deviceId, driveGroup, span, arm);
 }
 
 int PdDataZed::getDedicatedSpareDgList(ArrayList<unsigned char>* out) {

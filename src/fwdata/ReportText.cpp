@@ -7,6 +7,18 @@
 
 #include "core/SizeText.h"
 
+void appendHexBytes(std::string& out, const u8* bytes, u32 count) {
+    static const char kDigits[] = "0123456789abcdef";
+    const size_t start = out.size();
+    out.resize(start + size_t(count) * 3);
+    char* p = &out[start];
+    for (u32 i = 0; i < count; ++i) {
+        *p++ = kDigits[bytes[i] >> 4];
+        *p++ = kDigits[bytes[i] & 0x0F];
+        *p++ = ' ';
+    }
+}
+
 void appendf(std::string& out, const char* format, ...) {
     char small[256];
     va_list args;

@@ -62,6 +62,9 @@ public:
     virtual int getConfig(RmCfg** out) = 0;
     virtual int getAdapter(Adapter** out) = 0;
     virtual int getDiskGroupList(List<DiskGroup*>** out) = 0;
+    // Where a drive sits in the drive-group list: the first group, array (span) and row that hold it. 0;
+    // 0xFF when no group holds it; a failed read's status (low byte).
+    virtual int findDrivePlace(u16 deviceId, u8* group, u8* span, u8* row) = 0;
     virtual int getVd(VdId* id, VirtualDisk** out) = 0;
     virtual int getVdList(List<VirtualDisk*>** out) = 0;
     virtual int getArrayList(List<Array*>** out) = 0;

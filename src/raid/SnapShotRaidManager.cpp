@@ -4,6 +4,7 @@
 #include "fwdata/RmData.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
+#include "raid/DiskGroup.h"
 #include "raid/DriveMixTable.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
@@ -44,7 +45,7 @@ template <class T> int keptOrRead(RmData* rmData, int (RmData::*read)(T**), T*& 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
     : RaidManager(rmData, controller), mixTable(), adapter(nullptr), allPds(nullptr), config(nullptr),
       unconfiguredPds(nullptr), systemPds(nullptr), foreignCount(-1), replacedConfigs(4), readLists(4),
-      readVds(4) {}
+      readVds(4), placesOf(nullptr), placesEnd(0xFF) {}
 
 SnapShotRaidManager::~SnapShotRaidManager() {
     dropSnapshot();
@@ -69,6 +70,8 @@ void SnapShotRaidManager::dropSnapshot() {
         readVds.remove(0);
     }
     delete adapter;
+    drivePlaces.clear();
+    placesOf = nullptr;
     allPds = nullptr;
     unconfiguredPds = nullptr;
     systemPds = nullptr;
@@ -188,6 +191,57 @@ int SnapShotRaidManager::getDiskGroupList(List<DiskGroup*>** out) {
         refresh();
     }
     return snapshotList(config, &RmCfg::getDiskGroupList, out);
+}
+
+void SnapShotRaidManager::indexDrivePlaces(List<DiskGroup*>* groups) {
+    drivePlaces.clear();
+    placesOf = config;
+    placesEnd = 0xFF;
+    for (u32 i = 0; i < groups->size(); ++i) {
+        ArrayList<Array*>* arrays = nullptr;
+        DiskGroup* group = groups->get(i);
+        if (group == nullptr || group->getArrayList(&arrays) != 0) {
+            continue;
+        }
+        for (u32 j = 0; j < arrays->size(); ++j) {
+            Array* array = arrays->get(j);
+            if (array == nullptr) {
+                return; // drives not met so far are in no group
+            }
+            ArrayList<PhysicalDevice*>* pds = nullptr;
+            int status = array->getPdList(&pds);
+            if (status != 0) {
+                placesEnd = status & 0xFF;
+                return;
+            }
+            for (u32 k = 0; pds != nullptr && k < pds->size(); ++k) {
+                u16 id = 0xFFFF;
+                PhysicalDevice* pd = pds->get(k);
+                if (pd != nullptr && pd->getDeviceId(&id) == 0) {
+                    drivePlaces.emplace(id, DrivePlace{u8(i), u8(j), u8(k)}); // the first place stays
+                }
+            }
+        }
+    }
+}
+
+int SnapShotRaidManager::findDrivePlace(u16 deviceId, u8* group, u8* span, u8* row) {
+    List<DiskGroup*>* groups = nullptr;
+    int status = getDiskGroupList(&groups);
+    if (status != 0 || groups == nullptr) {
+        return status != 0 ? status & 0xFF : 0xFF;
+    }
+    if (placesOf != config || config == nullptr) {
+        indexDrivePlaces(groups);
+    }
+    auto it = drivePlaces.find(deviceId);
+    if (it == drivePlaces.end()) {
+        return placesEnd;
+    }
+    *group = it->second.group;
+    *span = it->second.span;
+    *row = it->second.row;
+    return 0;
 }
 
 int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out) {
@@ -346,6 +400,8 @@ int SnapShotRaidManager::buildConfig(void* configBuffer) {
         }
     }
     config = built;
+    drivePlaces.clear();
+    placesOf = nullptr;
     return 0;
 }
 

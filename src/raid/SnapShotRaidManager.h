@@ -2,6 +2,8 @@
 // list queries from it.
 #pragma once
 
+#include <unordered_map>
+
 #include "raid/DriveMixTable.h"
 #include "raid/PdIndex.h"
 #include "raid/RaidManager.h"
@@ -18,6 +20,7 @@ public:
     int getConfig(RmCfg** out) override;
     int getAdapter(Adapter** out) override;
     int getDiskGroupList(List<DiskGroup*>** out) override;
+    int findDrivePlace(u16 deviceId, u8* group, u8* span, u8* row) override;
     int getVd(VdId* id, VirtualDisk** out) override;
     int getVdList(List<VirtualDisk*>** out) override;
     int getArrayList(List<Array*>** out) override;
@@ -52,6 +55,8 @@ private:
     void dropSnapshot();
     // A list the data source made for a query outside the snapshot, kept until the next refresh.
     int keepList(int status, List<PhysicalDevice*>** out);
+    // Walks the drive-group list once, in order, keeping the first place of every drive.
+    void indexDrivePlaces(List<DiskGroup*>* groups);
     // Whether the drive mixes with the array's drives and holds at least the size `needed` reads; 0 with
     // *fits set or not, else a read's failure.
     int fitsArray(PhysicalDevice* pd, Array* array, int (Array::*needed)(u64*), u8* fits);
@@ -71,4 +76,14 @@ private:
     // Drive lists and virtual drives read from the data source outside the snapshot; kept as long.
     ArrayList<List<PhysicalDevice*>*> readLists;
     ArrayList<VirtualDisk*> readVds;
+    struct DrivePlace {
+        u8 group;
+        u8 span;
+        u8 row;
+    };
+    // The drives' places in config's drive groups (placesOf); placesEnd answers a drive in none: 0xFF,
+    // or the status that ended the walk early.
+    std::unordered_map<u16, DrivePlace> drivePlaces;
+    const RmCfg* placesOf;
+    int placesEnd;
 };

@@ -47,7 +47,8 @@ private:
 
     int printLogicalDrives(CpController* unit);
     void printRedundantSpace(const ZedLdInfo& info);
-    int printVdDrives(u8 targetId);
+    // The drives of the virtual drive's arrays; refresh: the configuration is read afresh first.
+    int printVdDrives(u8 targetId, bool refresh);
     // The block size of the virtual drive's first drive; 0 when it has none.
     u16 vdBlockSize(u8 targetId);
 

@@ -189,7 +189,8 @@ int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
         textf("\n\nTotal size of the logical drive: %lldMB", sizeInMb(vd.size, blockSize));
         printVdProgress(vd.progress);
         textf("\n%-30s: %d\n", "Logical Drive owner's Device ID", int(vd.ownerDeviceId));
-        status = printVdDrives(entry.targetId);
+        // Nothing here changes the configuration: one refresh serves every virtual drive.
+        status = printVdDrives(entry.targetId, k == 0);
         if (status != 0) {
             return status;
         }
@@ -231,8 +232,8 @@ void AdpAlIInLogCp::printRedundantSpace(const ZedLdInfo& vd) {
     textf("\n%s %u\n", "Total Redundant space(MB)       :", unsigned(u32(u64(sizeInMb(blocks, blockSize)))));
 }
 
-int AdpAlIInLogCp::printVdDrives(u8 targetId) {
-    if (manager == nullptr || manager->refresh() != 0) {
+int AdpAlIInLogCp::printVdDrives(u8 targetId, bool refresh) {
+    if (manager == nullptr || (refresh && manager->refresh() != 0)) {
         return -1;
     }
     List<DiskGroup*>* groups = nullptr;

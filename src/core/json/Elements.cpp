@@ -1,126 +1,166 @@
 #include "core/json/Elements.h"
 
 #include <cstdio>
+#include <new>
 
 #include "core/StrayText.h"
 
 namespace json {
 
-class UnknownElement::Imp {
-public:
-    virtual ~Imp() {}
-    virtual Imp* Clone() const = 0;
-    virtual bool Compare(const Imp& other) const = 0;
-    virtual void Accept(ConstVisitor& visitor) const = 0;
-    virtual void Accept(Visitor& visitor) = 0;
-};
-
-namespace {
-
-// Objects equal objects and arrays equal arrays whatever they hold.
-template <typename T> bool sameValue(const T& a, const T& b) {
-    return a == b;
+UnknownElement::UnknownElement() : kind(Kind::Null) {}
+UnknownElement::UnknownElement(const UnknownElement& other) : kind(Kind::Null) {
+    copy(other);
 }
-bool sameValue(const Object&, const Object&) {
-    return true;
+UnknownElement::UnknownElement(UnknownElement&& other) noexcept : kind(Kind::Null) {
+    take(other);
 }
-bool sameValue(const Array&, const Array&) {
-    return true;
-}
-
-template <typename T> class Imp_T : public UnknownElement::Imp {
-public:
-    explicit Imp_T(const T& v) : value(v) {}
-    explicit Imp_T(T&& v) : value(std::move(v)) {}
-    Imp* Clone() const override { return new Imp_T<T>(value); }
-    bool Compare(const Imp& other) const override {
-        UnknownElement::ConstCastVisitor_T<T> cast;
-        other.Accept(cast);
-        return cast.element && sameValue(value, *cast.element);
-    }
-    void Accept(ConstVisitor& visitor) const override { visitor.Visit(value); }
-    void Accept(Visitor& visitor) override { visitor.Visit(value); }
-
-private:
-    T value;
-};
-
-// Every null element shares this value, which is never deleted: a null costs no allocation.
-UnknownElement::Imp* sharedNull() {
-    static Imp_T<Null> none{Null()};
-    return &none;
-}
-
-void release(UnknownElement::Imp* imp) {
-    if (imp != sharedNull()) {
-        delete imp;
-    }
-}
-
-// imp is null only when memory ran out (the allocator returns null); such an element reads as nothing.
-UnknownElement::Imp* cloneOf(const UnknownElement::Imp* imp) {
-    return imp == nullptr ? nullptr : imp == sharedNull() ? sharedNull() : imp->Clone();
-}
-
-} // namespace
-
-UnknownElement::UnknownElement() : imp(sharedNull()) {}
-UnknownElement::UnknownElement(const UnknownElement& other) : imp(cloneOf(other.imp)) {}
-UnknownElement::UnknownElement(UnknownElement&& other) noexcept : imp(other.imp) {
-    other.imp = sharedNull();
-}
-UnknownElement::UnknownElement(int value) : imp(new Imp_T<Integer>(Integer(value))) {}
-UnknownElement::UnknownElement(unsigned int value) : imp(new Imp_T<Integer>(Integer(long(value)))) {}
-UnknownElement::UnknownElement(long value) : imp(new Imp_T<Integer>(Integer(value))) {}
-UnknownElement::UnknownElement(unsigned long value) : imp(new Imp_T<Integer>(Integer(long(value)))) {}
-UnknownElement::UnknownElement(double value) : imp(new Imp_T<Number>(Number(value))) {}
+UnknownElement::UnknownElement(int value) : kind(Kind::Integer), integer(long(value)) {}
+UnknownElement::UnknownElement(unsigned int value) : kind(Kind::Integer), integer(long(value)) {}
+UnknownElement::UnknownElement(long value) : kind(Kind::Integer), integer(value) {}
+UnknownElement::UnknownElement(unsigned long value) : kind(Kind::Integer), integer(long(value)) {}
+UnknownElement::UnknownElement(double value) : kind(Kind::Number), number(value) {}
 UnknownElement::UnknownElement(const char* value)
-    : imp(new Imp_T<String>(String(value ? std::string(value) : std::string()))) {}
-UnknownElement::UnknownElement(const std::string& value) : imp(new Imp_T<String>(String(value))) {}
-UnknownElement::UnknownElement(const Integer& value) : imp(new Imp_T<Integer>(value)) {}
-UnknownElement::UnknownElement(const Number& value) : imp(new Imp_T<Number>(value)) {}
-UnknownElement::UnknownElement(const String& value) : imp(new Imp_T<String>(value)) {}
-UnknownElement::UnknownElement(const Object& value) : imp(new Imp_T<Object>(value)) {}
-UnknownElement::UnknownElement(const Array& value) : imp(new Imp_T<Array>(value)) {}
-UnknownElement::UnknownElement(Object&& value) : imp(new Imp_T<Object>(std::move(value))) {}
-UnknownElement::UnknownElement(Array&& value) : imp(new Imp_T<Array>(std::move(value))) {}
-UnknownElement::UnknownElement(const Null&) : imp(sharedNull()) {}
+    : kind(Kind::String), string(value ? std::string(value) : std::string()) {}
+UnknownElement::UnknownElement(const std::string& value) : kind(Kind::String), string(value) {}
+UnknownElement::UnknownElement(std::string&& value) : kind(Kind::String), string(std::move(value)) {}
+UnknownElement::UnknownElement(const Integer& value) : kind(Kind::Integer), integer(value) {}
+UnknownElement::UnknownElement(const Number& value) : kind(Kind::Number), number(value) {}
+UnknownElement::UnknownElement(const String& value) : kind(Kind::String), string(value) {}
+UnknownElement::UnknownElement(String&& value) : kind(Kind::String), string(std::move(value)) {}
+UnknownElement::UnknownElement(const Object& value) : kind(Kind::Null) {
+    holdObject(new Object(value));
+}
+UnknownElement::UnknownElement(const Array& value) : kind(Kind::Null) {
+    holdArray(new Array(value));
+}
+UnknownElement::UnknownElement(Object&& value) : kind(Kind::Null) {
+    holdObject(new Object(std::move(value)));
+}
+UnknownElement::UnknownElement(Array&& value) : kind(Kind::Null) {
+    holdArray(new Array(std::move(value)));
+}
+UnknownElement::UnknownElement(const Null&) : kind(Kind::Null) {}
 
 UnknownElement::~UnknownElement() {
-    release(imp);
+    destroy();
+}
+
+void UnknownElement::destroy() {
+    switch (kind) {
+    case Kind::String:
+        string.~String();
+        break;
+    case Kind::Object:
+        delete object;
+        break;
+    case Kind::Array:
+        delete array;
+        break;
+    default:
+        break;
+    }
+    kind = Kind::Null;
+}
+
+// The allocator returns null when memory runs out.
+void UnknownElement::holdObject(Object* value) {
+    kind = value ? Kind::Object : Kind::Nothing;
+    object = value;
+}
+
+void UnknownElement::holdArray(Array* value) {
+    kind = value ? Kind::Array : Kind::Nothing;
+    array = value;
+}
+
+void UnknownElement::take(UnknownElement& other) {
+    switch (other.kind) {
+    case Kind::Integer:
+        new (&integer) Integer(other.integer);
+        break;
+    case Kind::Number:
+        new (&number) Number(other.number);
+        break;
+    case Kind::String:
+        new (&string) String(std::move(other.string));
+        other.string.~String();
+        break;
+    case Kind::Object:
+        object = other.object;
+        break;
+    case Kind::Array:
+        array = other.array;
+        break;
+    default:
+        break;
+    }
+    kind = other.kind;
+    other.kind = Kind::Null;
+}
+
+void UnknownElement::copy(const UnknownElement& other) {
+    switch (other.kind) {
+    case Kind::Integer:
+        new (&integer) Integer(other.integer);
+        kind = Kind::Integer;
+        break;
+    case Kind::Number:
+        new (&number) Number(other.number);
+        kind = Kind::Number;
+        break;
+    case Kind::String:
+        new (&string) String(other.string);
+        kind = Kind::String;
+        break;
+    case Kind::Object:
+        holdObject(new Object(*other.object));
+        break;
+    case Kind::Array:
+        holdArray(new Array(*other.array));
+        break;
+    default:
+        kind = other.kind;
+        break;
+    }
 }
 
 UnknownElement& UnknownElement::operator=(const UnknownElement& other) {
     if (this != &other) {
-        Imp* copy = cloneOf(other.imp);
-        release(imp);
-        imp = copy;
+        // Copied first: the other may live inside this element's value.
+        UnknownElement copied(other);
+        destroy();
+        take(copied);
     }
     return *this;
 }
 
 UnknownElement& UnknownElement::operator=(UnknownElement&& other) noexcept {
     if (this != &other) {
-        release(imp);
-        imp = other.imp;
-        other.imp = sharedNull();
+        // Taken first: the other may live inside this element's value.
+        UnknownElement taken(std::move(other));
+        destroy();
+        take(taken);
     }
     return *this;
 }
 
-template <typename T> T& UnknownElement::convertTo() {
-    CastVisitor_T<T> cast;
-    Accept(cast);
-    if (!cast.element) {
-        *this = UnknownElement(T());
-        Accept(cast);
+template <> Object& UnknownElement::convertTo<Object>() {
+    if (kind != Kind::Object) {
+        *this = UnknownElement(Object());
     }
-    if (!cast.element) {
-        static T none;
-        none = T();
+    if (kind != Kind::Object) {
+        static Object none;
+        none = Object();
         return none;
     }
-    return *cast.element;
+    return *object;
+}
+
+template <> String& UnknownElement::convertTo<String>() {
+    if (kind != Kind::String) {
+        *this = UnknownElement(String());
+    }
+    return string;
 }
 
 UnknownElement::operator Object&() {
@@ -131,28 +171,105 @@ UnknownElement::operator String&() {
 }
 
 void UnknownElement::Accept(ConstVisitor& visitor) const {
-    if (imp) {
-        imp->Accept(visitor);
-    }
-}
-void UnknownElement::Accept(Visitor& visitor) {
-    if (imp) {
-        imp->Accept(visitor);
+    switch (kind) {
+    case Kind::Null:
+        visitor.Visit(Null());
+        break;
+    case Kind::Integer:
+        visitor.Visit(integer);
+        break;
+    case Kind::Number:
+        visitor.Visit(number);
+        break;
+    case Kind::String:
+        visitor.Visit(string);
+        break;
+    case Kind::Object:
+        visitor.Visit(*object);
+        break;
+    case Kind::Array:
+        visitor.Visit(*array);
+        break;
+    case Kind::Nothing:
+        break;
     }
 }
 
-bool UnknownElement::operator==(const UnknownElement& other) const {
-    return imp && other.imp ? imp->Compare(*other.imp) : imp == other.imp;
+void UnknownElement::Accept(Visitor& visitor) {
+    switch (kind) {
+    case Kind::Null: {
+        Null none;
+        visitor.Visit(none);
+        break;
+    }
+    case Kind::Integer:
+        visitor.Visit(integer);
+        break;
+    case Kind::Number:
+        visitor.Visit(number);
+        break;
+    case Kind::String:
+        visitor.Visit(string);
+        break;
+    case Kind::Object:
+        visitor.Visit(*object);
+        break;
+    case Kind::Array:
+        visitor.Visit(*array);
+        break;
+    case Kind::Nothing:
+        break;
+    }
 }
+
+// Objects equal objects and arrays equal arrays whatever they hold.
+bool UnknownElement::operator==(const UnknownElement& other) const {
+    if (kind != other.kind) {
+        return false;
+    }
+    switch (kind) {
+    case Kind::Integer:
+        return integer == other.integer;
+    case Kind::Number:
+        return number == other.number;
+    case Kind::String:
+        return string == other.string;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+bool isLegacyMessage(const std::string& name) {
+    return name.size() == std::char_traits<char>::length(LEGACY_MESSAGE) && name == LEGACY_MESSAGE;
+}
+
+} // namespace
 
 Object& Object::operator=(const Object& other) {
     if (this != &other) {
         members = other.members;
+        index.reset();
     }
     return *this;
 }
 
+void Object::indexMember(iterator it) const {
+    index->emplace(std::string_view(it->name), it); // a repeated name keeps its first member
+}
+
 Object::iterator Object::Find(const std::string& name) const {
+    if (!index && members.size() >= kIndexedFrom) {
+        index.reset(new NameIndex(members.size() * 2));
+        for (iterator it = Begin(); it != End(); ++it) {
+            indexMember(it);
+        }
+    }
+    if (index) {
+        NameIndex::const_iterator found = index->find(std::string_view(name));
+        return found == index->end() ? End() : found->second;
+    }
     iterator it = Begin();
     for (; it != End(); ++it) {
         if (it->name == name) {
@@ -163,12 +280,24 @@ Object::iterator Object::Find(const std::string& name) const {
 }
 
 Object& Object::operator=(Object&& other) {
-    members = std::move(other.members);
+    if (this != &other) {
+        members = std::move(other.members);
+        index = std::move(other.index);
+    }
     return *this;
 }
 
+Object::iterator Object::append(Member&& member) {
+    members.push_back(std::move(member));
+    iterator added = members.last();
+    if (index) {
+        indexMember(added);
+    }
+    return added;
+}
+
 Object::iterator Object::duplicateOf(const std::string& name) const {
-    if (name == LEGACY_MESSAGE) {
+    if (isLegacyMessage(name)) {
         return End();
     }
     iterator existing = Find(name);
@@ -184,11 +313,14 @@ Object::iterator Object::Insert(const Member& member, iterator position) {
         return existing;
     }
     if (position == End()) {
-        members.push_back(member);
-        return members.last();
+        return append(Member(member));
     }
     members.insert(position, member);
-    return ++position;
+    ++position;
+    if (index) {
+        indexMember(position);
+    }
+    return position;
 }
 
 Object::iterator Object::Insert(Member&& member, iterator position) {
@@ -199,15 +331,13 @@ Object::iterator Object::Insert(Member&& member, iterator position) {
     if (existing != End()) {
         return existing;
     }
-    members.push_back(std::move(member));
-    return members.last();
+    return append(std::move(member));
 }
 
 UnknownElement& Object::operator[](const std::string& name) {
-    iterator it = name == LEGACY_MESSAGE ? End() : Find(name);
+    iterator it = isLegacyMessage(name) ? End() : Find(name);
     if (it == End()) {
-        members.push_back(Member(name));
-        it = members.last();
+        it = append(Member(name));
     }
     return it->element;
 }

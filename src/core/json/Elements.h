@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/List.h"
@@ -16,7 +19,9 @@ template <typename T> class TrivialType_T {
 public:
     TrivialType_T() : value(), flag(0) {}
     TrivialType_T(const T& v) : value(v), flag(0) {}
+    TrivialType_T(T&& v) : value(std::move(v)), flag(0) {}
     TrivialType_T(const T& v, bool f) : value(v), flag(f ? 1 : 0) {}
+    TrivialType_T(T&& v, bool f) : value(std::move(v)), flag(f ? 1 : 0) {}
 
     T& Value() { return value; }
     const T& Value() const { return value; }
@@ -34,8 +39,8 @@ public:
     bool operator==(const Null&) const { return true; }
 };
 
-// A value of one of the kinds above, an object or an array, held by an owned clone. A moved-from
-// element is null.
+// A value of one of the kinds above, an object or an array, owned by the element: scalars held in it,
+// an object or an array on the heap. A moved-from element is null.
 class UnknownElement {
 public:
     UnknownElement();
@@ -48,9 +53,11 @@ public:
     UnknownElement(double value);
     UnknownElement(const char* value);
     UnknownElement(const std::string& value);
+    UnknownElement(std::string&& value);
     UnknownElement(const Integer& value);
     UnknownElement(const Number& value);
     UnknownElement(const String& value);
+    UnknownElement(String&& value);
     UnknownElement(const Object& value);
     UnknownElement(const Array& value);
     UnknownElement(Object&& value);
@@ -76,12 +83,28 @@ public:
     template <typename T> class CastVisitor_T;
     template <typename T> class ConstCastVisitor_T;
     class const_toStringVisitor;
-    class Imp;
 
 private:
-    template <typename T> T& convertTo();
+    // Nothing: an object or array that found no memory; such an element reads as nothing.
+    enum class Kind : u8 { Null, Integer, Number, String, Object, Array, Nothing };
 
-    Imp* imp;
+    template <typename T> T& convertTo();
+    // The value is destroyed and the element left without one (the kind is then set by the caller).
+    void destroy();
+    // Takes the other's value; the other is left null.
+    void take(UnknownElement& other);
+    void copy(const UnknownElement& other);
+    void holdObject(Object* value);
+    void holdArray(Array* value);
+
+    Kind kind;
+    union {
+        Integer integer;
+        Number number;
+        String string;
+        Object* object;
+        Array* array;
+    };
 };
 
 // Visitors that find an element of kind T: `element` is null unless the visited element is a T.
@@ -141,7 +164,7 @@ public:
     Object(const Object& other) : members(other.members) {}
     Object& operator=(const Object& other);
     // Takes the other object's members; the other object is left empty.
-    Object(Object&& other) : members(std::move(other.members)) {}
+    Object(Object&& other) : members(std::move(other.members)), index(std::move(other.index)) {}
     Object& operator=(Object&& other);
     ~Object() {}
 
@@ -156,13 +179,26 @@ public:
     iterator Insert(Member&& member, iterator position);
     // The member's element, created as null at the end when missing ("Legacy Message": always new).
     UnknownElement& operator[](const std::string& name);
-    void Clear() { members.clear(); }
+    void Clear() {
+        members.clear();
+        index.reset();
+    }
 
 private:
+    // The first member of each name, over the members' own names (a member never moves nor renames).
+    typedef std::unordered_map<std::string_view, iterator> NameIndex;
+    // Objects of fewer members are searched in order.
+    static constexpr u32 kIndexedFrom = 32;
+
     // The existing member of that name, or End() when the name may be added.
     iterator duplicateOf(const std::string& name) const;
+    // Appends the member and returns its position.
+    iterator append(Member&& member);
+    void indexMember(iterator it) const;
 
     LinkedList<Member> members;
+    // Built by the first look-up in a large object, then kept up by every addition.
+    mutable std::unique_ptr<NameIndex> index;
 };
 
 class Array {

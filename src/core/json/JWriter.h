@@ -10,19 +10,34 @@ namespace json {
 // the text layout uses ("Legacy Message", "Begin Table", "End Table") are left out.
 class JWriter : public VisitingWriter {
 public:
-    JWriter() : depth(0) {}
+    JWriter() : depth(0), used(0), calls(0) {}
     ~JWriter() override {}
 
     using VisitingWriter::Write;
 #define JSON_KIND(T) void Write(const T&) override;
-#include "core/json/LayoutKinds.def"
+#include "core/json/ElementKinds.def"
 #undef JSON_KIND
 
 private:
-    void writeQuoted(const std::string& text);
-    void indent();
+    class Call;
+
+    void put(char c) {
+        if (used == sizeof buffer) {
+            flush();
+        }
+        buffer[used++] = c;
+    }
+    void put(const char* text, size_t length);
+    void putRepeated(char c, size_t count);
+    void flush();
+    void writeQuoted(const char* text, size_t length);
+    void writeUnicodeEscape(unsigned char c);
 
     u32 depth;
+    // The text goes to the output text through this buffer, emptied when the outermost Write returns.
+    char buffer[8192];
+    size_t used;
+    u32 calls; // Write calls under way
 };
 
 } // namespace json

@@ -4,12 +4,33 @@
 
 namespace json {
 
+void appendIntegerText(std::string& out, long value, bool hex) {
+    // Computed wide so that the most negative value cannot overflow; never negative.
+    unsigned long long shown = value < 0 ? 1000ULL - (unsigned long long)(long long)value : (unsigned long long)value;
+    char buffer[24];
+    char* p = buffer + sizeof buffer;
+    const unsigned base = hex ? 16 : 10;
+    while (shown > 0xFFFFFFFFu) {
+        *--p = "0123456789ABCDEF"[shown % base];
+        shown /= base;
+    }
+    // The rest in 32 bits, which a 32-bit build divides without a library call.
+    u32 low = u32(shown);
+    do {
+        *--p = "0123456789ABCDEF"[low % base];
+        low /= base;
+    } while (low != 0);
+    if (hex) {
+        *--p = 'x';
+        *--p = '0';
+    }
+    out.append(p, size_t(buffer + sizeof buffer - p));
+}
+
 std::string integerText(long value, bool hex) {
-    // Computed wide so that the most negative value cannot overflow.
-    long long shown = value < 0 ? 1000LL - value : value;
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, hex ? "0x%llX" : "%lld", shown);
-    return buffer;
+    std::string text;
+    appendIntegerText(text, value, hex);
+    return text;
 }
 
 std::string numberText(double value) {

@@ -9,6 +9,8 @@ namespace json {
 
 // Text of an integer as every writer shows it: a negative value v as 1000 - v; "0x%X" when hex.
 std::string integerText(long value, bool hex);
+// The same text appended.
+void appendIntegerText(std::string& out, long value, bool hex);
 // Text of a number: two decimals.
 std::string numberText(double value);
 

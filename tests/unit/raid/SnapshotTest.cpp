@@ -256,6 +256,31 @@ TEST(Snapshot, GroupsFormByFirstSightAndSparesHangWhereTheyBelong) {
         EXPECT_EQ(data->getDriveGroupIndex(t, &group), 0);
         EXPECT_EQ(group, expectGroup[t]) << int(t);
     }
+
+    // Each drive's place: drive group, array within it, row; spares and system drives sit in none.
+    struct Place {
+        u16 drive;
+        int status;
+        u8 group, span, row;
+    };
+    const Place places[] = {{8, 0, 0, 0, 0},     {11, 0, 0, 1, 1},    {12, 0, 1, 0, 0},
+                            {13, 0, 1, 0, 1},    {14, 0xFF, 0, 0, 0}, {30, 0xFF, 0, 0, 0}};
+    for (const Place& p : places) {
+        u8 group = 0, span = 0, row = 0;
+        EXPECT_EQ(rm->findDrivePlace(p.drive, &group, &span, &row), p.status) << p.drive;
+        if (p.status == 0) {
+            EXPECT_EQ((std::vector<int>{group, span, row}), (std::vector<int>{p.group, p.span, p.row})) << p.drive;
+        }
+    }
+    // A refresh over a changed configuration places the drives anew.
+    testsupport::Json state = sim.readState();
+    state["controllers"][0]["vds"].erase(0); // array 1 holds no virtual drive now: in no group
+    sim.writeState(state);
+    ASSERT_EQ(rm->refresh(), 0);
+    u8 group = 0, span = 0, row = 0;
+    EXPECT_EQ(rm->findDrivePlace(11, &group, &span, &row), 0xFF);
+    EXPECT_EQ(rm->findDrivePlace(13, &group, &span, &row), 0);
+    EXPECT_EQ((std::vector<int>{group, span, row}), (std::vector<int>{1, 0, 1}));
 }
 
 TEST(Snapshot, MissingArrayRecordGivesAMissingArray) {

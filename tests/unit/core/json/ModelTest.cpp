@@ -124,6 +124,57 @@ TEST(JsonObject, MovesTakeTheMembersAndLeaveAnEmptyReusableSource) {
     EXPECT_EQ(namesOf(stored), (std::vector<std::string>{"Model", "First", "Rows"}));
 }
 
+// Look-ups after every kind of change, in small objects (searched in order) and large ones (indexed).
+TEST(JsonObject, FindSeesEveryMemberWhateverTheSize) {
+    for (int size : {3, 30, 31, 40}) {
+        SCOPED_TRACE(size);
+        Object object;
+        object["Legacy Message"] = "first";
+        for (int i = 0; i < size; ++i) {
+            object["M" + std::to_string(i)] = i;
+        }
+        object["Legacy Message"] = "second";
+        for (int i = 0; i < size; ++i) {
+            ASSERT_TRUE(object.Find("M" + std::to_string(i)) != object.End()) << i;
+            EXPECT_TRUE(object.Find("M" + std::to_string(i))->element == UnknownElement(i));
+        }
+        EXPECT_TRUE(object.Find("M" + std::to_string(size)) == object.End());
+        EXPECT_EQ(stringOf(object.Find("Legacy Message")->element), "first");
+
+        // Added before a member, then refused as a duplicate.
+        Object::iterator middle = object.Insert(Object::Member("Middle", "m"), object.Find("M1"));
+        EXPECT_TRUE(object.Find("Middle") == middle);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(object.Insert(Object::Member("Middle", "again"), object.End()) == middle);
+        EXPECT_TRUE(object.Insert(Object::Member("M2", UnknownElement(7)), object.End()) == object.Find("M2"));
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(object.Find("M2")->element == UnknownElement(2));
+
+        // A copy finds its own members; the original is untouched by changes to it.
+        Object copy = object;
+        copy["Copied"] = 1;
+        copy["M0"] = 100;
+        EXPECT_TRUE(object.Find("Copied") == object.End());
+        EXPECT_TRUE(object.Find("M0")->element == UnknownElement(0));
+        EXPECT_TRUE(copy.Find("M0")->element == UnknownElement(100));
+
+        // A moved object keeps its look-ups; the emptied source starts anew.
+        Object moved = std::move(copy);
+        EXPECT_TRUE(moved.Find("Copied") != moved.End());
+        EXPECT_TRUE(copy.Find("Copied") == copy.End());
+        copy["Copied"] = 2;
+        EXPECT_TRUE(copy.Find("Copied")->element == UnknownElement(2));
+        Object assigned;
+        assigned = std::move(moved);
+        EXPECT_TRUE(assigned.Find("Middle") != assigned.End());
+        EXPECT_TRUE(moved.Find("Middle") == moved.End());
+        assigned.Clear();
+        EXPECT_TRUE(assigned.Find("Middle") == assigned.End());
+        assigned["Middle"] = 3;
+        EXPECT_TRUE(assigned.Find("Middle")->element == UnknownElement(3));
+    }
+}
+
 TEST(JsonElement, AMovedFromElementTakesANewValue) {
     UnknownElement source = "text";
     UnknownElement target(std::move(source));
@@ -185,6 +236,10 @@ TEST(JsonShortText, TextAndKindPerKind) {
         {Integer(-1), "1001", 2},
         {Integer(4096, true), "0x1000", 2},
         {Integer(long(-2147483647 - 1)), "2147484648", 2},
+        {Integer(0), "0", 2},
+        {Integer(0, true), "0x0", 2},
+        {Integer(2147483647), "2147483647", 2},
+        {Integer(2147483647, true), "0x7FFFFFFF", 2},
         {Number(2.5), "2.50", 2},
         {"text", "text", 1},
         {Object(), "<Object>", 1},
