@@ -52,8 +52,9 @@ def run(folder, args, machine, clock):
         env.pop("ARDSIM_TRACE", None)
         done = subprocess.run([os.path.join(os.path.abspath(folder), "arcocli")] + args, cwd=work, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=600)
+        # The machine as data: the simulator's write-back layout (indentation, member spacing) may change.
         with open(state) as f:
-            left = f.read()
+            left = json.load(f)
         return done.stdout, done.returncode, left
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -85,6 +86,13 @@ def main():
                 print("  exit status %d before, %d after" % (old[1], new[1]))
             if old[2] != new[2]:
                 print("  the machine left behind differs")
+                old_text = json.dumps(old[2], indent=1, sort_keys=True).splitlines()
+                new_text = json.dumps(new[2], indent=1, sort_keys=True).splitlines()
+                for i, line in enumerate(difflib.unified_diff(old_text, new_text, "old", "new", lineterm="")):
+                    if i >= 20:
+                        print("  ...")
+                        break
+                    print("  " + line)
             diff = difflib.unified_diff(old[0].decode("latin-1").splitlines(),
                                         new[0].decode("latin-1").splitlines(), "old", "new", lineterm="")
             for i, line in enumerate(diff):
