@@ -16,22 +16,68 @@ struct Spec {
     int precision = -1;
 };
 
-void pad(std::string& out, size_t count, char fill) {
-    out.append(count, fill);
-}
+// Collects the text in a stack buffer and hands it to the string in large pieces.
+class Sink {
+public:
+    explicit Sink(std::string& target) : out(target), used(0) {}
+    ~Sink() { flush(); }
+    void put(char c) {
+        if (used == sizeof buffer) {
+            flush();
+        }
+        buffer[used++] = c;
+    }
+    void put(const char* text, size_t length) {
+        if (length > sizeof buffer - used) {
+            flush();
+            if (length > sizeof buffer) {
+                out.append(text, length);
+                return;
+            }
+        }
+        std::memcpy(buffer + used, text, length);
+        used += length;
+    }
+    void fill(size_t count, char c) {
+        while (count > 0) {
+            if (used == sizeof buffer) {
+                flush();
+            }
+            const size_t piece = count < sizeof buffer - used ? count : sizeof buffer - used;
+            std::memset(buffer + used, c, piece);
+            used += piece;
+            count -= piece;
+        }
+    }
+    void flush() {
+        out.append(buffer, used);
+        used = 0;
+    }
+
+private:
+    std::string& out;
+    char buffer[256];
+    size_t used;
+};
 
 // Digits of the value in the base, lowest first, into the buffer; the count of digits.
 int digitsOf(unsigned long long value, unsigned base, bool upper, char* buffer) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     int n = 0;
-    do {
+    // 64-bit division is a library call on this target: the high part only while it is needed.
+    while (value > 0xFFFFFFFFULL) {
         buffer[n++] = digits[value % base];
         value /= base;
-    } while (value != 0);
+    }
+    u32 low = u32(value);
+    do {
+        buffer[n++] = digits[low % base];
+        low /= base;
+    } while (low != 0);
     return n;
 }
 
-void appendInteger(std::string& out, const Spec& spec, unsigned long long magnitude, char sign, unsigned base,
+void appendInteger(Sink& out, const Spec& spec, unsigned long long magnitude, char sign, unsigned base,
                    bool upper) {
     char buffer[24];
     int count = 0;
@@ -43,31 +89,31 @@ void appendInteger(std::string& out, const Spec& spec, unsigned long long magnit
     const int body = (sign ? 1 : 0) + zeros + count;
     const int room = spec.width > body ? spec.width - body : 0;
     if (!spec.left && !(spec.zero && spec.precision < 0)) {
-        pad(out, size_t(room), ' ');
+        out.fill(size_t(room), ' ');
     }
     if (sign) {
-        out += sign;
+        out.put(sign);
     }
     if (!spec.left && spec.zero && spec.precision < 0) {
-        pad(out, size_t(room), '0');
+        out.fill(size_t(room), '0');
     }
-    pad(out, size_t(zeros), '0');
+    out.fill(size_t(zeros), '0');
     while (count > 0) {
-        out += buffer[--count];
+        out.put(buffer[--count]);
     }
     if (spec.left) {
-        pad(out, size_t(room), ' ');
+        out.fill(size_t(room), ' ');
     }
 }
 
-void appendPiece(std::string& out, const Spec& spec, const char* text, size_t length) {
+void appendPiece(Sink& out, const Spec& spec, const char* text, size_t length) {
     const size_t room = spec.width > 0 && size_t(spec.width) > length ? size_t(spec.width) - length : 0;
     if (!spec.left) {
-        pad(out, room, ' ');
+        out.fill(room, ' ');
     }
-    out.append(text, length);
+    out.put(text, length);
     if (spec.left) {
-        pad(out, room, ' ');
+        out.fill(room, ' ');
     }
 }
 
@@ -83,18 +129,19 @@ int readNumber(const char*& p) {
 }
 
 // The fast path; false (out left as it may be) for a format it does not build.
-bool formatFast(std::string& out, const char* format, va_list args) {
+bool formatFast(std::string& target, const char* format, va_list args) {
+    Sink out(target);
     const char* p = format;
     while (*p) {
         const char* plain = std::strchr(p, '%');
         if (!plain) {
-            out.append(p);
+            out.put(p, std::strlen(p));
             return true;
         }
-        out.append(p, size_t(plain - p));
+        out.put(p, size_t(plain - p));
         p = plain + 1;
         if (*p == '%') {
-            out += '%';
+            out.put('%');
             ++p;
             continue;
         }
