@@ -1,13 +1,16 @@
 #include "core/Messages.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
 #include "core/StrayText.h"
 #include "core/TableLookup.h"
+#include "core/TextFormat.h"
 
 namespace {
 
@@ -25,16 +28,41 @@ static_assert(kMessageRows == 753, "message table rows");
 const size_t kPrintBufferSize = 2048;
 const size_t kFileBufferSize = 1024;
 
-// Formats into a bounded buffer; a longer message is cut at the buffer's end.
-void formatInto(char* buffer, size_t size, const char* format, va_list args) {
-    memset(buffer, 0, size);
-    vsnprintf(buffer, size, format, args);
+// The row's text with the arguments as a buffer of that size would hold it: cut at the first NUL and at
+// the buffer's end. False for an id without a row.
+bool formatBounded(u32 id, va_list args, size_t bufferSize, std::string* text) {
+    const char* format = findMessageFormat(id);
+    if (!format || format[0] == '\0') {
+        return false;
+    }
+    text->clear();
+    appendFormatV(*text, format, args);
+    const size_t nul = text->find('\0');
+    if (nul != std::string::npos) {
+        text->resize(nul);
+    }
+    if (text->size() > bufferSize - 1) {
+        text->resize(bufferSize - 1);
+    }
+    return true;
 }
 
 } // namespace
 
 const char* findMessageFormat(u32 id) {
-    return textOfCode(messageTable, id);
+    // The rows' indexes ordered by id, the first row of an id ahead of later ones.
+    static const std::vector<u16> byId = [] {
+        std::vector<u16> order(kMessageRows);
+        for (u32 i = 0; i < kMessageRows; ++i) {
+            order[i] = u16(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](u16 a, u16 b) { return messageTable[a].code < messageTable[b].code; });
+        return order;
+    }();
+    auto at = std::lower_bound(byId.begin(), byId.end(), id,
+                               [](u16 row, u32 wanted) { return messageTable[row].code < wanted; });
+    return at != byId.end() && messageTable[*at].code == id ? messageTable[*at].text : nullptr;
 }
 
 u32 messageTableSize() {
@@ -53,24 +81,12 @@ const std::string& KrMessage::getText() {
 
 namespace {
 
-// The message's text with the arguments, cut to the print buffer; false for an id without a row.
-bool formatted(u32 id, va_list args, std::string* text) {
-    KrMessage message(id);
-    std::string format = message.getText();
-    if (format.empty()) {
-        return false;
-    }
-    char buffer[kPrintBufferSize];
-    formatInto(buffer, sizeof(buffer), format.c_str(), args);
-    *text = buffer;
-    return true;
-}
-
 // Prints the message's text with the arguments on the console printer, or on the stray-text stream; an
 // id without a row prints nothing.
 void printFormatted(bool stray, u32 id, va_list args) {
-    std::string text;
-    if (!formatted(id, args, &text)) {
+    // One text for every message of the run: printing never prints another message meanwhile.
+    static std::string text;
+    if (!formatBounded(id, args, kPrintBufferSize, &text)) {
         return;
     }
     if (stray) {
@@ -86,7 +102,7 @@ std::string formatMessage(u32 id, ...) {
     std::string text;
     va_list args;
     va_start(args, id);
-    formatted(id, args, &text);
+    formatBounded(id, args, kPrintBufferSize, &text);
     va_end(args);
     return text;
 }
@@ -106,15 +122,13 @@ void printStrayMessage(u32 id, ...) {
 }
 
 int fprintfMessage(FileHandle* file, u32 id, ...) {
-    KrMessage message(id);
-    std::string format = message.getText();
-    if (format.empty()) {
-        return 0;
-    }
-    char buffer[kFileBufferSize];
+    std::string text;
     va_list args;
     va_start(args, id);
-    formatInto(buffer, sizeof(buffer), format.c_str(), args);
+    const bool found = formatBounded(id, args, kFileBufferSize, &text);
     va_end(args);
-    return FileIO::getInstance()->printf(file, "%s", buffer) == -1 ? -1 : 0;
+    if (!found) {
+        return 0;
+    }
+    return FileIO::getInstance()->printf(file, "%s", text.c_str()) == -1 ? -1 : 0;
 }

@@ -2,10 +2,9 @@
 
 #include <cctype>
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "core/SizeText.h"
+#include "core/TextFormat.h"
 
 void appendHexBytes(std::string& out, const u8* bytes, u32 count) {
     static const char kDigits[] = "0123456789abcdef";
@@ -20,25 +19,10 @@ void appendHexBytes(std::string& out, const u8* bytes, u32 count) {
 }
 
 void appendf(std::string& out, const char* format, ...) {
-    char small[256];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int n = std::vsnprintf(small, sizeof small, format, args);
+    appendFormatV(out, format, args);
     va_end(args);
-    if (n < 0) {
-        va_end(again);
-        return;
-    }
-    if (static_cast<size_t>(n) < sizeof small) {
-        out.append(small, static_cast<size_t>(n));
-    } else {
-        std::vector<char> big(static_cast<size_t>(n) + 1);
-        std::vsnprintf(big.data(), big.size(), format, again);
-        out.append(big.data(), static_cast<size_t>(n));
-    }
-    va_end(again);
 }
 
 std::string printableText(const void* bytes, u32 count) {
