@@ -31,6 +31,10 @@ const PlainBytes kPlain;
 
 // Objects up to this many members are searched for a repeated name pair by pair, larger ones sorted.
 constexpr size_t kLinearMembers = 32;
+// Room for members added later, kept by the top object (depth 1) and by each object in an array there
+// (depth 3: the controllers): the handlers hold pointers to controllers and drives while they add
+// members to both, and a vector that grew would copy every value nested below.
+constexpr size_t kRoomToGrow = 16;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -208,7 +212,7 @@ private:
         const size_t count = names_.size() - base;
         std::vector<size_t> firstOf;
         const bool repeats = findRepeats(base, &firstOf);
-        obj.reserve(count);
+        obj.reserve(count + (depth == 1 || depth == 3 ? kRoomToGrow : 0));
         for (size_t i = 0; i < count; ++i) {
             if (!repeats || firstOf[i] == i) {
                 obj.emplace_back(std::move(names_[base + i].name), std::move(values_[valueBase + i]));

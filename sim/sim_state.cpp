@@ -68,28 +68,6 @@ bool settledAt(const timespec& changed, const timespec& lookedAt) {
     return nanos(changed) + tick < nanos(lookedAt);
 }
 
-// An object's members stand in one vector whose growth copies them, moving every value nested below. The
-// handlers hold pointers to controllers and drives while they add members to the document and to a
-// controller (an event log posted for the first time, a fault list), so both get room to grow at load.
-void keepRoomToGrow(Json& doc) {
-    constexpr size_t kRoom = 16;
-    if (!doc.is_object()) {
-        return;
-    }
-    Json::object_t& top = doc.get_ref<Json::object_t&>();
-    top.reserve(top.size() + kRoom);
-    auto controllers = doc.find("controllers");
-    if (controllers == doc.end() || !controllers->is_array()) {
-        return;
-    }
-    for (Json& ctrl : *controllers) {
-        if (ctrl.is_object()) {
-            Json::object_t& members = ctrl.get_ref<Json::object_t&>();
-            members.reserve(members.size() + kRoom);
-        }
-    }
-}
-
 } // namespace
 
 bool FileIdentity::operator==(const FileIdentity& o) const {
@@ -228,7 +206,6 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     text_ = std::move(text);
     created_ = false;
     valid_ = readStateText(text_, kMaxStateDepth, &doc_) && doc_.is_object();
-    keepRoomToGrow(doc_);
     if (!valid_) {
         doc_ = Json::object();
     }
@@ -266,7 +243,6 @@ bool State::sync() {
     loaded_ = true;
     ++revision_;
     valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
-    keepRoomToGrow(doc_);
     id_ = FileIdentity{};
     text_.clear();
     // Written back by the packet like a change.

@@ -36,7 +36,8 @@ struct FileIdentity {
 };
 
 // The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
-// objects nested at most maxDepth deep; false (the document untouched) for any other text.
+// objects nested at most maxDepth deep; false (the document untouched) for any other text. The top
+// object and the objects of its arrays (the controllers) keep room for members added later.
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out);
 // The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced.
 std::string writeStateText(const Json& doc);
