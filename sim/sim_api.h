@@ -83,7 +83,7 @@ uint32_t copyReply(uint8_t* out, uint32_t room, const void* block, size_t size);
 
 // One DCMD or driver command.
 struct DcmdCall {
-    Json& machine; // the whole state
+    Json& machine; // the whole state: a handler changes its top-level members, never another controller
     Json& ctrl;    // this controller's object
     uint32_t opcode;
     uint32_t commandWord;

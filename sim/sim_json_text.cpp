@@ -31,6 +31,10 @@ const PlainBytes kPlain;
 
 // Objects up to this many members are searched for a repeated name pair by pair, larger ones sorted.
 constexpr size_t kLinearMembers = 32;
+// Room for members added later, kept by the top object (depth 1) and by each object in an array there
+// (depth 3: the controllers): the handlers hold pointers to controllers and drives while they add
+// members to both, and a vector that grew would copy every value nested below.
+constexpr size_t kRoomToGrow = 16;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -87,8 +91,8 @@ size_t utf8Length(const unsigned char* p, const unsigned char* end) {
 
 class Reader {
 public:
-    Reader(const char* text, size_t size, unsigned maxDepth)
-        : at_(text), end_(text + size), maxDepth_(maxDepth) {}
+    Reader(const char* text, size_t size, unsigned maxDepth, std::vector<ControllerSpan>* spans)
+        : at_(text), begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans) {}
 
     bool document(Json* out) {
         // A byte order mark is skipped, as nlohmann does.
@@ -113,9 +117,11 @@ public:
 
 private:
     void skipSpace() {
+        const char* from = at_;
         while (at_ < end_ && uint8_t(*at_) <= ' ' && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
             ++at_;
         }
+        quirks_ += at_ != from;
     }
 
     // Reads one value and pushes it on values_.
@@ -175,6 +181,7 @@ private:
         if (depth > maxDepth_) {
             return false;
         }
+        topObject_ = topObject_ || depth == 1;
         ++at_;
         skipSpace();
         const size_t base = names_.size();
@@ -208,7 +215,8 @@ private:
         const size_t count = names_.size() - base;
         std::vector<size_t> firstOf;
         const bool repeats = findRepeats(base, &firstOf);
-        obj.reserve(count);
+        quirks_ += repeats;
+        obj.reserve(count + (depth == 1 || depth == 3 ? kRoomToGrow : 0));
         for (size_t i = 0; i < count; ++i) {
             if (!repeats || firstOf[i] == i) {
                 obj.emplace_back(std::move(names_[base + i].name), std::move(values_[valueBase + i]));
@@ -284,13 +292,24 @@ private:
         ++at_;
         skipSpace();
         const size_t base = values_.size();
+        // The controllers: the array of the top object's member of that name (the last one of it).
+        std::vector<ControllerSpan>* spans =
+            spans_ && depth == 2 && topObject_ && names_.back().name == "controllers" ? spans_ : nullptr;
+        if (spans) {
+            spans->clear();
+        }
         bool bad = false;
         if (at_ < end_ && *at_ == ']') {
             ++at_;
         } else {
             do {
+                const char* from = at_;
+                const unsigned quirks = quirks_;
                 if (!value(depth)) {
                     return false;
+                }
+                if (spans) {
+                    spans->push_back(ControllerSpan{size_t(from - begin_), size_t(at_ - from), quirks == quirks_});
                 }
             } while (more(']', &bad));
             if (bad) {
@@ -374,6 +393,7 @@ private:
     }
 
     bool escape(std::string* out) {
+        ++quirks_;
         ++at_;
         if (at_ == end_) {
             return false;
@@ -487,11 +507,13 @@ private:
                 return true;
             }
             if (fits && magnitude <= uint64_t(INT64_MAX) + 1) {
+                quirks_ += magnitude == 0; // -0 is written 0
                 values_.emplace_back(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude));
                 return true;
             }
         }
         // As nlohmann reads it: strtod with the locale's decimal point.
+        ++quirks_;
         std::string token(start, at_);
         const lconv* loc = std::localeconv();
         const char point = loc && loc->decimal_point && *loc->decimal_point ? *loc->decimal_point : '.';
@@ -510,8 +532,14 @@ private:
     }
 
     const char* at_;
+    const char* const begin_;
     const char* end_;
     const unsigned maxDepth_;
+    std::vector<ControllerSpan>* const spans_;
+    bool topObject_ = false;
+    // Text the writer would give otherwise, seen so far: blanks, escapes, fractions and exponents, -0,
+    // integers beyond 64 bits, repeated members.
+    unsigned quirks_ = 0;
     struct Name {
         explicit Name(const Text& t) : name(t.at, t.size), tag(tagOf(t)) {}
         std::string name;
@@ -528,13 +556,17 @@ private:
 
 } // namespace
 
-bool readStateText(const std::string& text, unsigned maxDepth, Json* out) {
-    Reader reader(text.data(), text.size(), maxDepth);
+bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::vector<ControllerSpan>* spans) {
+    std::vector<ControllerSpan> found;
+    Reader reader(text.data(), text.size(), maxDepth, spans ? &found : nullptr);
     Json doc;
     if (!reader.document(&doc)) {
         return false;
     }
     *out = std::move(doc);
+    if (spans) {
+        *spans = std::move(found);
+    }
     return true;
 }
 
@@ -632,6 +664,48 @@ void put(std::string* out, const Json& v) {
 std::string writeStateText(const Json& doc) {
     std::string text;
     put(&text, doc);
+    return text;
+}
+
+std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                           std::vector<ControllerSpan>* spans) {
+    spans->clear();
+    if (!doc.is_object()) {
+        return writeStateText(doc);
+    }
+    std::string text;
+    text.reserve(old.size() + old.size() / 8);
+    text += '{';
+    bool first = true;
+    for (const auto& m : doc.get_ref<const Json::object_t&>()) {
+        if (!first) {
+            text += ',';
+        }
+        first = false;
+        putString(&text, m.first);
+        text += ':';
+        if (m.first != "controllers" || !m.second.is_array()) {
+            put(&text, m.second);
+            continue;
+        }
+        text += '[';
+        const Json::array_t& ctrls = m.second.get_ref<const Json::array_t&>();
+        for (size_t i = 0; i < ctrls.size(); ++i) {
+            if (i) {
+                text += ',';
+            }
+            const size_t from = text.size();
+            const ControllerSpan* kept = i < keep.size() ? &keep[i] : nullptr;
+            if (kept && kept->compact && kept->offset + kept->size <= old.size()) {
+                text.append(old, kept->offset, kept->size);
+            } else {
+                put(&text, ctrls[i]);
+            }
+            spans->push_back(ControllerSpan{from, text.size() - from, true});
+        }
+        text += ']';
+    }
+    text += '}';
     return text;
 }
 

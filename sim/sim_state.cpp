@@ -68,28 +68,6 @@ bool settledAt(const timespec& changed, const timespec& lookedAt) {
     return nanos(changed) + tick < nanos(lookedAt);
 }
 
-// An object's members stand in one vector whose growth copies them, moving every value nested below. The
-// handlers hold pointers to controllers and drives while they add members to the document and to a
-// controller (an event log posted for the first time, a fault list), so both get room to grow at load.
-void keepRoomToGrow(Json& doc) {
-    constexpr size_t kRoom = 16;
-    if (!doc.is_object()) {
-        return;
-    }
-    Json::object_t& top = doc.get_ref<Json::object_t&>();
-    top.reserve(top.size() + kRoom);
-    auto controllers = doc.find("controllers");
-    if (controllers == doc.end() || !controllers->is_array()) {
-        return;
-    }
-    for (Json& ctrl : *controllers) {
-        if (ctrl.is_object()) {
-            Json::object_t& members = ctrl.get_ref<Json::object_t&>();
-            members.reserve(members.size() + kRoom);
-        }
-    }
-}
-
 } // namespace
 
 bool FileIdentity::operator==(const FileIdentity& o) const {
@@ -227,10 +205,25 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     ++revision_;
     text_ = std::move(text);
     created_ = false;
-    valid_ = readStateText(text_, kMaxStateDepth, &doc_) && doc_.is_object();
-    keepRoomToGrow(doc_);
+    std::vector<ControllerSpan> spans;
+    valid_ = readStateText(text_, kMaxStateDepth, &doc_, &spans) && doc_.is_object();
     if (!valid_) {
         doc_ = Json::object();
+        spans.clear();
+    }
+    keepSpans(std::move(spans));
+}
+
+void State::keepSpans(std::vector<ControllerSpan> spans) {
+    spans_ = std::move(spans);
+    spanOwners_.clear();
+    auto ctrls = doc_.find("controllers");
+    if (ctrls == doc_.end() || !ctrls->is_array() || ctrls->size() != spans_.size()) {
+        spans_.clear();
+        return;
+    }
+    for (const Json& c : *ctrls) {
+        spanOwners_.push_back(&c);
     }
 }
 
@@ -266,9 +259,9 @@ bool State::sync() {
     loaded_ = true;
     ++revision_;
     valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
-    keepRoomToGrow(doc_);
     id_ = FileIdentity{};
     text_.clear();
+    keepSpans({});
     // Written back by the packet like a change.
     created_ = valid_;
     dirty_ = valid_;
@@ -333,7 +326,18 @@ bool State::flush() {
 bool State::write() {
     // Compact. Text a handler stored that is not UTF-8 is written with replacement characters, never
     // refused.
-    std::string text = writeStateText(doc_) + "\n";
+    // Controllers no packet looked up since the last load or write are copied as they stand.
+    std::vector<ControllerSpan> keep = spans_;
+    auto found = doc_.find("controllers");
+    const Json* ctrls = found == doc_.end() ? nullptr : &*found;
+    if (!ctrls || !ctrls->is_array() || ctrls->size() != spanOwners_.size()) {
+        keep.clear();
+    }
+    for (size_t i = 0; i < keep.size(); ++i) {
+        keep[i].compact = keep[i].compact && &(*ctrls)[i] == spanOwners_[i];
+    }
+    std::vector<ControllerSpan> spans;
+    std::string text = writeStateText(doc_, text_, keep, &spans) + "\n";
     // Created anew under an unused name (never through a link planted there), then renamed over:
     // readers see the old file or the new one, whole.
     std::string name = path_ + ".tmp.XXXXXX";
@@ -381,6 +385,7 @@ bool State::write() {
         settled_ = false;
     }
     text_ = std::move(text);
+    keepSpans(std::move(spans));
     return true;
 }
 
@@ -398,6 +403,9 @@ Json* State::controller(uint32_t libraryId) {
     Json& ctrls = doc_["controllers"];
     for (size_t i = 0; i < ctrls.size(); ++i) {
         if (ctrls[i].is_object() && libraryIdOf(ctrls[i], i) == libraryId) {
+            if (i < spans_.size()) {
+                spans_[i].compact = false;
+            }
             return &ctrls[i];
         }
     }

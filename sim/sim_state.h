@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "sim_api.h"
 
@@ -35,11 +36,26 @@ struct FileIdentity {
     bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };
 
+// Where a controller's text stands in a state text, and whether it is the compact text the writer
+// gives for it (no blank, escape, fraction, exponent, -0 or repeated member in it).
+struct ControllerSpan {
+    size_t offset = 0;
+    size_t size = 0;
+    bool compact = false;
+};
+
 // The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
-// objects nested at most maxDepth deep; false (the document untouched) for any other text.
-bool readStateText(const std::string& text, unsigned maxDepth, Json* out);
+// objects nested at most maxDepth deep; false (the document untouched) for any other text. The top
+// object and the objects of its arrays (the controllers) keep room for members added later. spans,
+// when given, gets the span of each element of the top object's "controllers" array.
+bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
+                   std::vector<ControllerSpan>* spans = nullptr);
 // The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced.
 std::string writeStateText(const Json& doc);
+// The same text, with each controller whose span in keep is compact copied from old as it stands
+// (its value unchanged since old was read or written); spans gets each controller's span in the text.
+std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                           std::vector<ControllerSpan>* spans);
 
 class State {
 public:
@@ -88,6 +104,8 @@ public:
     bool flush();
 
     // The controller whose library id this is, or null (also when the library hides its controllers).
+    // A packet changes the top-level members and the controller it looked up here, no other: the
+    // write-back copies the text of every controller not looked up since the last load or write.
     Json* controller(uint32_t libraryId);
     // Library id of the n-th controller of the document.
     static uint32_t libraryIdOf(const Json& ctrl, size_t index);
@@ -101,11 +119,17 @@ private:
     enum class Read { Missing, Unreadable, Done };
     static Read readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled);
     void adopt(std::string text, const FileIdentity& id, bool settled);
+    // Takes the controllers' spans in text_ for the document just read or written: none looked up yet.
+    void keepSpans(std::vector<ControllerSpan> spans);
     bool write();
     void unlock();
 
     std::string path_;
     std::string text_; // the file's content as last read or written
+    // Each controller's span in text_ and the controller it is of; a controller looked up since is
+    // no longer compact there.
+    std::vector<ControllerSpan> spans_;
+    std::vector<const Json*> spanOwners_;
     FileIdentity id_;  // the file's identity when text_ was read or written
     // The file's last change lies a clock tick before text_ was read, or it is the file this
     // process wrote under the lock: any later change shows in its identity. Until then a file may

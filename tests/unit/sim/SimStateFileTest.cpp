@@ -6,6 +6,7 @@
 
 #include "fwdata/blocks/CtlrPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/CtrlTimeBlock.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -358,6 +359,47 @@ TEST_F(SimStateFile, WriteBackIsCompact) {
     const std::string text = readFile(statePath);
     EXPECT_EQ(text, Json::parse(text).dump() + "\n");
     EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+}
+
+// Write-backs copy the controllers no packet looked up: every change still arrives, a controller read
+// in another layout is written compact, and a file another run wrote is what the next write-back keeps.
+TEST_F(SimStateFile, WriteBackKeepsEveryControllersChanges) {
+    const auto setTime = [&](uint32_t ctrl, uint16_t year) {
+        CtrlTimeBlock t{};
+        t.year = year;
+        t.month = 1;
+        t.day = 1;
+        return dcmd(ctrl, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
+    };
+    const auto yearsOf = [&](const Json& doc) {
+        std::vector<uint32_t> years;
+        for (const Json& c : doc["controllers"]) {
+            years.push_back(c.contains("clock") ? uint32_t(c["clock"]["time"]) / (365u * 86400) : 0u);
+        }
+        return years;
+    };
+    writeState(machineWith({0, 1, 2})); // indented
+    ASSERT_EQ(setTime(1, 2001), 0);
+    std::string text = readFile(statePath);
+    EXPECT_EQ(text, Json::parse(text).dump() + "\n");
+    EXPECT_EQ(yearsOf(readState()), (std::vector<uint32_t>{0, 1, 0}));
+    ASSERT_EQ(setTime(0, 2002), 0);
+    ASSERT_EQ(setTime(2, 2003), 0);
+    EXPECT_EQ(yearsOf(readState()), (std::vector<uint32_t>{2, 1, 3}));
+
+    // Another run replaces the file: its controllers are the ones kept from then on.
+    Json other = readState();
+    other["controllers"][1]["clock"]["time"] = 5u * 365 * 86400;
+    other["controllers"][1]["otherRun"] = true;
+    const std::string next = dir.file("other.json");
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    ASSERT_EQ(setTime(0, 2004), 0);
+    Json after = readState();
+    EXPECT_EQ(yearsOf(after), (std::vector<uint32_t>{4, 5, 3}));
+    EXPECT_EQ(after["controllers"][1].value("otherRun", false), true);
+    text = readFile(statePath);
+    EXPECT_EQ(text, after.dump() + "\n");
 }
 
 // Twenty runs of the program at once on one state: every fault-counter update arrives.

@@ -197,4 +197,68 @@ TEST(SimStateText, WritesAsNlohmannDoes) {
     }
 }
 
+// The controllers' spans: a controller's text is copied at a write-back only where it is the text
+// the writer would give; each of these controllers (but the first) is written otherwise.
+TEST(SimStateText, ControllerCopiedOnlyWhereItsTextIsCompact) {
+    const char* const controllers[] = {
+        "{\"a\":1,\"b\":[true,null,\"x\"],\"c\":{\"d\":-5,\"e\":\"\xc3\xa9t\xc3\xa9\x7f\"}}",
+        R"({"a": 1})",
+        R"({"a":1.5})",
+        R"({"a":1e2})",
+        R"({"a":"\u0041"})",
+        R"({"a":"\/"})",
+        R"({"a":-0})",
+        R"({"a":1,"a":2})",
+        R"({"a":123456789012345678901234567890})",
+        "[\n]",
+    };
+    std::string text = R"({"library":{}, "controllers" : [)";
+    for (const char* c : controllers) {
+        text += c;
+        text += c == controllers[0] ? ", " : ",";
+    }
+    text.back() = ']';
+    text += "}\n";
+    Json doc;
+    std::vector<sim::ControllerSpan> spans;
+    ASSERT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &doc, &spans));
+    ASSERT_EQ(spans.size(), std::size(controllers));
+    for (size_t i = 0; i < spans.size(); ++i) {
+        SCOPED_TRACE(controllers[i]);
+        EXPECT_EQ(text.substr(spans[i].offset, spans[i].size), controllers[i]);
+        EXPECT_EQ(spans[i].compact, i == 0);
+    }
+    std::vector<sim::ControllerSpan> written;
+    const std::string out = sim::writeStateText(doc, text, spans, &written);
+    EXPECT_EQ(out, sim::writeStateText(doc));
+    ASSERT_EQ(written.size(), spans.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(out.substr(written[i].offset, written[i].size), sim::writeStateText(doc["controllers"][i]));
+        EXPECT_TRUE(written[i].compact);
+    }
+}
+
+// A kept controller is copied from the old text as it stands, the others are written from the document.
+TEST(SimStateText, KeptControllersAreCopiedTheOthersWritten) {
+    const std::string old = R"({"controllers":[{"n":1},{"n":2}],"faults":[]})";
+    Json doc;
+    std::vector<sim::ControllerSpan> spans;
+    ASSERT_TRUE(sim::readStateText(old, sim::kMaxStateDepth, &doc, &spans));
+    ASSERT_EQ(spans.size(), 2u);
+    doc["controllers"][0]["n"] = 10;
+    doc["controllers"][1]["n"] = 20;
+    doc["faults"].push_back(1);
+    spans[1].compact = false;
+    std::vector<sim::ControllerSpan> written;
+    EXPECT_EQ(sim::writeStateText(doc, old, spans, &written),
+              R"({"controllers":[{"n":1},{"n":20}],"faults":[1]})");
+    // No spans for a text without controllers; a controller beyond the spans is written.
+    doc["controllers"].push_back({{"n", 3}});
+    EXPECT_EQ(sim::writeStateText(doc, old, spans, &written),
+              R"({"controllers":[{"n":1},{"n":20},{"n":3}],"faults":[1]})");
+    EXPECT_EQ(written.size(), 3u);
+    EXPECT_TRUE(sim::readStateText(R"({"controllers":5,"x":[[1]]})", sim::kMaxStateDepth, &doc, &spans));
+    EXPECT_TRUE(spans.empty());
+}
+
 } // namespace
