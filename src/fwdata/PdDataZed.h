@@ -37,6 +37,8 @@ public:
     int readStandardInquiry(u8* data);
 
 private:
+    // The drive-table row; only its cells through "Size" unless whole.
+    int addDriveRow(json::Object& row, bool whole);
     // Copies one value of the record to out on success.
     template <typename T, typename F> int field(T* out, F get) {
         int status = loadInfo();

@@ -57,6 +57,14 @@ std::string PdDataZed::getTableLegend() {
 }
 
 int PdDataZed::addToDriveTable(json::Object& row) {
+    return addDriveRow(row, true);
+}
+
+int PdDataZed::addDriveKeyCells(json::Object& row) {
+    return addDriveRow(row, false);
+}
+
+int PdDataZed::addDriveRow(json::Object& row, bool whole) {
     int status = loadInfo();
     if (status != 0) {
         return status;
@@ -108,6 +116,9 @@ int PdDataZed::addToDriveTable(json::Object& row) {
     }
 
     row["Size"] = sizeText(blocksToKb(r.coercedSize, r.userDataBlockSize));
+    if (!whole) {
+        return 0;
+    }
     const u8 interfaceType = static_cast<u8>(r.ddfType >> kPdDdfInterfaceShift);
     row["Intf"] = pdInterfaceText(interfaceType);
     row["Med"] = r.mediaType != 0 ? "SSD" : "HDD";

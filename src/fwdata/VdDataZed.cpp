@@ -510,42 +510,5 @@ int VdDataZed::getCreationDateTime(char* date, char* time) {
 
 int VdDataZed::getDriveGroupIndex(u16 wanted, u8* out) {
     RaidManager* manager = RaidManager::getInstance(controller);
-    List<DiskGroup*>* groups = nullptr;
-    if (manager == nullptr) {
-        return -1;
-    }
-    int status = manager->getDiskGroupList(&groups);
-    if (status != 0) {
-        return status;
-    }
-    for (u32 g = 0; g < groups->size(); ++g) {
-        ArrayList<Array*>* arrays = nullptr;
-        DiskGroup* group = groups->get(g);
-        if (group == nullptr) {
-            return 255;
-        }
-        status = group->getArrayList(&arrays);
-        if (status != 0) {
-            return status;
-        }
-        for (u32 a = 0; a < arrays->size(); ++a) {
-            Array* array = arrays->get(a);
-            ArrayList<VirtualDisk*>* vds = nullptr;
-            if (array == nullptr) {
-                return 255;
-            }
-            status = array->getVdList(&vds);
-            if (status != 0) {
-                return status;
-            }
-            for (u32 v = 0; v < vds->size(); ++v) {
-                VdId* id = vds->get(v) ? dynamic_cast<VdId*>(vds->get(v)->getId()) : nullptr;
-                if (id && id->getTargetId() == wanted) {
-                    *out = u8(g);
-                    break;
-                }
-            }
-        }
-    }
-    return status;
+    return manager == nullptr ? -1 : manager->findVdGroup(wanted, out);
 }

@@ -187,7 +187,7 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
             }
             if (!driveMissing(pd)) {
                 json::Object pdRow;
-                if (pd->addToDriveTable(pdRow) != 0) {
+                if (pd->addDriveKeyCells(pdRow) != 0) {
                     continue;
                 }
                 u8 pdProgress[kProgressRoom] = {};
@@ -223,7 +223,7 @@ void DiskGroup::printTopology(json::Array& rows, u8 dgNumber, u8 sscOnly, u8 for
         }
         if (!driveMissing(pd)) {
             json::Object pdRow;
-            if (pd->addToDriveTable(pdRow) != 0) {
+            if (pd->addDriveKeyCells(pdRow) != 0) {
                 continue;
             }
             setDriveCells(w, takeOf(pdRow, "EID:Slt"), "-", takeOf(pdRow, "DID"), takeOf(pdRow, "State"),

@@ -65,6 +65,10 @@ public:
     // Where a drive sits in the drive-group list: the first group, array (span) and row that hold it. 0;
     // 0xFF when no group holds it; a failed read's status (low byte).
     virtual int findDrivePlace(u16 deviceId, u8* group, u8* span, u8* row) = 0;
+    // The drive group holding a virtual drive (the last one when several do): 0, with *group set when
+    // found; a failed read's status or 255 for a missing group or array met in the walk, *group then set
+    // only when the drive came before it.
+    virtual int findVdGroup(u16 targetId, u8* group) = 0;
     virtual int getVd(VdId* id, VirtualDisk** out) = 0;
     virtual int getVdList(List<VirtualDisk*>** out) = 0;
     virtual int getArrayList(List<Array*>** out) = 0;

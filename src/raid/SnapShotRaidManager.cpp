@@ -45,7 +45,8 @@ template <class T> int keptOrRead(RmData* rmData, int (RmData::*read)(T**), T*& 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
     : RaidManager(rmData, controller), mixTable(), adapter(nullptr), allPds(nullptr), config(nullptr),
       unconfiguredPds(nullptr), systemPds(nullptr), foreignCount(-1), replacedConfigs(4), readLists(4),
-      readVds(4), placesOf(nullptr), placesEnd(0xFF) {}
+      readVds(4), placesOf(nullptr), placesEnd(0xFF), vdGroupsOf(nullptr),
+      vdGroupsEnd(0) {}
 
 SnapShotRaidManager::~SnapShotRaidManager() {
     dropSnapshot();
@@ -72,6 +73,8 @@ void SnapShotRaidManager::dropSnapshot() {
     delete adapter;
     drivePlaces.clear();
     placesOf = nullptr;
+    vdGroups.clear();
+    vdGroupsOf = nullptr;
     allPds = nullptr;
     unconfiguredPds = nullptr;
     systemPds = nullptr;
@@ -244,6 +247,60 @@ int SnapShotRaidManager::findDrivePlace(u16 deviceId, u8* group, u8* span, u8* r
     return 0;
 }
 
+void SnapShotRaidManager::indexVdGroups(List<DiskGroup*>* groups) {
+    vdGroups.clear();
+    vdGroupsOf = config;
+    vdGroupsEnd = 0;
+    for (u32 g = 0; g < groups->size(); ++g) {
+        ArrayList<Array*>* arrays = nullptr;
+        DiskGroup* group = groups->get(g);
+        if (group == nullptr) {
+            vdGroupsEnd = 255;
+            return;
+        }
+        int status = group->getArrayList(&arrays);
+        if (status != 0) {
+            vdGroupsEnd = status;
+            return;
+        }
+        for (u32 a = 0; a < arrays->size(); ++a) {
+            Array* array = arrays->get(a);
+            ArrayList<VirtualDisk*>* vds = nullptr;
+            if (array == nullptr) {
+                vdGroupsEnd = 255;
+                return;
+            }
+            status = array->getVdList(&vds);
+            if (status != 0) {
+                vdGroupsEnd = status;
+                return;
+            }
+            for (u32 v = 0; v < vds->size(); ++v) {
+                VdId* id = vds->get(v) ? dynamic_cast<VdId*>(vds->get(v)->getId()) : nullptr;
+                if (id != nullptr) {
+                    vdGroups[id->getTargetId()] = u8(g); // a later group wins
+                }
+            }
+        }
+    }
+}
+
+int SnapShotRaidManager::findVdGroup(u16 targetId, u8* group) {
+    List<DiskGroup*>* groups = nullptr;
+    int status = getDiskGroupList(&groups);
+    if (status != 0 || groups == nullptr) {
+        return status;
+    }
+    if (vdGroupsOf != config || config == nullptr) {
+        indexVdGroups(groups);
+    }
+    auto it = vdGroups.find(targetId);
+    if (it != vdGroups.end()) {
+        *group = it->second;
+    }
+    return vdGroupsEnd;
+}
+
 int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out) {
     if (id == nullptr) {
         return -1;
@@ -402,6 +459,8 @@ int SnapShotRaidManager::buildConfig(void* configBuffer) {
     config = built;
     drivePlaces.clear();
     placesOf = nullptr;
+    vdGroups.clear();
+    vdGroupsOf = nullptr;
     return 0;
 }
 

@@ -21,6 +21,7 @@ public:
     int getAdapter(Adapter** out) override;
     int getDiskGroupList(List<DiskGroup*>** out) override;
     int findDrivePlace(u16 deviceId, u8* group, u8* span, u8* row) override;
+    int findVdGroup(u16 targetId, u8* group) override;
     int getVd(VdId* id, VirtualDisk** out) override;
     int getVdList(List<VirtualDisk*>** out) override;
     int getArrayList(List<Array*>** out) override;
@@ -57,6 +58,8 @@ private:
     int keepList(int status, List<PhysicalDevice*>** out);
     // Walks the drive-group list once, in order, keeping the first place of every drive.
     void indexDrivePlaces(List<DiskGroup*>* groups);
+    // Walks the drive-group list once, keeping the group of every virtual drive.
+    void indexVdGroups(List<DiskGroup*>* groups);
     // Whether the drive mixes with the array's drives and holds at least the size `needed` reads; 0 with
     // *fits set or not, else a read's failure.
     int fitsArray(PhysicalDevice* pd, Array* array, int (Array::*needed)(u64*), u8* fits);
@@ -86,4 +89,9 @@ private:
     std::unordered_map<u16, DrivePlace> drivePlaces;
     const RmCfg* placesOf;
     int placesEnd;
+    // The virtual drives' groups in vdGroupsOf's drive groups; vdGroupsEnd is the status that ended the
+    // walk early, else 0.
+    std::unordered_map<u16, u8> vdGroups;
+    const RmCfg* vdGroupsOf;
+    int vdGroupsEnd;
 };

@@ -315,8 +315,7 @@ Object::iterator Object::Insert(const Member& member, iterator position) {
     if (position == End()) {
         return append(Member(member));
     }
-    members.insert(position, member);
-    ++position;
+    position = members.insertAfter(position, member);
     if (index) {
         indexMember(position);
     }

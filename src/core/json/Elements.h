@@ -8,6 +8,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
+#include "core/json/NodeList.h"
 #include "core/json/SpecialNames.h"
 #include "core/json/Visitor.h"
 
@@ -157,8 +158,8 @@ public:
         std::string name;
         UnknownElement element;
     };
-    typedef LinkedList<Member>::Iterator iterator;
-    typedef LinkedList<Member>::Iterator const_iterator;
+    typedef NodeList<Member>::Iterator iterator;
+    typedef NodeList<Member>::Iterator const_iterator;
 
     Object() {}
     Object(const Object& other) : members(other.members) {}
@@ -196,15 +197,15 @@ private:
     iterator append(Member&& member);
     void indexMember(iterator it) const;
 
-    LinkedList<Member> members;
+    NodeList<Member> members;
     // Built by the first look-up in a large object, then kept up by every addition.
     mutable std::unique_ptr<NameIndex> index;
 };
 
 class Array {
 public:
-    typedef LinkedList<UnknownElement>::Iterator iterator;
-    typedef LinkedList<UnknownElement>::Iterator const_iterator;
+    typedef NodeList<UnknownElement>::Iterator iterator;
+    typedef NodeList<UnknownElement>::Iterator const_iterator;
 
     Array() {}
     Array(const Array& other) : elements(other.elements) {}
@@ -225,7 +226,7 @@ public:
     void Clear() { elements.clear(); }
 
 private:
-    LinkedList<UnknownElement> elements;
+    NodeList<UnknownElement> elements;
 };
 
 } // namespace json

@@ -247,11 +247,11 @@ TEST(Snapshot, GroupsFormByFirstSightAndSparesHangWhereTheyBelong) {
     ASSERT_EQ(rm->getUnconfiguredPdList(&unconfigured), 0);
     EXPECT_EQ(idsOf(unconfigured), (std::vector<u16>{14, 15, 16}));
 
-    // The drive group of each virtual drive, by target id.
+    // The drive group of each virtual drive, by target id; a target in no group leaves it unset.
     VdDataZed* data = dynamic_cast<VdDataZed*>(vds->get(0)->getData());
     ASSERT_NE(data, nullptr);
-    const u8 expectGroup[3] = {0, 0, 1};
-    for (u8 t = 0; t < 3; ++t) {
+    const u8 expectGroup[4] = {0, 0, 1, 0xEE};
+    for (u8 t = 0; t < 4; ++t) {
         u8 group = 0xEE;
         EXPECT_EQ(data->getDriveGroupIndex(t, &group), 0);
         EXPECT_EQ(group, expectGroup[t]) << int(t);

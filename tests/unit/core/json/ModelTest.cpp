@@ -124,6 +124,25 @@ TEST(JsonObject, MovesTakeTheMembersAndLeaveAnEmptyReusableSource) {
     EXPECT_EQ(namesOf(stored), (std::vector<std::string>{"Model", "First", "Rows"}));
 }
 
+// Members of dropped objects are reused by later ones: each new object reads only its own members, and
+// the end reads as an empty member.
+TEST(JsonObject, ReusedMembersStartEmpty) {
+    for (int round = 0; round < 3; ++round) {
+        Object row;
+        for (int i = 0; i <= round; ++i) {
+            row["Cell" + std::to_string(i)] = i + 10 * round;
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i <= round; ++i) {
+            expected.push_back("Cell" + std::to_string(i));
+        }
+        EXPECT_EQ(namesOf(row), expected) << round;
+        EXPECT_TRUE(row.Find("Cell0")->element == UnknownElement(10 * round)) << round;
+        EXPECT_TRUE(row.End()->name.empty());
+        EXPECT_TRUE(row.End()->element == UnknownElement());
+    }
+}
+
 // Look-ups after every kind of change, in small objects (searched in order) and large ones (indexed).
 TEST(JsonObject, FindSeesEveryMemberWhateverTheSize) {
     for (int size : {3, 30, 31, 40}) {
