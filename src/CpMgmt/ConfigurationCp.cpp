@@ -1,6 +1,6 @@
 #include "CpMgmt/ConfigurationCp.h"
 
-#include "parsers/CfgParsedObject.h"
+#include "parsers/config/CfgParsedObject.h"
 #include "raid/RaidElement.h"
 
 namespace {

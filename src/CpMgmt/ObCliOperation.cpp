@@ -5,7 +5,7 @@
 #include "cmdline/ParsedObject.h"
 #include "core/ExitStatus.h"
 #include "core/Selectors.h"
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

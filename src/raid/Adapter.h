@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Types.h"
-#include "fwdata/AdapterData.h"
+#include "fwdata/controller/AdapterData.h"
 #include "raid/RaidElement.h"
 
 class Controller;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Types.h"
-#include "fwdata/PdData.h"
+#include "fwdata/drives/PdData.h"
 #include "raid/RaidElement.h"
 
 class Array;

@@ -1,6 +1,6 @@
 #include "raid/RaidElementFactory.h"
 
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"

@@ -1,6 +1,6 @@
 #include "raid/RaidManager.h"
 
-#include "fwdata/RmData.h"
+#include "fwdata/config/RmData.h"
 #include "raid/RaidElementFactory.h"
 #include "raid/SnapShotRaidManager.h"
 

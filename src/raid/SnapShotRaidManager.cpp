@@ -1,7 +1,7 @@
 #include "raid/SnapShotRaidManager.h"
 
 #include "core/ExitStatus.h"
-#include "fwdata/RmData.h"
+#include "fwdata/config/RmData.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"

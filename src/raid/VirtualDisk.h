@@ -6,7 +6,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
-#include "fwdata/VdData.h"
+#include "fwdata/vds/VdData.h"
 #include "raid/RaidElement.h"
 
 class Spare;

@@ -1,5 +1,5 @@
 // Battery data and the summaries derived from the battery status word.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 

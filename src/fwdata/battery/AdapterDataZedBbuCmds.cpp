@@ -1,6 +1,6 @@
 // Battery commands: the properties write, the learn start, manufacturing sleep and seal, the mode list,
 // the gas-gauge word and the firmware clock.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 #include <new>

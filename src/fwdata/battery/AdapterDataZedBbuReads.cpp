@@ -1,5 +1,5 @@
 // Fresh reads of the battery blocks for the battery reports, one firmware read each.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/BbuFruBlock.h"

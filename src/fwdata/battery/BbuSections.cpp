@@ -1,4 +1,4 @@
-#include "fwdata/BbuSections.h"
+#include "fwdata/battery/BbuSections.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,10 +14,10 @@ struct TypeName {
     const char* summary;
 };
 const TypeName kTypeNames[] = {
-#include "fwdata/BbuTypeNames.def"
+#include "fwdata/battery/BbuTypeNames.def"
 };
 const char* const kModeTexts[] = {
-#include "fwdata/BbuModeTexts.def"
+#include "fwdata/battery/BbuModeTexts.def"
 };
 struct FwStatusRow {
     const char* name;
@@ -26,10 +26,10 @@ struct FwStatusRow {
     const char* clear;
 };
 const FwStatusRow kFwStatusRows[] = {
-#include "fwdata/BbuFwStatusRows.def"
+#include "fwdata/battery/BbuFwStatusRows.def"
 };
 const char* const kChargerStates[] = {
-#include "fwdata/BbuChargerStates.def"
+#include "fwdata/battery/BbuChargerStates.def"
 };
 
 enum GaugeKind {
@@ -56,14 +56,14 @@ struct GaugeValue {
 const GaugeFlag kGaugeFlags[] = {
 #define BBU_GAUGE_FLAG(name, byte, mask, forType5) {name, byte, mask, forType5},
 #define BBU_GAUGE_VALUE(types, name, byte, width, kind)
-#include "fwdata/BbuGasGaugeRows.def"
+#include "fwdata/battery/BbuGasGaugeRows.def"
 #undef BBU_GAUGE_FLAG
 #undef BBU_GAUGE_VALUE
 };
 const GaugeValue kGaugeValues[] = {
 #define BBU_GAUGE_FLAG(name, byte, mask, forType5)
 #define BBU_GAUGE_VALUE(types, name, byte, width, kind) {types, name, byte, width, kind},
-#include "fwdata/BbuGasGaugeRows.def"
+#include "fwdata/battery/BbuGasGaugeRows.def"
 #undef BBU_GAUGE_FLAG
 #undef BBU_GAUGE_VALUE
 };

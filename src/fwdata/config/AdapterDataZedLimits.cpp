@@ -1,6 +1,6 @@
 // RAID-level limits and strip sizes from the controller information, the policies a new virtual drive
 // may take, and the manufacturing defaults it gets.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <new>
 

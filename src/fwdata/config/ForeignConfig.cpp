@@ -4,7 +4,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/ForeignSummaryBlock.h"
 #include "raid/RmCfg.h"

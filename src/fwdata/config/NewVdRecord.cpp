@@ -1,4 +1,4 @@
-#include "fwdata/NewVdRecord.h"
+#include "fwdata/config/NewVdRecord.h"
 
 #include <cstring>
 

@@ -1,16 +1,16 @@
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 
 #include <cstring>
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/PdDataZed.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/Adapter.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "fwdata/RmData.h"
+#include "fwdata/config/RmData.h"
 #include "raid/PdIndex.h"
 
 class Array;

@@ -6,8 +6,8 @@
 
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/NewVdRecord.h"
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/NewVdRecord.h"
+#include "fwdata/config/RmDataZed.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "fwdata/ConfigView.h"
-#include "fwdata/RmDataZed.h"
-#include "fwdata/SmallDataZed.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/config/RmDataZed.h"
+#include "fwdata/config/SmallDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/PhysicalDevice.h"

@@ -1,6 +1,6 @@
 // Configuration writes of the configuration data: sending a built configuration, and spinning up the
 // drives of a new configuration first.
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 
 #include <cstring>
 #include <vector>

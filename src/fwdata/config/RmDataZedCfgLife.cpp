@@ -9,7 +9,7 @@
 #include "ctrl/ExpLd.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/Array.h"

@@ -1,4 +1,4 @@
-#include "fwdata/SmallDataZed.h"
+#include "fwdata/config/SmallDataZed.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/blocks/MfgRecordBlock.h"

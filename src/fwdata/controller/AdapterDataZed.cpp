@@ -1,5 +1,5 @@
 // Block cache, update protocols and the uncached whole-block reads of the adapter data.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 
 const AdapterDataZed::BlockDesc AdapterDataZed::blockDescs[BLOCK_COUNT] = {
 #define ADAPTER_BLOCK(name, type, opcode, keepOnFail) {opcode, sizeof(type), keepOnFail},
-#include "fwdata/AdapterBlocks.def"
+#include "fwdata/controller/AdapterBlocks.def"
 };
 
 AdapterDataZed::AdapterDataZed(Controller* controller, RaidElementId* id)

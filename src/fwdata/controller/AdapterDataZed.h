@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Types.h"
-#include "fwdata/AdapterData.h"
+#include "fwdata/controller/AdapterData.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/BiosDataBlock.h"
 #include "fwdata/blocks/CcScheduleBlock.h"
@@ -43,7 +43,7 @@ public:
 private:
     enum BlockIndex {
 #define ADAPTER_BLOCK(name, type, opcode, keepOnFail) BLOCK_##name,
-#include "fwdata/AdapterBlocks.def"
+#include "fwdata/controller/AdapterBlocks.def"
         BLOCK_COUNT
     };
 
@@ -70,7 +70,7 @@ private:
     type* cached##name() {                                                                                   \
         return reinterpret_cast<type*>(blocks[BLOCK_##name]);                                                \
     }
-#include "fwdata/AdapterBlocks.def"
+#include "fwdata/controller/AdapterBlocks.def"
 
     // One DCMD through the controller; length 0 lets the opcode's own length apply.
     int sendDcmd(u32 opcode, void* buffer, u32 length, u32 mbox0 = 0, u32 mbox1 = 0, u32 mbox2 = 0);
@@ -94,7 +94,7 @@ private:
     // Controller information fields (AdapterDataZedInfo.cpp); the bits of its own rows first.
 #define CTRL_INFO_BIT(query, OutT, byte, bit)
 #define CTRL_INFO_OWN_BIT(query, OutT, byte, bit) int query(OutT* out);
-#include "fwdata/AdapterInfoBits.def"
+#include "fwdata/controller/AdapterInfoBits.def"
     int findImageVersion(const char* name, size_t nameLength, std::string* out);
     // A report section's opening: -1 without an object, else the information block's load status.
     int loadCtrlInfoFor(json::Object* out);

@@ -1,5 +1,5 @@
 // BIOS switches and the boot device over the cached BIOS data block, and the block read and written whole.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"

@@ -1,7 +1,7 @@
 // Single controller commands: the flash bad-block counters, the memory-scrub patterns, drive
 // performance monitoring, the performance monitor, the factory defaults, the cache flush, the shut-down,
 // the diagnostic and the terminal log.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 #include <new>

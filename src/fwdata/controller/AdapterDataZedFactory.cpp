@@ -1,6 +1,6 @@
 // Factory records read afresh for the settings file and its verification: the manufacturing defaults,
 // the PCI identity and the OEM record; the defaults are written whole.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"

@@ -1,5 +1,5 @@
 // Controller information block: identity texts, counts, limits and capability queries.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/SectionRows.h"
 
 #include <cstring>
@@ -44,7 +44,7 @@ int AdapterDataZed::getFwCompatibility(u16 CtrlInfoBlock::*fwLevel, bool updateW
     int AdapterDataZed::query(OutT* out) {                                                                   \
         return getBlockBit(BLOCK_CtrlInfo, byte, bit, out);                                                  \
     }
-#include "fwdata/AdapterInfoBits.def"
+#include "fwdata/controller/AdapterInfoBits.def"
 
 int AdapterDataZed::findImageVersion(const char* name, size_t nameLength, std::string* out) {
     if (out == nullptr) {

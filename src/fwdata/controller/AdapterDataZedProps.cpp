@@ -1,5 +1,5 @@
 // Controller properties: getters and setters over the cached block, the alarm by command.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 
@@ -70,7 +70,7 @@ int AdapterDataZed::markPropsChanged() {
     int AdapterDataZed::setter(ParamT value) {                                                               \
         return setPropBit(&CtlrPropsBlock::byte, bit, value);                                                \
     }
-#include "fwdata/AdapterProps.def"
+#include "fwdata/controller/AdapterProps.def"
 
 int AdapterDataZed::getclusterState(u8* out) {
     if (out == nullptr) {

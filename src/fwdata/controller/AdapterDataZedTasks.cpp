@@ -1,6 +1,6 @@
 // Patrol read, the consistency-check schedule and the controller time: reads over the cached patrol-read
 // properties and schedule blocks, and the two task statuses read afresh on every query.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ControllerTime.h"

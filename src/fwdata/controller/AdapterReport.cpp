@@ -1,6 +1,6 @@
 // The legacy controller report up to the "Device Present" section; the later sections are in
 // AdapterReportTail.cpp.
-#include "fwdata/AdapterReport.h"
+#include "fwdata/controller/AdapterReport.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 #include "core/Messages.h"
 #include "core/SizeText.h"
-#include "fwdata/PowerSavePolicyText.h"
+#include "fwdata/controller/PowerSavePolicyText.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/blocks/CtlrPropsBlock.h"
 
@@ -79,7 +79,7 @@ struct ImageRow {
 };
 const ImageRow kImageRows[] = {
 #define REPORT_IMAGE(prefix, format) {prefix, format},
-#include "fwdata/AdapterReportImages.def"
+#include "fwdata/controller/AdapterReportImages.def"
 };
 
 void printImages(const CtrlInfoBlock& info) {
@@ -275,21 +275,21 @@ const JoinRow kLevelRows[] = {
 #define REPORT_LEVEL_CLEAR(byte, bit, text) {byte, bit, true, text, nullptr},
 #define REPORT_DRIVE(byte, bit, text)
 #define REPORT_MIX(byte, bit, text)
-#include "fwdata/AdapterReportLevels.def"
+#include "fwdata/controller/AdapterReportLevels.def"
 };
 const JoinRow kDriveRows[] = {
 #define REPORT_LEVEL(byte, bit, text, first)
 #define REPORT_LEVEL_CLEAR(byte, bit, text)
 #define REPORT_DRIVE(byte, bit, text) {byte, bit, false, text, nullptr},
 #define REPORT_MIX(byte, bit, text)
-#include "fwdata/AdapterReportLevels.def"
+#include "fwdata/controller/AdapterReportLevels.def"
 };
 const JoinRow kMixRows[] = {
 #define REPORT_LEVEL(byte, bit, text, first)
 #define REPORT_LEVEL_CLEAR(byte, bit, text)
 #define REPORT_DRIVE(byte, bit, text)
 #define REPORT_MIX(byte, bit, text) {byte, bit, false, text, nullptr},
-#include "fwdata/AdapterReportLevels.def"
+#include "fwdata/controller/AdapterReportLevels.def"
 };
 
 template <size_t N>

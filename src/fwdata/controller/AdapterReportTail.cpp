@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fwdata/AdapterReport.h"
+#include "fwdata/controller/AdapterReport.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct OpRow {
 const OpRow kOpRows[] = {
 #define REPORT_OP(section, label, byte, bit, gate) {Section::section, label, byte, bit, Gate::gate},
 #define REPORT_OP_NUMBER(section, label, byte, gate) {Section::section, label, byte, -1, Gate::gate},
-#include "fwdata/AdapterReportOps.def"
+#include "fwdata/controller/AdapterReportOps.def"
 };
 
 const u8* bytesOf(const CtrlInfoBlock& info) {
@@ -78,7 +78,7 @@ const DefaultRow kDefaultRows[] = {
 #define DEFAULT_FLAG(label, flag)                                                                            \
     {DefaultKind::FLAG, label, [](const AdapterReportBlocks& b) -> u32 { return b.flag; }, {}},
 #define DEFAULT_POWER_SAVING(label, field) {DefaultKind::POWER_SAVING, label, DEFAULT_VALUE(field), {}},
-#include "fwdata/AdapterReportDefaults.def"
+#include "fwdata/controller/AdapterReportDefaults.def"
 #undef DEFAULT_VALUE
 };
 

@@ -10,9 +10,9 @@
 #include "ctrl/Controller.h"
 #include "ctrl/System.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
-#include "fwdata/PowerSavePolicyText.h"
+#include "fwdata/controller/PowerSavePolicyText.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
@@ -33,19 +33,19 @@ constexpr size_t kPendingNamesRoom = 49;
 
 const SectionBitRow kAdapterOpsRows[] = {
 #define ADAPTER_OPS_ROW(label, byte, bit, needsPi) {label, byte, bit, needsPi},
-#include "fwdata/AdapterSectionRows.def"
+#include "fwdata/controller/AdapterSectionRows.def"
 };
 const SectionBitRow kVdOpsRows[] = {
 #define VD_OPS_ROW(label, byte, bit) {label, byte, bit, false},
-#include "fwdata/AdapterSectionRows.def"
+#include "fwdata/controller/AdapterSectionRows.def"
 };
 const SectionBitRow kPdOpsRows[] = {
 #define PD_OPS_ROW(label, byte, bit) {label, byte, bit, false},
-#include "fwdata/AdapterSectionRows.def"
+#include "fwdata/controller/AdapterSectionRows.def"
 };
 const SectionBitRow kStatusFlagRows[] = {
 #define STATUS_FLAG_ROW(label, byte, bit) {label, byte, bit, false},
-#include "fwdata/AdapterSectionRows.def"
+#include "fwdata/controller/AdapterSectionRows.def"
 };
 
 const u16 kPiByte = 1956;

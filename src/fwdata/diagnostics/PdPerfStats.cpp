@@ -4,7 +4,7 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "fwdata/blocks/PdPerfStats.h"
 
 int PdDataZed::readPerfStats(u32 type, void* buffer, u32 length) {

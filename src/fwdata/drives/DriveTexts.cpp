@@ -1,4 +1,4 @@
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 
 #include <cstdio>
 
@@ -15,7 +15,7 @@ namespace {
 const char* const kSpeedTexts[] = {"Unknown", "1.5Gb/s", "3.0Gb/s", "6.0Gb/s", "12.0Gb/s"};
 
 const CodeText kInterfaceNames[] = {
-#include "fwdata/PdInterfaceNames.def"
+#include "fwdata/drives/PdInterfaceNames.def"
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The controller connector behind which a drive sits: its own path for an enclosure device, else its
 // enclosure's.
 #include "fwdata/AllowedOps.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"

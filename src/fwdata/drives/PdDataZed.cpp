@@ -1,4 +1,4 @@
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 
 #include "core/ExitStatus.h"
 #include "ctrl/Controller.h"

@@ -4,7 +4,7 @@
 
 #include "core/List.h"
 #include "fwdata/DataBases.h"
-#include "fwdata/PdData.h"
+#include "fwdata/drives/PdData.h"
 #include "fwdata/blocks/PdInfo.h"
 
 class PdDataZed : public PdData {

@@ -1,5 +1,5 @@
 // Drive operations of the configuration commands: spinning a drive up and making it a hot spare.
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 
 #include <cstring>
 

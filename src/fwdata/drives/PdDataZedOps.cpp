@@ -1,6 +1,6 @@
 // Drive operations without data: state changes, rebuild, clear, locate, missing rows, removal,
 // hot-spare removal, copyback, erase and instant secure erase.
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"

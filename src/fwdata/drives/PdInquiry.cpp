@@ -10,7 +10,7 @@
 #include "ctrl/DcdbZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 
 namespace {
 

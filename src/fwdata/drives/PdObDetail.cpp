@@ -9,9 +9,9 @@
 #include "core/json/Elements.h"
 #include "ctrl/DataProvider.h"
 #include "fwdata/AllowedOps.h"
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "fwdata/ReportText.h"
 #include "raid/Adapter.h"
 

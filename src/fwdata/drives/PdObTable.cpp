@@ -9,9 +9,9 @@
 #include "core/json/Elements.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/Array.h"
@@ -22,7 +22,7 @@
 namespace {
 
 const CodeText kStateTexts[] = {
-#include "fwdata/PdStateTexts.def"
+#include "fwdata/drives/PdStateTexts.def"
 };
 
 

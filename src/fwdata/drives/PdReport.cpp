@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/TableLookup.h"
-#include "fwdata/DriveTexts.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/DriveTexts.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "fwdata/ReportText.h"
 #include "raid/Adapter.h"
 
@@ -24,7 +24,7 @@ struct StateRow {
 };
 const StateRow kStateRows[] = {
 #define PD_LEGACY_STATE(state, up, transition, down) {state, {up, transition, down}},
-#include "fwdata/PdLegacyStateTexts.def"
+#include "fwdata/drives/PdLegacyStateTexts.def"
 #undef PD_LEGACY_STATE
 };
 

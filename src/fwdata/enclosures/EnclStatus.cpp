@@ -1,4 +1,4 @@
-#include "fwdata/EnclStatus.h"
+#include "fwdata/enclosures/EnclStatus.h"
 
 #include <cstring>
 

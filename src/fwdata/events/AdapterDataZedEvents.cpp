@@ -4,7 +4,7 @@
 #include <new>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/blocks/MfgRecordBlock.h"
 
 namespace {

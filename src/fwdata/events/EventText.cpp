@@ -1,4 +1,4 @@
-#include "fwdata/EventText.h"
+#include "fwdata/events/EventText.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "fwdata/DeviceFwDownload.h"
+#include "fwdata/firmware/DeviceFwDownload.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "ctrl/DataProvider.h"
 #include "ctrl/System.h"
 #include "fwdata/DriveScsi.h"
-#include "fwdata/FirmwareImage.h"
+#include "fwdata/firmware/FirmwareImage.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/FwDownloadBlocks.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 const FwPrepareAnswer kPrepareAnswers[] = {
 #define FW_PREPARE_ANSWER(answer, legacyText, objectText) {answer, legacyText, objectText},
-#include "fwdata/FwDownloadAnswers.def"
+#include "fwdata/firmware/FwDownloadAnswers.def"
 #undef FW_PREPARE_ANSWER
 };
 

@@ -1,4 +1,4 @@
-#include "fwdata/FirmwareImage.h"
+#include "fwdata/firmware/FirmwareImage.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Connector modes over the cached connector-mode block; connector identifiers and names over the cached
 // connector information.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 

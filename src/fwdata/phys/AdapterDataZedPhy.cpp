@@ -1,6 +1,6 @@
 // SAS phys over the cached phy table, and the configuration-page requests (phy error counters and
 // generic page reads and writes) carried in kOpSasConfigPage.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 #include <vector>

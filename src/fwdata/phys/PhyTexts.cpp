@@ -1,4 +1,4 @@
-#include "fwdata/PhyTexts.h"
+#include "fwdata/phys/PhyTexts.h"
 
 #include <cstdio>
 
@@ -12,7 +12,7 @@ struct LinkRate {
 
 const LinkRate kLinkRates[] = {
 #define LINK_RATE(code, text, value) {code, text, value},
-#include "fwdata/PhyLinkRates.def"
+#include "fwdata/phys/PhyLinkRates.def"
 #undef LINK_RATE
 };
 
@@ -25,7 +25,7 @@ struct DeviceType {
 
 const DeviceType kDeviceTypes[] = {
 #define DEVICE_TYPE(field, mask, value, text) {&PhyEntry::field, mask, value, text},
-#include "fwdata/PhyDeviceTypes.def"
+#include "fwdata/phys/PhyDeviceTypes.def"
 #undef DEVICE_TYPE
 };
 

@@ -1,5 +1,5 @@
 // The security key id, read afresh on every call, and the escrow key.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"

@@ -1,6 +1,6 @@
 // The controller's security key: create, change, verify and destroy. Every text goes into its record
 // field whole or the command is not sent.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Controller-wide cache commands: the preserved-cache map and its discard, and the SSD-cache association
 // record (read count first, then the whole record; written back as one record).
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The bad-block table counts of all virtual drives, one record per target id.
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "fwdata/LdInfoRead.h"
+#include "fwdata/vds/LdInfoRead.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"

@@ -5,7 +5,7 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/LdReconstruction.h"
 #include "raid/PhysicalDevice.h"

@@ -1,4 +1,4 @@
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // information record, or owned by a template), the LD information record and the allowed-operations word.
 #pragma once
 
-#include "fwdata/VdData.h"
+#include "fwdata/vds/VdData.h"
 #include "fwdata/blocks/LdInfo.h"
 
 class VdIdZed;

@@ -5,7 +5,7 @@
 #include "core/SizeText.h"
 #include "core/json/Elements.h"
 #include "fwdata/AllowedOps.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/RaidManager.h"

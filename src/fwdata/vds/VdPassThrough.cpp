@@ -6,7 +6,7 @@
 #include "ctrl/DcdbZedDpParams.h"
 #include "ctrl/wire/FwFrames.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "fwdata/blocks/DeviceLists.h"
 
 namespace {

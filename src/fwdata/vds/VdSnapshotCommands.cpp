@@ -7,7 +7,7 @@
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "raid/RaidElement.h"
 
 namespace {

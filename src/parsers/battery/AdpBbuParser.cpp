@@ -1,4 +1,4 @@
-#include "parsers/AdpBbuParser.h"
+#include "parsers/battery/AdpBbuParser.h"
 
 #include <cctype>
 
@@ -6,7 +6,7 @@
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
-#include "parsers/AdpBbuPo.h"
+#include "parsers/battery/AdpBbuPo.h"
 #include "parsers/ParserUtil.h"
 
 namespace {

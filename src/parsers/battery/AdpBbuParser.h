@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/IdList.h"
-#include "parsers/AdpTimeParser.h"
+#include "parsers/controller/AdpTimeParser.h"
 #include "parsers/LegacyParser.h"
 
 class AdpBbuParser : public LegacyParser {

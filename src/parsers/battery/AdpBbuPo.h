@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cmdline/ParsedObject.h"
-#include "parsers/AdpTimeParser.h"
+#include "parsers/controller/AdpTimeParser.h"
 
 class AdpBbuPo : public ParsedObject {
 public:

@@ -1,4 +1,4 @@
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 
 SpanList* copySpanList(List<PdIdList*>* source) {
     if (source == nullptr) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/List.h"
-#include "parsers/CfgParsedObject.h"
+#include "parsers/config/CfgParsedObject.h"
 #include "parsers/PdIdListObject.h"
 
 typedef ArrayList<PdIdListObject*> PdIdList;

@@ -1,4 +1,4 @@
-#include "parsers/CfgAddParser.h"
+#include "parsers/config/CfgAddParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -1,7 +1,7 @@
 // -CfgLdAdd and -CfgEachDskRaid0: one CfgAddParsedObject per adapter entry.
 #pragma once
 
-#include "parsers/CfgParser.h"
+#include "parsers/config/CfgParser.h"
 
 class CfgAddParser : public CfgParser {
 public:

@@ -1,8 +1,8 @@
-#include "parsers/CfgClrParser.h"
+#include "parsers/config/CfgClrParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/AdpCfgClrParsedObject.h"
+#include "parsers/config/AdpCfgClrParsedObject.h"
 
 CfgClrParser::CfgClrParser(u16 commandId) : LegacyParser(commandId), force(0) {
     addTemplateWord(TOKEN_ADPCFGCLR, "CfgClr");

@@ -1,4 +1,4 @@
-#include "parsers/CfgDsplyParser.h"
+#include "parsers/config/CfgDsplyParser.h"
 
 #include "cmdline/ParserFactory.h"
 

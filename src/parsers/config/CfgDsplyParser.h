@@ -1,7 +1,7 @@
 // -CfgDsply / -CfgVelotierDsply -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #pragma once
 
-#include "parsers/CfgDsplyParsedObject.h"
+#include "parsers/config/CfgDsplyParsedObject.h"
 #include "parsers/TwoWordParser.h"
 
 class CfgDsplyParser : public TwoWordParser<CfgDsplyParsedObject> {

@@ -1,4 +1,4 @@
-#include "parsers/CfgFreeAllDrvParser.h"
+#include "parsers/config/CfgFreeAllDrvParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -1,7 +1,7 @@
 // -CfgAllFreeDrv: a configuration from all unconfigured drives; one CfgAutoParsedObject per adapter entry.
 #pragma once
 
-#include "parsers/CfgParser.h"
+#include "parsers/config/CfgParser.h"
 
 class CfgFreeAllDrvParser : public CfgParser {
 public:

@@ -1,4 +1,4 @@
-#include "parsers/CfgParser.h"
+#include "parsers/config/CfgParser.h"
 
 #include <cstring>
 #include <string>

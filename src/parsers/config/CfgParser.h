@@ -2,7 +2,7 @@
 // drive lists, hot spares, after-LD, encryption, power saving and the cache flag.
 #pragma once
 
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 #include "parsers/LegacyParser.h"
 
 class CfgParser : public LegacyParser {

@@ -1,11 +1,11 @@
-#include "parsers/CfgSSCDParser.h"
+#include "parsers/config/CfgSSCDParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Selectors.h"
-#include "parsers/CfgParser.h"
+#include "parsers/config/CfgParser.h"
 #include "parsers/ParserUtil.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "parsers/CfgSaveRestoreParser.h"
+#include "parsers/config/CfgSaveRestoreParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/CfgSaveRestorePo.h"
+#include "parsers/config/CfgSaveRestorePo.h"
 #include "parsers/ParserUtil.h"
 
 CfgSaveRestoreParser::CfgSaveRestoreParser(u16 commandId) : LegacyParser(commandId) {

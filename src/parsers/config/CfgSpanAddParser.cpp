@@ -1,4 +1,4 @@
-#include "parsers/CfgSpanAddParser.h"
+#include "parsers/config/CfgSpanAddParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -1,7 +1,7 @@
 // -CfgSpanAdd: one spanned virtual drive from two or more arrays; one CfgAddParsedObject per adapter entry.
 #pragma once
 
-#include "parsers/CfgParser.h"
+#include "parsers/config/CfgParser.h"
 
 class CfgSpanAddParser : public CfgParser {
 public:

@@ -1,4 +1,4 @@
-#include "parsers/ForeignCfgParser.h"
+#include "parsers/config/ForeignCfgParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

@@ -1,4 +1,4 @@
-#include "parsers/FreeSpaceInfoParser.h"
+#include "parsers/config/FreeSpaceInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "parsers/AdapterOnlyParser.h"
-#include "parsers/FreeSpaceInfoParsedObject.h"
+#include "parsers/config/FreeSpaceInfoParsedObject.h"
 
 class FreeSpaceInfoParser : public AdapterOnlyParser<FreeSpaceInfoParsedObject> {
 public:

@@ -1,4 +1,4 @@
-#include "parsers/LdDelParser.h"
+#include "parsers/config/LdDelParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

@@ -1,4 +1,4 @@
-#include "parsers/AdpAutoRbldParser.h"
+#include "parsers/controller/AdpAutoRbldParser.h"
 
 #include "cmdline/ParserFactory.h"
 

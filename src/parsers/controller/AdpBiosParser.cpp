@@ -1,4 +1,4 @@
-#include "parsers/AdpBiosParser.h"
+#include "parsers/controller/AdpBiosParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/AdpBootDriveParser.h"
+#include "parsers/controller/AdpBootDriveParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

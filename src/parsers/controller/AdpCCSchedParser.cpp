@@ -1,11 +1,11 @@
-#include "parsers/AdpCCSchedParser.h"
+#include "parsers/controller/AdpCCSchedParser.h"
 
 #include <cstring>
 
 #include "cmdline/ParserFactory.h"
 #include "core/Messages.h"
-#include "parsers/AdpCCSchedParsedObject.h"
-#include "parsers/ScheduleOptions.h"
+#include "parsers/controller/AdpCCSchedParsedObject.h"
+#include "parsers/controller/ScheduleOptions.h"
 
 namespace {
 

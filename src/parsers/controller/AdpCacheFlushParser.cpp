@@ -1,4 +1,4 @@
-#include "parsers/AdpCacheFlushParser.h"
+#include "parsers/controller/AdpCacheFlushParser.h"
 
 #include "cmdline/ParserFactory.h"
 

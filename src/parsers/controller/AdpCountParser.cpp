@@ -1,4 +1,4 @@
-#include "parsers/AdpCountParser.h"
+#include "parsers/controller/AdpCountParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

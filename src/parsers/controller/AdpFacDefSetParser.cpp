@@ -1,4 +1,4 @@
-#include "parsers/AdpFacDefSetParser.h"
+#include "parsers/controller/AdpFacDefSetParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/AdpGetPciInfoParser.h"
+#include "parsers/controller/AdpGetPciInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 

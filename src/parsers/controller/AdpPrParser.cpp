@@ -1,11 +1,11 @@
-#include "parsers/AdpPrParser.h"
+#include "parsers/controller/AdpPrParser.h"
 
 #include <cstring>
 
 #include "cmdline/ParserFactory.h"
 #include "core/Messages.h"
-#include "parsers/AdpPrParsedObject.h"
-#include "parsers/ScheduleOptions.h"
+#include "parsers/controller/AdpPrParsedObject.h"
+#include "parsers/controller/ScheduleOptions.h"
 
 namespace {
 

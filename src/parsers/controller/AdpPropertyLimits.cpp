@@ -1,4 +1,4 @@
-#include "parsers/AdpPropertyLimits.h"
+#include "parsers/controller/AdpPropertyLimits.h"
 
 #include "cmdline/TokenCodes.h"
 
@@ -12,7 +12,7 @@ struct ValueKeyword {
 const ValueKeyword kValueKeywords[] = {
 #define VALUE_KEYWORD(token, largest) {token, largest},
 #define FIXED_KEYWORD(token, id, value)
-#include "parsers/AdpPropertyKeywords.def"
+#include "parsers/controller/AdpPropertyKeywords.def"
 };
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "parsers/AdpPropertyParser.h"
+#include "parsers/controller/AdpPropertyParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
-#include "parsers/AdpPropertyLimits.h"
-#include "parsers/AdpPropertyPo.h"
+#include "parsers/controller/AdpPropertyLimits.h"
+#include "parsers/controller/AdpPropertyPo.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct FixedKeyword {
 const FixedKeyword kFixedKeywords[] = {
 #define VALUE_KEYWORD(token, largest)
 #define FIXED_KEYWORD(token, id, value) {token, id, value},
-#include "parsers/AdpPropertyKeywords.def"
+#include "parsers/controller/AdpPropertyKeywords.def"
 };
 
 struct PolicyWord {

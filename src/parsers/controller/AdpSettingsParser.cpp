@@ -1,7 +1,7 @@
-#include "parsers/AdpSettingsParser.h"
+#include "parsers/controller/AdpSettingsParser.h"
 
 #include "cmdline/ParserFactory.h"
-#include "parsers/AdpSettingsPo.h"
+#include "parsers/controller/AdpSettingsPo.h"
 #include "parsers/ParserUtil.h"
 
 AdpSettingsParser::AdpSettingsParser(u16 commandId)

@@ -1,4 +1,4 @@
-#include "parsers/AdpShutDownParser.h"
+#include "parsers/controller/AdpShutDownParser.h"
 
 #include "cmdline/ParserFactory.h"
 

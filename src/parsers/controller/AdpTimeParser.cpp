@@ -1,4 +1,4 @@
-#include "parsers/AdpTimeParser.h"
+#include "parsers/controller/AdpTimeParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -1,7 +1,7 @@
-#include "parsers/AdpVerifyParser.h"
+#include "parsers/controller/AdpVerifyParser.h"
 
 #include "cmdline/ParserFactory.h"
-#include "parsers/AdpSetVerifyPo.h"
+#include "parsers/controller/AdpSetVerifyPo.h"
 #include "parsers/ParserUtil.h"
 
 AdpVerifyParser::AdpVerifyParser(u16 commandId) : LegacyParser(commandId) {

@@ -1,4 +1,4 @@
-#include "parsers/ScheduleOptions.h"
+#include "parsers/controller/ScheduleOptions.h"
 
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"

@@ -1,4 +1,4 @@
-#include "parsers/AdpDiagParser.h"
+#include "parsers/diagnostics/AdpDiagParser.h"
 
 #include "cmdline/ParserFactory.h"
 

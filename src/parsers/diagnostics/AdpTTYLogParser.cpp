@@ -1,4 +1,4 @@
-#include "parsers/AdpTTYLogParser.h"
+#include "parsers/diagnostics/AdpTTYLogParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,8 +1,8 @@
-#include "parsers/DpmStatParser.h"
+#include "parsers/diagnostics/DpmStatParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/DpmStatParsedObject.h"
+#include "parsers/diagnostics/DpmStatParsedObject.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "parsers/PerfMonParser.h"
+#include "parsers/diagnostics/PerfMonParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

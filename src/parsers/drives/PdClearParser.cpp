@@ -1,8 +1,8 @@
-#include "parsers/PdClearParser.h"
+#include "parsers/drives/PdClearParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/PdClrParsedObject.h"
+#include "parsers/drives/PdClrParsedObject.h"
 
 namespace {
 

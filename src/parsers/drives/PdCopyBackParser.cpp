@@ -1,4 +1,4 @@
-#include "parsers/PdCopyBackParser.h"
+#include "parsers/drives/PdCopyBackParser.h"
 
 #include "cmdline/ParserFactory.h"
 

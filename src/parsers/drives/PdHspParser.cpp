@@ -1,8 +1,8 @@
-#include "parsers/PdHspParser.h"
+#include "parsers/drives/PdHspParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/PdHspParsedObject.h"
+#include "parsers/drives/PdHspParsedObject.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "parsers/PdInfoParsedObject.h"
+#include "parsers/drives/PdInfoParsedObject.h"
 
 PdInfoParsedObject::PdInfoParsedObject(u16 commandId, ArrayList<EnclSlotId*>* pdList, u8 adapter)
     : ParsedObject(commandId, adapter), pdList(pdList) {

@@ -1,10 +1,10 @@
-#include "parsers/PdInfoParser.h"
+#include "parsers/drives/PdInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
-#include "parsers/PdInfoParsedObject.h"
+#include "parsers/drives/PdInfoParsedObject.h"
 
 PdInfoParser::PdInfoParser(u16 commandId) : SharedPdListParser(commandId) {
     registerMember(TOKEN_PDINFO, this, &PdInfoParser::handlePdInfo);

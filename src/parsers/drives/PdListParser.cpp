@@ -1,4 +1,4 @@
-#include "parsers/PdListParser.h"
+#include "parsers/drives/PdListParser.h"
 
 #include "cmdline/ParserFactory.h"
 

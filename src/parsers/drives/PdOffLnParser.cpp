@@ -1,9 +1,9 @@
-#include "parsers/PdOffLnParser.h"
+#include "parsers/drives/PdOffLnParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "core/IdList.h"
-#include "parsers/PdOffLineParsedObject.h"
+#include "parsers/drives/PdOffLineParsedObject.h"
 
 PdDriveStateParser::PdDriveStateParser(u16 commandId, bool takesForce)
     : SharedPdListParser(commandId), force(0) {

@@ -1,4 +1,4 @@
-#include "parsers/PdOnLnParser.h"
+#include "parsers/drives/PdOnLnParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

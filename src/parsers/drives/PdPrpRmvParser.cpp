@@ -1,8 +1,8 @@
-#include "parsers/PdPrpRmvParser.h"
+#include "parsers/drives/PdPrpRmvParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/PdPrpRmvParsedObject.h"
+#include "parsers/drives/PdPrpRmvParsedObject.h"
 
 PdPrpRmvParser::PdPrpRmvParser(u16 commandId) : SharedPdListParser(commandId), undo(0) {
     registerMember(TOKEN_UNDO, this, &PdPrpRmvParser::handleUndo);

@@ -1,4 +1,4 @@
-#include "parsers/PdRbldParser.h"
+#include "parsers/drives/PdRbldParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -2,7 +2,7 @@
 // of the missing drive.
 #pragma once
 
-#include "parsers/PdInfoParsedObject.h"
+#include "parsers/drives/PdInfoParsedObject.h"
 
 class PdReplaceMissingParsedObject : public PdInfoParsedObject {
 public:

@@ -1,8 +1,8 @@
-#include "parsers/PdReplaceMissingParser.h"
+#include "parsers/drives/PdReplaceMissingParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"
-#include "parsers/PdReplaceMissingParsedObject.h"
+#include "parsers/drives/PdReplaceMissingParsedObject.h"
 
 PdReplaceMissingParser::PdReplaceMissingParser(u16 commandId) : PdInfoParser(commandId), array(0), row(0) {
     registerMember(TOKEN_ARRAY, this, &PdReplaceMissingParser::handleArrayRow);

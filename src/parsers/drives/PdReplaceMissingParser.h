@@ -1,7 +1,7 @@
 // -PdReplaceMissing -PhysDrv[E0:S0] -ArrayA -RowB -aN: one PdReplaceMissingParsedObject.
 #pragma once
 
-#include "parsers/PdInfoParser.h"
+#include "parsers/drives/PdInfoParser.h"
 
 class PdReplaceMissingParser : public PdInfoParser {
 public:

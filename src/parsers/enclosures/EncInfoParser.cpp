@@ -1,4 +1,4 @@
-#include "parsers/EncInfoParser.h"
+#include "parsers/enclosures/EncInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,7 +1,7 @@
 // -EncInfo / -EncStatus -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #pragma once
 
-#include "parsers/EncInfoParsedObject.h"
+#include "parsers/enclosures/EncInfoParsedObject.h"
 #include "parsers/TwoWordParser.h"
 
 class EncInfoParser : public TwoWordParser<EncInfoParsedObject> {

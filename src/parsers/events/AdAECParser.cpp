@@ -1,7 +1,7 @@
-#include "parsers/AdAECParser.h"
+#include "parsers/events/AdAECParser.h"
 
 #include "cmdline/ParserFactory.h"
-#include "parsers/AdAECPo.h"
+#include "parsers/events/AdAECPo.h"
 #include "parsers/ParserUtil.h"
 
 const char* const AdAECParser::kDefaultFile = "QRAEC.dat";

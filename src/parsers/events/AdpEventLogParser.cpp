@@ -1,9 +1,9 @@
-#include "parsers/AdpEventLogParser.h"
+#include "parsers/events/AdpEventLogParser.h"
 
 #include <vector>
 
 #include "cmdline/ParserFactory.h"
-#include "parsers/AdpEventLogPo.h"
+#include "parsers/events/AdpEventLogPo.h"
 #include "parsers/ParserUtil.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "parsers/AdpFlashParser.h"
+#include "parsers/firmware/AdpFlashParser.h"
 
 #include "cmdline/ParserFactory.h"
-#include "parsers/AdpFwFlashPo.h"
+#include "parsers/firmware/AdpFwFlashPo.h"
 #include "parsers/ParserUtil.h"
 
 AdpFlashParser::AdpFlashParser(u16 commandId)

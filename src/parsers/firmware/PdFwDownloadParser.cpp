@@ -1,4 +1,4 @@
-#include "parsers/PdFwDownloadParser.h"
+#include "parsers/firmware/PdFwDownloadParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/FwFileName.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "parsers/PdFwDownloadPo.h"
+#include "parsers/firmware/PdFwDownloadPo.h"
 #include "parsers/SharedPdListParser.h"
 
 class PdFwDownloadParser : public SharedPdListParser {

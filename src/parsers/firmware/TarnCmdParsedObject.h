@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "parsers/TarnParsedObject.h"
+#include "parsers/firmware/TarnParsedObject.h"
 
 class TarnCmdParsedObject : public TarnParsedObject {
 public:

@@ -1,10 +1,10 @@
-#include "parsers/TarnCmdParser.h"
+#include "parsers/firmware/TarnCmdParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
-#include "parsers/TarnCmdParsedObject.h"
+#include "parsers/firmware/TarnCmdParsedObject.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "parsers/AppVersionParser.h"
+#include "parsers/help/AppVersionParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -1,4 +1,4 @@
-#include "parsers/CliVersionParser.h"
+#include "parsers/help/CliVersionParser.h"
 
 #include "cmdline/ParserFactory.h"
 

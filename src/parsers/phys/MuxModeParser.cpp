@@ -1,4 +1,4 @@
-#include "parsers/MuxModeParser.h"
+#include "parsers/phys/MuxModeParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

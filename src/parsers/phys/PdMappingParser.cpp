@@ -1,4 +1,4 @@
-#include "parsers/PdMappingParser.h"
+#include "parsers/phys/PdMappingParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/PhyErrorCtParser.h"
+#include "parsers/phys/PhyErrorCtParser.h"
 
 #include "cmdline/ParserFactory.h"
 

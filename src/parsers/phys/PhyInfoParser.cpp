@@ -1,4 +1,4 @@
-#include "parsers/PhyInfoParser.h"
+#include "parsers/phys/PhyInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/PhySetLinkSpeedParser.h"
+#include "parsers/phys/PhySetLinkSpeedParser.h"
 
 #include "cmdline/ParserFactory.h"
 

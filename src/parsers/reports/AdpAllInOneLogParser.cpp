@@ -1,4 +1,4 @@
-#include "parsers/AdpAllInOneLogParser.h"
+#include "parsers/reports/AdpAllInOneLogParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/AdpAllInfoParser.h"
+#include "parsers/reports/AdpAllInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -1,11 +1,11 @@
-#include "parsers/ShowSummaryParser.h"
+#include "parsers/reports/ShowSummaryParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "parsers/AdapterOnlyParser.h"
 #include "parsers/ParserUtil.h"
-#include "parsers/ShowSummaryPo.h"
+#include "parsers/reports/ShowSummaryPo.h"
 
 ShowSummaryParser::ShowSummaryParser(u16 commandId) : LdObjectsParser(commandId), fileFlag(0) {
     addTemplateWord(TOKEN_SHOWSUMMARY, "ShowSummary");

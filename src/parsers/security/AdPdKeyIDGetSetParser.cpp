@@ -1,4 +1,4 @@
-#include "parsers/AdPdKeyIDGetSetParser.h"
+#include "parsers/security/AdPdKeyIDGetSetParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

@@ -1,4 +1,4 @@
-#include "parsers/CreateLockKeyParser.h"
+#include "parsers/security/CreateLockKeyParser.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // -VerifySecurityKey -SecurityKey k | -Passphrase p -aN: one LockKeyParsedObject per adapter entry.
 #pragma once
 
-#include "parsers/LockKeyTextParser.h"
+#include "parsers/security/LockKeyTextParser.h"
 
 class CreateLockKeyParser : public LockKeyTextParser {
 public:

@@ -1,4 +1,4 @@
-#include "parsers/DestroyLockKeyParser.h"
+#include "parsers/security/DestroyLockKeyParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

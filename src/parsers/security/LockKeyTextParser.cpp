@@ -1,6 +1,6 @@
-#include "parsers/LockKeyTextParser.h"
+#include "parsers/security/LockKeyTextParser.h"
 
-#include "parsers/LockKeyParsedObject.h"
+#include "parsers/security/LockKeyParsedObject.h"
 #include "parsers/ParserUtil.h"
 
 LockKeyTextParser::LockKeyTextParser() : LegacyParser(TOKEN_UNKNOWN), useEkms(0) {}

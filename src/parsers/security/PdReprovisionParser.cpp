@@ -1,4 +1,4 @@
-#include "parsers/PdReprovisionParser.h"
+#include "parsers/security/PdReprovisionParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

@@ -1,4 +1,4 @@
-#include "parsers/ReKeyParser.h"
+#include "parsers/security/ReKeyParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "core/IdList.h"

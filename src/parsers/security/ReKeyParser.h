@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "parsers/LockKeyTextParser.h"
+#include "parsers/security/LockKeyTextParser.h"
 
 class ReKeyParser : public LockKeyTextParser {
 public:

@@ -1,4 +1,4 @@
-#include "parsers/SecureEraseParser.h"
+#include "parsers/security/SecureEraseParser.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "parsers/LdExpansionParser.h"
+#include "parsers/vds/LdExpansionParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

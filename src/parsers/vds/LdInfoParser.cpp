@@ -1,10 +1,10 @@
-#include "parsers/LdInfoParser.h"
+#include "parsers/vds/LdInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
-#include "parsers/LdInfoParsedObject.h"
+#include "parsers/vds/LdInfoParsedObject.h"
 
 LdInfoParser::LdInfoParser(u16 commandId) : LdObjectsParser(commandId), force(0) {
     addTemplateWord(TOKEN_LDINFO, "LDInfo");

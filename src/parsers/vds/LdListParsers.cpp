@@ -1,4 +1,4 @@
-#include "parsers/LdListParsers.h"
+#include "parsers/vds/LdListParsers.h"
 
 #include "cmdline/ParserFactory.h"
 

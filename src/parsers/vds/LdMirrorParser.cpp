@@ -1,4 +1,4 @@
-#include "parsers/LdMirrorParser.h"
+#include "parsers/vds/LdMirrorParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

@@ -1,4 +1,4 @@
-#include "parsers/LdOperationParser.h"
+#include "parsers/vds/LdOperationParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

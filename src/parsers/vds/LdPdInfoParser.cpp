@@ -1,4 +1,4 @@
-#include "parsers/LdPdInfoParser.h"
+#include "parsers/vds/LdPdInfoParser.h"
 
 #include "cmdline/ParserFactory.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "parsers/AdapterOnlyParser.h"
-#include "parsers/LdPdInfoParsedObject.h"
+#include "parsers/vds/LdPdInfoParsedObject.h"
 
 class LdPdInfoParser : public AdapterOnlyParser<LdPdInfoParsedObject> {
 public:

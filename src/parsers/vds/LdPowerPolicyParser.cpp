@@ -1,4 +1,4 @@
-#include "parsers/LdPowerPolicyParser.h"
+#include "parsers/vds/LdPowerPolicyParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"

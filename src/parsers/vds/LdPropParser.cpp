@@ -1,4 +1,4 @@
-#include "parsers/LdPropParser.h"
+#include "parsers/vds/LdPropParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
@@ -15,7 +15,7 @@ struct PropertyWord {
 };
 
 const PropertyWord kPropertyWords[] = {
-#include "parsers/LdPropWords.def"
+#include "parsers/vds/LdPropWords.def"
 };
 
 } // namespace

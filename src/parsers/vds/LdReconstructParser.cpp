@@ -1,10 +1,10 @@
-#include "parsers/LdReconstructParser.h"
+#include "parsers/vds/LdReconstructParser.h"
 
 #include "cmdline/ParserFactory.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
-#include "parsers/CfgParser.h"
+#include "parsers/config/CfgParser.h"
 #include "parsers/ParserUtil.h"
 #include "parsers/SharedPdList.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/ObjNumberParser.h"
+#include "parsers/vds/ObjNumberParser.h"
 
 #include "cmdline/ParserFactory.h"
 

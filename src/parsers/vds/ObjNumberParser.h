@@ -1,7 +1,7 @@
 // -LDGetNum / -PDGetNum -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #pragma once
 
-#include "parsers/ObjNumberParsedObject.h"
+#include "parsers/vds/ObjNumberParsedObject.h"
 #include "parsers/TwoWordParser.h"
 
 class ObjNumberParser : public TwoWordParser<ObjNumberParsedObject> {

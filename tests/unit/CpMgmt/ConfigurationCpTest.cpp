@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CpMgmt/ConfigurationCp.h"
-#include "parsers/CfgParsedObject.h"
+#include "parsers/config/CfgParsedObject.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "cmdline/TokenCodes.h"
-#include "parsers/AdpCountParser.h"
-#include "parsers/PdInfoParsedObject.h"
+#include "parsers/controller/AdpCountParser.h"
+#include "parsers/drives/PdInfoParsedObject.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "CpMgmt/CmdPro/CfgEachDiskCp.h"
-#include "CpMgmt/CmdPro/LdAddCp.h"
-#include "CpMgmt/CmdPro/LdAutoCp.h"
-#include "CpMgmt/CmdPro/LdInfoCp.h"
-#include "CpMgmt/CmdPro/ObjNumberCp.h"
-#include "CpMgmt/CmdPro/PdInfoCp.h"
-#include "CpMgmt/CmdPro/SwBbuCp.h"
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAutoCp.h"
+#include "CpMgmt/CmdPro/vds/LdInfoCp.h"
+#include "CpMgmt/CmdPro/vds/ObjNumberCp.h"
+#include "CpMgmt/CmdPro/drives/PdInfoCp.h"
+#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObCliRootCp.h"
@@ -17,7 +17,7 @@
 #include "cmdline/ObclSubCommands.h"
 #include "cmdline/TokenCodes.h"
 #include "core/json/Output.h"
-#include "parsers/AdpCountParser.h"
+#include "parsers/controller/AdpCountParser.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "CpMgmt/CmdPro/AdpSetVerifyCp.h"
-#include "CpMgmt/CmdPro/AdpSettingsCvnCp.h"
+#include "CpMgmt/CmdPro/controller/AdpSetVerifyCp.h"
+#include "CpMgmt/CmdPro/controller/AdpSettingsCvnCp.h"
 #include "CpMgmt/OemManager.h"
 #include "CpMgmt/SettingsFile.h"
 #include "support/TestSupport.h"

@@ -2,9 +2,9 @@
 
 #include "cmdline/ParserFactory.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/AdpAllInfoParser.h"
-#include "parsers/AdpCacheFlushParser.h"
-#include "parsers/AdpFacDefSetParser.h"
+#include "parsers/reports/AdpAllInfoParser.h"
+#include "parsers/controller/AdpCacheFlushParser.h"
+#include "parsers/controller/AdpFacDefSetParser.h"
 #include "parsers/LdObjectsParser.h"
 
 #include "support/TestSupport.h"

@@ -8,10 +8,10 @@
 
 #include "cmdline/ParserFactory.h"
 #include "core/Selectors.h"
-#include "parsers/AdpAllInOneLogParser.h"
-#include "parsers/AdpShutDownParser.h"
+#include "parsers/reports/AdpAllInOneLogParser.h"
+#include "parsers/controller/AdpShutDownParser.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PhyErrorCtParser.h"
+#include "parsers/phys/PhyErrorCtParser.h"
 
 using fwtest::Parsed;
 using fwtest::TokenLine;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "parsers/AdpEventLogPo.h"
-#include "parsers/CfgSSCDParser.h"
-#include "parsers/LdDelParser.h"
+#include "parsers/events/AdpEventLogPo.h"
+#include "parsers/config/CfgSSCDParser.h"
+#include "parsers/config/LdDelParser.h"
 #include "parsers/LdParsedObject.h"
-#include "parsers/MuxModeParser.h"
+#include "parsers/phys/MuxModeParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

@@ -4,7 +4,7 @@
 
 #include "parsers/LdParsedObject.h"
 #include "parsers/PdIdListObject.h"
-#include "parsers/PdInfoParsedObject.h"
+#include "parsers/drives/PdInfoParsedObject.h"
 #include "parsers/SharedPdList.h"
 
 namespace {

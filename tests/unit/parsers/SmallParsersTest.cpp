@@ -5,8 +5,8 @@
 
 #include "cmdline/ParserFactory.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/AdpCountParser.h"
-#include "parsers/AppVersionParser.h"
+#include "parsers/controller/AdpCountParser.h"
+#include "parsers/help/AppVersionParser.h"
 #include "support/TestSupport.h"
 
 using fwtest::Parsed;

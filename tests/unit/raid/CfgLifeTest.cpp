@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"

@@ -6,7 +6,7 @@
 
 #include "core/ExitStatus.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ExitStatus.h"
-#include "fwdata/SmallDataZed.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/config/SmallDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/DriveMixTable.h"

@@ -9,7 +9,7 @@
 #include "support/DriveIds.h"
 #include "support/SimHarness.h"
 
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "raid/PdIndex.h"
 #include "raid/PhysicalDevice.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"

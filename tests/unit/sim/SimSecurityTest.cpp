@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "security.h"
 #include "support/SimHarness.h"
 

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpBbuCp.h"
+#include "CpMgmt/CmdPro/battery/AdpBbuCp.h"
 
 #include <cstring>
 #include <ctime>
@@ -15,7 +15,7 @@
 #include "fwdata/ControllerTime.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/BbuFruBlock.h"
-#include "parsers/AdpBbuPo.h"
+#include "parsers/battery/AdpBbuPo.h"
 #include "raid/Adapter.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/StBbuCp.h"
+#include "CpMgmt/CmdPro/battery/StBbuCp.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/SwBbuCp.h"
+#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
 
 #include <cstring>
 

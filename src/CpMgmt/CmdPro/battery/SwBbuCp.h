@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CpMgmt/ObCliRootCp.h"
-#include "fwdata/BbuSections.h"
+#include "fwdata/battery/BbuSections.h"
 
 class Adapter;
 class CpController;

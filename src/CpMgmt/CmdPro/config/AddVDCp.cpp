@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/AddVDCp.h"
+#include "CpMgmt/CmdPro/config/AddVDCp.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "CpMgmt/CmdPro/SscAssociation.h"
-#include "CpMgmt/CmdPro/SsdCacheVolume.h"
+#include "CpMgmt/CmdPro/config/SscAssociation.h"
+#include "CpMgmt/CmdPro/config/SsdCacheVolume.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"

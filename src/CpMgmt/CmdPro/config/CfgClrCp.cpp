@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/CfgClrCp.h"
+#include "CpMgmt/CmdPro/config/CfgClrCp.h"
 
 #include <cstdio>
 
@@ -7,8 +7,8 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpCfgClrParsedObject.h"
-#include "parsers/LdDelParser.h"
+#include "parsers/config/AdpCfgClrParsedObject.h"
+#include "parsers/config/LdDelParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"

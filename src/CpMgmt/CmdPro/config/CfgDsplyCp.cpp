@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "fwdata/DataBases.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
-#include "parsers/CfgDsplyParsedObject.h"
+#include "parsers/config/CfgDsplyParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"

@@ -1,15 +1,15 @@
-#include "CpMgmt/CmdPro/CfgEachDiskCp.h"
+#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
 
 #include <cstdio>
 
-#include "CpMgmt/CmdPro/NewVdSettings.h"
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"

@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/CfgSaveRestoreCp.h"
+#include "CpMgmt/CmdPro/config/CfgSaveRestoreCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/CfgSaveRestorePo.h"
+#include "parsers/config/CfgSaveRestorePo.h"
 #include "raid/RaidManager.h"
 
 namespace {

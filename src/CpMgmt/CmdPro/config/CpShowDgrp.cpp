@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/CpShowDgrp.h"
+#include "CpMgmt/CmdPro/config/CpShowDgrp.h"
 
 #include <string>
 
-#include "CpMgmt/CmdPro/CpShowFreeSpc.h"
+#include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/CpShowFreeSpc.h"
+#include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
 
 #include <string>
 

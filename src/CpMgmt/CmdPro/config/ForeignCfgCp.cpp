@@ -1,9 +1,9 @@
-#include "CpMgmt/CmdPro/ForeignCfgCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCfgCp.h"
 
 #include <string>
 
-#include "CpMgmt/CmdPro/CfgDsplyCp.h"
-#include "CpMgmt/CmdPro/ForeignCp.h"
+#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -11,7 +11,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
-#include "parsers/ForeignCfgParser.h"
+#include "parsers/config/ForeignCfgParser.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"

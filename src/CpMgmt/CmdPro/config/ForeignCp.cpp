@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ForeignCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"

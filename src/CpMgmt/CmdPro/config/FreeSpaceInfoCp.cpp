@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/FreeSpaceInfoCp.h"
+#include "CpMgmt/CmdPro/config/FreeSpaceInfoCp.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/SizeText.h"
-#include "parsers/FreeSpaceInfoParsedObject.h"
+#include "parsers/config/FreeSpaceInfoParsedObject.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/RaidElement.h"

@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
 
-#include "CpMgmt/CmdPro/NewVdSettings.h"
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -8,7 +8,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdInfo.h"
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
 #include "raid/Array.h"

@@ -1,16 +1,16 @@
 // The creation step of LdAddCp: one new virtual drive on fresh drives or on a group's free space, and
 // the spin-up that comes before a creation on fresh drives.
-#include "CpMgmt/CmdPro/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
 
-#include "CpMgmt/CmdPro/NewVdSettings.h"
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "CpMgmt/CpController.h"
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"

@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/LdAutoCp.h"
+#include "CpMgmt/CmdPro/config/LdAutoCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Array.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"

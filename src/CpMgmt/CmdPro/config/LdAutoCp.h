@@ -1,7 +1,7 @@
 // -CfgAllFreeDrv: one virtual drive over the controller's free drives, the rest made hot spares.
 #pragma once
 
-#include "CpMgmt/CmdPro/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
 
 class CfgAutoParsedObject;
 

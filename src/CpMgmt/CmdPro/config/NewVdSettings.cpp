@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/NewVdSettings.h"
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
 
-#include "CpMgmt/CmdPro/SscAssociation.h"
+#include "CpMgmt/CmdPro/config/SscAssociation.h"
 #include "CpMgmt/ConfigurationCp.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
-#include "parsers/CfgParsedObject.h"
+#include "parsers/config/CfgParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/UnConfiguredVd.h"

@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/SSCDAddCp.h"
+#include "CpMgmt/CmdPro/config/SSCDAddCp.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "CpMgmt/CmdPro/NewVdSettings.h"
-#include "CpMgmt/CmdPro/SscAssociation.h"
-#include "CpMgmt/CmdPro/SsdCacheVolume.h"
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
+#include "CpMgmt/CmdPro/config/SscAssociation.h"
+#include "CpMgmt/CmdPro/config/SsdCacheVolume.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -14,7 +14,7 @@
 #include "core/Messages.h"
 #include "core/Selectors.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
-#include "parsers/CfgSSCDParser.h"
+#include "parsers/config/CfgSSCDParser.h"
 #include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"

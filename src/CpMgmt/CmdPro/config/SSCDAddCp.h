@@ -2,7 +2,7 @@
 // -Velotier -assign|-remove: virtual drives into or out of the association.
 #pragma once
 
-#include "CpMgmt/CmdPro/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
 
 class CfgSSCDAddParsedObject;
 

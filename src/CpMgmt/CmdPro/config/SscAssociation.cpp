@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/SscAssociation.h"
+#include "CpMgmt/CmdPro/config/SscAssociation.h"
 
 #include <algorithm>
 

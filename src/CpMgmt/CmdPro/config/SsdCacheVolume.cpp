@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/SsdCacheVolume.h"
+#include "CpMgmt/CmdPro/config/SsdCacheVolume.h"
 
-#include "CpMgmt/CmdPro/NewVdSettings.h"
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
 
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"

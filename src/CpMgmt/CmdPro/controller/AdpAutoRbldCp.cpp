@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/AdpAutoRbldCp.h"
+#include "CpMgmt/CmdPro/controller/AdpAutoRbldCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpAutoRbldParser.h"
+#include "parsers/controller/AdpAutoRbldParser.h"
 #include "raid/Adapter.h"
 
 namespace {

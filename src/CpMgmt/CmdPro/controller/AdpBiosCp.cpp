@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpBiosCp.h"
+#include "CpMgmt/CmdPro/controller/AdpBiosCp.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpBiosParser.h"
+#include "parsers/controller/AdpBiosParser.h"
 #include "raid/Adapter.h"
 
 namespace {

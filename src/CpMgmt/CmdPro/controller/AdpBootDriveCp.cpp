@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpBootDriveCp.h"
+#include "CpMgmt/CmdPro/controller/AdpBootDriveCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -7,7 +7,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdInfo.h"
-#include "parsers/AdpBootDriveParser.h"
+#include "parsers/controller/AdpBootDriveParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

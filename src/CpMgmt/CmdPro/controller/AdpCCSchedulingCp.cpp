@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpCCSchedulingCp.h"
+#include "CpMgmt/CmdPro/controller/AdpCCSchedulingCp.h"
 
 #include <cstdio>
 #include <ctime>
@@ -8,7 +8,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpCCSchedParsedObject.h"
+#include "parsers/controller/AdpCCSchedParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpCacheFlushCp.h"
+#include "CpMgmt/CmdPro/controller/AdpCacheFlushCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"

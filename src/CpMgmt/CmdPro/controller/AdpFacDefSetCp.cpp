@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/AdpFacDefSetCp.h"
+#include "CpMgmt/CmdPro/controller/AdpFacDefSetCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpFacDefSetParser.h"
+#include "parsers/controller/AdpFacDefSetParser.h"
 #include "raid/Adapter.h"
 
 int AdpFacDefSetCp::process(CpController* unit, ParsedObject* parsed) {

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpGetPciInfoCp.h"
+#include "CpMgmt/CmdPro/controller/AdpGetPciInfoCp.h"
 
 #include <cstdio>
 #include <cstring>

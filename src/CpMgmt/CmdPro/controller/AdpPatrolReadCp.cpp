@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpPatrolReadCp.h"
+#include "CpMgmt/CmdPro/controller/AdpPatrolReadCp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdProgressBlock.h"
-#include "parsers/AdpPrParsedObject.h"
+#include "parsers/controller/AdpPrParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,9 +1,9 @@
-#include "CpMgmt/CmdPro/AdpPropertyCp.h"
+#include "CpMgmt/CmdPro/controller/AdpPropertyCp.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "CpMgmt/CmdPro/AdpPropertyTable.h"
+#include "CpMgmt/CmdPro/controller/AdpPropertyTable.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -11,11 +11,11 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterData.h"
-#include "fwdata/PowerSavePolicyText.h"
+#include "fwdata/controller/AdapterData.h"
+#include "fwdata/controller/PowerSavePolicyText.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
-#include "parsers/AdpPropertyPo.h"
+#include "parsers/controller/AdpPropertyPo.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/AdpPropertyTable.h"
+#include "CpMgmt/CmdPro/controller/AdpPropertyTable.h"
 
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
-#include "parsers/AdpPropertyPo.h"
+#include "parsers/controller/AdpPropertyPo.h"
 #include "raid/Adapter.h"
 
 namespace {
@@ -44,7 +44,7 @@ const PlainProperty kPlainProperties[] = {
      setText, W_##setWords,                   REQ_##requirement},
 #define READ_ONLY_PROPERTY(id, getter, getMessage, getWords, requirement)                                   \
     {id, &readWidened<&Adapter::getter>, getMessage, W_##getWords, nullptr, nullptr, W_NUMBER, REQ_##requirement},
-#include "CpMgmt/CmdPro/AdpPropertyTable.def"
+#include "CpMgmt/CmdPro/controller/AdpPropertyTable.def"
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpSetGetTimeCp.h"
+#include "CpMgmt/CmdPro/controller/AdpSetGetTimeCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -6,7 +6,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
-#include "parsers/AdpTimeParser.h"
+#include "parsers/controller/AdpTimeParser.h"
 #include "raid/Adapter.h"
 
 int AdpSetGetTimeCp::process(CpController* unit, ParsedObject* parsed) {

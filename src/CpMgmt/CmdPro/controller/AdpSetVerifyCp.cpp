@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpSetVerifyCp.h"
+#include "CpMgmt/CmdPro/controller/AdpSetVerifyCp.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "parsers/AdpSetVerifyPo.h"
+#include "parsers/controller/AdpSetVerifyPo.h"
 #include "raid/Adapter.h"
 
 namespace {
@@ -30,17 +30,17 @@ struct RecordKey {
 
 const char* const kIgnoredKeys[] = {
 #define VERIFY_IGNORED(key) #key,
-#include "CpMgmt/CmdPro/AdpSetVerifyKeys.def"
+#include "CpMgmt/CmdPro/controller/AdpSetVerifyKeys.def"
 };
 
 const PciKey kPciKeys[] = {
 #define VERIFY_PCI(key, field, text) {#key, &PciIdsBlock::field, text},
-#include "CpMgmt/CmdPro/AdpSetVerifyKeys.def"
+#include "CpMgmt/CmdPro/controller/AdpSetVerifyKeys.def"
 };
 
 const RecordKey kRecordKeys[] = {
 #define VERIFY_RECORD(key, field, text) {#key, &OemRecord::field, text},
-#include "CpMgmt/CmdPro/AdpSetVerifyKeys.def"
+#include "CpMgmt/CmdPro/controller/AdpSetVerifyKeys.def"
 };
 
 AdpSetVerifyCp::Check differsIf(bool differs, const char* text, const char** out) {

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpSettingsCvnCp.h"
+#include "CpMgmt/CmdPro/controller/AdpSettingsCvnCp.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
-#include "parsers/AdpSettingsPo.h"
+#include "parsers/controller/AdpSettingsPo.h"
 #include "raid/Adapter.h"
 
 namespace {

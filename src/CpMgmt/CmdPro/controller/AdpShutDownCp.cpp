@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/AdpShutDownCp.h"
+#include "CpMgmt/CmdPro/controller/AdpShutDownCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpShutDownParser.h"
+#include "parsers/controller/AdpShutDownParser.h"
 #include "raid/Adapter.h"
 
 namespace {

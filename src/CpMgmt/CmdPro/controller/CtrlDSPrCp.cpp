@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/CtrlDSPrCp.h"
+#include "CpMgmt/CmdPro/controller/CtrlDSPrCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 

@@ -1,11 +1,11 @@
 // The property road of "/cx show <word>...": one or more rows per word, read from the adapter.
-#include "CpMgmt/CmdPro/CtrlPropertyShow.h"
+#include "CpMgmt/CmdPro/controller/CtrlPropertyShow.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "CpMgmt/CmdPro/StCtPrCp.h"
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/FwStatusText.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -35,7 +35,7 @@ const CtrlPropShowRow kRows[] = {
     CTRL_PROP_ROW(token, label, getter, T, format, failure, capability, unsupported),
 #define SHOW_SPECIAL(token, label, kind, failure) \
     {token, label, nullptr, PropFormat::Number, failure, PropSpecial::kind, CtrlCapability::NONE, nullptr},
-#include "CpMgmt/CmdPro/CtrlPropShowWords.def"
+#include "CpMgmt/CmdPro/controller/CtrlPropShowWords.def"
 };
 // clang-format on
 

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/FlushCacheCp.h"
+#include "CpMgmt/CmdPro/controller/FlushCacheCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/PatrolReadRun.h"
+#include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

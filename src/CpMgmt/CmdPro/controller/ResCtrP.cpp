@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ResCtrP.h"
+#include "CpMgmt/CmdPro/controller/ResCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"

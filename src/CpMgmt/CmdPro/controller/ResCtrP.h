@@ -1,7 +1,7 @@
 // /cx resume patrolread: resumes a suspended patrol read.
 #pragma once
 
-#include "CpMgmt/CmdPro/PatrolReadRun.h"
+#include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
 class ResCtrP : public PatrolReadRun {
 public:

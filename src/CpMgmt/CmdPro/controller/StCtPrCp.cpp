@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 
 #include <cctype>
 
@@ -25,7 +25,7 @@ struct DispatchRow {
 
 const DispatchRow kDispatch[] = {
 #define CTRL_SET_HANDLER(key, name, handler) {key, name, handler},
-#include "CpMgmt/CmdPro/StCtPrCpHandlers.def"
+#include "CpMgmt/CmdPro/controller/StCtPrCpHandlers.def"
 #undef CTRL_SET_HANDLER
 };
 

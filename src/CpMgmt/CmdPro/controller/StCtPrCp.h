@@ -79,7 +79,7 @@ typedef void (*PropertySetHandler)(PropertySetContext& context);
 
 // The handlers of the dispatch table.
 #define CTRL_SET_HANDLER(key, name, handler) void handler(PropertySetContext& context);
-#include "CpMgmt/CmdPro/StCtPrCpHandlers.def"
+#include "CpMgmt/CmdPro/controller/StCtPrCpHandlers.def"
 #undef CTRL_SET_HANDLER
 
 class StCtPrCp : public ObCliRootCp {

@@ -2,7 +2,7 @@
 // capabilities and applied to the cached properties block, one row per outcome.
 #include <string>
 
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <memory>
 
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "parsers/ScheduleOptions.h"
+#include "parsers/controller/ScheduleOptions.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

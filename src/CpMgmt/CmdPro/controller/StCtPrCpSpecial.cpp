@@ -2,7 +2,7 @@
 // detection, direct drive mapping and the memory scrub pattern.
 #include <string>
 
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"

@@ -1,7 +1,7 @@
 // /cx set time=yyyymmdd hh:mm:ss | systemtime: the controller clock, written at once.
 #include <ctime>
 
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "cmdline/ParsedObject.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 #include "raid/Adapter.h"

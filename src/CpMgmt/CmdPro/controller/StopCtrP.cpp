@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/StopCtrP.h"
+#include "CpMgmt/CmdPro/controller/StopCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"

@@ -1,7 +1,7 @@
 // /cx stop patrolread: stops a running patrol read.
 #pragma once
 
-#include "CpMgmt/CmdPro/PatrolReadRun.h"
+#include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
 class StopCtrP : public PatrolReadRun {
 public:

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/StrtCtrP.h"
+#include "CpMgmt/CmdPro/controller/StrtCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"

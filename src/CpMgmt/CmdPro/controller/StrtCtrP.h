@@ -1,7 +1,7 @@
 // /cx start patrolread: starts a patrol read.
 #pragma once
 
-#include "CpMgmt/CmdPro/PatrolReadRun.h"
+#include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
 class StrtCtrP : public PatrolReadRun {
 public:

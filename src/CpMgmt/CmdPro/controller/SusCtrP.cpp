@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/SusCtrP.h"
+#include "CpMgmt/CmdPro/controller/SusCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"

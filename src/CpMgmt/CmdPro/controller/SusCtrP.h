@@ -1,7 +1,7 @@
 // /cx suspend patrolread: suspends the running patrol read.
 #pragma once
 
-#include "CpMgmt/CmdPro/PatrolReadRun.h"
+#include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
 class SusCtrP : public PatrolReadRun {
 public:

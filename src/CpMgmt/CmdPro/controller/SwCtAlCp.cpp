@@ -1,7 +1,7 @@
-#include "CpMgmt/CmdPro/SwCtAlCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
 
-#include "CpMgmt/CmdPro/ForeignCp.h"
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
@@ -22,7 +22,7 @@ struct InfoSection {
 };
 
 const InfoSection kInfoSections[] = {
-#include "CpMgmt/CmdPro/SwCtAlCpSections.def"
+#include "CpMgmt/CmdPro/controller/SwCtAlCpSections.def"
 };
 
 const char kNoManager[] = "Failed to get RAID Manager Instance";

@@ -1,7 +1,7 @@
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 
-#include "CpMgmt/CmdPro/ForeignCp.h"
-#include "CpMgmt/CmdPro/SwBbuCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCp.h"
+#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
@@ -71,7 +71,7 @@ struct SwCtPrCp::SummaryContext {
 };
 
 const SwCtPrCp::SummaryStep SwCtPrCp::kSummarySteps[] = {
-#include "CpMgmt/CmdPro/SwCtPrCpSteps.def"
+#include "CpMgmt/CmdPro/controller/SwCtPrCpSteps.def"
 };
 
 int showEnclosureSummary() {

@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/AdpDiagCp.h"
+#include "CpMgmt/CmdPro/diagnostics/AdpDiagCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/AdpDiagParser.h"
+#include "parsers/diagnostics/AdpDiagParser.h"
 #include "raid/Adapter.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "CpMgmt/CmdPro/AdpTTYLogCp.h"
+#include "CpMgmt/CmdPro/diagnostics/AdpTTYLogCp.h"
 
-#include "CpMgmt/CmdPro/TermLogRead.h"
+#include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"
-#include "parsers/AdpTTYLogParser.h"
+#include "parsers/diagnostics/AdpTTYLogParser.h"
 #include "raid/Adapter.h"
 
 int AdpTTYLogCp::process(CpController* unit, ParsedObject* parsed) {

@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/DpmStatCp.h"
+#include "CpMgmt/CmdPro/diagnostics/DpmStatCp.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -14,7 +14,7 @@
 #include "core/Selectors.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "fwdata/blocks/PdPerfStats.h"
-#include "parsers/DpmStatParsedObject.h"
+#include "parsers/diagnostics/DpmStatParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/PerfMonCp.h"
+#include "CpMgmt/CmdPro/diagnostics/PerfMonCp.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "core/Messages.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/PerfMonResults.h"
-#include "parsers/PerfMonParser.h"
+#include "parsers/diagnostics/PerfMonParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/TermLogRead.h"
+#include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"
 
 #include <cstring>
 #include <string>

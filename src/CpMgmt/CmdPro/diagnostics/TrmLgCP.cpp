@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/TrmLgCP.h"
+#include "CpMgmt/CmdPro/diagnostics/TrmLgCP.h"
 
 #include <cctype>
 
-#include "CpMgmt/CmdPro/TermLogRead.h"
+#include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ArraySectorCheck.h"
+#include "CpMgmt/CmdPro/drives/ArraySectorCheck.h"
 
 #include "fwdata/ConfigView.h"
 #include "raid/PhysicalDevice.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/DrvOpFamily.h"
+#include "CpMgmt/CmdPro/drives/DrvOpFamily.h"
 
 #include "cmdline/ParsedObject.h"
 #include "fwdata/blocks/PdProgressBlock.h"

@@ -1,5 +1,5 @@
 // /cx[/ex]/sx pause rebuild|copyback, on a controller that can hold background operations.
-#include "CpMgmt/CmdPro/DrvOpFamily.h"
+#include "CpMgmt/CmdPro/drives/DrvOpFamily.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/TokenCodes.h"
 

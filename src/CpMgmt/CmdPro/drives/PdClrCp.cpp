@@ -1,13 +1,13 @@
-#include "CpMgmt/CmdPro/PdClrCp.h"
+#include "CpMgmt/CmdPro/drives/PdClrCp.h"
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdProgressBlock.h"
-#include "parsers/PdClrParsedObject.h"
+#include "parsers/drives/PdClrParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/PdCopyBackCp.h"
+#include "CpMgmt/CmdPro/drives/PdCopyBackCp.h"
 
 #include <cstdio>
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -11,7 +11,7 @@
 #include "core/Selectors.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdProgressBlock.h"
-#include "parsers/PdCopyBackParser.h"
+#include "parsers/drives/PdCopyBackParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,13 +1,13 @@
-#include "CpMgmt/CmdPro/PdInfoCp.h"
+#include "CpMgmt/CmdPro/drives/PdInfoCp.h"
 
-#include "CpMgmt/CmdPro/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/PdInfoParsedObject.h"
+#include "parsers/drives/PdInfoParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

@@ -1,13 +1,13 @@
-#include "CpMgmt/CmdPro/PdListCp.h"
+#include "CpMgmt/CmdPro/drives/PdListCp.h"
 
-#include "CpMgmt/CmdPro/CfgDsplyCp.h"
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/PdListParser.h"
+#include "parsers/drives/PdListParser.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

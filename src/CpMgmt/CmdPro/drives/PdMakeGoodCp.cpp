@@ -1,12 +1,12 @@
-#include "CpMgmt/CmdPro/PdMakeGoodCp.h"
+#include "CpMgmt/CmdPro/drives/PdMakeGoodCp.h"
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdInfo.h"
-#include "parsers/PdOffLineParsedObject.h"
+#include "parsers/drives/PdOffLineParsedObject.h"
 #include "raid/PhysicalDevice.h"
 
 int PdMakeGoodCp::process(CpController* unit, ParsedObject* parsed) {

@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/PdMakeSystemCp.h"
+#include "CpMgmt/CmdPro/drives/PdMakeSystemCp.h"
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"

@@ -1,9 +1,9 @@
-#include "CpMgmt/CmdPro/PdOnLnCp.h"
+#include "CpMgmt/CmdPro/drives/PdOnLnCp.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -13,7 +13,7 @@
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/PdInfo.h"
-#include "parsers/PdOnLnParser.h"
+#include "parsers/drives/PdOnLnParser.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/PdRbldCp.h"
+#include "CpMgmt/CmdPro/drives/PdRbldCp.h"
 
 #include <cstdio>
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -10,7 +10,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdProgressBlock.h"
-#include "parsers/PdRbldParser.h"
+#include "parsers/drives/PdRbldParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,14 +1,14 @@
-#include "CpMgmt/CmdPro/PdReplaceMissingCp.h"
+#include "CpMgmt/CmdPro/drives/PdReplaceMissingCp.h"
 
-#include "CpMgmt/CmdPro/ArraySectorCheck.h"
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/ArraySectorCheck.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/ConfigView.h"
-#include "parsers/PdReplaceMissingParsedObject.h"
+#include "parsers/drives/PdReplaceMissingParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

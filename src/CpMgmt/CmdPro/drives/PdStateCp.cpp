@@ -1,7 +1,7 @@
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 
 #include "core/Messages.h"
-#include "parsers/PdOffLineParsedObject.h"
+#include "parsers/drives/PdOffLineParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"

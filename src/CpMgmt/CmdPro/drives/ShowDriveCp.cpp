@@ -1,9 +1,9 @@
-#include "CpMgmt/CmdPro/ShowDriveCp.h"
+#include "CpMgmt/CmdPro/drives/ShowDriveCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

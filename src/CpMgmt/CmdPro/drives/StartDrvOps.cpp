@@ -2,7 +2,7 @@
 // [erasepatterna=B] [erasepatternb=B], secureerase [force], spinup, spindown: one row per addressed drive.
 #include <string>
 
-#include "CpMgmt/CmdPro/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"

@@ -1,5 +1,5 @@
 // /cx[/ex]/sx stop|abort rebuild|initialization|locate|copyback|erase.
-#include "CpMgmt/CmdPro/DrvOpFamily.h"
+#include "CpMgmt/CmdPro/drives/DrvOpFamily.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/TokenCodes.h"
 #include "fwdata/blocks/PdProgressBlock.h"

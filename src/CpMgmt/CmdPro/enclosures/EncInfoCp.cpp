@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/EncInfoCp.h"
+#include "CpMgmt/CmdPro/enclosures/EncInfoCp.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "CpMgmt/CmdPro/EnclTexts.h"
+#include "CpMgmt/CmdPro/enclosures/EnclTexts.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/ParsedObject.h"
@@ -12,7 +12,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/StrayText.h"
-#include "fwdata/EnclStatus.h"
+#include "fwdata/enclosures/EnclStatus.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "raid/Adapter.h"

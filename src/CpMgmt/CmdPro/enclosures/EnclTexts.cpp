@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/EnclTexts.h"
+#include "CpMgmt/CmdPro/enclosures/EnclTexts.h"
 
 #include <cctype>
 #include <cstdio>
 
 #include "core/Messages.h"
-#include "fwdata/EnclStatus.h"
+#include "fwdata/enclosures/EnclStatus.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/PhysicalDevice.h"
 

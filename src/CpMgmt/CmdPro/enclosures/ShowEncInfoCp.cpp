@@ -1,16 +1,16 @@
-#include "CpMgmt/CmdPro/ShowEncInfoCp.h"
+#include "CpMgmt/CmdPro/enclosures/ShowEncInfoCp.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "CpMgmt/CmdPro/EnclTexts.h"
+#include "CpMgmt/CmdPro/enclosures/EnclTexts.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/StrayText.h"
-#include "fwdata/EnclStatus.h"
+#include "fwdata/enclosures/EnclStatus.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "raid/Adapter.h"

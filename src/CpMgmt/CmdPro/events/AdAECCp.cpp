@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdAECCp.h"
+#include "CpMgmt/CmdPro/events/AdAECCp.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/EventBlocks.h"
-#include "parsers/AdAECPo.h"
+#include "parsers/events/AdAECPo.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 

@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/AdpEventLogCp.h"
+#include "CpMgmt/CmdPro/events/AdpEventLogCp.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/EventLogReads.h"
+#include "CpMgmt/CmdPro/events/EventLogReads.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/FileIO.h"
@@ -12,8 +12,8 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
-#include "fwdata/EventText.h"
-#include "parsers/AdpEventLogPo.h"
+#include "fwdata/events/EventText.h"
+#include "parsers/events/AdpEventLogPo.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

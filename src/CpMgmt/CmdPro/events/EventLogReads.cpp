@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/EventLogReads.h"
+#include "CpMgmt/CmdPro/events/EventLogReads.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/SwEvtCp.h"
+#include "CpMgmt/CmdPro/events/SwEvtCp.h"
 
 #include <cctype>
 #include <cstdio>
 #include <vector>
 
-#include "CpMgmt/CmdPro/EventLogReads.h"
+#include "CpMgmt/CmdPro/events/EventLogReads.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
@@ -13,7 +13,7 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "core/json/Output.h"
-#include "fwdata/EventText.h"
+#include "fwdata/events/EventText.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

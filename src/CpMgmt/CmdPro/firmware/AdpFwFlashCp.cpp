@@ -1,9 +1,9 @@
-#include "CpMgmt/CmdPro/AdpFwFlashCp.h"
+#include "CpMgmt/CmdPro/firmware/AdpFwFlashCp.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "CpMgmt/CmdPro/FlashSequence.h"
+#include "CpMgmt/CmdPro/firmware/FlashSequence.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -11,9 +11,9 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/FirmwareImage.h"
+#include "fwdata/firmware/FirmwareImage.h"
 #include "fwdata/blocks/BbuBlocks.h"
-#include "parsers/AdpFwFlashPo.h"
+#include "parsers/firmware/AdpFwFlashPo.h"
 #include "raid/Adapter.h"
 
 namespace {

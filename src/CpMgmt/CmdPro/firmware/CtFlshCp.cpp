@@ -1,15 +1,15 @@
-#include "CpMgmt/CmdPro/CtFlshCp.h"
+#include "CpMgmt/CmdPro/firmware/CtFlshCp.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "CpMgmt/CmdPro/FlashSequence.h"
+#include "CpMgmt/CmdPro/firmware/FlashSequence.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/FirmwareImage.h"
+#include "fwdata/firmware/FirmwareImage.h"
 #include "raid/Adapter.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/DrvOrEncFWDwnldCp.h"
+#include "CpMgmt/CmdPro/firmware/DrvOrEncFWDwnldCp.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/FwFileName.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/DeviceFwDownload.h"
+#include "fwdata/firmware/DeviceFwDownload.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/FlashEraseCp.h"
+#include "CpMgmt/CmdPro/firmware/FlashEraseCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"

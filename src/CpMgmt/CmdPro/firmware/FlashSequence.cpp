@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/FlashSequence.h"
+#include "CpMgmt/CmdPro/firmware/FlashSequence.h"
 
 #include <vector>
 

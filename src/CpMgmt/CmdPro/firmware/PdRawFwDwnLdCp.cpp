@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/PdRawFwDwnLdCp.h"
+#include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -9,8 +9,8 @@
 #include "core/Messages.h"
 #include "core/StrayText.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/DeviceFwDownload.h"
-#include "parsers/PdFwDownloadPo.h"
+#include "fwdata/firmware/DeviceFwDownload.h"
+#include "parsers/firmware/PdFwDownloadPo.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/TarnCmdCp.h"
+#include "CpMgmt/CmdPro/firmware/TarnCmdCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -6,7 +6,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "ctrl/LibRequest.h"
-#include "parsers/TarnCmdParsedObject.h"
+#include "parsers/firmware/TarnCmdParsedObject.h"
 
 namespace {
 

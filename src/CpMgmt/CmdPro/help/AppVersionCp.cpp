@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AppVersionCp.h"
+#include "CpMgmt/CmdPro/help/AppVersionCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -6,7 +6,7 @@
 #include "core/IdList.h"
 #include "help/LegacyHelp.h"
 #include "help/Version.h"
-#include "parsers/AppVersionParser.h"
+#include "parsers/help/AppVersionParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 

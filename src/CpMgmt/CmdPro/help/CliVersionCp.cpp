@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/CliVersionCp.h"
+#include "CpMgmt/CmdPro/help/CliVersionCp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "fwdata/FwRead.h"
 #include "fwdata/SectionRows.h"
 #include "help/Version.h"
-#include "parsers/CliVersionParser.h"
+#include "parsers/help/CliVersionParser.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

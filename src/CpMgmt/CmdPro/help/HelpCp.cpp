@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/HelpCp.h"
+#include "CpMgmt/CmdPro/help/HelpCp.h"
 
 #include <algorithm>
 

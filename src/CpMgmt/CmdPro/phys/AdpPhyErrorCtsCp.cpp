@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpPhyErrorCtsCp.h"
+#include "CpMgmt/CmdPro/phys/AdpPhyErrorCtsCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpPhyInfoCp.h"
+#include "CpMgmt/CmdPro/phys/AdpPhyInfoCp.h"
 
 #include <cstdio>
 
@@ -8,8 +8,8 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/PhyTexts.h"
-#include "parsers/PhyInfoParser.h"
+#include "fwdata/phys/PhyTexts.h"
+#include "parsers/phys/PhyInfoParser.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "CpMgmt/CmdPro/AdpPhySetLinkSpeedCp.h"
+#include "CpMgmt/CmdPro/phys/AdpPhySetLinkSpeedCp.h"
 
-#include "CpMgmt/CmdPro/PhyRate.h"
+#include "CpMgmt/CmdPro/phys/PhyRate.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PhyTableBlock.h"
-#include "parsers/PhySetLinkSpeedParser.h"
+#include "parsers/phys/PhySetLinkSpeedParser.h"
 
 int AdpPhySetLinkSpeedCp::process(CpController* unit, ParsedObject* parsed) {
     const int number = int(unitControllerNumber(unit));

@@ -1,11 +1,11 @@
-#include "CpMgmt/CmdPro/MuxModeCp.h"
+#include "CpMgmt/CmdPro/phys/MuxModeCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/MuxModeParser.h"
+#include "parsers/phys/MuxModeParser.h"
 #include "raid/Adapter.h"
 
 namespace {

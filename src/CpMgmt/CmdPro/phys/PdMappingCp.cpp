@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/PdMappingCp.h"
+#include "CpMgmt/CmdPro/phys/PdMappingCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "parsers/PdMappingParser.h"
+#include "parsers/phys/PdMappingParser.h"
 
 int PdMappingCp::process(CpController* unit, ParsedObject* parsed) {
     const int number = int(unitControllerNumber(unit));

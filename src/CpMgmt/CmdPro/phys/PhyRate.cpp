@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/PhyRate.h"
+#include "CpMgmt/CmdPro/phys/PhyRate.h"
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"

@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "CpMgmt/CmdPro/AllInOneLogLines.h"
-#include "CpMgmt/CmdPro/TermLogRead.h"
+#include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
+#include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -15,7 +15,7 @@
 #include "fwdata/FwRead.h"
 #include "fwdata/SectionRows.h"
 #include "help/Version.h"
-#include "parsers/AdpAllInOneLogParser.h"
+#include "parsers/reports/AdpAllInOneLogParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "fwdata/blocks/EventBlocks.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/AdpAllInfoCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInfoCp.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/OemRecord.h"
-#include "parsers/AdpAllInfoParser.h"
+#include "parsers/reports/AdpAllInfoParser.h"
 
 namespace {
 

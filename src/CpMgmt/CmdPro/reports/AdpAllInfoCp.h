@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/AdapterReport.h"
+#include "fwdata/controller/AdapterReport.h"
 
 class AdpAllInfoCp : public CommandProcessor {
 public:

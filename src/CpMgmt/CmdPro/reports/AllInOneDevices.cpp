@@ -1,13 +1,13 @@
 // The device section of the all-in-one log: one block per entry of the controller's drive list.
 #include <cstring>
 
-#include "CpMgmt/CmdPro/AdpAlIInLogCp.h"
-#include "CpMgmt/CmdPro/AllInOneLogLines.h"
+#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "CpMgmt/CpController.h"
 #include "ctrl/DataProvider.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/PdInfo.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "CpMgmt/CmdPro/AdpAlIInLogCp.h"
-#include "CpMgmt/CmdPro/AllInOneLogLines.h"
-#include "CpMgmt/CmdPro/EventLogReads.h"
+#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
+#include "CpMgmt/CmdPro/events/EventLogReads.h"
 #include "fwdata/SectionRows.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"

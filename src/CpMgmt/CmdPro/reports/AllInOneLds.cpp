@@ -2,12 +2,12 @@
 // block per virtual drive with the device ids of the arrays that hold it.
 #include <cstring>
 
-#include "CpMgmt/CmdPro/AdpAlIInLogCp.h"
-#include "CpMgmt/CmdPro/AllInOneLogLines.h"
+#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "CpMgmt/CpController.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/LdInfoRead.h"
+#include "fwdata/vds/LdInfoRead.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/blocks/DeviceLists.h"
 #include "fwdata/blocks/LdInfo.h"

@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/ShowSummaryCp.h"
+#include "CpMgmt/CmdPro/reports/ShowSummaryCp.h"
 
 #include <cstring>
 #include <set>
 #include <vector>
 
-#include "CpMgmt/CmdPro/EnclTexts.h"
+#include "CpMgmt/CmdPro/enclosures/EnclTexts.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -15,9 +15,9 @@
 #include "ctrl/Controller.h"
 #include "ctrl/HostInfo.h"
 #include "ctrl/wire/LibPacket.h"
-#include "fwdata/DriveTexts.h"
+#include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/LdInfoRead.h"
+#include "fwdata/vds/LdInfoRead.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
@@ -26,7 +26,7 @@
 #include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "fwdata/blocks/PdInfo.h"
 #include "help/Version.h"
-#include "parsers/ShowSummaryPo.h"
+#include "parsers/reports/ShowSummaryPo.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ShowSystemCp.h"
+#include "CpMgmt/CmdPro/reports/ShowSystemCp.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "CpMgmt/CmdPro/DestroyLockKeyCp.h"
+#include "CpMgmt/CmdPro/security/DestroyLockKeyCp.h"
 
-#include "CpMgmt/CmdPro/SecurityKeyRules.h"
+#include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "parsers/DestroyLockKeyParser.h"
+#include "parsers/security/DestroyLockKeyParser.h"
 #include "raid/Adapter.h"
 
 namespace {

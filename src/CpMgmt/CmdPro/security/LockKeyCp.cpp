@@ -1,12 +1,12 @@
-#include "CpMgmt/CmdPro/LockKeyCp.h"
+#include "CpMgmt/CmdPro/security/LockKeyCp.h"
 
-#include "CpMgmt/CmdPro/SecurityKeyRules.h"
+#include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/LockKeyBlocks.h"
-#include "parsers/LockKeyParsedObject.h"
+#include "parsers/security/LockKeyParsedObject.h"
 #include "raid/Adapter.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/ScrtyCp.h"
+#include "CpMgmt/CmdPro/security/ScrtyCp.h"
 
 #include <string>
 
-#include "CpMgmt/CmdPro/SecurityKeyRules.h"
+#include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/SecurityKeyRules.h"
+#include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 
 #include "core/Messages.h"
 #include "raid/Adapter.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/BlockedAccess.h"
+#include "CpMgmt/CmdPro/vds/BlockedAccess.h"
 
 #include "core/Messages.h"
 #include "raid/VirtualDisk.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/CpDelVD.h"
+#include "CpMgmt/CmdPro/vds/CpDelVD.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"

@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/ExpandVdCp.h"
+#include "CpMgmt/CmdPro/vds/ExpandVdCp.h"
 
-#include "CpMgmt/CmdPro/ExpansionRoom.h"
+#include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ExpansionRoom.h"
+#include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
 
 #include "core/SizeText.h"
 #include "raid/Array.h"

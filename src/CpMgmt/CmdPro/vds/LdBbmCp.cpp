@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/LdBbmCp.h"
+#include "CpMgmt/CmdPro/vds/LdBbmCp.h"
 
-#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -10,7 +10,7 @@
 #include "core/Selectors.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/LdBadBlocks.h"
-#include "parsers/LdListParsers.h"
+#include "parsers/vds/LdListParsers.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

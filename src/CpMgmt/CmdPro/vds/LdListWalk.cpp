@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CmdPro/vds/LdListWalk.h"
 
 #include "CpMgmt/CommandProcessor.h"
 #include "core/Messages.h"

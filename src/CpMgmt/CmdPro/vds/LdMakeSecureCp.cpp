@@ -1,12 +1,12 @@
-#include "CpMgmt/CmdPro/LdMakeSecureCp.h"
+#include "CpMgmt/CmdPro/vds/LdMakeSecureCp.h"
 
-#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "parsers/LdListParsers.h"
+#include "parsers/vds/LdListParsers.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
 

@@ -1,15 +1,15 @@
-#include "CpMgmt/CmdPro/LdOperationCp.h"
+#include "CpMgmt/CmdPro/vds/LdOperationCp.h"
 
 #include <cstdio>
 
-#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/LdInfo.h"
-#include "parsers/LdOperationParser.h"
+#include "parsers/vds/LdOperationParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

@@ -1,8 +1,8 @@
-#include "CpMgmt/CmdPro/LdPdInfoCp.h"
+#include "CpMgmt/CmdPro/vds/LdPdInfoCp.h"
 
 #include <string>
 
-#include "CpMgmt/CmdPro/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"

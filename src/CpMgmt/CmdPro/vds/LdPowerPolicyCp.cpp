@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/LdPowerPolicyCp.h"
+#include "CpMgmt/CmdPro/vds/LdPowerPolicyCp.h"
 
-#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -11,7 +11,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "parsers/LdPowerPolicyParser.h"
+#include "parsers/vds/LdPowerPolicyParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"

@@ -1,10 +1,10 @@
-#include "CpMgmt/CmdPro/LdPropertyCp.h"
+#include "CpMgmt/CmdPro/vds/LdPropertyCp.h"
 
 #include <cstdio>
 #include <string>
 
-#include "CpMgmt/CmdPro/BlockedAccess.h"
-#include "CpMgmt/CmdPro/LdListWalk.h"
+#include "CpMgmt/CmdPro/vds/BlockedAccess.h"
+#include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -12,7 +12,7 @@
 #include "core/Messages.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/LdInfo.h"
-#include "parsers/LdPropParser.h"
+#include "parsers/vds/LdPropParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/LdReconstructCp.h"
+#include "CpMgmt/CmdPro/vds/LdReconstructCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -8,7 +8,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/LdReconstruction.h"
-#include "parsers/LdReconstructParser.h"
+#include "parsers/vds/LdReconstructParser.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

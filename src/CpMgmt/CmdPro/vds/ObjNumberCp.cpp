@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ObjNumberCp.h"
+#include "CpMgmt/CmdPro/vds/ObjNumberCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"

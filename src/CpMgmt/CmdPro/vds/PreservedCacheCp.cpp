@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/PreservedCacheCp.h"
+#include "CpMgmt/CmdPro/vds/PreservedCacheCp.h"
 
-#include "CpMgmt/CmdPro/PreservedCacheListCp.h"
+#include "CpMgmt/CmdPro/vds/PreservedCacheListCp.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/PreservedCacheListCp.h"
+#include "CpMgmt/CmdPro/vds/PreservedCacheListCp.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // /cx/vX[,Y|-Z]|vall resume cc|bgi|migrate: resumes a paused check, background initialisation or migration.
-#include "CpMgmt/CmdPro/VdOpFrame.h"
+#include "CpMgmt/CmdPro/vds/VdOpFrame.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/TokenCodes.h"
 #include "raid/VirtualDisk.h"

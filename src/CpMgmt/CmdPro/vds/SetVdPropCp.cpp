@@ -1,6 +1,6 @@
-#include "CpMgmt/CmdPro/SetVdPropCp.h"
+#include "CpMgmt/CmdPro/vds/SetVdPropCp.h"
 
-#include "CpMgmt/CmdPro/AddVDCp.h"
+#include "CpMgmt/CmdPro/config/AddVDCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/ShowVdInfoCp.h"
+#include "CpMgmt/CmdPro/vds/ShowVdInfoCp.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // /cx/vX[,Y|-Z]|vall start init [full]|cc [force]|migrate type=raidN [option=add|remove drives=...] [force]:
 // starts an initialisation, a consistency check or the migration of one drive.
-#include "CpMgmt/CmdPro/VdOpFrame.h"
+#include "CpMgmt/CmdPro/vds/VdOpFrame.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

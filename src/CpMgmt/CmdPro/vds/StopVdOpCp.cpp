@@ -1,5 +1,5 @@
 // /cx/vX[,Y|-Z]|vall stop init|cc|bgi: stops a running initialisation, check or background initialisation.
-#include "CpMgmt/CmdPro/VdOpFrame.h"
+#include "CpMgmt/CmdPro/vds/VdOpFrame.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/TokenCodes.h"
 #include "raid/VirtualDisk.h"

@@ -1,4 +1,4 @@
-#include "CpMgmt/CmdPro/VdOpFrame.h"
+#include "CpMgmt/CmdPro/vds/VdOpFrame.h"
 
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

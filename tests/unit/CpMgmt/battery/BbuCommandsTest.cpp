@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "CpMgmt/CmdPro/AdpBbuCp.h"
-#include "CpMgmt/CmdPro/StBbuCp.h"
+#include "CpMgmt/CmdPro/battery/AdpBbuCp.h"
+#include "CpMgmt/CmdPro/battery/StBbuCp.h"
 #include "cmdline/TokenCodes.h"
 #include "fwdata/blocks/BbuBlocks.h"
 

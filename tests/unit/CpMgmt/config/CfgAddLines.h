@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cmdline/TokenCodes.h"
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 
 typedef std::vector<std::vector<std::pair<u16, u8>>> Spans;
 

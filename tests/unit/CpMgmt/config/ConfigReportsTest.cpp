@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/CfgDsplyCp.h"
-#include "CpMgmt/CmdPro/CpShowDgrp.h"
-#include "CpMgmt/CmdPro/CpShowFreeSpc.h"
-#include "CpMgmt/CmdPro/FreeSpaceInfoCp.h"
-#include "CpMgmt/CmdPro/LdPdInfoCp.h"
+#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/config/CpShowDgrp.h"
+#include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
+#include "CpMgmt/CmdPro/config/FreeSpaceInfoCp.h"
+#include "CpMgmt/CmdPro/vds/LdPdInfoCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ObclSubCommands.h"
 #include "cmdline/TokenCodes.h"
-#include "parsers/CfgDsplyParsedObject.h"
-#include "parsers/FreeSpaceInfoParsedObject.h"
-#include "parsers/LdPdInfoParsedObject.h"
+#include "parsers/config/CfgDsplyParsedObject.h"
+#include "parsers/config/FreeSpaceInfoParsedObject.h"
+#include "parsers/vds/LdPdInfoParsedObject.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CfgAddLines.h"
-#include "CpMgmt/CmdPro/CfgEachDiskCp.h"
-#include "CpMgmt/CmdPro/LdAddCp.h"
-#include "CpMgmt/CmdPro/LdAutoCp.h"
+#include "CpMgmt/config/CfgAddLines.h"
+#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAutoCp.h"
 #include "CpMgmt/CpController.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "raid/RaidManager.h"

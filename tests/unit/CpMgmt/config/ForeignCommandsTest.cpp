@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/ForeignCfgCp.h"
-#include "CpMgmt/CmdPro/ForeignCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCfgCp.h"
+#include "CpMgmt/CmdPro/config/ForeignCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ObclSubCommands.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "parsers/ForeignCfgParser.h"
+#include "parsers/config/ForeignCfgParser.h"
 #include "support/JsonProbe.h"
 
 namespace {

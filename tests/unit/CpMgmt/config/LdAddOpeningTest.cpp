@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "CpMgmt/CmdPro/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/LdAddCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
-#include "parsers/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
-#include "CpMgmt/CfgAddLines.h"
+#include "CpMgmt/config/CfgAddLines.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // AddVDCp::setSsdCaching on the default machine with an SSD cache drive (target 2 on drives 18 and 19,
 // associated with 0): every refusal's code and text with no association written, and the record a
 // change writes.
-#include "ObjectSyntaxMachine.h"
+#include "CpMgmt/ObjectSyntaxMachine.h"
 
 #include <functional>
 
-#include "CpMgmt/CmdPro/AddVDCp.h"
+#include "CpMgmt/CmdPro/config/AddVDCp.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ZedData.h"
 

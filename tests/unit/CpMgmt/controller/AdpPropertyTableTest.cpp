@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/AdpPropertyTable.h"
+#include "CpMgmt/CmdPro/controller/AdpPropertyTable.h"
 #include "core/Messages.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"

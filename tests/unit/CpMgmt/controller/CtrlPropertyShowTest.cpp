@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/CtrlPropertyShow.h"
-#include "CpMgmt/CmdPro/StCtPrCp.h"
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/CtrlPropertyShow.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/Keywords.h"
 #include "cmdline/ObclSubCommands.h"

@@ -2,7 +2,7 @@
 // row count bounded.
 #include <gtest/gtest.h>
 
-#include "CpMgmt/CmdPro/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "cmdline/ObclSubCommands.h"
 #include "core/json/Output.h"
 #include "ctrl/wire/FwOpcodes.h"

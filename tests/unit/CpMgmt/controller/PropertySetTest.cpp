@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "CpMgmt/CmdPro/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"

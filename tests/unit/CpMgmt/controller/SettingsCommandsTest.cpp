@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/AdpSettingsCvnCp.h"
+#include "CpMgmt/CmdPro/controller/AdpSettingsCvnCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "parsers/AdpSettingsPo.h"
+#include "parsers/controller/AdpSettingsPo.h"
 #include "support/SimHarness.h"
 
 namespace {

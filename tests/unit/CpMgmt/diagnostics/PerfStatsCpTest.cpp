@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/DpmStatCp.h"
-#include "CpMgmt/CmdPro/PerfMonCp.h"
+#include "CpMgmt/CmdPro/diagnostics/DpmStatCp.h"
+#include "CpMgmt/CmdPro/diagnostics/PerfMonCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
 #include "core/FileIO.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/PerfMonResults.h"
-#include "parsers/PerfMonParser.h"
+#include "parsers/diagnostics/PerfMonParser.h"
 #include "support/SimHarness.h"
 
 namespace {

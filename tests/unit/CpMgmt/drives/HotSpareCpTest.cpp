@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/PdHspCp.h"
+#include "CpMgmt/CmdPro/drives/PdHspCp.h"
 #include "CpMgmt/CpController.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdHspParser.h"
+#include "parsers/drives/PdHspParser.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
 

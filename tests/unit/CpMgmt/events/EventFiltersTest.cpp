@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "CpMgmt/CmdPro/AdpEventLogCp.h"
-#include "CpMgmt/CmdPro/SwEvtCp.h"
-#include "parsers/AdpEventLogPo.h"
+#include "CpMgmt/CmdPro/events/AdpEventLogCp.h"
+#include "CpMgmt/CmdPro/events/SwEvtCp.h"
+#include "parsers/events/AdpEventLogPo.h"
 
 namespace {
 

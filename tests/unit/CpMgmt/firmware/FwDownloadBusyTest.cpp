@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/DrvOrEncFWDwnldCp.h"
-#include "CpMgmt/CmdPro/PdRawFwDwnLdCp.h"
+#include "CpMgmt/CmdPro/firmware/DrvOrEncFWDwnldCp.h"
+#include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
 #include "CpMgmt/CpController.h"
-#include "ObjectSyntaxMachine.h"
+#include "CpMgmt/ObjectSyntaxMachine.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/DeviceFwDownload.h"
+#include "fwdata/firmware/DeviceFwDownload.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdFwDownloadParser.h"
+#include "parsers/firmware/PdFwDownloadParser.h"
 #include "raid/RaidManager.h"
 
 namespace {

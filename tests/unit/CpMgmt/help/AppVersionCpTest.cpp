@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/AppVersionCp.h"
+#include "CpMgmt/CmdPro/help/AppVersionCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
 #include "help/LegacyHelp.h"
 #include "help/Version.h"
-#include "parsers/AppVersionParser.h"
+#include "parsers/help/AppVersionParser.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/HelpCp.h"
+#include "CpMgmt/CmdPro/help/HelpCp.h"
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
@@ -203,7 +203,7 @@ TEST(HelpMatchTest, TwoMatchesKeepTheSyntaxRows) {
 
 // Compares with the golden file; ARCO_BLESS=1 rewrites it.
 void expectGolden(const std::string& name, const std::string& actual) {
-    std::string path = std::string(ARCO_SOURCE_DIR) + "/tests/unit/CpMgmt/help-golden/" + name;
+    std::string path = std::string(ARCO_SOURCE_DIR) + "/tests/unit/CpMgmt/help/help-golden/" + name;
     if (std::getenv("ARCO_BLESS")) {
         std::ofstream(path, std::ios::binary) << actual;
     }

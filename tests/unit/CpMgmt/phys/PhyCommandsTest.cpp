@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/AdpPhySetLinkSpeedCp.h"
-#include "CpMgmt/CmdPro/CtPhyCp.h"
-#include "CpMgmt/CmdPro/PdMappingCp.h"
+#include "CpMgmt/CmdPro/phys/AdpPhySetLinkSpeedCp.h"
+#include "CpMgmt/CmdPro/phys/CtPhyCp.h"
+#include "CpMgmt/CmdPro/phys/PdMappingCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "parsers/PdMappingParser.h"
-#include "parsers/PhySetLinkSpeedParser.h"
+#include "parsers/phys/PdMappingParser.h"
+#include "parsers/phys/PhySetLinkSpeedParser.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Event time stamps of the all-in-one log.
-#include "CpMgmt/CmdPro/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
 
 #include <gtest/gtest.h>
 

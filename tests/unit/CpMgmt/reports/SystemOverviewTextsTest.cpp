@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/ShowSystemCp.h"
+#include "CpMgmt/CmdPro/reports/ShowSystemCp.h"
 
 TEST(SystemOverviewTextsTest, ModelIsTheLastWordOfTheProductName) {
     const struct {

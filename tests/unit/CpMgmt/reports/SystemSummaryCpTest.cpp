@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/ShowSummaryCp.h"
+#include "CpMgmt/CmdPro/reports/ShowSummaryCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
-#include "parsers/ShowSummaryPo.h"
+#include "parsers/reports/ShowSummaryPo.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
 

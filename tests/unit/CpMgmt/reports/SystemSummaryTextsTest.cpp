@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/ShowSummaryCp.h"
+#include "CpMgmt/CmdPro/reports/ShowSummaryCp.h"
 #include "fwdata/blocks/PdInfo.h"
 
 TEST(SystemSummaryTextsTest, OperatingSystemLineIsCutBeforeTheFirstParenthesisAndSizedToItsText) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/SecurityKeyRules.h"
+#include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 
 TEST(SecurityKeyRules, LengthAndClasses) {
     struct Case {

@@ -1,17 +1,17 @@
 // Expansion of virtual drives in both syntaxes on the default machine: which firmware requests go out and
 // in what order (the array write before the request), the percentage the request carries, the refusals
 // that send nothing; the room arithmetic where other drives share the array, and freeOwnedList.
-#include "ObjectSyntaxMachine.h"
+#include "CpMgmt/ObjectSyntaxMachine.h"
 
 #include <functional>
 #include <limits>
 #include <vector>
 
-#include "CpMgmt/CmdPro/ExpandVdCp.h"
-#include "CpMgmt/CmdPro/ExpansionRoom.h"
-#include "CpMgmt/CmdPro/LdExpansionCp.h"
+#include "CpMgmt/CmdPro/vds/ExpandVdCp.h"
+#include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
+#include "CpMgmt/CmdPro/vds/LdExpansionCp.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "parsers/LdExpansionParser.h"
+#include "parsers/vds/LdExpansionParser.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"
 

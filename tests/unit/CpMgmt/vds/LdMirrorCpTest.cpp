@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/LdMirrorCp.h"
+#include "CpMgmt/CmdPro/vds/LdMirrorCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "parsers/LdMirrorParser.h"
+#include "parsers/vds/LdMirrorParser.h"
 #include "raid/DiskGroup.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/SetVdPropCp.h"
+#include "CpMgmt/CmdPro/vds/SetVdPropCp.h"
 #include "cmdline/TokenCodes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "CpMgmt/CmdPro/ShowVdInfoCp.h"
+#include "CpMgmt/CmdPro/vds/ShowVdInfoCp.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "support/JsonProbe.h"
 

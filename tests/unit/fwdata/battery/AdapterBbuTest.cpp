@@ -1,6 +1,6 @@
 // Battery data and the battery health summary against the simulator.
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fwdata/BbuSections.h"
+#include "fwdata/battery/BbuSections.h"
 #include "support/JsonProbe.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/NewVdSpec.h"
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/NewVdSpec.h"
+#include "fwdata/config/RmDataZed.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "raid/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"

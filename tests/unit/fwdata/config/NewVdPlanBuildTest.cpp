@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/RmDataZed.h"
+#include "fwdata/config/RmDataZed.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/PhysicalDevice.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "support/SimHarness.h"
 

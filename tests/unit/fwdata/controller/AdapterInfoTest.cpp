@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "raid/Adapter.h"
 #include "support/SimHarness.h"
 

@@ -9,7 +9,7 @@
 #include "core/List.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/FwPackets.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "support/SimHarness.h"

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fwdata/AdapterReport.h"
+#include "fwdata/controller/AdapterReport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // firmware gives stay inside their tables, the units, and the failures that end or do not end a section.
 #include <gtest/gtest.h>
 
-#include "CpMgmt/CmdPro/SwCtAlCp.h"
+#include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
 #include "core/json/Elements.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"

@@ -7,7 +7,7 @@
 
 #include "core/List.h"
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
 #include "fwdata/blocks/CcScheduleBlock.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "fwdata/blocks/PdPerfStats.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"

@@ -3,7 +3,7 @@
 // connector count rules its drives out.
 #include <string>
 
-#include "fwdata/PdDataZed.h"
+#include "fwdata/drives/PdDataZed.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/EnclStatus.h"
+#include "fwdata/enclosures/EnclStatus.h"
 #include "support/SimHarness.h"
 
 using testsupport::Json;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/FileIO.h"
-#include "fwdata/EventText.h"
+#include "fwdata/events/EventText.h"
 #include "support/TestSupport.h"
 
 using testsupport::ScopedTempDir;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/DeviceFwDownload.h"
+#include "fwdata/firmware/DeviceFwDownload.h"
 #include "support/SimHarness.h"
 
 using testsupport::Json;

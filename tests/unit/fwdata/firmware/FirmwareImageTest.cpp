@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/FileIO.h"
-#include "fwdata/FirmwareImage.h"
+#include "fwdata/firmware/FirmwareImage.h"
 #include "support/FlashImages.h"
 #include "support/TestSupport.h"
 

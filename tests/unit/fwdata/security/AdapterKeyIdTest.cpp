@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/AdapterDataZed.h"
+#include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/LdBadBlocks.h"
 #include "raid/RaidElement.h"

@@ -12,7 +12,7 @@
 #include "ctrl/wire/FwFrames.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/wire/FwPackets.h"
-#include "fwdata/VdDataZed.h"
+#include "fwdata/vds/VdDataZed.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Selectors.h"
-#include "parsers/AdpBbuParser.h"
-#include "parsers/AdpBbuPo.h"
+#include "parsers/battery/AdpBbuParser.h"
+#include "parsers/battery/AdpBbuPo.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::Parsed;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "parsers/AdpCfgClrParsedObject.h"
-#include "parsers/CfgClrParser.h"
-#include "parsers/CfgSaveRestoreParser.h"
-#include "parsers/CfgSaveRestorePo.h"
-#include "parsers/LdDelParser.h"
+#include "parsers/config/AdpCfgClrParsedObject.h"
+#include "parsers/config/CfgClrParser.h"
+#include "parsers/config/CfgSaveRestoreParser.h"
+#include "parsers/config/CfgSaveRestorePo.h"
+#include "parsers/config/LdDelParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::idsOf;

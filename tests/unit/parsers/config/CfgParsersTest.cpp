@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/Selectors.h"
-#include "parsers/CfgAddParsedObject.h"
-#include "parsers/CfgAddParser.h"
-#include "parsers/CfgFreeAllDrvParser.h"
-#include "parsers/CfgSpanAddParser.h"
+#include "parsers/config/CfgAddParsedObject.h"
+#include "parsers/config/CfgAddParser.h"
+#include "parsers/config/CfgFreeAllDrvParser.h"
+#include "parsers/config/CfgSpanAddParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "parsers/CfgSSCDParser.h"
+#include "parsers/config/CfgSSCDParser.h"
 #include "parsers/ParserTestUtil.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "parsers/ForeignCfgParser.h"
+#include "parsers/config/ForeignCfgParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "parsers/AdpPropertyParser.h"
-#include "parsers/AdpPropertyPo.h"
+#include "parsers/controller/AdpPropertyParser.h"
+#include "parsers/controller/AdpPropertyPo.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/ShowSummaryParser.h"
-#include "parsers/ShowSummaryPo.h"
+#include "parsers/reports/ShowSummaryParser.h"
+#include "parsers/reports/ShowSummaryPo.h"
 #include "support/TestSupport.h"
 
 using fwtest::Parsed;

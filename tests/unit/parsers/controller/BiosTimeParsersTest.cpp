@@ -9,10 +9,10 @@
 
 #include "cmdline/ParserFactory.h"
 #include "core/Selectors.h"
-#include "parsers/AdpAutoRbldParser.h"
-#include "parsers/AdpBiosParser.h"
-#include "parsers/AdpBootDriveParser.h"
-#include "parsers/AdpTimeParser.h"
+#include "parsers/controller/AdpAutoRbldParser.h"
+#include "parsers/controller/AdpBiosParser.h"
+#include "parsers/controller/AdpBootDriveParser.h"
+#include "parsers/controller/AdpTimeParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::adaptersOf;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "parsers/AdpCCSchedParsedObject.h"
-#include "parsers/AdpCCSchedParser.h"
-#include "parsers/AdpPrParsedObject.h"
-#include "parsers/AdpPrParser.h"
+#include "parsers/controller/AdpCCSchedParsedObject.h"
+#include "parsers/controller/AdpCCSchedParser.h"
+#include "parsers/controller/AdpPrParsedObject.h"
+#include "parsers/controller/AdpPrParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::adaptersOf;

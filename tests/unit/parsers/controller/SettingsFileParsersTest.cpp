@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "parsers/AdpSetVerifyPo.h"
-#include "parsers/AdpSettingsParser.h"
-#include "parsers/AdpSettingsPo.h"
-#include "parsers/AdpVerifyParser.h"
+#include "parsers/controller/AdpSetVerifyPo.h"
+#include "parsers/controller/AdpSettingsParser.h"
+#include "parsers/controller/AdpSettingsPo.h"
+#include "parsers/controller/AdpVerifyParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::Parsed;

@@ -9,10 +9,10 @@
 
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "parsers/DpmStatParsedObject.h"
-#include "parsers/DpmStatParser.h"
+#include "parsers/diagnostics/DpmStatParsedObject.h"
+#include "parsers/diagnostics/DpmStatParser.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PerfMonParser.h"
+#include "parsers/diagnostics/PerfMonParser.h"
 
 using fwtest::ParsedLine;
 

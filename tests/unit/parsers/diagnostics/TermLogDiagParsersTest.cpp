@@ -8,8 +8,8 @@
 
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "parsers/AdpDiagParser.h"
-#include "parsers/AdpTTYLogParser.h"
+#include "parsers/diagnostics/AdpDiagParser.h"
+#include "parsers/diagnostics/AdpTTYLogParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

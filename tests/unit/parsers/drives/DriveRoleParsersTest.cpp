@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdClearParser.h"
-#include "parsers/PdClrParsedObject.h"
-#include "parsers/PdHspParsedObject.h"
-#include "parsers/PdHspParser.h"
-#include "parsers/PdListParser.h"
-#include "parsers/PdPrpRmvParsedObject.h"
-#include "parsers/PdPrpRmvParser.h"
-#include "parsers/PdReplaceMissingParsedObject.h"
-#include "parsers/PdReplaceMissingParser.h"
+#include "parsers/drives/PdClearParser.h"
+#include "parsers/drives/PdClrParsedObject.h"
+#include "parsers/drives/PdHspParsedObject.h"
+#include "parsers/drives/PdHspParser.h"
+#include "parsers/drives/PdListParser.h"
+#include "parsers/drives/PdPrpRmvParsedObject.h"
+#include "parsers/drives/PdPrpRmvParser.h"
+#include "parsers/drives/PdReplaceMissingParsedObject.h"
+#include "parsers/drives/PdReplaceMissingParser.h"
 
 using fwtest::ParsedLine;
 

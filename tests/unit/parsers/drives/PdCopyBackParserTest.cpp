@@ -7,7 +7,7 @@
 
 #include "cmdline/TokenCodes.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdCopyBackParser.h"
+#include "parsers/drives/PdCopyBackParser.h"
 
 using fwtest::idsOf;
 using fwtest::ParsedLine;

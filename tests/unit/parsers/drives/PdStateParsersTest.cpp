@@ -8,10 +8,10 @@
 
 #include "cmdline/TokenCodes.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdOffLineParsedObject.h"
-#include "parsers/PdOffLnParser.h"
-#include "parsers/PdOnLnParser.h"
-#include "parsers/PdRbldParser.h"
+#include "parsers/drives/PdOffLineParsedObject.h"
+#include "parsers/drives/PdOffLnParser.h"
+#include "parsers/drives/PdOnLnParser.h"
+#include "parsers/drives/PdRbldParser.h"
 
 using fwtest::idsOf;
 using fwtest::ParsedLine;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/Selectors.h"
-#include "parsers/AdAECParser.h"
-#include "parsers/AdAECPo.h"
-#include "parsers/AdpEventLogParser.h"
-#include "parsers/AdpEventLogPo.h"
+#include "parsers/events/AdAECParser.h"
+#include "parsers/events/AdAECPo.h"
+#include "parsers/events/AdpEventLogParser.h"
+#include "parsers/events/AdpEventLogPo.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::Parsed;

@@ -8,8 +8,8 @@
 
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "parsers/AdpFlashParser.h"
-#include "parsers/AdpFwFlashPo.h"
+#include "parsers/firmware/AdpFlashParser.h"
+#include "parsers/firmware/AdpFwFlashPo.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

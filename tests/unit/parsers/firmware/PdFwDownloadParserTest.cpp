@@ -9,7 +9,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdFwDownloadParser.h"
+#include "parsers/firmware/PdFwDownloadParser.h"
 
 using fwtest::ParsedLine;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "parsers/ParserTestUtil.h"
-#include "parsers/TarnCmdParsedObject.h"
-#include "parsers/TarnCmdParser.h"
+#include "parsers/firmware/TarnCmdParsedObject.h"
+#include "parsers/firmware/TarnCmdParser.h"
 
 using fwtest::Parsed;
 using fwtest::TokenLine;

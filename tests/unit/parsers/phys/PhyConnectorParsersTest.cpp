@@ -4,13 +4,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "parsers/AdpGetPciInfoParser.h"
-#include "parsers/CliVersionParser.h"
-#include "parsers/MuxModeParser.h"
+#include "parsers/controller/AdpGetPciInfoParser.h"
+#include "parsers/help/CliVersionParser.h"
+#include "parsers/phys/MuxModeParser.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdMappingParser.h"
-#include "parsers/PhyInfoParser.h"
-#include "parsers/PhySetLinkSpeedParser.h"
+#include "parsers/phys/PdMappingParser.h"
+#include "parsers/phys/PhyInfoParser.h"
+#include "parsers/phys/PhySetLinkSpeedParser.h"
 
 using fwtest::ParsedLine;
 

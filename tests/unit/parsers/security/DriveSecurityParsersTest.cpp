@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cmdline/TokenCodes.h"
-#include "parsers/LdListParsers.h"
+#include "parsers/vds/LdListParsers.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/PdReprovisionParser.h"
-#include "parsers/SecureEraseParser.h"
+#include "parsers/security/PdReprovisionParser.h"
+#include "parsers/security/SecureEraseParser.h"
 
 using fwtest::idsOf;
 using fwtest::ParsedLine;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "parsers/AdPdKeyIDGetSetParser.h"
-#include "parsers/CreateLockKeyParser.h"
-#include "parsers/DestroyLockKeyParser.h"
-#include "parsers/LockKeyParsedObject.h"
+#include "parsers/security/AdPdKeyIDGetSetParser.h"
+#include "parsers/security/CreateLockKeyParser.h"
+#include "parsers/security/DestroyLockKeyParser.h"
+#include "parsers/security/LockKeyParsedObject.h"
 #include "parsers/ParserTestUtil.h"
-#include "parsers/ReKeyParser.h"
+#include "parsers/security/ReKeyParser.h"
 #include "raid/EnclSlotId.h"
 
 using fwtest::ParsedLine;

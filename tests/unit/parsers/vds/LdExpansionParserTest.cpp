@@ -7,8 +7,8 @@
 
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "parsers/LdExpansionParser.h"
-#include "parsers/LdListParsers.h"
+#include "parsers/vds/LdExpansionParser.h"
+#include "parsers/vds/LdListParsers.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

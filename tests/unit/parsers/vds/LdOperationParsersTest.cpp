@@ -7,8 +7,8 @@
 
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "parsers/LdOperationParser.h"
-#include "parsers/LdReconstructParser.h"
+#include "parsers/vds/LdOperationParser.h"
+#include "parsers/vds/LdReconstructParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;

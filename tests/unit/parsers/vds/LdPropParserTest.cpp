@@ -6,7 +6,7 @@
 
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "parsers/LdPropParser.h"
+#include "parsers/vds/LdPropParser.h"
 #include "parsers/ParserTestUtil.h"
 
 using fwtest::ParsedLine;
