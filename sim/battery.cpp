@@ -113,11 +113,11 @@ SIM_DCMD(kOpBbuSleep, sim::Dir::None, sim::fixedLength(0)) {
     return setBatteryFlag(call, "mfgSleep");
 }
 
-SIM_DCMD(kOpBbuCmd0602, sim::Dir::None, sim::fixedLength(0)) {
+SIM_DCMD(kOpBbuSeal, sim::Dir::None, sim::fixedLength(0)) {
     return setBatteryFlag(call, "mfgSealed");
 }
 
-SIM_DCMD(kOpBbuCmd0701Read, sim::Dir::FromFw, sim::atLeast(kBbuModeListHeader)) {
+SIM_DCMD(kOpBbuModeListRead, sim::Dir::FromFw, sim::atLeast(kBbuModeListHeader)) {
     if (!sim::batteryPresent(call.ctrl)) {
         return sim::kStatusNoHardware;
     }

@@ -51,7 +51,7 @@ int phyPage1(const sim::DcmdCall& call, const CfgPageRequestHead& h) {
     if (state == nullptr) {
         return sim::kStatusInvalidArgs;
     }
-    SasPhyPage1 page;
+    SasPhyPageBlock page;
     sim::buildPhyPage1(*state, &page);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&page);
     return answerPage(call, h, std::vector<uint8_t>(bytes, bytes + sizeof page), 1, kCfgPageTypeExtended);

@@ -20,8 +20,8 @@ SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {
     return call.reply(data.data(), data.size());
 }
 
-SIM_DCMD(kOpArrayRecordWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedArrayRecord))) {
-    ZedArrayRecord rec;
+SIM_DCMD(kOpArrayRecordWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ArrayRecord))) {
+    ArrayRecord rec;
     int status = call.request(&rec, sizeof rec, sizeof rec);
     if (status != 0) {
         return status;
@@ -29,7 +29,7 @@ SIM_DCMD(kOpArrayRecordWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedArrayRe
     size_t position = 0;
     for (sim::Json& array : sim::arrayMember(call.ctrl, "arrays")) {
         if (array.is_object() && sim::arrayRef(array, position) == rec.arrayRef) {
-            ZedArrayRecord current;
+            ArrayRecord current;
             sim::buildArrayRecord(call.ctrl, array, position, &current);
             for (uint8_t k = 0; k < current.numDrives && k < kMaxArrayDrives; ++k) {
                 if (current.drives[k].deviceId != sim::kNoDeviceId &&

@@ -308,7 +308,7 @@ uint64_t arraySize(const CtrlIndex& ix, const Json& ctrl, const Json& array) {
 }
 
 void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, size_t position,
-                      ZedArrayRecord* rec) {
+                      ArrayRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->size = arraySize(ix, ctrl, array);
     rec->arrayRef = arrayRef(array, position);
@@ -317,7 +317,7 @@ void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, 
         if (row >= kMaxArrayDrives) {
             break;
         }
-        ZedArrayDrive& entry = rec->drives[row++];
+        ArrayDriveEntry& entry = rec->drives[row++];
         entry.deviceId = memberDeviceId(d);
         const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ix, ctrl, entry.deviceId);
         entry.seqNum = drive ? driveSeq(*drive) : 0;
@@ -328,13 +328,13 @@ void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, 
 
 } // namespace
 
-void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec) {
+void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ArrayRecord* rec) {
     buildArrayRecord(*indexOf(ctrl), ctrl, array, position, rec);
 }
 
 namespace {
 
-void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, ZedSpareRecord* rec) {
+void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, SpareRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->deviceId = uint16_t(num(spare, "deviceId", kNoDeviceId));
     const Json* drive = findDrive(ix, ctrl, rec->deviceId);
@@ -354,10 +354,10 @@ void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, 
     rec->arrayCount = n;
 }
 
-void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec) {
+void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t position, LdRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
-    ZedLdProperties& p = rec->properties;
-    ZedLdParameters& q = rec->parameters;
+    LdPropsBlock& p = rec->properties;
+    LdParamsPart& q = rec->parameters;
     p.ldRef.targetId = vdTargetId(vd, position);
     p.ldRef.seqNum = uint16_t(num(vd, "seq", 1));
     std::string name = text(vd, "name", "");
@@ -392,7 +392,7 @@ void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t
         if (depth >= kMaxSpans) {
             break;
         }
-        ZedSpan& span = rec->spans[depth];
+        SpanEntry& span = rec->spans[depth];
         span.arrayRef = uint16_t(num(s, "array", 0));
         span.startBlock = num(s, "start", 0);
         const Json* array = lookUp(ix.arrays, span.arrayRef, list(ctrl, "arrays"), nullptr);
@@ -412,12 +412,12 @@ void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t
 
 } // namespace
 
-void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec) {
+void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, LdRecord* rec) {
     buildLdRecord(*indexOf(ctrl), ctrl, vd, position, rec);
 }
 
-uint64_t vdDataBlocks(const ZedLdRecord& rec) {
-    const ZedLdParameters& q = rec.parameters;
+uint64_t vdDataBlocks(const LdRecord& rec) {
+    const LdParamsPart& q = rec.parameters;
     uint64_t size = 0;
     for (uint8_t i = 0; i < q.spanDepth && i < kMaxSpans; ++i) {
         uint64_t b = rec.spans[i].numBlocks;
@@ -447,7 +447,7 @@ uint64_t ssdCacheBlocks(const Json& ctrl) {
     size_t position = 0;
     for (const Json& vd : list(ctrl, "vds")) {
         if (flag(vd, "ssdCache", false)) {
-            ZedLdRecord rec;
+            LdRecord rec;
             buildLdRecord(ctrl, vd, position, &rec);
             blocks += vdDataBlocks(rec);
         }
@@ -464,7 +464,7 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     size_t length = kConfigHeaderSize + arrays.size() * kArrayRecordSize + vds.size() * kLdRecordSize +
                     spares.size() * kSpareRecordSize;
     std::vector<uint8_t> data(length, 0);
-    ZedConfigHeader h{};
+    ConfigHead h{};
     h.size = uint32_t(length);
     h.arrayCount = uint16_t(arrays.size());
     h.arraySize = kArrayRecordSize;
@@ -476,20 +476,20 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     size_t at = kConfigHeaderSize;
     size_t position = 0;
     for (const Json& a : arrays) {
-        ZedArrayRecord rec;
+        ArrayRecord rec;
         buildArrayRecord(*ix, ctrl, a, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kArrayRecordSize;
     }
     position = 0;
     for (const Json& v : vds) {
-        ZedLdRecord rec;
+        LdRecord rec;
         buildLdRecord(*ix, ctrl, v, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kLdRecordSize;
     }
     for (const Json& s : spares) {
-        ZedSpareRecord rec;
+        SpareRecord rec;
         buildSpareRecord(*ix, ctrl, s, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kSpareRecordSize;

@@ -65,11 +65,11 @@ const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position = nullpt
 int vdOfLdRef(DcmdCall& call, Json** out);
 
 // The array record of an array (size, reference, drive entries with their numbers and states).
-void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ZedArrayRecord* rec);
+void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ArrayRecord* rec);
 // The LD record of a virtual drive (properties, parameters, spans).
-void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, ZedLdRecord* rec);
+void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, LdRecord* rec);
 // Data blocks of a virtual drive from its level, drives per span and spans.
-uint64_t vdDataBlocks(const ZedLdRecord& rec);
+uint64_t vdDataBlocks(const LdRecord& rec);
 // Data blocks of the virtual drives with `ssdCache` true.
 uint64_t ssdCacheBlocks(const Json& ctrl);
 

@@ -41,17 +41,17 @@ enum : uint8_t {
 };
 
 struct Parsed {
-    ZedConfigHeader header;
-    std::vector<ZedArrayRecord> arrays;
-    std::vector<ZedLdRecord> lds;
-    std::vector<ZedSpareRecord> spares;
+    ConfigHead header;
+    std::vector<ArrayRecord> arrays;
+    std::vector<LdRecord> lds;
+    std::vector<SpareRecord> spares;
 };
 
 int parse(const sim::DcmdCall& call, Parsed* p) {
     if (call.length < kConfigHeaderSize || call.in == nullptr) {
         return sim::kStatusInvalidArgs;
     }
-    ZedConfigHeader& h = p->header;
+    ConfigHead& h = p->header;
     std::memcpy(&h, call.in, sizeof h);
     uint64_t length = kConfigHeaderSize + uint64_t(h.arrayCount) * kArrayRecordSize +
                       uint64_t(h.ldCount) * kLdRecordSize + uint64_t(h.spareCount) * kSpareRecordSize;
@@ -61,17 +61,17 @@ int parse(const sim::DcmdCall& call, Parsed* p) {
     }
     const uint8_t* at = call.in + kConfigHeaderSize;
     p->arrays.resize(h.arrayCount);
-    for (ZedArrayRecord& a : p->arrays) {
+    for (ArrayRecord& a : p->arrays) {
         std::memcpy(&a, at, sizeof a);
         at += sizeof a;
     }
     p->lds.resize(h.ldCount);
-    for (ZedLdRecord& l : p->lds) {
+    for (LdRecord& l : p->lds) {
         std::memcpy(&l, at, sizeof l);
         at += sizeof l;
     }
     p->spares.resize(h.spareCount);
-    for (ZedSpareRecord& s : p->spares) {
+    for (SpareRecord& s : p->spares) {
         std::memcpy(&s, at, sizeof s);
         at += sizeof s;
     }
@@ -133,16 +133,16 @@ public:
     }
 
     void apply() {
-        for (const ZedArrayRecord& a : p.arrays) {
+        for (const ArrayRecord& a : p.arrays) {
             if (sim::findArray(ctrl, a.arrayRef) == nullptr) {
                 addArray(a);
             }
         }
-        for (const ZedLdRecord& l : p.lds) {
+        for (const LdRecord& l : p.lds) {
             addLd(l);
         }
         sim::markDirty();
-        for (const ZedSpareRecord& s : p.spares) {
+        for (const SpareRecord& s : p.spares) {
             sim::addSpare(ctrl, s);
         }
         sim::markDirty();
@@ -153,7 +153,7 @@ private:
         // Spans may name the state's arrays without repeating their records.
         size_t position = 0;
         for (const Json& a : sim::list(ctrl, "arrays")) {
-            ZedArrayRecord current;
+            ArrayRecord current;
             sim::buildArrayRecord(ctrl, a, position++, &current);
             ArrayView view{current.size, {}};
             for (uint8_t k = 0; k < current.numDrives; ++k) {
@@ -162,7 +162,7 @@ private:
             views.emplace_back(current.arrayRef, view);
         }
         std::set<uint16_t> named;
-        for (const ZedArrayRecord& a : p.arrays) {
+        for (const ArrayRecord& a : p.arrays) {
             size_t at = 0;
             const Json* existing = sim::findArray(ctrl, a.arrayRef, &at);
             int status = existing ? checkExistingArray(a, *existing, at) : checkNewArray(a, &named);
@@ -180,8 +180,8 @@ private:
         return sim::kStatusOk;
     }
 
-    int checkExistingArray(const ZedArrayRecord& a, const Json& existing, size_t position) {
-        ZedArrayRecord current;
+    int checkExistingArray(const ArrayRecord& a, const Json& existing, size_t position) {
+        ArrayRecord current;
         sim::buildArrayRecord(ctrl, existing, position, &current);
         if (a.numDrives != current.numDrives) {
             return sim::kStatusInvalidArgs;
@@ -194,13 +194,13 @@ private:
         return sim::kStatusOk;
     }
 
-    int checkNewArray(const ZedArrayRecord& a, std::set<uint16_t>* named) {
+    int checkNewArray(const ArrayRecord& a, std::set<uint16_t>* named) {
         if (a.numDrives == 0 || a.numDrives > kMaxArrayDrives || knownRef(a.arrayRef)) {
             return sim::kStatusInvalidArgs;
         }
         std::vector<int> classes;
         for (uint8_t k = 0; k < a.numDrives; ++k) {
-            const ZedArrayDrive& row = a.drives[k];
+            const ArrayDriveEntry& row = a.drives[k];
             if (row.deviceId == kNoDevice) {
                 continue;
             }
@@ -278,7 +278,7 @@ private:
             }
         }
         for (size_t i = 0; i < earlierLds; ++i) {
-            const ZedLdRecord& l = p.lds[i];
+            const LdRecord& l = p.lds[i];
             for (uint8_t d = 0; d < l.parameters.spanDepth && d < kMaxSpans; ++d) {
                 if (l.spans[d].arrayRef == ref) {
                     ++count;
@@ -293,7 +293,7 @@ private:
         auto hit = [&](uint64_t s, uint64_t n) { return start < s + n && s < start + blocks; };
         size_t position = 0;
         for (const Json& v : sim::list(ctrl, "vds")) {
-            ZedLdRecord rec;
+            LdRecord rec;
             sim::buildLdRecord(ctrl, v, position++, &rec);
             for (uint8_t d = 0; d < rec.parameters.spanDepth && d < kMaxSpans; ++d) {
                 if (rec.spans[d].arrayRef == ref && hit(rec.spans[d].startBlock, rec.spans[d].numBlocks)) {
@@ -302,7 +302,7 @@ private:
             }
         }
         for (size_t i = 0; i < earlierLds; ++i) {
-            const ZedLdRecord& l = p.lds[i];
+            const LdRecord& l = p.lds[i];
             for (uint8_t d = 0; d < l.parameters.spanDepth && d < kMaxSpans; ++d) {
                 if (l.spans[d].arrayRef == ref && hit(l.spans[d].startBlock, l.spans[d].numBlocks)) {
                     return true;
@@ -318,8 +318,8 @@ private:
         uint8_t perArray = info.maxVdPerArray ? info.maxVdPerArray : kDefaultVdsPerArray;
         uint8_t maxDepth = info.maxSpansPerVd < kMaxSpans ? info.maxSpansPerVd : kMaxSpans;
         for (size_t i = 0; i < p.lds.size(); ++i) {
-            const ZedLdRecord& l = p.lds[i];
-            const ZedLdParameters& q = l.parameters;
+            const LdRecord& l = p.lds[i];
+            const LdParamsPart& q = l.parameters;
             uint8_t target = l.properties.ldRef.targetId;
             if (target >= info.maxVdCount || sim::findVd(ctrl, target) != nullptr ||
                 !targets.insert(target).second) {
@@ -356,7 +356,7 @@ private:
             }
             std::vector<int> classes;
             for (uint8_t d = 0; d < q.spanDepth; ++d) {
-                const ZedSpan& s = l.spans[d];
+                const SpanEntry& s = l.spans[d];
                 if (vdsOnArray(s.arrayRef, i) + 1 > perArray) {
                     return kFwStatusVdLimit;
                 }
@@ -383,7 +383,7 @@ private:
 
     // An SSD cache: the controller must have room for one, on solid-state drives only, at level 0 or 1
     // (5 with the RAID 5 SSD-cache bit), and all SSD caches together within the largest size.
-    int checkSsdCache(const ZedLdRecord& l, size_t earlierLds) const {
+    int checkSsdCache(const LdRecord& l, size_t earlierLds) const {
         if (info.maxSscSize == 0) {
             return kFwStatusNotSupported;
         }
@@ -415,12 +415,12 @@ private:
         for (const auto& v : views) {
             named.insert(v.second.drives.begin(), v.second.drives.end());
         }
-        for (const ZedSpareRecord& s : p.spares) {
+        for (const SpareRecord& s : p.spares) {
             if (named.count(s.deviceId) != 0) {
                 return kFwStatusDriveInUse;
             }
             named.insert(s.deviceId);
-            ZedSpareRecord global = s;
+            SpareRecord global = s;
             if ((s.spareType & SPARE_DEDICATED) != 0) {
                 // Check the references to the write's arrays here, the rest as the spare write does.
                 global.arrayCount = 0;
@@ -445,7 +445,7 @@ private:
         return sim::kStatusOk;
     }
 
-    void addArray(const ZedArrayRecord& a) {
+    void addArray(const ArrayRecord& a) {
         Json drives = Json::array();
         for (uint8_t k = 0; k < a.numDrives && k < kMaxArrayDrives; ++k) {
             uint16_t id = a.drives[k].deviceId;
@@ -461,9 +461,9 @@ private:
         sim::arrayMember(ctrl, "arrays").push_back(Json{{"ref", a.arrayRef}, {"size", a.size}, {"drives", drives}});
     }
 
-    void addLd(const ZedLdRecord& l) {
-        const ZedLdProperties& p = l.properties;
-        const ZedLdParameters& q = l.parameters;
+    void addLd(const LdRecord& l) {
+        const LdPropsBlock& p = l.properties;
+        const LdParamsPart& q = l.parameters;
         size_t nameLength = strnlen(p.name, sizeof p.name);
         Json spans = Json::array();
         for (uint8_t d = 0; d < q.spanDepth && d < kMaxSpans; ++d) {

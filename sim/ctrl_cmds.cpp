@@ -51,13 +51,13 @@ void clearDpmStats(Json& ctrl, uint32_t mask) {
 
 } // namespace
 
-SIM_DCMD(kOpBadBlockCountRead, Dir::Both, fixedLength(sizeof(BadBlockRecord))) {
+SIM_DCMD(kOpBadBlockCountRead, Dir::Both, fixedLength(sizeof(BadBlockCountBlock))) {
     return replyFields(call, list(call.ctrl, "flash"), kFlashFields);
 }
 
 // The list: a head with the count, then one entry per pattern of memScrub.patterns [{name,
 // description}], at most 32; a short read gets the head and the first entry.
-SIM_DCMD(kOpMemScrubPatternsRead, Dir::FromFw, atLeast(kLenMemScrubHeader)) {
+SIM_DCMD(kOpMemScrubPatternsRead, Dir::FromFw, atLeast(kLenMemScrubFirstRead)) {
     const Json& patterns = list(list(call.ctrl, "memScrub"), "patterns");
     uint32_t count = 0;
     for (const Json& p : patterns) {

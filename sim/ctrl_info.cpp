@@ -27,7 +27,7 @@ constexpr uint64_t kBlocksPerGib = 2097152;
 // Byte 1528: the other bits are info.securityStatus.
 constexpr unsigned kLockKeyHeldBit = 1u << 1;
 
-uint32_t putImages(ImageComponent* table, const Json& images) {
+uint32_t putImages(ImageComponentEntry* table, const Json& images) {
     uint32_t n = 0;
     for (const Json& img : images) {
         if (n == kMaxImageComponents) {
@@ -92,7 +92,7 @@ void putBackendPorts(const Json& info, CtrlInfoBlock* b) {
 }
 
 const size_t kCtrlInfoPropsOffset = 1536;
-static_assert(kCtrlInfoPropsOffset + sizeof(CtlrPropsBlock) <= sizeof(CtrlInfoBlock), "properties inside");
+static_assert(kCtrlInfoPropsOffset + sizeof(CtrlPropsBlock) <= sizeof(CtrlInfoBlock), "properties inside");
 
 } // namespace
 
@@ -136,8 +136,8 @@ void buildCtrlInfo(const Json& ctrl, CtrlInfoBlock* b) {
     b->imageComponentCount = putImages(b->imageComponents, images);
     b->pendingImageCount = putImages(b->pendingImages, list(info, "pendingImages"));
     // Bytes 1536-1599 are the current properties block.
-    CtlrPropsBlock props;
-    buildCtlrProps(ctrl, &props);
+    CtrlPropsBlock props;
+    buildCtrlProps(ctrl, &props);
     std::memcpy(reinterpret_cast<uint8_t*>(b) + kCtrlInfoPropsOffset, &props, sizeof props);
     if (present(info, "raw")) {
         applyPatches(list(info, "raw"), reinterpret_cast<uint8_t*>(b), sizeof *b);

@@ -1,5 +1,5 @@
-// Controller properties: the 64-byte block read with kOpCtlrPropsRead and written back whole with
-// kOpCtlrPropsWrite. State: ctrl["properties"], one member per field and per switch bit; the alarm switch
+// Controller properties: the 64-byte block read with kOpCtrlPropsRead and written back whole with
+// kOpCtrlPropsWrite. State: ctrl["properties"], one member per field and per switch bit; the alarm switch
 // lives in ctrl["alarm"] (alarm.cpp). A write must carry the current sequence number, which then advances.
 // The factory defaults (kOpFactoryDefaults) drop every stored field, so the defaults show again, and
 // advance the sequence number.
@@ -23,11 +23,11 @@ bool alarmOn(const sim::Json& ctrl) {
 
 } // namespace
 
-void sim::buildCtlrProps(const sim::Json& ctrl, CtlrPropsBlock* b) {
+void sim::buildCtrlProps(const sim::Json& ctrl, CtrlPropsBlock* b) {
     const sim::Json& p = sim::hwPart(ctrl, "properties");
-    *b = CtlrPropsBlock{};
+    *b = CtrlPropsBlock{};
     b->seqNum = uint16_t(sim::num(p, "seqNum", kDefaultSeqNum));
-    sim::readFields(p, sim::kCtlrPropsFields, b);
+    sim::readFields(p, sim::kCtrlPropsFields, b);
     b->alarmEnable = alarmOn(ctrl) ? 1 : 0;
     const sim::Json& tuner = sim::list(p, "perfTuner");
     for (unsigned m = 0; m < 8 && m < tuner.size(); ++m) {
@@ -42,15 +42,15 @@ void sim::buildCtlrProps(const sim::Json& ctrl, CtlrPropsBlock* b) {
     }
 }
 
-SIM_DCMD(kOpCtlrPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
-    CtlrPropsBlock b;
-    sim::buildCtlrProps(call.ctrl, &b);
+SIM_DCMD(kOpCtrlPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtrlPropsBlock))) {
+    CtrlPropsBlock b;
+    sim::buildCtrlProps(call.ctrl, &b);
     sim::holdForUpdate();
     return call.reply(&b, sizeof b);
 }
 
-SIM_DCMD(kOpCtlrPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtlrPropsBlock))) {
-    CtlrPropsBlock b{};
+SIM_DCMD(kOpCtrlPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtrlPropsBlock))) {
+    CtrlPropsBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
         return st;
     }
@@ -60,7 +60,7 @@ SIM_DCMD(kOpCtlrPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtlrPropsBlo
         return kFwStatusSeqNumMismatch;
     }
     p["seqNum"] = uint16_t(current + 1);
-    sim::storeFields(p, sim::kCtlrPropsFields, b);
+    sim::storeFields(p, sim::kCtrlPropsFields, b);
     sim::Json tuner = sim::Json::array();
     for (unsigned m = 0; m < 8; ++m) {
         tuner.push_back(sim::Json::array({b.perfTuner[m][0], b.perfTuner[m][1]}));

@@ -1,11 +1,11 @@
 // The controller properties block as the state holds it; the information block carries a copy.
 #pragma once
 
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "sim_fields.h"
 
 namespace sim {
 
-void buildCtlrProps(const Json& ctrl, CtlrPropsBlock* b);
+void buildCtrlProps(const Json& ctrl, CtrlPropsBlock* b);
 
 } // namespace sim

@@ -28,14 +28,14 @@ namespace {
 
 constexpr uint8_t kScsiTypeEnclosure = 0x0D;
 
-void fillEntry(const sim::Json& ctrl, const sim::Json& drive, size_t position, ZedPdListEntry* e) {
+void fillEntry(const sim::Json& ctrl, const sim::Json& drive, size_t position, PdListEntry* e) {
     std::memset(e, 0, sizeof *e);
     sim::readFields(drive, sim::kPdListFields, e);
     e->enclIndex = uint8_t(sim::num(drive, "enclIndex", sim::enclosureIndex(ctrl, e->enclDeviceId)));
     e->slotNumber = uint8_t(sim::num(drive, "slot", position));
 }
 
-void fillEnclosureEntry(const sim::Json& e, size_t position, ZedPdListEntry* entry) {
+void fillEnclosureEntry(const sim::Json& e, size_t position, PdListEntry* entry) {
     std::memset(entry, 0, sizeof *entry);
     entry->deviceId = uint16_t(sim::num(e, "deviceId", sim::kNoDeviceId));
     entry->enclDeviceId = entry->deviceId;
@@ -45,11 +45,11 @@ void fillEnclosureEntry(const sim::Json& e, size_t position, ZedPdListEntry* ent
 }
 
 std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
-    std::vector<ZedPdListEntry> entries;
+    std::vector<PdListEntry> entries;
     size_t position = 0;
     for (const sim::Json& d : sim::list(ctrl, "drives")) {
         if (d.is_object()) {
-            ZedPdListEntry e;
+            PdListEntry e;
             fillEntry(ctrl, d, position, &e);
             entries.push_back(e);
         }
@@ -58,18 +58,18 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     position = 0;
     for (const sim::Json& d : sim::list(ctrl, "enclosures")) {
         if (withEnclosures && d.is_object()) {
-            ZedPdListEntry e;
+            PdListEntry e;
             fillEnclosureEntry(d, position, &e);
             entries.push_back(e);
         }
         ++position;
     }
-    std::vector<uint8_t> block(kPdListHeaderSize + entries.size() * sizeof(ZedPdListEntry), 0);
-    ZedPdListHeader h{uint32_t(block.size()), uint32_t(entries.size())};
+    std::vector<uint8_t> block(kPdListHeaderSize + entries.size() * sizeof(PdListEntry), 0);
+    PdListHead h{uint32_t(block.size()), uint32_t(entries.size())};
     std::memcpy(block.data(), &h, sizeof h);
     if (!entries.empty()) {
         std::memcpy(block.data() + kPdListHeaderSize, entries.data(),
-                    entries.size() * sizeof(ZedPdListEntry));
+                    entries.size() * sizeof(PdListEntry));
     }
     return block;
 }
@@ -85,7 +85,7 @@ int replyList(sim::DcmdCall& call, bool withEnclosures) {
 
 // The paths of the record: `paths` (SAS addresses, at most the record's four), else one path at the
 // drive's own address.
-void fillPaths(const sim::Json& dev, uint64_t ownAddress, ZedPdInfo* r) {
+void fillPaths(const sim::Json& dev, uint64_t ownAddress, PdInfoBlock* r) {
     const sim::Json& paths = sim::list(dev, "paths");
     if (!paths.is_array() || sim::present(dev, "paths") == nullptr) {
         r->pathCount = 1;
@@ -101,7 +101,7 @@ void fillPaths(const sim::Json& dev, uint64_t ownAddress, ZedPdInfo* r) {
 }
 
 // The running rebuild, patrol read and clear as the progress record shows them, without moving them on.
-void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, ZedPdInfo* r) {
+void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, PdInfoBlock* r) {
     PdProgressBlock b;
     sim::readDriveProgress(ctrl, dev, &b);
     if (b.active & kPdOpRebuild) {
@@ -120,7 +120,7 @@ void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, ZedPdInfo* r) {
 
 // The record of a device; position is the drive's place in the state's drive list, its slot when the
 // state names none (as in the drive list).
-void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_t position, ZedPdInfo* r) {
+void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_t position, PdInfoBlock* r) {
     sim::countDecodedDrive();
     std::memset(r, 0, sizeof *r);
     sim::readFields(dev, sim::kPdInfoFields, r);
@@ -183,7 +183,7 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
 }
 
 // The records built while the state is unchanged, by controller and device id.
-sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, ZedPdInfo> infoRecords;
+sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, PdInfoBlock> infoRecords;
 
 } // namespace
 
@@ -198,7 +198,7 @@ SIM_DCMD(kOpPdQueryListRead, sim::Dir::FromFw, sim::anyLength()) {
     return replyList(call, false);
 }
 
-SIM_DCMD(kOpPdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
+SIM_DCMD(kOpPdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdInfoBlock))) {
     const uint16_t deviceId = call.mboxU16(0);
     size_t position = 0;
     const sim::Json* drive = sim::findDrive(call.ctrl, deviceId, &position);
@@ -207,8 +207,8 @@ SIM_DCMD(kOpPdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedPdInfo))) {
     if (dev == nullptr) {
         return sim::kStatusNoDevice;
     }
-    const ZedPdInfo& info = infoRecords.get({&call.ctrl, deviceId}, [&] {
-        ZedPdInfo r;
+    const PdInfoBlock& info = infoRecords.get({&call.ctrl, deviceId}, [&] {
+        PdInfoBlock r;
         fillInfo(call.ctrl, *dev, enclosure != nullptr, drive != nullptr ? position : 0, &r);
         return r;
     });

@@ -18,7 +18,7 @@ uint8_t driveCount(const Json& ctrl, uint16_t enclDeviceId) {
 }
 
 // Element counts by type; a later header of a type replaces an earlier count.
-void fillCounts(const Json& ctrl, const Json& enclosure, ZedEnclEntry* entry) {
+void fillCounts(const Json& ctrl, const Json& enclosure, EnclListEntry* entry) {
     for (const SesType& t : sesTypes(ctrl, enclosure)) {
         const uint8_t count = uint8_t(t.elements.size());
         switch (t.type) {
@@ -37,14 +37,14 @@ void fillCounts(const Json& ctrl, const Json& enclosure, ZedEnclEntry* entry) {
 } // namespace
 } // namespace sim
 
-SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedEnclList))) {
-    ZedEnclList list;
+SIM_DCMD(kOpEnclListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(EnclListBlock))) {
+    EnclListBlock list;
     std::memset(&list, 0, sizeof list);
     size_t position = 0;
     // Positions count every member, as the drive list and the drive information count them.
     for (const sim::Json& e : sim::list(call.ctrl, "enclosures")) {
         if (e.is_object() && list.count < kMaxEnclosures) {
-            ZedEnclEntry& entry = list.entries[list.count++];
+            EnclListEntry& entry = list.entries[list.count++];
             sim::readFields(e, sim::kEnclListFields, &entry);
             entry.enclIndex = uint8_t(sim::num(e, "index", position));
             entry.pdCount = sim::driveCount(call.ctrl, entry.enclDeviceId);

@@ -61,7 +61,7 @@ int chunk(ScsiCall& call, Json& arm, bool deferred, uint32_t offset, uint32_t le
 } // namespace
 
 SIM_DCMD(kOpDeviceDescriptorWrite, Dir::ToFw, fixedLength(kLenFwDownloadPrepare)) {
-    FwDownloadPrepare prepare{};
+    FwDownloadPrepareBlock prepare{};
     int status = call.request(&prepare, sizeof prepare, sizeof prepare);
     if (status != 0) {
         return status;

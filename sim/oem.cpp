@@ -8,7 +8,7 @@ namespace sim {
 
 namespace sim {
 
-SIM_DCMD(kOpOemRecordRead, Dir::FromFw, fixedLength(sizeof(OemRecord))) {
+SIM_DCMD(kOpOemRecordRead, Dir::FromFw, fixedLength(sizeof(OemRecordBlock))) {
     return replyFields(call, list(call.ctrl, "oem"), kOemFields);
 }
 

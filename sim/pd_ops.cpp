@@ -334,7 +334,7 @@ int replaceMissing(DcmdCall& call) {
     if (rowId(rows[row]) != kNoDeviceId) {
         return kFwStatusRowNotMissing;
     }
-    ZedArrayRecord rec{};
+    ArrayRecord rec{};
     buildArrayRecord(call.ctrl, array, position, &rec);
     if (num(*drive, "coercedSize", 0) < rec.size) {
         return kFwStatusSizeOutOfRange;

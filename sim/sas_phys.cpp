@@ -14,8 +14,8 @@ const Json* findPhy(const Json& ctrl, uint32_t phy) {
     return phy < phys.size() && phys[phy].is_object() ? &phys[phy] : nullptr;
 }
 
-void buildPhyPage1(const Json& phy, SasPhyPage1* page) {
-    *page = SasPhyPage1{};
+void buildPhyPage1(const Json& phy, SasPhyPageBlock* page) {
+    *page = SasPhyPageBlock{};
     readFields(phy, kPhyCounterFields, page);
     page->head[kPageHeadLength] = uint8_t(sizeof *page);
     page->head[kPageHeadNumber] = 1;

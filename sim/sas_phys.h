@@ -12,6 +12,6 @@ enum : unsigned { kPageHeadLength = 1, kPageHeadNumber = 2, kPageHeadType = 3, k
 // The phy object of that number, or null.
 const Json* findPhy(const Json& ctrl, uint32_t phy);
 // SAS phy page 1 of a phy: its head and the phy's error counters.
-void buildPhyPage1(const Json& phy, SasPhyPage1* page);
+void buildPhyPage1(const Json& phy, SasPhyPageBlock* page);
 
 } // namespace sim

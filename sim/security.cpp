@@ -150,7 +150,7 @@ sim::Json& securityRecord(sim::DcmdCall& call) {
 }
 
 // The key or pending change of a creation record: digests of the texts given, the key id when given.
-sim::Json keyOfRecord(const LockKeyCreateRecord& record, bool external) {
+sim::Json keyOfRecord(const LockKeyCreateBlock& record, bool external) {
     sim::Json key = sim::Json::object();
     if (external) {
         key["external"] = true;
@@ -206,7 +206,7 @@ namespace {
 // Flags 0 and 16 create the first key (16: from the key server); 4 and 20 a change (20: to the key
 // server), which waits for the old key (kOpLockKeyChange).
 SECURITY_DCMD(kOpLockKeyCreate, sim::Dir::ToFw, sim::fixedLength(kLenLockKeyCreate)) {
-    LockKeyCreateRecord record;
+    LockKeyCreateBlock record;
     std::memcpy(&record, call.in, sizeof record);
     const uint8_t flags = call.mboxByte(0);
     const bool external = flags == kLockKeyCreateExternal || flags == kLockKeyCreateToExternal;

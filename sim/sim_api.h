@@ -1,8 +1,8 @@
 // What a firmware area of the simulator uses: the state of its controller, the calls its handlers
 // receive and the registration macros. An area file registers its handlers with static objects:
 //
-//     SIM_DCMD(kOpOemRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(OemRecord))) {
-//         OemRecord rec{};
+//     SIM_DCMD(kOpOemRecordRead, sim::Dir::FromFw, sim::fixedLength(sizeof(OemRecordBlock))) {
+//         OemRecordBlock rec{};
 //         rec.mode = uint8_t(sim::num(call.ctrl["oem"], "mode", 0));
 //         return call.reply(&rec, sizeof rec);
 //     }

@@ -8,8 +8,8 @@
 
 namespace sim {
 
-SIM_PACKET(wire::kPktTypeFirmware, wire::kPktCmdFirmware, sizeof(wire::FwCmdDescriptor), true) {
-    wire::FwCmdDescriptor d;
+SIM_PACKET(wire::kPktTypeFirmware, wire::kPktCmdFirmware, sizeof(wire::FwCmdBlock), true) {
+    wire::FwCmdBlock d;
     std::memcpy(&d, call.data, sizeof d);
     TraceRecord& rec = call.rec;
     rec.hasOpcode = true;

@@ -59,7 +59,7 @@ public:
             return;
         }
         keep(block, pkt.dataLength);
-        wire::FwCmdDescriptor d;
+        wire::FwCmdBlock d;
         if (pkt.type != wire::kPktTypeFirmware || pkt.command != wire::kPktCmdFirmware) {
             return;
         }

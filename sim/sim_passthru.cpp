@@ -30,10 +30,10 @@ void fillResponseFis(uint8_t* fis, uint32_t length) {
 
 SIM_PACKET(wire::kPktTypeFirmware, wire::kPktCmdScsi, 0, true) {
     TraceRecord& rec = call.rec;
-    if (call.length < sizeof(wire::ScsiPassThruHeader)) {
+    if (call.length < sizeof(wire::ScsiPassThruBlock)) {
         return refuse(rec, "block-shorter-than-header");
     }
-    wire::ScsiPassThruHeader h;
+    wire::ScsiPassThruBlock h;
     std::memcpy(&h, call.data, sizeof h);
     rec.target = h.targetId;
     rec.length = h.dataLength;
@@ -81,7 +81,7 @@ SIM_PACKET(wire::kPktTypeFirmware, wire::kPktCmdScsi, 0, true) {
         };
     }
     int status = runHandler(rec, data, data ? h.dataLength : 0, &scsi, run);
-    call.data[offsetof(wire::ScsiPassThruHeader, scsiStatus)] = uint8_t(scsi);
+    call.data[offsetof(wire::ScsiPassThruBlock, scsiStatus)] = uint8_t(scsi);
     rec.scsiStatus = scsi;
     return status;
 }

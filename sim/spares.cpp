@@ -15,7 +15,7 @@ Json* findDisk(Json& ctrl, uint16_t deviceId) {
     return const_cast<Json*>(findDrive(ctrl, deviceId));
 }
 
-int checkSpare(Json& ctrl, const ZedSpareRecord& rec) {
+int checkSpare(Json& ctrl, const SpareRecord& rec) {
     Json* drive = rec.deviceId == kNoDeviceId ? nullptr : findDisk(ctrl, rec.deviceId);
     if (drive == nullptr) {
         return kFwStatusNoDevice;
@@ -40,7 +40,7 @@ int checkSpare(Json& ctrl, const ZedSpareRecord& rec) {
     return kStatusOk;
 }
 
-void addSpare(Json& ctrl, const ZedSpareRecord& rec) {
+void addSpare(Json& ctrl, const SpareRecord& rec) {
     Json spare = {{"deviceId", rec.deviceId}};
     if ((rec.spareType & SPARE_DEDICATED) != 0) {
         Json arrays = Json::array();
@@ -59,7 +59,7 @@ void addSpare(Json& ctrl, const ZedSpareRecord& rec) {
     markDirty();
 }
 
-void postSpareEvent(Json& ctrl, const ZedSpareRecord& rec) {
+void postSpareEvent(Json& ctrl, const SpareRecord& rec) {
     Json* drive = findDisk(ctrl, rec.deviceId);
     if (drive == nullptr) {
         return;
@@ -79,8 +79,8 @@ void postSpareEvent(Json& ctrl, const ZedSpareRecord& rec) {
 
 } // namespace sim
 
-SIM_DCMD(kOpSpareMake, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedSpareRecord))) {
-    ZedSpareRecord rec;
+SIM_DCMD(kOpSpareMake, sim::Dir::ToFw, sim::fixedLength(sizeof(SpareRecord))) {
+    SpareRecord rec;
     int status = call.request(&rec, sizeof rec, sizeof rec);
     if (status == 0) {
         status = sim::checkSpare(call.ctrl, rec);

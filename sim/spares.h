@@ -12,10 +12,10 @@ Json* findDisk(Json& ctrl, uint16_t deviceId);
 
 // 0, or the status refusing the record: 0x0C unknown drive, 0x67 stale sequence number, 0x32 drive
 // not unconfigured good, 3 more than 16 arrays or an unknown array.
-int checkSpare(Json& ctrl, const ZedSpareRecord& rec);
+int checkSpare(Json& ctrl, const SpareRecord& rec);
 // Adds the spares entry and advances the drive's sequence number; the record was checked.
-void addSpare(Json& ctrl, const ZedSpareRecord& rec);
+void addSpare(Json& ctrl, const SpareRecord& rec);
 // Posts the spare-created event of an added record.
-void postSpareEvent(Json& ctrl, const ZedSpareRecord& rec);
+void postSpareEvent(Json& ctrl, const SpareRecord& rec);
 
 } // namespace sim

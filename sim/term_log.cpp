@@ -24,7 +24,7 @@ int setBbu(DcmdCall& call, uint8_t setting) {
 SIM_DCMD(kOpTermLogRead, Dir::FromFw, atLeast(kLenTermLogChunk)) {
     const std::string log = text(list(call.ctrl, "termLog"), "text", "");
     const uint32_t offset = call.mboxWord(0);
-    TermLogChunk chunk{};
+    TermLogBlock chunk{};
     if (offset < log.size()) {
         chunk.count = uint32_t(std::min<size_t>(kTermLogChunkText, log.size() - offset));
         log.copy(chunk.text, chunk.count, offset);

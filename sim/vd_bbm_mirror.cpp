@@ -22,7 +22,7 @@ bool ldBbmEnabled(const sim::Json& ctrl) {
     return (info.moreCaps & kLdBbmBit) != 0;
 }
 
-void fillCounts(const sim::Json& vd, LdBadBlockCounts* out) {
+void fillCounts(const sim::Json& vd, LdBadBlockCountsBlock* out) {
     std::memset(out, 0, sizeof *out);
     const sim::Json& bbm = sim::list(vd, "bbm");
     out->corrected = sim::num(bbm, "corrected", 0);
@@ -44,7 +44,7 @@ bool hasMirror(const sim::Json& vd) {
 
 } // namespace
 
-SIM_DCMD(kOpLdBadBlockCountsRead, sim::Dir::FromFw, sim::atLeast(sizeof(LdBadBlockCounts))) {
+SIM_DCMD(kOpLdBadBlockCountsRead, sim::Dir::FromFw, sim::atLeast(sizeof(LdBadBlockCountsBlock))) {
     if (!ldBbmEnabled(call.ctrl)) {
         return sim::kStatusNotSupported;
     }
@@ -52,16 +52,16 @@ SIM_DCMD(kOpLdBadBlockCountsRead, sim::Dir::FromFw, sim::atLeast(sizeof(LdBadBlo
     if (int st = vdOfMailbox(call, &vd)) {
         return st;
     }
-    LdBadBlockCounts counts;
+    LdBadBlockCountsBlock counts;
     fillCounts(*vd, &counts);
     return call.reply(&counts, sizeof counts);
 }
 
-SIM_DCMD(kOpLdBadBlockListRead, sim::Dir::FromFw, sim::atLeast(sizeof(LdBadBlockList))) {
+SIM_DCMD(kOpLdBadBlockListRead, sim::Dir::FromFw, sim::atLeast(sizeof(LdBadBlockListBlock))) {
     if (!ldBbmEnabled(call.ctrl)) {
         return sim::kStatusNotSupported;
     }
-    LdBadBlockList reply;
+    LdBadBlockListBlock reply;
     std::memset(&reply, 0, sizeof reply);
     size_t position = 0;
     for (const sim::Json& vd : sim::list(call.ctrl, "vds")) {

@@ -208,16 +208,16 @@ uint8_t plainLevel(uint8_t level) {
 }
 
 // Blocks of the array free after the drive's first span, up to the next span of any drive.
-uint64_t freeAfterSpan(const Json& ctrl, const Json& vd, const ZedLdRecord& rec, uint64_t arraySize) {
-    const ZedSpan& own = rec.spans[0];
+uint64_t freeAfterSpan(const Json& ctrl, const Json& vd, const LdRecord& rec, uint64_t arraySize) {
+    const SpanEntry& own = rec.spans[0];
     const uint64_t end = own.startBlock + own.numBlocks;
     uint64_t next = arraySize;
     size_t position = 0;
     for (const Json& other : sim::list(ctrl, "vds")) {
-        ZedLdRecord r;
+        LdRecord r;
         sim::buildLdRecord(ctrl, other, position++, &r);
         for (uint8_t d = 0; d < r.parameters.spanDepth && d < kMaxSpans; ++d) {
-            const ZedSpan& s = r.spans[d];
+            const SpanEntry& s = r.spans[d];
             if (&other != &vd && s.arrayRef == own.arrayRef && s.startBlock >= end && s.startBlock < next) {
                 next = s.startBlock;
             }
@@ -245,7 +245,7 @@ bool knownLevel(uint8_t level) {
 }
 
 // Everything a reconstruction request must satisfy; 0 or the refusal's status.
-int checkReconstruction(sim::DcmdCall& call, const ZedLdReconstruction& req, Json& vd) {
+int checkReconstruction(sim::DcmdCall& call, const LdReconstructionBlock& req, Json& vd) {
     Json& ctrl = call.ctrl;
     if (int st = busyStatus(ctrl, vd)) {
         return st;
@@ -255,7 +255,7 @@ int checkReconstruction(sim::DcmdCall& call, const ZedLdReconstruction& req, Jso
     if (array == nullptr) {
         return sim::kStatusInvalidArgs;
     }
-    ZedArrayRecord arrayRec;
+    ArrayRecord arrayRec;
     sim::buildArrayRecord(ctrl, *array, arrayPosition, &arrayRec);
     std::vector<uint16_t> members = arrayDrives(*array);
     std::set<uint16_t> listed;
@@ -294,7 +294,7 @@ int checkReconstruction(sim::DcmdCall& call, const ZedLdReconstruction& req, Jso
     }
     size_t vdPosition = 0;
     sim::findVd(ctrl, call.mboxByte(0), &vdPosition);
-    ZedLdRecord rec;
+    LdRecord rec;
     sim::buildLdRecord(ctrl, vd, vdPosition, &rec);
     const bool sameLevel = plainLevel(req.newRaidLevel) == plainLevel(rec.parameters.primaryRaidLevel);
     if (req.operation == kReconNoDrives && sameLevel) {
@@ -322,9 +322,9 @@ void setVdState(Json& ctrl, Json& vd, uint8_t state) {
 }
 
 // The first span's length after an expansion by `percent` of the free blocks after it.
-uint64_t expandedLength(const Json& ctrl, const Json& vd, const ZedLdRecord& ld, const Json& array,
+uint64_t expandedLength(const Json& ctrl, const Json& vd, const LdRecord& ld, const Json& array,
                         size_t arrayPosition, uint8_t percent) {
-    ZedArrayRecord arrayRec;
+    ArrayRecord arrayRec;
     sim::buildArrayRecord(ctrl, array, arrayPosition, &arrayRec);
     return ld.spans[0].numBlocks + percent * freeAfterSpan(ctrl, vd, ld, arrayRec.size) / kMostPercent;
 }
@@ -364,7 +364,7 @@ void applyReconstruction(Json& ctrl, Json& vd) {
     }
     const uint8_t level = uint8_t(sim::num(rec, "level", sim::num(vd, "raidLevel", 0)));
     const uint8_t percent = uint8_t(sim::num(rec, "percent", 0));
-    ZedLdRecord ld;
+    LdRecord ld;
     sim::buildLdRecord(ctrl, vd, positionOf(ctrl, vd), &ld);
     if (operation == kReconNoDrives && percent != 0 && array != nullptr &&
         plainLevel(level) == plainLevel(ld.parameters.primaryRaidLevel)) {
@@ -484,8 +484,8 @@ SIM_DCMD(kOpLdReconstructSuspend, sim::Dir::None, sim::fixedLength(0)) {
     return pauseOrResume(call, {LD_ACTIVE_RECON});
 }
 
-SIM_DCMD(kOpLdReconstructStart, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdReconstruction))) {
-    ZedLdReconstruction req;
+SIM_DCMD(kOpLdReconstructStart, sim::Dir::ToFw, sim::fixedLength(sizeof(LdReconstructionBlock))) {
+    LdReconstructionBlock req;
     if (int st = call.request(&req, sizeof req, sizeof req)) {
         return st;
     }
@@ -509,7 +509,7 @@ SIM_DCMD(kOpLdReconstructStart, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdRec
                                {"percent", req.operation == kReconNoDrives ? req.extra : 0}};
     size_t vdPosition = 0;
     sim::findVd(call.ctrl, call.mboxByte(0), &vdPosition);
-    ZedLdRecord ld;
+    LdRecord ld;
     sim::buildLdRecord(call.ctrl, *vd, vdPosition, &ld);
     size_t arrayPosition = 0;
     const Json* array = spanArray(call.ctrl, *vd, &arrayPosition);

@@ -1,5 +1,5 @@
 // Virtual-drive property changes: the properties block (kOpLdPropsWrite, LD ref), blocked access removed
-// (kOpLdBlockedAccessRemove; target id 255 all drives), consistency marked (kOpPrvLdCmdE1, word 1),
+// (kOpLdBlockedAccessRemove; target id 255 all drives), consistency marked (kOpPrvLdConsistencySet, word 1),
 // protection information switched off (kOpLdProtectionDisable) and securing (kOpLdMakeSecure: with a key
 // held and every drive self-encrypting, the drives are secured with the controller's key id).
 //
@@ -26,8 +26,8 @@ bool pinned(const sim::Json& vd) {
 
 } // namespace
 
-SIM_DCMD(kOpLdPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ZedLdProperties))) {
-    ZedLdProperties p{};
+SIM_DCMD(kOpLdPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(LdPropsBlock))) {
+    LdPropsBlock p{};
     if (int st = call.request(&p, sizeof p, sizeof p)) {
         return st;
     }
@@ -75,7 +75,7 @@ SIM_DCMD(kOpLdBlockedAccessRemove, sim::Dir::None, sim::fixedLength(0)) {
     return 0;
 }
 
-SIM_DCMD(kOpPrvLdCmdE1, sim::Dir::None, sim::fixedLength(0)) {
+SIM_DCMD(kOpPrvLdConsistencySet, sim::Dir::None, sim::fixedLength(0)) {
     const sim::Json* found = sim::findVd(call.ctrl, call.mboxByte(0));
     if (found == nullptr) {
         return sim::kStatusNoDevice;

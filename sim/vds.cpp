@@ -20,7 +20,7 @@ namespace sim {
 
 namespace {
 
-void fillProgress(const sim::Json& vd, ZedLdProgress* p) {
+void fillProgress(const sim::Json& vd, LdProgressBlock* p) {
     std::memset(p, 0, sizeof *p);
     const sim::Json& g = sim::list(vd, "progress");
     sim::readFields(g, sim::kLdProgressFields, p);
@@ -52,7 +52,7 @@ int replyIdList(sim::DcmdCall& call, const sim::Json& ids) {
 }
 
 // The size the list and the information record give: `size`, else the blocks of the spans.
-uint64_t vdSize(const sim::Json& vd, const ZedLdRecord& rec) {
+uint64_t vdSize(const sim::Json& vd, const LdRecord& rec) {
     return sim::num(vd, "size", sim::vdDataBlocks(rec));
 }
 
@@ -62,16 +62,16 @@ const sim::Json* vdOfMailbox(const sim::DcmdCall& call, size_t* position = nullp
 
 } // namespace
 
-SIM_DCMD(kOpVdListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedVdList))) {
-    ZedVdList list;
+SIM_DCMD(kOpVdListRead, sim::Dir::FromFw, sim::fixedLength(sizeof(VdListBlock))) {
+    VdListBlock list;
     std::memset(&list, 0, sizeof list);
     size_t position = 0;
     for (const sim::Json& v : sim::list(call.ctrl, "vds")) {
         if (v.is_object() && list.count < kMaxVds) {
-            ZedVdListEntry& e = list.entries[list.count++];
+            VdListEntry& e = list.entries[list.count++];
             e.targetId = sim::vdTargetId(v, position);
             sim::readFields(v, sim::kVdListFields, &e);
-            ZedLdRecord rec;
+            LdRecord rec;
             sim::buildLdRecord(call.ctrl, v, position, &rec);
             e.size = vdSize(v, rec);
         }
@@ -91,15 +91,15 @@ SIM_DCMD(kOpLdIdListRead, sim::Dir::FromFw, sim::anyLength()) {
     }
 }
 
-SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
+SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(LdInfoBlock))) {
     size_t position = 0;
     const sim::Json* vd = vdOfMailbox(call, &position);
     if (vd == nullptr) {
         return sim::kStatusNoDevice;
     }
-    ZedLdRecord rec;
+    LdRecord rec;
     sim::buildLdRecord(call.ctrl, *vd, position, &rec);
-    ZedLdInfo info;
+    LdInfoBlock info;
     std::memset(&info, 0, sizeof info);
     info.properties = rec.properties;
     info.parameters = rec.parameters;
@@ -114,7 +114,7 @@ SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdInfo))) {
     return call.reply(&info, sizeof info);
 }
 
-SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgress))) {
+SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(LdProgressBlock))) {
     const sim::Json* found = vdOfMailbox(call);
     if (found == nullptr) {
         return sim::kStatusNoDevice;
@@ -123,7 +123,7 @@ SIM_DCMD(kOpLdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ZedLdProgr
     sim::ProgressRead read(call.machine);
     sim::advanceVdOperations(read, call.ctrl, vd);
     return read.answer([&] {
-        ZedLdProgress progress;
+        LdProgressBlock progress;
         fillProgress(vd, &progress);
         return call.reply(&progress, sizeof progress);
     });

@@ -46,7 +46,7 @@ bool slotIs(PhysicalDevice* pd, int slot) {
 
 // The controller's enclosure list; the count comes from the firmware and is bounded by the entries.
 struct EnclosureList {
-    ZedEnclList block;
+    EnclListBlock block;
 
     u32 count() const { return block.count < kMaxEnclosures ? block.count : kMaxEnclosures; }
     u16 deviceId(u32 i) const { return block.entries[i].enclDeviceId; }

@@ -44,7 +44,7 @@ bool dcmdFields(DpParams* params, u32& opcode, u32 mbox[3]) {
 }
 
 // The descriptor of a DCMD or driver command: only copies of the mailbox words go to the library.
-bool buildDescriptor(ZedDpParams* params, wire::FwCmdDescriptor& desc) {
+bool buildDescriptor(ZedDpParams* params, wire::FwCmdBlock& desc) {
     memset(&desc, 0, sizeof desc);
     if (!dcmdFields(params, desc.opcode, desc.mbox)) {
         return false;
@@ -183,7 +183,7 @@ int ArdlibDp::sendByFrameKind(ZedDpParams* zp, u32 libraryId) {
 }
 
 int ArdlibDp::sendDescriptor(ZedDpParams* zp, u32 libraryId) {
-    wire::FwCmdDescriptor desc;
+    wire::FwCmdBlock desc;
     if (!buildDescriptor(zp, desc)) {
         return -1;
     }
@@ -204,7 +204,7 @@ int ArdlibDp::sendScsi(ZedDpParams* zp, u32 libraryId) {
     memset(block, 0, blockLength);
     u8* buffer = static_cast<u8*>(zp->getBuffer());
     const wire::DcdbFrame* frame = reinterpret_cast<const wire::DcdbFrame*>(zp->getFrame()->getAddress());
-    wire::ScsiPassThruHeader* h = reinterpret_cast<wire::ScsiPassThruHeader*>(block);
+    wire::ScsiPassThruBlock* h = reinterpret_cast<wire::ScsiPassThruBlock*>(block);
     h->targetId = frame->targetId;
     h->one = 1;
     h->lun = frame->lun;

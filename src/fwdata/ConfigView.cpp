@@ -8,35 +8,35 @@
 
 namespace {
 
-u32 ldRegion(const ZedConfigHeader& h) {
+u32 ldRegion(const ConfigHead& h) {
     return kConfigHeaderSize + u32(h.arrayCount) * h.arraySize;
 }
 
-u32 spareRegion(const ZedConfigHeader& h) {
+u32 spareRegion(const ConfigHead& h) {
     return ldRegion(h) + u32(h.ldCount) * h.ldSize;
 }
 
-ZedConfigHeader headerOf(const u8* buffer) {
-    ZedConfigHeader h;
+ConfigHead headerOf(const u8* buffer) {
+    ConfigHead h;
     std::memcpy(&h, buffer, sizeof h);
     return h;
 }
 
 } // namespace
 
-ZedArrayRecord* ConfigView::array(u32 i) const {
-    return reinterpret_cast<ZedArrayRecord*>(buffer + kConfigHeaderSize + i * kArrayRecordSize);
+ArrayRecord* ConfigView::array(u32 i) const {
+    return reinterpret_cast<ArrayRecord*>(buffer + kConfigHeaderSize + i * kArrayRecordSize);
 }
 
-ZedLdRecord* ConfigView::ld(u32 i) const {
-    return reinterpret_cast<ZedLdRecord*>(buffer + ldRegion(*header()) + i * kLdRecordSize);
+LdRecord* ConfigView::ld(u32 i) const {
+    return reinterpret_cast<LdRecord*>(buffer + ldRegion(*header()) + i * kLdRecordSize);
 }
 
-ZedSpareRecord* ConfigView::spare(u32 i) const {
-    return reinterpret_cast<ZedSpareRecord*>(buffer + spareRegion(*header()) + i * kSpareRecordSize);
+SpareRecord* ConfigView::spare(u32 i) const {
+    return reinterpret_cast<SpareRecord*>(buffer + spareRegion(*header()) + i * kSpareRecordSize);
 }
 
-ZedArrayRecord* ConfigView::findArray(u16 arrayRef) const {
+ArrayRecord* ConfigView::findArray(u16 arrayRef) const {
     for (u32 i = 0; i < arrayCount(); ++i) {
         if (array(i)->arrayRef == arrayRef) {
             return array(i);
@@ -64,7 +64,7 @@ bool ConfigView::locateDrive(u16 deviceId, u32* arrayIndex, u32* row) const {
         return true;
     }
     for (u32 a = 0; a < arrayCount(); ++a) {
-        const ZedArrayRecord* rec = array(a);
+        const ArrayRecord* rec = array(a);
         for (u32 k = 0; k < rec->numDrives; ++k) {
             if (rec->drives[k].deviceId == deviceId) {
                 *arrayIndex = a;
@@ -77,7 +77,7 @@ bool ConfigView::locateDrive(u16 deviceId, u32* arrayIndex, u32* row) const {
 }
 
 u16 ConfigView::firstPresentDrive(u32 arrayIndex) const {
-    const ZedArrayRecord* rec = array(arrayIndex);
+    const ArrayRecord* rec = array(arrayIndex);
     for (u32 k = 0; k < rec->numDrives && k < kMaxArrayDrives; ++k) {
         if (rec->drives[k].deviceId != kNoDevice) {
             return rec->drives[k].deviceId;
@@ -104,7 +104,7 @@ bool ConfigView::indexDrives() {
         return false;
     }
     for (u32 a = 0; a < arrayCount(); ++a) {
-        const ZedArrayRecord* rec = array(a);
+        const ArrayRecord* rec = array(a);
         for (u32 k = 0; k < rec->numDrives; ++k) {
             fresh[placeCount++] = DrivePlace{rec->drives[k].deviceId, u16(a), k};
         }
@@ -132,7 +132,7 @@ u32 ConfigView::fullLength(const u8* first, u32 firstLength) {
     if (firstLength < kConfigHeaderSize) {
         return kRefuseBlock;
     }
-    ZedConfigHeader h = headerOf(first);
+    ConfigHead h = headerOf(first);
     if (h.arraySize != kArrayRecordSize || h.ldSize != kLdRecordSize || h.spareSize != kSpareRecordSize ||
         h.ldCount > kMaxVds) {
         return kRefuseBlock;
@@ -153,7 +153,7 @@ bool ConfigView::isSound(const u8* buffer, u32 length) {
     if (buffer == nullptr || length < kConfigHeaderSize) {
         return false;
     }
-    ZedConfigHeader h = headerOf(buffer);
+    ConfigHead h = headerOf(buffer);
     if (h.arraySize != kArrayRecordSize || h.ldSize != kLdRecordSize || h.spareSize != kSpareRecordSize ||
         h.ldCount > kMaxVds || spareRegion(h) + u32(h.spareCount) * kSpareRecordSize > length) {
         return false;

@@ -14,15 +14,15 @@ public:
     // Views another buffer (null for none), without a drive look-up.
     void reset(u8* other);
 
-    ZedConfigHeader* header() const { return reinterpret_cast<ZedConfigHeader*>(buffer); }
+    ConfigHead* header() const { return reinterpret_cast<ConfigHead*>(buffer); }
     u16 arrayCount() const { return header()->arrayCount; }
     u16 ldCount() const { return header()->ldCount; }
     u16 spareCount() const { return header()->spareCount; }
-    ZedArrayRecord* array(u32 i) const;
-    ZedLdRecord* ld(u32 i) const;
-    ZedSpareRecord* spare(u32 i) const;
+    ArrayRecord* array(u32 i) const;
+    LdRecord* ld(u32 i) const;
+    SpareRecord* spare(u32 i) const;
     // The array record with that reference, or null.
-    ZedArrayRecord* findArray(u16 arrayRef) const;
+    ArrayRecord* findArray(u16 arrayRef) const;
     // Index of the first array record that holds the drive, or -1.
     i32 arrayIndexOfDrive(u16 deviceId) const;
     // Index and row of the drive in the first array record that holds it; false when none does.

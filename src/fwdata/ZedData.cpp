@@ -20,7 +20,7 @@ constexpr u32 kMaxPdListEntries = 1024;
 
 u32 pdListLength(const u8* first, u32) {
     u32 count = readU32(first, 4);
-    return count > kMaxPdListEntries ? kRefuseBlock : count * sizeof(ZedPdListEntry) + kPdListHeaderSize;
+    return count > kMaxPdListEntries ? kRefuseBlock : count * sizeof(PdListEntry) + kPdListHeaderSize;
 }
 
 u32 changeCountOf(const Controller* controller) {
@@ -79,8 +79,8 @@ u32 pdListCount(const u8* list) {
     return list ? readU32(list, 4) : 0;
 }
 
-const ZedPdListEntry* pdListEntry(const u8* list, u32 index) {
-    return reinterpret_cast<const ZedPdListEntry*>(list + kPdListHeaderSize + index * sizeof(ZedPdListEntry));
+const PdListEntry* pdListEntry(const u8* list, u32 index) {
+    return reinterpret_cast<const PdListEntry*>(list + kPdListHeaderSize + index * sizeof(PdListEntry));
 }
 
 ZedData* ZedData::getInstance(Controller* controller) {
@@ -163,7 +163,7 @@ bool ZedData::keptCopiesCurrent() {
     if (pdListCopy == nullptr || configCopy == nullptr || changeCountOf(controller) != copiesMark) {
         return false;
     }
-    const u32 listLength = kPdListHeaderSize + pdListCount(pdListCopy) * u32(sizeof(ZedPdListEntry));
+    const u32 listLength = kPdListHeaderSize + pdListCount(pdListCopy) * u32(sizeof(PdListEntry));
     return readsTheSame(controller, kOpPdListRead, pdListCopy, listLength) &&
            readsTheSame(controller, kOpConfigRead, configCopy, configLength);
 }
@@ -176,13 +176,13 @@ void ZedData::expireRecords() {
     }
 }
 
-const ZedPdInfo* ZedData::keptPdInfo(u16 deviceId) {
+const PdInfoBlock* ZedData::keptPdInfo(u16 deviceId) {
     expireRecords();
     auto it = pdRecords.find(deviceId);
     return it == pdRecords.end() ? nullptr : &it->second;
 }
 
-void ZedData::keepPdInfo(u16 deviceId, const ZedPdInfo& record) {
+void ZedData::keepPdInfo(u16 deviceId, const PdInfoBlock& record) {
     expireRecords();
     pdRecords[deviceId] = record;
 }
@@ -210,7 +210,7 @@ int ZedData::readConfig(u8** out, u8 refresh) {
     // The counts and record sizes (header bytes 4-15) must not change between the two reads.
     int status =
         twoStepRead(controller, kOpConfigRead, 0, kConfigFirstReadSize, &ConfigView::fullLength, &buffer,
-                    &length, offsetof(ZedConfigHeader, arrayCount), offsetof(ZedConfigHeader, reserved));
+                    &length, offsetof(ConfigHead, arrayCount), offsetof(ConfigHead, reserved));
     if (status != 0) {
         return status;
     }
@@ -234,7 +234,7 @@ int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out) {
     if (status != 0) {
         return status;
     }
-    if (length < kPdListHeaderSize + pdListCount(buffer) * sizeof(ZedPdListEntry)) {
+    if (length < kPdListHeaderSize + pdListCount(buffer) * sizeof(PdListEntry)) {
         delete[] buffer;
         return -1;
     }
@@ -242,9 +242,9 @@ int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out) {
     return 0;
 }
 
-int readPdRecord(Controller* controller, u16 deviceId, ZedPdInfo* out) {
+int readPdRecord(Controller* controller, u16 deviceId, PdInfoBlock* out) {
     ZedData* data = ZedData::find(controller);
-    const ZedPdInfo* known = data ? data->keptPdInfo(deviceId) : nullptr;
+    const PdInfoBlock* known = data ? data->keptPdInfo(deviceId) : nullptr;
     if (known != nullptr) {
         *out = *known;
         return 0;
@@ -275,9 +275,9 @@ int ZedData::readPdQueryList(u8** out) {
     return readPdListKind(kOpPdQueryListRead, kPdQueryAll, &pdQueryCopy, out);
 }
 
-int ZedData::readVdList(ZedVdList** out) {
+int ZedData::readVdList(VdListBlock** out) {
     if (vdListCopy == nullptr) {
-        ZedVdList* list = new ZedVdList;
+        VdListBlock* list = new VdListBlock;
         if (list == nullptr) {
             return -1;
         }
@@ -296,13 +296,13 @@ int ZedData::readVdList(ZedVdList** out) {
 }
 
 int ZedData::readEnclList(u8** out) {
-    u8* buffer = new u8[sizeof(ZedEnclList)];
+    u8* buffer = new u8[sizeof(EnclListBlock)];
     *out = buffer;
     if (buffer == nullptr) {
         return -1;
     }
-    int status = dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(ZedEnclList));
-    if (status == 0 && reinterpret_cast<ZedEnclList*>(buffer)->count > kMaxEnclosures) {
+    int status = dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(EnclListBlock));
+    if (status == 0 && reinterpret_cast<EnclListBlock*>(buffer)->count > kMaxEnclosures) {
         status = -1;
     }
     return status;
@@ -371,7 +371,7 @@ int ZedData::getFreeTargetId(u8* out) {
 
 i32 ZedData::findPdDeviceId(u16 enclDeviceId, u8 slot) {
     for (u32 i = 0; i < pdListCount(pdListCopy); ++i) {
-        const ZedPdListEntry* e = pdListEntry(pdListCopy, i);
+        const PdListEntry* e = pdListEntry(pdListCopy, i);
         if (e->enclDeviceId == enclDeviceId && e->slotNumber == slot && e->scsiDeviceType == 0) {
             return e->deviceId;
         }

@@ -38,8 +38,8 @@ public:
 
     // Drive information records read since the last command that may have changed the controller (and
     // since dropCache): a copy of the record, or null when it has to be read.
-    const ZedPdInfo* keptPdInfo(u16 deviceId);
-    void keepPdInfo(u16 deviceId, const ZedPdInfo& record);
+    const PdInfoBlock* keptPdInfo(u16 deviceId);
+    void keepPdInfo(u16 deviceId, const PdInfoBlock& record);
 
     // Kept copies, owned here (callers never free them).
     int readConfig(u8** out, u8 refresh);
@@ -49,7 +49,7 @@ public:
     const ConfigView& keptConfigView() const { return keptView; }
     int readPdList(u8** out);
     int readPdQueryList(u8** out);
-    int readVdList(ZedVdList** out);
+    int readVdList(VdListBlock** out);
     // New buffers the caller owns (delete[]). The enclosure list is handed out even when its read fails.
     int readEnclList(u8** out);
     int readLdIdList(u8** out, u8 query = kLdIdQuerySnapshot);
@@ -76,7 +76,7 @@ private:
 
     Controller* controller;
     u8* pdListCopy;
-    ZedVdList* vdListCopy;
+    VdListBlock* vdListCopy;
     u8* pdQueryCopy;
     u8* configCopy;
     ConfigView keptView; // over configCopy
@@ -87,7 +87,7 @@ private:
     // The controller's change count when the copies were dropped last, and when the records were kept.
     u32 copiesMark;
     u32 recordsMark;
-    std::unordered_map<u16, ZedPdInfo> pdRecords;
+    std::unordered_map<u16, PdInfoBlock> pdRecords;
 };
 
 // Length of a target-id list from its 12-byte head: 0 when the head is all of it.
@@ -106,7 +106,7 @@ std::vector<u32> associationRecord(const std::vector<u8>& ids);
 int readWholePdList(Controller* controller, u32 opcode, u32 mbox0, u8** out);
 // The drive information record of a device id: the controller's kept record (ZedData::keptPdInfo) or
 // one read (and kept); 0 or the read's status.
-int readPdRecord(Controller* controller, u16 deviceId, ZedPdInfo* out);
+int readPdRecord(Controller* controller, u16 deviceId, PdInfoBlock* out);
 // The drive-list entries of a kept list; count clipped to what the buffer holds.
 u32 pdListCount(const u8* list);
-const ZedPdListEntry* pdListEntry(const u8* list, u32 index);
+const PdListEntry* pdListEntry(const u8* list, u32 index);

@@ -76,7 +76,7 @@ enum : int {
 // assert their size against them.
 enum : uint32_t {
     kLenCtrlInfo = 2048,
-    kLenCtlrProps = 64,
+    kLenCtrlProps = 64,
     kLenAlarmState = 1,
     kLenCtrlTime = 8,
     kLenBiosData = 64,
@@ -91,7 +91,7 @@ enum : uint32_t {
     kLenTermLogChunk = 1024, // one terminal-log read
     kLenDiagnosticStart = 204800, // the diagnostic start's descriptor length; no data move
     kLenFlashChunk = 32768,       // the most one flash download write carries
-    kLenMemScrubHeader = 72, // the head and one pattern entry
+    kLenMemScrubFirstRead = 72, // the head and one pattern entry
     kLenMemScrubHead = 8,
     kLenMemScrubEntry = 64,
     kLenDpmConfig = 16,

@@ -30,7 +30,7 @@ inline constexpr uint16_t flagsOfDirection(uint8_t dir) {
 }
 
 // Data block of packet 6/3: a DCMD or a driver command.
-struct FwCmdDescriptor {
+struct FwCmdBlock {
     uint32_t dataLength;
     uint32_t opcode;
     uint32_t commandWord;
@@ -39,16 +39,16 @@ struct FwCmdDescriptor {
     uint32_t mbox[3];
     uint32_t dataAddress; // the caller's buffer
 };
-static_assert(sizeof(FwCmdDescriptor) == 32, "firmware command descriptor is 32 bytes");
-static_assert(offsetof(FwCmdDescriptor, opcode) == 4, "descriptor opcode");
-static_assert(offsetof(FwCmdDescriptor, commandWord) == 8, "descriptor command word");
-static_assert(offsetof(FwCmdDescriptor, direction) == 12, "descriptor direction");
-static_assert(offsetof(FwCmdDescriptor, mbox) == 16, "descriptor mailbox");
-static_assert(offsetof(FwCmdDescriptor, dataAddress) == 28, "descriptor data address");
+static_assert(sizeof(FwCmdBlock) == 32, "firmware command descriptor is 32 bytes");
+static_assert(offsetof(FwCmdBlock, opcode) == 4, "descriptor opcode");
+static_assert(offsetof(FwCmdBlock, commandWord) == 8, "descriptor command word");
+static_assert(offsetof(FwCmdBlock, direction) == 12, "descriptor direction");
+static_assert(offsetof(FwCmdBlock, mbox) == 16, "descriptor mailbox");
+static_assert(offsetof(FwCmdBlock, dataAddress) == 28, "descriptor data address");
 
 // Data block of packet 6/0: this header, then dataLength bytes of data.
 constexpr unsigned kMaxCdbLength = 16;
-struct ScsiPassThruHeader {
+struct ScsiPassThruBlock {
     uint16_t targetId;
     uint8_t one; // always 1
     uint8_t lun;
@@ -61,15 +61,15 @@ struct ScsiPassThruHeader {
     uint8_t reserved1[32];
     uint32_t dataLength;
 };
-static_assert(sizeof(ScsiPassThruHeader) == 64, "SCSI pass-through header is 64 bytes");
-static_assert(offsetof(ScsiPassThruHeader, lun) == 3, "SCSI LUN");
-static_assert(offsetof(ScsiPassThruHeader, direction) == 4, "SCSI direction");
-static_assert(offsetof(ScsiPassThruHeader, timeout) == 8, "SCSI timeout");
-static_assert(offsetof(ScsiPassThruHeader, scsiStatus) == 10, "SCSI status");
-static_assert(offsetof(ScsiPassThruHeader, cdbLength) == 11, "SCSI CDB length");
-static_assert(offsetof(ScsiPassThruHeader, cdb) == 12, "SCSI CDB");
-static_assert(offsetof(ScsiPassThruHeader, dataLength) == 60, "SCSI data length");
-constexpr uint32_t kScsiDataOffset = sizeof(ScsiPassThruHeader);
+static_assert(sizeof(ScsiPassThruBlock) == 64, "SCSI pass-through header is 64 bytes");
+static_assert(offsetof(ScsiPassThruBlock, lun) == 3, "SCSI LUN");
+static_assert(offsetof(ScsiPassThruBlock, direction) == 4, "SCSI direction");
+static_assert(offsetof(ScsiPassThruBlock, timeout) == 8, "SCSI timeout");
+static_assert(offsetof(ScsiPassThruBlock, scsiStatus) == 10, "SCSI status");
+static_assert(offsetof(ScsiPassThruBlock, cdbLength) == 11, "SCSI CDB length");
+static_assert(offsetof(ScsiPassThruBlock, cdb) == 12, "SCSI CDB");
+static_assert(offsetof(ScsiPassThruBlock, dataLength) == 60, "SCSI data length");
+constexpr uint32_t kScsiDataOffset = sizeof(ScsiPassThruBlock);
 
 // Data block of packet 6/2.
 constexpr unsigned kFisLength = 20;

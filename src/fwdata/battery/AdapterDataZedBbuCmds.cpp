@@ -29,7 +29,7 @@ int AdapterDataZed::setBbuMfgSleep() {
 }
 
 int AdapterDataZed::setBbuMfgSeal() {
-    return sendDcmd(kOpBbuCmd0602, nullptr, 0);
+    return sendDcmd(kOpBbuSeal, nullptr, 0);
 }
 
 int AdapterDataZed::readBbuModes(std::vector<BbuModeEntry>* out) {
@@ -37,7 +37,7 @@ int AdapterDataZed::readBbuModes(std::vector<BbuModeEntry>* out) {
         return -1;
     }
     u8 head[kBbuModeListFirstRead] = {};
-    int status = sendDcmd(kOpBbuCmd0701Read, head, sizeof head);
+    int status = sendDcmd(kOpBbuModeListRead, head, sizeof head);
     if (status != 0) {
         return status;
     }
@@ -53,7 +53,7 @@ int AdapterDataZed::readBbuModes(std::vector<BbuModeEntry>* out) {
     } catch (const std::bad_alloc&) {
         return kBbuModeListTooLong;
     }
-    status = sendDcmd(kOpBbuCmd0701Read, list.data(), length);
+    status = sendDcmd(kOpBbuModeListRead, list.data(), length);
     if (status != 0) {
         return status;
     }

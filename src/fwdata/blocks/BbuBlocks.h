@@ -114,7 +114,7 @@ struct BbuPropertiesBlock {
 static_assert(sizeof(BbuPropertiesBlock) == kLenBbuProperties, "battery properties block is 32 bytes");
 static_assert(offsetof(BbuPropertiesBlock, autoLearnMode) == 9, "auto-learn mode at 9");
 
-// One entry of the battery mode list (kOpBbuCmd0701Read): a u32 count, then the entries.
+// One entry of the battery mode list (kOpBbuModeListRead): a u32 count, then the entries.
 struct BbuModeEntry {
     uint8_t modeId;
     uint8_t retentionHours;

@@ -41,7 +41,7 @@ enum : uint8_t {
 constexpr uint16_t kCfgExtPageLength = 28;
 
 // SAS phy page 1 as the controller returns it: the page head and the error counters.
-struct SasPhyPage1 {
+struct SasPhyPageBlock {
     uint8_t head[8]; // page version, length, number, type; extended length and type
     uint32_t reserved8;
     uint32_t invalidDwordCount;
@@ -50,5 +50,5 @@ struct SasPhyPage1 {
     uint32_t phyResetProblemCount;
 };
 constexpr unsigned kPhyCounterWords = 7;
-static_assert(sizeof(SasPhyPage1) == kPhyCounterWords * 4, "the seven counter words");
-static_assert(offsetof(SasPhyPage1, invalidDwordCount) == 12, "counters from word 3");
+static_assert(sizeof(SasPhyPageBlock) == kPhyCounterWords * 4, "the seven counter words");
+static_assert(offsetof(SasPhyPageBlock, invalidDwordCount) == 12, "counters from word 3");

@@ -18,7 +18,7 @@ constexpr uint8_t kMaxSpans = 8;
 constexpr uint8_t kMaxSpareArrays = 16;
 constexpr uint16_t kNoDevice = 0xFFFF;
 
-struct ZedConfigHeader {
+struct ConfigHead {
     uint32_t size; // total length; not trusted by the reader
     uint16_t arrayCount;
     uint16_t arraySize;
@@ -28,40 +28,40 @@ struct ZedConfigHeader {
     uint16_t spareSize;
     uint8_t reserved[16];
 };
-static_assert(sizeof(ZedConfigHeader) == 32, "configuration header is 32 bytes");
-static_assert(offsetof(ZedConfigHeader, ldCount) == 8, "LD count");
-static_assert(offsetof(ZedConfigHeader, spareSize) == 14, "spare size");
+static_assert(sizeof(ConfigHead) == 32, "configuration header is 32 bytes");
+static_assert(offsetof(ConfigHead, ldCount) == 8, "LD count");
+static_assert(offsetof(ConfigHead, spareSize) == 14, "spare size");
 
-struct ZedArrayDrive {
+struct ArrayDriveEntry {
     uint16_t deviceId; // 0xFFFF: the row is missing
     uint16_t seqNum;   // 0: the drive is missing from this configuration
     uint16_t state;    // firmware drive state
     uint16_t reserved;
 };
-static_assert(sizeof(ZedArrayDrive) == 8, "array drive entry is 8 bytes");
+static_assert(sizeof(ArrayDriveEntry) == 8, "array drive entry is 8 bytes");
 
-struct ZedArrayRecord {
+struct ArrayRecord {
     uint64_t size; // used blocks on each drive
     uint8_t numDrives;
     uint8_t reserved9;
     uint16_t arrayRef;
     uint8_t reserved12[20];
-    ZedArrayDrive drives[kMaxArrayDrives];
+    ArrayDriveEntry drives[kMaxArrayDrives];
 };
-static_assert(sizeof(ZedArrayRecord) == kArrayRecordSize, "array record is 288 bytes");
-static_assert(offsetof(ZedArrayRecord, arrayRef) == 10, "array reference");
-static_assert(offsetof(ZedArrayRecord, drives) == 32, "drive entries");
+static_assert(sizeof(ArrayRecord) == kArrayRecordSize, "array record is 288 bytes");
+static_assert(offsetof(ArrayRecord, arrayRef) == 10, "array reference");
+static_assert(offsetof(ArrayRecord, drives) == 32, "drive entries");
 
-struct ZedLdRef {
+struct LdRef {
     uint8_t targetId;
     uint8_t reserved;
     uint16_t seqNum;
 };
-static_assert(sizeof(ZedLdRef) == 4, "LD reference is 4 bytes");
+static_assert(sizeof(LdRef) == 4, "LD reference is 4 bytes");
 
 // Bytes 0-31 of an LD record and of the LD information record.
-struct ZedLdProperties {
-    ZedLdRef ldRef;
+struct LdPropsBlock {
+    LdRef ldRef;
     char name[16]; // NUL-padded, not always terminated
     uint8_t defaultCachePolicy;
     uint8_t accessPolicy;
@@ -73,13 +73,13 @@ struct ZedLdProperties {
     uint8_t currentPowerSavingPolicy;
     uint8_t reserved28[4];
 };
-static_assert(sizeof(ZedLdProperties) == 32, "LD properties block is 32 bytes");
-static_assert(offsetof(ZedLdProperties, name) == 4, "name");
-static_assert(offsetof(ZedLdProperties, defaultCachePolicy) == 20, "default cache policy");
-static_assert(offsetof(ZedLdProperties, currentPowerSavingPolicy) == 27, "current power saving");
+static_assert(sizeof(LdPropsBlock) == 32, "LD properties block is 32 bytes");
+static_assert(offsetof(LdPropsBlock, name) == 4, "name");
+static_assert(offsetof(LdPropsBlock, defaultCachePolicy) == 20, "default cache policy");
+static_assert(offsetof(LdPropsBlock, currentPowerSavingPolicy) == 27, "current power saving");
 
 // Bytes 32-63 of an LD record and of the LD information record.
-struct ZedLdParameters {
+struct LdParamsPart {
     uint8_t primaryRaidLevel; // 17: RAID 1 over more than two drives
     uint8_t raidLevelQualifier;
     uint8_t secondaryRaidLevel;
@@ -102,27 +102,27 @@ struct ZedLdParameters {
     uint8_t currentAccessPolicy;
     uint8_t reserved20[12];
 };
-static_assert(sizeof(ZedLdParameters) == 32, "LD parameters block is 32 bytes");
-static_assert(offsetof(ZedLdParameters, state) == 6, "state");
-static_assert(offsetof(ZedLdParameters, isSsdCache) == 15, "SSD cache flag");
-static_assert(offsetof(ZedLdParameters, currentAccessPolicy) == 19, "current access policy");
+static_assert(sizeof(LdParamsPart) == 32, "LD parameters block is 32 bytes");
+static_assert(offsetof(LdParamsPart, state) == 6, "state");
+static_assert(offsetof(LdParamsPart, isSsdCache) == 15, "SSD cache flag");
+static_assert(offsetof(LdParamsPart, currentAccessPolicy) == 19, "current access policy");
 
-struct ZedSpan {
+struct SpanEntry {
     uint64_t startBlock;
     uint64_t numBlocks;
     uint16_t arrayRef;
     uint8_t reserved[6];
 };
-static_assert(sizeof(ZedSpan) == 24, "span entry is 24 bytes");
+static_assert(sizeof(SpanEntry) == 24, "span entry is 24 bytes");
 
-struct ZedLdRecord {
-    ZedLdProperties properties;
-    ZedLdParameters parameters;
-    ZedSpan spans[kMaxSpans];
+struct LdRecord {
+    LdPropsBlock properties;
+    LdParamsPart parameters;
+    SpanEntry spans[kMaxSpans];
 };
-static_assert(sizeof(ZedLdRecord) == kLdRecordSize, "LD record is 256 bytes");
-static_assert(offsetof(ZedLdRecord, parameters) == 32, "parameters");
-static_assert(offsetof(ZedLdRecord, spans) == 64, "spans");
+static_assert(sizeof(LdRecord) == kLdRecordSize, "LD record is 256 bytes");
+static_assert(offsetof(LdRecord, parameters) == 32, "parameters");
+static_assert(offsetof(LdRecord, spans) == 64, "spans");
 
 enum : uint8_t {
     SPARE_DEDICATED = 0x01,
@@ -130,7 +130,7 @@ enum : uint8_t {
     SPARE_ENCL_AFFINITY = 0x04,
 };
 
-struct ZedSpareRecord {
+struct SpareRecord {
     uint16_t deviceId;
     uint16_t seqNum;
     uint8_t spareType; // SPARE_* bits
@@ -138,6 +138,6 @@ struct ZedSpareRecord {
     uint8_t arrayCount;
     uint16_t arrayRefs[kMaxSpareArrays];
 };
-static_assert(sizeof(ZedSpareRecord) == kSpareRecordSize, "spare record is 40 bytes");
-static_assert(offsetof(ZedSpareRecord, arrayCount) == 7, "array count");
-static_assert(offsetof(ZedSpareRecord, arrayRefs) == 8, "array references");
+static_assert(sizeof(SpareRecord) == kSpareRecordSize, "spare record is 40 bytes");
+static_assert(offsetof(SpareRecord, arrayCount) == 7, "array count");
+static_assert(offsetof(SpareRecord, arrayRefs) == 8, "array references");

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 
 constexpr char kConfigFileVersion[] = "1.00.00";
 constexpr char kConfigFileSignature[] = "VIZIRUVAVIVIDUZARI";
 
-struct ConfigFileHeader {
+struct ConfigFileHead {
     char version[8];    // not checked on restore
     char signature[32]; // NUL-padded
     uint32_t length;    // of the configuration data: its header's size
@@ -18,10 +18,10 @@ struct ConfigFileHeader {
     uint64_t totalLength; // of the whole file
     uint8_t reserved[32];
 };
-static_assert(sizeof(ConfigFileHeader) == 88, "configuration file header is 88 bytes");
-static_assert(offsetof(ConfigFileHeader, length) == 40, "length");
-static_assert(offsetof(ConfigFileHeader, totalLength) == 48, "total length");
+static_assert(sizeof(ConfigFileHead) == 88, "configuration file header is 88 bytes");
+static_assert(offsetof(ConfigFileHead, length) == 40, "length");
+static_assert(offsetof(ConfigFileHead, totalLength) == 48, "total length");
 
 // What the header and the properties add to the configuration data.
-constexpr uint32_t kConfigFileOverhead = sizeof(ConfigFileHeader) + sizeof(CtlrPropsBlock);
+constexpr uint32_t kConfigFileOverhead = sizeof(ConfigFileHead) + sizeof(CtrlPropsBlock);
 static_assert(kConfigFileOverhead == 152, "file overhead is 152 bytes");

@@ -9,28 +9,28 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-struct BadBlockRecord {
+struct BadBlockCountBlock {
     uint8_t reserved0[8];
     uint32_t badBlocks; // the count the tool reports
     uint32_t secondCount;
     uint8_t reserved16[8];
 };
 
-static_assert(sizeof(BadBlockRecord) == kLenBadBlockRecord, "bad-block record is 24 bytes");
-static_assert(offsetof(BadBlockRecord, badBlocks) == 8, "bad blocks at 8");
-static_assert(offsetof(BadBlockRecord, secondCount) == 12, "second count at 12");
+static_assert(sizeof(BadBlockCountBlock) == kLenBadBlockRecord, "bad-block record is 24 bytes");
+static_assert(offsetof(BadBlockCountBlock, badBlocks) == 8, "bad blocks at 8");
+static_assert(offsetof(BadBlockCountBlock, secondCount) == 12, "second count at 12");
 
 // One read of the terminal log from the byte offset of mailbox word 0.
 constexpr uint32_t kTermLogChunkText = 1016;
 
-struct TermLogChunk {
+struct TermLogBlock {
     uint32_t reserved0;
     uint32_t count; // text bytes in this chunk; fewer than kTermLogChunkText ends the log
     char text[kTermLogChunkText];
 };
 
-static_assert(sizeof(TermLogChunk) == kLenTermLogChunk, "terminal-log chunk is 1024 bytes");
-static_assert(offsetof(TermLogChunk, text) == 8, "log text at 8");
+static_assert(sizeof(TermLogBlock) == kLenTermLogChunk, "terminal-log chunk is 1024 bytes");
+static_assert(offsetof(TermLogBlock, text) == 8, "log text at 8");
 
 // Whether the battery keeps the terminal log (kOpTermLogStateRead byte; the set opcodes by value).
 enum : uint8_t { kTermLogBbuOff = 0, kTermLogBbuOn = 1, kTermLogBbuOffThisBoot = 2 };
@@ -49,15 +49,9 @@ struct MemScrubHead {
     uint32_t count;
 };
 
-// The first read: the head and room for one entry.
-struct MemScrubHeader {
-    MemScrubHead head;
-    MemScrubEntry first;
-};
-
 static_assert(sizeof(MemScrubEntry) == kLenMemScrubEntry, "a pattern entry is 64 bytes");
 static_assert(sizeof(MemScrubHead) == kLenMemScrubHead, "the list head is 8 bytes");
-static_assert(sizeof(MemScrubHeader) == kLenMemScrubHeader, "the first read is 72 bytes");
+static_assert(kLenMemScrubHead + kLenMemScrubEntry == kLenMemScrubFirstRead, "the first read is 72 bytes");
 static_assert(offsetof(MemScrubEntry, description) == 16, "description at 16");
 
 constexpr uint32_t memScrubListLength(uint32_t count) {

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 
-struct ImageComponent {
+struct ImageComponentEntry {
     char name[8];     // "APP", "BIOS", "BTBL", "NVDT", "BOOT", ...; not always NUL-terminated
     char version[64]; // NUL-terminated
 };
-static_assert(sizeof(ImageComponent) == 72, "image component entry is 72 bytes");
+static_assert(sizeof(ImageComponentEntry) == 72, "image component entry is 72 bytes");
 
 constexpr unsigned kMaxImageComponents = 8;
 constexpr unsigned kMaxFrontendPorts = 8;
@@ -50,9 +50,9 @@ struct CtrlInfoBlock {
     uint64_t backendPorts[8]; // ports 0-7; 8-15 in backendPortsHigh
     uint32_t imageCheckWord; // the image signature this controller's images carry first
     uint32_t imageComponentCount;
-    ImageComponent imageComponents[kMaxImageComponents];
+    ImageComponentEntry imageComponents[kMaxImageComponents];
     uint32_t pendingImageCount;
-    ImageComponent pendingImages[kMaxImageComponents];
+    ImageComponentEntry pendingImages[kMaxImageComponents];
     uint8_t maxArmsPerVd;
     uint8_t maxSpansPerVd;
     uint8_t maxArrays;
@@ -211,11 +211,11 @@ static_assert(offsetof(CtrlInfoBlock, word1996) == 1996, "word 1996");
 // Bytes 1536-1599 of the information block are a copy of the controller properties.
 constexpr size_t kInfoPropertiesOffset = 1536;
 static_assert(offsetof(CtrlInfoBlock, reserved1536) == kInfoPropertiesOffset, "properties copy at 1536");
-static_assert(kInfoPropertiesOffset + sizeof(CtlrPropsBlock) <= offsetof(CtrlInfoBlock, packageBuild),
+static_assert(kInfoPropertiesOffset + sizeof(CtrlPropsBlock) <= offsetof(CtrlInfoBlock, packageBuild),
               "properties copy ends before the package build");
 
-inline CtlrPropsBlock propertiesOf(const CtrlInfoBlock& info) {
-    CtlrPropsBlock props;
+inline CtrlPropsBlock propertiesOf(const CtrlInfoBlock& info) {
+    CtrlPropsBlock props;
     std::memcpy(&props, reinterpret_cast<const uint8_t*>(&info) + kInfoPropertiesOffset, sizeof props);
     return props;
 }

@@ -8,15 +8,15 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-struct FwDownloadPrepare {
+struct FwDownloadPrepareBlock {
     uint8_t commandCount; // download commands that follow
     uint8_t reserved1[3];
     uint32_t imageSize;
     uint8_t reserved8[32];
 };
 
-static_assert(sizeof(FwDownloadPrepare) == kLenFwDownloadPrepare, "download prepare is 40 bytes");
-static_assert(offsetof(FwDownloadPrepare, imageSize) == 4, "image size at 4");
+static_assert(sizeof(FwDownloadPrepareBlock) == kLenFwDownloadPrepare, "download prepare is 40 bytes");
+static_assert(offsetof(FwDownloadPrepareBlock, imageSize) == 4, "image size at 4");
 
 // The prepare's answer while another microcode update runs: wait and announce again.
 constexpr int kFwStatusUpdateInProgress = 0x32;

@@ -7,7 +7,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-struct LdBadBlockCounts {
+struct LdBadBlockCountsBlock {
     uint64_t corrected;
     uint64_t uncorrected;
     uint8_t reserved16[16];
@@ -15,12 +15,12 @@ struct LdBadBlockCounts {
 
 const uint32_t kLdBadBlockListRecords = 64;
 
-struct LdBadBlockList {
+struct LdBadBlockListBlock {
     uint32_t count; // virtual drives in the list
     uint32_t reserved4;
-    LdBadBlockCounts records[kLdBadBlockListRecords]; // by target id
+    LdBadBlockCountsBlock records[kLdBadBlockListRecords]; // by target id
 };
 
-static_assert(sizeof(LdBadBlockCounts) == kLenLdBadBlockCounts, "bad-block counts are 32 bytes");
-static_assert(sizeof(LdBadBlockList) == kLenLdBadBlockList, "bad-block list is 2056 bytes");
-static_assert(offsetof(LdBadBlockList, records) == 8, "records from 8");
+static_assert(sizeof(LdBadBlockCountsBlock) == kLenLdBadBlockCounts, "bad-block counts are 32 bytes");
+static_assert(sizeof(LdBadBlockListBlock) == kLenLdBadBlockList, "bad-block list is 2056 bytes");
+static_assert(offsetof(LdBadBlockListBlock, records) == 8, "records from 8");

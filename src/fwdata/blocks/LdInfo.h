@@ -16,7 +16,7 @@ enum : uint32_t {
     LD_ACTIVE_ERASE = 0x10, // its progress and elapsed time are the first record's (ccProgress, ccElapsed)
 };
 
-struct ZedLdProgress {
+struct LdProgressBlock {
     uint32_t active; // LD_ACTIVE_* bits
     uint16_t ccProgress;
     uint16_t ccElapsed;
@@ -30,17 +30,17 @@ struct ZedLdProgress {
     uint8_t paused[4];
     uint8_t reserved28[8];
 };
-static_assert(sizeof(ZedLdProgress) == kLenLdProgress, "progress record is 36 bytes");
-static_assert(offsetof(ZedLdProgress, reconProgress) == 16, "reconstruction progress");
-static_assert(offsetof(ZedLdProgress, paused) == 24, "paused");
+static_assert(sizeof(LdProgressBlock) == kLenLdProgress, "progress record is 36 bytes");
+static_assert(offsetof(LdProgressBlock, reconProgress) == 16, "reconstruction progress");
+static_assert(offsetof(LdProgressBlock, paused) == 24, "paused");
 
 #pragma pack(push, 1)
-struct ZedLdInfo {
-    ZedLdProperties properties;
-    ZedLdParameters parameters;
-    ZedSpan spans[kMaxSpans];
+struct LdInfoBlock {
+    LdPropsBlock properties;
+    LdParamsPart parameters;
+    SpanEntry spans[kMaxSpans];
     uint64_t size;
-    ZedLdProgress progress;
+    LdProgressBlock progress;
     uint16_t ownerDeviceId;
     uint8_t reserved302;
     uint8_t recoveryFlags;
@@ -49,9 +49,9 @@ struct ZedLdInfo {
     uint8_t reserved324[60];
 };
 #pragma pack(pop)
-static_assert(sizeof(ZedLdInfo) == kLenLdInfo, "LD information record is 384 bytes");
-static_assert(offsetof(ZedLdInfo, size) == 256, "size");
-static_assert(offsetof(ZedLdInfo, progress) == 264, "progress");
-static_assert(offsetof(ZedLdInfo, ownerDeviceId) == 300, "owner device id");
-static_assert(offsetof(ZedLdInfo, recoveryFlags) == 303, "recovery flags");
-static_assert(offsetof(ZedLdInfo, creationTime) == 320, "creation time");
+static_assert(sizeof(LdInfoBlock) == kLenLdInfo, "LD information record is 384 bytes");
+static_assert(offsetof(LdInfoBlock, size) == 256, "size");
+static_assert(offsetof(LdInfoBlock, progress) == 264, "progress");
+static_assert(offsetof(LdInfoBlock, ownerDeviceId) == 300, "owner device id");
+static_assert(offsetof(LdInfoBlock, recoveryFlags) == 303, "recovery flags");
+static_assert(offsetof(LdInfoBlock, creationTime) == 320, "creation time");

@@ -14,18 +14,18 @@ enum : uint8_t {
 };
 constexpr uint32_t kReconMaxDrives = 32;
 
-struct ZedReconDrive {
+struct ReconDriveEntry {
     uint16_t deviceId;
     uint16_t seqNum;
 };
 
-struct ZedLdReconstruction {
+struct LdReconstructionBlock {
     uint32_t ldRef; // target id, sequence number << 16
     uint8_t operation;
     uint8_t newRaidLevel;
     uint8_t driveCount;
     uint8_t extra; // operation 0: percentage of the free space after the span; else 0
-    ZedReconDrive drives[kReconMaxDrives];
+    ReconDriveEntry drives[kReconMaxDrives];
 };
-static_assert(sizeof(ZedLdReconstruction) == kLenLdReconstruction, "reconstruction descriptor is 136 bytes");
-static_assert(offsetof(ZedLdReconstruction, drives) == 8, "drive entries");
+static_assert(sizeof(LdReconstructionBlock) == kLenLdReconstruction, "reconstruction descriptor is 136 bytes");
+static_assert(offsetof(LdReconstructionBlock, drives) == 8, "drive entries");

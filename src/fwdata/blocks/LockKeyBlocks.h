@@ -9,15 +9,15 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-struct LockKeyCreateRecord {
+struct LockKeyCreateBlock {
     char key[36];
     char passphrase[72]; // empty when none
     char keyId[256];
 };
 
-static_assert(sizeof(LockKeyCreateRecord) == kLenLockKeyCreate, "key creation record is 364 bytes");
-static_assert(offsetof(LockKeyCreateRecord, passphrase) == 36, "passphrase at 36");
-static_assert(offsetof(LockKeyCreateRecord, keyId) == 108, "key id at 108");
+static_assert(sizeof(LockKeyCreateBlock) == kLenLockKeyCreate, "key creation record is 364 bytes");
+static_assert(offsetof(LockKeyCreateBlock, passphrase) == 36, "passphrase at 36");
+static_assert(offsetof(LockKeyCreateBlock, keyId) == 108, "key id at 108");
 
 // Mailbox flags of kOpLockKeyCreate.
 enum : uint8_t {

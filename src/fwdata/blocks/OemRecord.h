@@ -7,7 +7,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-struct OemRecord {
+struct OemRecordBlock {
     uint8_t mode; // 2: drive wording and 4-drive RAID 6/60 minimum; 7, 9: disk cache default
     uint8_t clusterDisable;
     uint8_t sasDisabled; // non-zero when SAS is disabled on the controller
@@ -25,8 +25,8 @@ struct OemRecord {
     uint8_t enableSscWb;
     uint8_t reserved15[9];
 };
-static_assert(sizeof(OemRecord) == kLenOemRecord, "OEM record is 24 bytes");
-static_assert(offsetof(OemRecord, sasDisabled) == 2, "SAS-disabled byte");
-static_assert(offsetof(OemRecord, enableSecurity) == 7, "security byte");
-static_assert(offsetof(OemRecord, enableCtio) == 9, "CTIO byte");
-static_assert(offsetof(OemRecord, enableSscWb) == 14, "SSC write-back byte");
+static_assert(sizeof(OemRecordBlock) == kLenOemRecord, "OEM record is 24 bytes");
+static_assert(offsetof(OemRecordBlock, sasDisabled) == 2, "SAS-disabled byte");
+static_assert(offsetof(OemRecordBlock, enableSecurity) == 7, "security byte");
+static_assert(offsetof(OemRecordBlock, enableCtio) == 9, "CTIO byte");
+static_assert(offsetof(OemRecordBlock, enableSscWb) == 14, "SSC write-back byte");

@@ -10,7 +10,7 @@
 // Paths whose SAS addresses the record carries.
 constexpr unsigned kPdInfoPaths = 4;
 
-// Bits of ZedPdInfo::runningOps.
+// Bits of PdInfoBlock::runningOps.
 enum : uint8_t {
     kPdInfoRebuild = 0x01,
     kPdInfoPatrolRead = 0x02,
@@ -18,13 +18,13 @@ enum : uint8_t {
 };
 
 // One running operation of the record: progress 0-65535 for 0-100 %, seconds elapsed.
-struct DriveOpProgress {
+struct DriveOpProgressEntry {
     uint16_t progress;
     uint16_t elapsed;
 };
 
 #pragma pack(push, 1)
-struct ZedPdInfo {
+struct PdInfoBlock {
     uint16_t deviceId;
     uint16_t seqNum;
     uint8_t inquiryData[96];
@@ -55,9 +55,9 @@ struct ZedPdInfo {
     uint8_t slotNumber;
     uint8_t runningOps; // bit 0 rebuild, 1 patrol read, 2 clear
     uint8_t reserved261[3];
-    DriveOpProgress rebuild;
-    DriveOpProgress patrolRead;
-    DriveOpProgress clear;
+    DriveOpProgressEntry rebuild;
+    DriveOpProgressEntry patrolRead;
+    DriveOpProgressEntry clear;
     uint8_t reserved276[18];
     uint8_t vpdPage83Ext[64];
     uint8_t powerState;
@@ -86,31 +86,31 @@ struct ZedPdInfo {
     uint8_t reserved422[102];
 };
 #pragma pack(pop)
-static_assert(sizeof(ZedPdInfo) == kLenPdInfo, "drive information record is 524 bytes");
-static_assert(offsetof(ZedPdInfo, notSupported) == 164, "not supported");
-static_assert(offsetof(ZedPdInfo, mediaErrorCount) == 168, "media errors");
-static_assert(offsetof(ZedPdInfo, firmwareState) == 184, "firmware state");
-static_assert(offsetof(ZedPdInfo, ddfType) == 188, "ddf type");
-static_assert(offsetof(ZedPdInfo, pathCount) == 192, "path count");
-static_assert(offsetof(ZedPdInfo, sasAddress) == 200, "SAS address");
-static_assert(offsetof(ZedPdInfo, rawSize) == 232, "raw size");
-static_assert(offsetof(ZedPdInfo, runningOps) == 260, "running operations");
-static_assert(offsetof(ZedPdInfo, rebuild) == 264, "rebuild progress");
-static_assert(offsetof(ZedPdInfo, clear) == 272, "clear progress");
-static_assert(offsetof(ZedPdInfo, coercedSize) == 248, "coerced size");
-static_assert(offsetof(ZedPdInfo, enclDeviceId) == 256, "enclosure device id");
-static_assert(offsetof(ZedPdInfo, slotNumber) == 259, "slot");
-static_assert(offsetof(ZedPdInfo, vpdPage83Ext) == 294, "second identification area");
-static_assert(offsetof(ZedPdInfo, powerState) == 358, "power state");
-static_assert(offsetof(ZedPdInfo, allowedOperations) == 360, "record allowed operations");
-static_assert(offsetof(ZedPdInfo, securityFlags) == 368, "security flags");
-static_assert(offsetof(ZedPdInfo, mediaType) == 370, "media type");
-static_assert(offsetof(ZedPdInfo, bridgeVendor) == 372, "bridge vendor");
-static_assert(offsetof(ZedPdInfo, sataBridge) == 400, "SATA bridge");
-static_assert(offsetof(ZedPdInfo, userDataBlockSize) == 404, "user data block size");
-static_assert(offsetof(ZedPdInfo, piFlags) == 408, "PI flags");
-static_assert(offsetof(ZedPdInfo, diagCompletion) == 412, "diagnostics completion");
-static_assert(offsetof(ZedPdInfo, passiveLinkSpeed) == 421, "passive link speed");
+static_assert(sizeof(PdInfoBlock) == kLenPdInfo, "drive information record is 524 bytes");
+static_assert(offsetof(PdInfoBlock, notSupported) == 164, "not supported");
+static_assert(offsetof(PdInfoBlock, mediaErrorCount) == 168, "media errors");
+static_assert(offsetof(PdInfoBlock, firmwareState) == 184, "firmware state");
+static_assert(offsetof(PdInfoBlock, ddfType) == 188, "ddf type");
+static_assert(offsetof(PdInfoBlock, pathCount) == 192, "path count");
+static_assert(offsetof(PdInfoBlock, sasAddress) == 200, "SAS address");
+static_assert(offsetof(PdInfoBlock, rawSize) == 232, "raw size");
+static_assert(offsetof(PdInfoBlock, runningOps) == 260, "running operations");
+static_assert(offsetof(PdInfoBlock, rebuild) == 264, "rebuild progress");
+static_assert(offsetof(PdInfoBlock, clear) == 272, "clear progress");
+static_assert(offsetof(PdInfoBlock, coercedSize) == 248, "coerced size");
+static_assert(offsetof(PdInfoBlock, enclDeviceId) == 256, "enclosure device id");
+static_assert(offsetof(PdInfoBlock, slotNumber) == 259, "slot");
+static_assert(offsetof(PdInfoBlock, vpdPage83Ext) == 294, "second identification area");
+static_assert(offsetof(PdInfoBlock, powerState) == 358, "power state");
+static_assert(offsetof(PdInfoBlock, allowedOperations) == 360, "record allowed operations");
+static_assert(offsetof(PdInfoBlock, securityFlags) == 368, "security flags");
+static_assert(offsetof(PdInfoBlock, mediaType) == 370, "media type");
+static_assert(offsetof(PdInfoBlock, bridgeVendor) == 372, "bridge vendor");
+static_assert(offsetof(PdInfoBlock, sataBridge) == 400, "SATA bridge");
+static_assert(offsetof(PdInfoBlock, userDataBlockSize) == 404, "user data block size");
+static_assert(offsetof(PdInfoBlock, piFlags) == 408, "PI flags");
+static_assert(offsetof(PdInfoBlock, diagCompletion) == 412, "diagnostics completion");
+static_assert(offsetof(PdInfoBlock, passiveLinkSpeed) == 421, "passive link speed");
 
 enum : uint16_t {
     PD_DDF_CONFIGURED = 0x0002,

@@ -36,7 +36,7 @@ struct PdPerfStatsBlock {
 
 constexpr uint32_t kPdLongestCommands = 10;
 
-struct PdLongestCommand {
+struct PdLongestCommandEntry {
     uint8_t reserved0[12];
     uint32_t start;
     uint32_t end;
@@ -46,13 +46,13 @@ struct PdLongestCommand {
 
 constexpr uint32_t kPdHistogramBins = 38;
 
-struct PdPerfHistogram {
+struct PdPerfHistogramBlock {
     uint32_t counts[kPdHistogramBins];
 };
 
 static_assert(sizeof(PdPerfStatsBlock) == kLenPdPerfStats, "statistics block is 56 bytes");
 static_assert(offsetof(PdPerfStatsBlock, sectorsRead) == 16, "sectors read at 16");
 static_assert(offsetof(PdPerfStatsBlock, flushCommands) == 52, "flush commands at 52");
-static_assert(sizeof(PdLongestCommand) * kPdLongestCommands == kLenPdPerfStatsExFull, "ten entries of 40 bytes");
-static_assert(offsetof(PdLongestCommand, cdb) == 24, "descriptor at 24");
-static_assert(sizeof(PdPerfHistogram) == kLenPdPerfHistogram, "histogram is 152 bytes");
+static_assert(sizeof(PdLongestCommandEntry) * kPdLongestCommands == kLenPdPerfStatsExFull, "ten entries of 40 bytes");
+static_assert(offsetof(PdLongestCommandEntry, cdb) == 24, "descriptor at 24");
+static_assert(sizeof(PdPerfHistogramBlock) == kLenPdPerfHistogram, "histogram is 152 bytes");

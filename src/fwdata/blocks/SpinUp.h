@@ -16,11 +16,11 @@ inline constexpr uint32_t spinUpLength(uint32_t drives) {
 }
 
 // The request for one drive.
-struct ZedSpinUpOne {
+struct SpinUpRequestBlock {
     uint32_t length;
     uint32_t count;
     uint16_t reserved;
     uint16_t deviceId;
 };
-static_assert(sizeof(ZedSpinUpOne) == spinUpLength(1), "one-drive spin-up request is 12 bytes");
-static_assert(offsetof(ZedSpinUpOne, deviceId) == kSpinUpHeaderSize, "device ids");
+static_assert(sizeof(SpinUpRequestBlock) == spinUpLength(1), "one-drive spin-up request is 12 bytes");
+static_assert(offsetof(SpinUpRequestBlock, deviceId) == kSpinUpHeaderSize, "device ids");

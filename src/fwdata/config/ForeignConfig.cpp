@@ -34,7 +34,7 @@ int RmDataZed::getForeignCfg(RmCfg** out, u8 index, u8 combined) {
     if (status != 0) {
         return status;
     }
-    ZedConfigHeader header;
+    ConfigHead header;
     std::memcpy(&header, first, sizeof header);
     u32 length = 0;
     if (header.ldCount != 0) {

@@ -13,7 +13,7 @@ u8* newConfigRecord(u32 arrays, u32 lds) {
 }
 
 void setConfigHeader(u8* record, u32 arrays, u32 lds, u32 spares) {
-    ZedConfigHeader h;
+    ConfigHead h;
     std::memset(&h, 0, sizeof h);
     h.size = kConfigHeaderSize + arrays * kArrayRecordSize + lds * kLdRecordSize + spares * kSpareRecordSize;
     h.arrayCount = u16(arrays);

@@ -52,7 +52,7 @@ int compareTargetIds(const void* a, const void* b) {
 
 // Calls visit(entry) for each entry of the virtual-drive list until it answers false; the read's status.
 template <typename F> int forEachVd(ZedData* zedData, F visit) {
-    ZedVdList* list = nullptr;
+    VdListBlock* list = nullptr;
     int status = zedData->readVdList(&list);
     for (u32 i = 0; status == 0 && i < list->count && i < kMaxVds; ++i) {
         if (!visit(list->entries[i])) {
@@ -75,7 +75,7 @@ bool isFailedPd(PhysicalDevice* pd) {
            (state == PD_STATE_UNCONFIGURED_BAD || state == PD_STATE_OFFLINE || state == PD_STATE_FAILED);
 }
 
-bool anyEnclFaulty(const ZedEnclList* encl) {
+bool anyEnclFaulty(const EnclListBlock* encl) {
     for (u32 i = 0; i < encl->count && i < kMaxEnclosures; ++i) {
         if (encl->entries[i].fault) {
             return true;
@@ -156,7 +156,7 @@ PhysicalDevice* RmDataZed::findPd(EnclSlotId* position) {
         return nullptr;
     }
     for (u32 i = 0; i < pdListCount(list); ++i) {
-        const ZedPdListEntry* e = pdListEntry(list, i);
+        const PdListEntry* e = pdListEntry(list, i);
         if (e->enclDeviceId != position->getEnclId() || e->slotNumber != position->getSlot() ||
             e->scsiDeviceType != 0) {
             continue;
@@ -234,8 +234,8 @@ int RmDataZed::getVd(VdId* id, VirtualDisk** out) {
     if (wanted == nullptr || wanted->getTargetId() == 255) {
         return -1;
     }
-    const ZedVdListEntry* entry = nullptr;
-    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    const VdListEntry* entry = nullptr;
+    int status = forEachVd(zedData, [&](const VdListEntry& e) {
         entry = e.targetId == wanted->getTargetId() ? &e : nullptr;
         return entry == nullptr;
     });
@@ -260,7 +260,7 @@ int RmDataZed::fillVdSeqNum(VdId* id, VirtualDisk*, u8 enable) {
     if (enable == 0 || wanted == nullptr || wanted->getTargetId() == 255) {
         return -1;
     }
-    return forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    return forEachVd(zedData, [&](const VdListEntry& e) {
         if (wanted->getSeqNum() != 0xFFFF) {
             return false;
         }
@@ -272,7 +272,7 @@ int RmDataZed::fillVdSeqNum(VdId* id, VirtualDisk*, u8 enable) {
 }
 
 int RmDataZed::getVdCount(u8* out) {
-    ZedVdList* list = nullptr;
+    VdListBlock* list = nullptr;
     int status = zedData->readVdList(&list);
     if (status == 0) {
         *out = static_cast<u8>(list->count & 0xFF);
@@ -312,7 +312,7 @@ int RmDataZed::getPdList(List<PhysicalDevice*>** out) {
         return -1;
     }
     for (u32 i = 0; i < count; ++i) {
-        const ZedPdListEntry* e = pdListEntry(list, i);
+        const PdListEntry* e = pdListEntry(list, i);
         PhysicalDevice* pd = makePd(e->enclIndex, e->slotNumber, e->deviceId, e->enclDeviceId);
         if (pd == nullptr) {
             deleteWithEntries<PhysicalDevice>(result);
@@ -340,7 +340,7 @@ int RmDataZed::getUnusedPdList(List<PhysicalDevice*>** out) {
         return -1;
     }
     for (u32 i = 0; i < pdListCount(list); ++i) {
-        const ZedPdListEntry* e = pdListEntry(list, i);
+        const PdListEntry* e = pdListEntry(list, i);
         if (!isScsiDisk(e->scsiDeviceType)) {
             continue;
         }
@@ -407,7 +407,7 @@ int RmDataZed::getEnclCount(u32* out) {
     u8* list = nullptr;
     int status = keptEnclList(&list);
     if (status == 0) {
-        *out = reinterpret_cast<ZedEnclList*>(list)->count;
+        *out = reinterpret_cast<EnclListBlock*>(list)->count;
     }
     return status;
 }
@@ -418,7 +418,7 @@ int RmDataZed::getEnclDeviceId(u32 index, u16* out) {
     if (status != 0) {
         return status;
     }
-    const ZedEnclList* encl = reinterpret_cast<ZedEnclList*>(list);
+    const EnclListBlock* encl = reinterpret_cast<EnclListBlock*>(list);
     if (index >= encl->count || index >= kMaxEnclosures) {
         return -1;
     }
@@ -432,7 +432,7 @@ int RmDataZed::getEnclIndex(u16 enclDeviceId, u8* out) {
     if (status != 0) {
         return status;
     }
-    const ZedEnclList* encl = reinterpret_cast<ZedEnclList*>(list);
+    const EnclListBlock* encl = reinterpret_cast<EnclListBlock*>(list);
     for (u32 i = 0; i < encl->count && i < kMaxEnclosures; ++i) {
         if (encl->entries[i].enclDeviceId == enclDeviceId) {
             *out = encl->entries[i].enclIndex;
@@ -448,7 +448,7 @@ int RmDataZed::isAnyEnclFaulty(u8* out) {
     if (status != 0) {
         return status;
     }
-    *out = anyEnclFaulty(reinterpret_cast<ZedEnclList*>(list)) ? 1 : 0;
+    *out = anyEnclFaulty(reinterpret_cast<EnclListBlock*>(list)) ? 1 : 0;
     return 0;
 }
 
@@ -474,7 +474,7 @@ int RmDataZed::snapshotCmd(u32 mbox0, void* buffer, u32 length) {
     if (controller == nullptr) {
         return -1;
     }
-    DcmdZedDpParams params(kOpSnapshotCmd, mbox0, 0, 0, buffer, length);
+    DcmdZedDpParams params(kOpSnapshotRequest, mbox0, 0, 0, buffer, length);
     return controller->sendCommand(&params);
 }
 
@@ -552,13 +552,13 @@ int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
     }
     ConfigView view(config);
     for (u32 i = 0; i < view.ldCount(); ++i) {
-        const ZedLdRecord* ld = view.ld(i);
+        const LdRecord* ld = view.ld(i);
         if (ld->properties.ldRef.targetId != targetId) {
             continue;
         }
         for (u32 s = 0; s < ld->parameters.spanDepth; ++s) {
             for (u32 a = 0; a < view.arrayCount(); ++a) {
-                const ZedArrayRecord* rec = view.array(a);
+                const ArrayRecord* rec = view.array(a);
                 if (rec->arrayRef != ld->spans[s].arrayRef) {
                     continue;
                 }
@@ -579,7 +579,7 @@ int RmDataZed::readPdInfo(u16 deviceId, void* buffer) {
 }
 
 int RmDataZed::readEnclListInto(void* buffer) {
-    return dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(ZedEnclList));
+    return dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(EnclListBlock));
 }
 
 u8 RmDataZed::needsAttention() {
@@ -594,7 +594,7 @@ u8 RmDataZed::needsAttention() {
             return 1;
         }
     }
-    ZedEnclList* encl = new ZedEnclList;
+    EnclListBlock* encl = new EnclListBlock;
     if (encl != nullptr) {
         bool fault = readEnclListInto(encl) == 0 && anyEnclFaulty(encl);
         delete encl;
@@ -608,7 +608,7 @@ u8 RmDataZed::needsAttention() {
         }
     }
     bool degraded = false;
-    forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    forEachVd(zedData, [&](const VdListEntry& e) {
         VdDataZed vd(controller, new VdIdZed(0, e.targetId, e.seqNum));
         u8 state = 3;
         degraded = vd.getState(&state) == 0 && state != 3;
@@ -621,7 +621,7 @@ u8 RmDataZed::needsAttention() {
 }
 
 int RmDataZed::readLdInfoByte(u8 targetId, u32 offset, u8* out) {
-    ZedLdInfo* info = new ZedLdInfo;
+    LdInfoBlock* info = new LdInfoBlock;
     if (info == nullptr) {
         return -1;
     }
@@ -636,7 +636,7 @@ int RmDataZed::readLdInfoByte(u8 targetId, u32 offset, u8* out) {
 int RmDataZed::getSsdCacheVdCount(u8* out) {
     u8 count = 0;
     int readStatus = 0;
-    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    int status = forEachVd(zedData, [&](const VdListEntry& e) {
         u8 ssd = 0;
         readStatus = readLdInfoByte(e.targetId, 47, &ssd);
         count += ssd ? 1 : 0;
@@ -652,7 +652,7 @@ int RmDataZed::getSsdCacheVdCount(u8* out) {
 int RmDataZed::getSsdCacheMode(u8* out) {
     u8 mode = 0;
     int readStatus = 0;
-    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    int status = forEachVd(zedData, [&](const VdListEntry& e) {
         u8 ssd = 0;
         u8 policy = 0;
         readStatus = readLdInfoByte(e.targetId, 47, &ssd);
@@ -712,7 +712,7 @@ u8 RmDataZed::probeAllVds() {
 }
 
 int RmDataZed::areAllVdsOptimal(u8* out) {
-    return forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    return forEachVd(zedData, [&](const VdListEntry& e) {
         if (e.state != 3) {
             *out = 0;
         }
@@ -732,7 +732,7 @@ int RmDataZed::areAllPdsHealthy(u8* out) {
 
 int RmDataZed::getNonOptimalVdCount(u16* out) {
     u16 count = 0;
-    int status = forEachVd(zedData, [&](const ZedVdListEntry& e) {
+    int status = forEachVd(zedData, [&](const VdListEntry& e) {
         count += e.state != 3 ? 1 : 0;
         return true;
     });
@@ -749,7 +749,7 @@ u8 RmDataZed::isRowMissing(u16 arrayRef, u8 row) {
     }
     ConfigView view(config);
     // By reference, not position: once an array has gone the two differ.
-    const ZedArrayRecord* rec = view.findArray(arrayRef);
+    const ArrayRecord* rec = view.findArray(arrayRef);
     if (rec == nullptr || row >= rec->numDrives || row >= kMaxArrayDrives) {
         return 0;
     }

@@ -12,7 +12,7 @@ class ConfigView;
 class UnConfiguredVd;
 class ZedData;
 struct CtrlInfoBlock;
-struct ZedArrayRecord;
+struct ArrayRecord;
 
 class RmDataZed : public RmData {
 public:
@@ -106,7 +106,7 @@ private:
     // The record of a plan's drive (the caller owns it) and its target id.
     int buildFreshPlanConfig(UnCfgdVdOnFreshPd* plan, u8** out, u8* targetId);
     int buildFreeSpacePlanConfig(UnCfgdVdOnFreeSpOnPd* plan, u8** out, u8* targetId);
-    int fillGroupArray(Array* array, const ConfigView& kept, ZedArrayRecord* out);
+    int fillGroupArray(Array* array, const ConfigView& kept, ArrayRecord* out);
     // 0 for a valid plan, -1 for another, or the check's status.
     int validatePlan(UnConfiguredVd* plan);
     // Sends the record (and frees it); hands the plan its new id after a good write, then tells the host.

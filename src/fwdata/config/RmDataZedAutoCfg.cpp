@@ -164,7 +164,7 @@ int RmDataZed::addGroupArray(u8* record, const CtrlInfoBlock& info, u8* usabilit
     if (index >= info.maxArrays) {
         return 0;
     }
-    ZedArrayRecord* array = view.array(index);
+    ArrayRecord* array = view.array(index);
     std::memset(array, 0, sizeof *array);
     u32 total = u32(group.size());
     // The drives of the controller's arrays and of the arrays built so far count against its limit.
@@ -258,7 +258,7 @@ int RmDataZed::autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 
         drives.push_back(d);
     }
 
-    const CtlrPropsBlock props = propertiesOf(info);
+    const CtrlPropsBlock props = propertiesOf(info);
     const AutoRules rules = {mode,
                              secure,
                              pi,
@@ -308,7 +308,7 @@ int RmDataZed::autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 
     const u32 lastArray = std::min<u32>(view.arrayCount(), u32(info.maxVdCount - vdCount));
     u32 lds = 0;
     for (u32 a = 0; a < lastArray; ++a) {
-        const ZedArrayRecord* array = view.array(a);
+        const ArrayRecord* array = view.array(a);
         const u32 d = array->numDrives;
         const u64 s = array->size;
         u8 level = 0;
@@ -355,7 +355,7 @@ int RmDataZed::autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 
             }
         }
         setConfigHeader(record, view.arrayCount(), lds + 1, 0);
-        ZedLdRecord* ld = view.ld(lds);
+        LdRecord* ld = view.ld(lds);
         ld->properties.ldRef.targetId = targetId;
         ld->properties.defaultCachePolicy = policy;
         ld->properties.currentCachePolicy = policy;

@@ -86,7 +86,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
     u8 groupCounter = 0;
     int status = 0;
     for (u32 i = 0; i < view.ldCount() && status == 0; ++i) {
-        ZedLdRecord* rec = view.ld(i);
+        LdRecord* rec = view.ld(i);
         u16 ldRef = u16(rec->properties.ldRef.targetId | rec->properties.ldRef.reserved << 8);
         VdDataZed* data =
             makeDataOver<VdDataZed>(controller, new VdIdZed(u8(i), ldRef, rec->properties.ldRef.seqNum));
@@ -110,7 +110,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
             u16 arrayRef = rec->spans[s].arrayRef;
             Array* array = findArray(arrays, arrayRef);
             if (array == nullptr) {
-                ZedArrayRecord* arrayRec = view.findArray(arrayRef);
+                ArrayRecord* arrayRec = view.findArray(arrayRef);
                 ArrayDataZed* arrayData = makeDataOver<ArrayDataZed>(controller, new ArrayIdZed(arrayRef));
                 if (arrayData == nullptr) {
                     status = -1;
@@ -124,7 +124,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
                 }
                 arrays->add(array);
                 for (u32 k = 0; arrayRec && k < arrayRec->numDrives; ++k) {
-                    const ZedArrayDrive& entry = arrayRec->drives[k];
+                    const ArrayDriveEntry& entry = arrayRec->drives[k];
                     PhysicalDevice* pd = getPd(entry.deviceId);
                     if (pd == nullptr) {
                         break;
@@ -167,7 +167,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
         }
     }
     for (u32 j = 0; j < view.spareCount() && status == 0; ++j) {
-        ZedSpareRecord* rec = view.spare(j);
+        SpareRecord* rec = view.spare(j);
         SpareDataZed* data = new SpareDataZed(controller);
         if (data != nullptr) {
             data->setSpareRecord(rec);

@@ -30,7 +30,7 @@ int RmDataZed::writeConfig(void* config) {
     if (data == nullptr) {
         return -1;
     }
-    ZedConfigHeader header;
+    ConfigHead header;
     std::memcpy(&header, data, sizeof header);
     DcmdZedDpParams params(kOpConfigWrite, 0, 0, 0, data, header.size);
     int status = controller->sendCommand(&params);

@@ -61,12 +61,12 @@ int RmDataZed::deleteVd(VdId* id, u8 skipOsNotify, u8 option) {
         return -1;
     }
     const u16 ref = id->getLdRef();
-    ZedVdList* list = nullptr;
+    VdListBlock* list = nullptr;
     int status = zedData->readVdList(&list);
     if (status != 0) {
         return status;
     }
-    const ZedVdListEntry* entry = nullptr;
+    const VdListEntry* entry = nullptr;
     for (u32 i = 0; i < list->count && i < kMaxVds && entry == nullptr; ++i) {
         if (list->entries[i].targetId == ref) {
             entry = &list->entries[i];

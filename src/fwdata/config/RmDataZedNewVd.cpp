@@ -63,10 +63,10 @@ bool rowsFit(ArrayList<ArrayList<PhysicalDevice*>*>* rows) {
 }
 
 // Fills a new array record's drive entries from the row's drives, all online.
-int fillRowDrives(ZedArrayRecord* array, ArrayList<PhysicalDevice*>* row) {
+int fillRowDrives(ArrayRecord* array, ArrayList<PhysicalDevice*>* row) {
     array->numDrives = u8(row->size());
     for (u32 k = 0; k < row->size(); ++k) {
-        ZedArrayDrive& entry = array->drives[k];
+        ArrayDriveEntry& entry = array->drives[k];
         int status = row->get(k)->getDeviceId(&entry.deviceId);
         if (status == 0) {
             status = row->get(k)->getSeqNum(&entry.seqNum);
@@ -106,7 +106,7 @@ bool hasCacheMemory(const CtrlInfoBlock& info) {
 }
 
 // The LD record fields every plan gives: name, policies, level, strip.
-int fillPlanLd(UnConfiguredVd* plan, bool cacheMemory, u8 numDrives, u8 spanDepth, ZedLdRecord* ld) {
+int fillPlanLd(UnConfiguredVd* plan, bool cacheMemory, u8 numDrives, u8 spanDepth, LdRecord* ld) {
     u8 policy = 0;
     int status = RmDataZed::planCachePolicy(plan, cacheMemory, &policy);
     if (status != 0) {
@@ -257,7 +257,7 @@ int RmDataZed::addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevi
     u8* record = newConfigRecord(n, 1);
     ConfigView view(record);
     for (u32 i = 0; i < n && status == 0; ++i) {
-        ZedArrayRecord* array = view.array(i);
+        ArrayRecord* array = view.array(i);
         array->arrayRef = freeArrayRef(&keptView, u16(keptView.arrayCount() + i), view, i);
         array->size = m & mask;
         status = fillRowDrives(array, rows->get(i));
@@ -266,7 +266,7 @@ int RmDataZed::addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevi
         delete[] record;
         return status;
     }
-    ZedLdRecord* ld = view.ld(0);
+    LdRecord* ld = view.ld(0);
     ld->properties.ldRef.targetId = targetId;
     ld->properties.currentCachePolicy = currentCache;
     ld->properties.defaultCachePolicy = defaultCache;
@@ -307,7 +307,7 @@ int RmDataZed::addVdOnPds(ZedNewVdSpec* spec) {
     const ConfigView& keptView = zedData->keptConfigView();
     const u32 d = spec->drives->size();
     // The drives: their device ids and information, and whether they stand in an array already.
-    ZedPdInfo* infos = new ZedPdInfo[d];
+    PdInfoBlock* infos = new PdInfoBlock[d];
     bool existing = false;
     u64 minDriveSize = 0;
     for (u32 k = 0; k < d && status == 0; ++k) {
@@ -321,7 +321,7 @@ int RmDataZed::addVdOnPds(ZedNewVdSpec* spec) {
             minDriveSize = k == 0 ? infos[k].coercedSize : std::min(minDriveSize, infos[k].coercedSize);
         }
     }
-    const ZedArrayRecord* home = existing ? keptView.array(zedData->getExistingArrayIndex()) : nullptr;
+    const ArrayRecord* home = existing ? keptView.array(zedData->getExistingArrayIndex()) : nullptr;
     u64 perDrive = 0;
     u64 mask = 0;
     zedData->getStripAlignMask(spec->stripExponent, &mask);
@@ -341,7 +341,7 @@ int RmDataZed::addVdOnPds(ZedNewVdSpec* spec) {
     }
     u8* record = newConfigRecord(1, 1);
     ConfigView view(record);
-    ZedArrayRecord* array = view.array(0);
+    ArrayRecord* array = view.array(0);
     // An existing array is named by its own reference, whatever its place in the configuration.
     array->arrayRef = home ? home->arrayRef : freeArrayRef(&keptView, keptView.arrayCount(), view, 0);
     array->numDrives = u8(d);
@@ -352,7 +352,7 @@ int RmDataZed::addVdOnPds(ZedNewVdSpec* spec) {
         array->drives[k].state = existing ? infos[k].firmwareState : u16(PD_STATE_ONLINE);
     }
     delete[] infos;
-    ZedLdRecord* ld = view.ld(0);
+    LdRecord* ld = view.ld(0);
     ld->properties.ldRef.targetId = targetId;
     ld->properties.defaultCachePolicy = descriptorCachePolicy(*spec);
     ld->properties.currentCachePolicy = ld->properties.defaultCachePolicy;
@@ -491,12 +491,12 @@ int RmDataZed::buildFreshPlanConfig(UnCfgdVdOnFreshPd* plan, u8** out, u8* targe
     u8* record = newConfigRecord(n, 1);
     ConfigView view(record);
     for (u32 i = 0; i < n && status == 0; ++i) {
-        ZedArrayRecord* array = view.array(i);
+        ArrayRecord* array = view.array(i);
         array->arrayRef = freeArrayRef(&keptView, u16(keptView.arrayCount() + i), view, i);
         array->size = (srl3 ? rowMin[i] : smallest) & mask;
         status = fillRowDrives(array, rows->get(i));
     }
-    ZedLdRecord* ld = view.ld(0);
+    LdRecord* ld = view.ld(0);
     if (status == 0) {
         status = fillPlanLd(plan, hasCacheMemory(info), u8(rows->get(0)->size()), u8(n), ld);
     }
@@ -511,7 +511,7 @@ int RmDataZed::buildFreshPlanConfig(UnCfgdVdOnFreshPd* plan, u8** out, u8* targe
     const bool spanned = isSpannedCode(code);
     ld->parameters.secondaryRaidLevel = spanned && srl3 ? 3 : 0;
     for (u32 s = 0; s < n && status == 0; ++s) {
-        ZedSpan& span = ld->spans[s];
+        SpanEntry& span = ld->spans[s];
         span.arrayRef = view.array(s)->arrayRef;
         const u32 d = rows->get(s)->size();
         if (!spanned) {
@@ -578,7 +578,7 @@ int RmDataZed::buildFreeSpacePlanConfig(UnCfgdVdOnFreeSpOnPd* plan, u8** out, u8
     if (status == 0) {
         status = findFreeTargetId(&targetId);
     }
-    ZedLdRecord* ld = view.ld(0);
+    LdRecord* ld = view.ld(0);
     if (status == 0) {
         status = fillPlanLd(plan, hasCacheMemory(info), view.array(0)->numDrives, u8(n), ld);
     }
@@ -590,7 +590,7 @@ int RmDataZed::buildFreeSpacePlanConfig(UnCfgdVdOnFreeSpOnPd* plan, u8** out, u8
         status = plan->getEnablePi(&ld->parameters.piSetting);
     }
     for (u32 s = 0; s < n && status == 0; ++s) {
-        ZedSpan& span = ld->spans[s];
+        SpanEntry& span = ld->spans[s];
         span.arrayRef = view.array(s)->arrayRef;
         span.startBlock = extent->getStart();
         status = perDriveBlocks(code, size / n, view.array(s)->numDrives, true, &span.numBlocks);
@@ -606,7 +606,7 @@ int RmDataZed::buildFreeSpacePlanConfig(UnCfgdVdOnFreeSpOnPd* plan, u8** out, u8
 
 // An array of the group as it stands: rebuilt from the objects when its first drive is optimal, else
 // the firmware's own record.
-int RmDataZed::fillGroupArray(Array* array, const ConfigView& kept, ZedArrayRecord* out) {
+int RmDataZed::fillGroupArray(Array* array, const ConfigView& kept, ArrayRecord* out) {
     u16 ref = 0;
     int status = array == nullptr ? -1 : array->getArrayRef(&ref);
     if (status != 0) {
@@ -621,7 +621,7 @@ int RmDataZed::fillGroupArray(Array* array, const ConfigView& kept, ZedArrayReco
         }
     }
     if (state != 3) {
-        const ZedArrayRecord* own = kept.findArray(ref);
+        const ArrayRecord* own = kept.findArray(ref);
         if (own == nullptr) {
             return -1;
         }
@@ -643,7 +643,7 @@ int RmDataZed::fillGroupArray(Array* array, const ConfigView& kept, ZedArrayReco
     out->numDrives = u8(pds->size());
     for (u32 k = 0; k < pds->size() && status == 0; ++k) {
         PhysicalDevice* pd = pds->get(k);
-        ZedArrayDrive& entry = out->drives[k];
+        ArrayDriveEntry& entry = out->drives[k];
         status = pd == nullptr ? -1 : pd->getDeviceId(&entry.deviceId);
         if (status == 0) {
             status = pd->getSeqNum(&entry.seqNum);

@@ -59,29 +59,29 @@ private:
 
 // A configuration file as read: every length, count and region checked against the file.
 struct SavedConfig {
-    ConfigFileHeader header;
+    ConfigFileHead header;
     std::vector<u8> data;
-    CtlrPropsBlock props;
+    CtrlPropsBlock props;
 };
 
 // The properties whose range is narrower than their byte, each judged by the limit of its -AdpSetProp
 // keyword. Flags are left out: any value other than 0 reads as on.
 struct RangedProperty {
-    u8 CtlrPropsBlock::*field;
+    u8 CtrlPropsBlock::*field;
     u16 keyword;
 };
 const RangedProperty kRangedProperties[] = {
-    {&CtlrPropsBlock::rebuildRate, TOKEN_REBUILDRATE},
-    {&CtlrPropsBlock::patrolReadRate, TOKEN_PATROLREADRATE},
-    {&CtlrPropsBlock::bgiRate, TOKEN_BGIRATE},
-    {&CtlrPropsBlock::ccRate, TOKEN_CCRATE},
-    {&CtlrPropsBlock::reconRate, TOKEN_RECONRATE},
-    {&CtlrPropsBlock::coercionMode, TOKEN_COERCIONMODE},
-    {&CtlrPropsBlock::autoDetectBackplane, TOKEN_AUTODTBACKPLANEDISABLE},
+    {&CtrlPropsBlock::rebuildRate, TOKEN_REBUILDRATE},
+    {&CtrlPropsBlock::patrolReadRate, TOKEN_PATROLREADRATE},
+    {&CtrlPropsBlock::bgiRate, TOKEN_BGIRATE},
+    {&CtrlPropsBlock::ccRate, TOKEN_CCRATE},
+    {&CtrlPropsBlock::reconRate, TOKEN_RECONRATE},
+    {&CtrlPropsBlock::coercionMode, TOKEN_COERCIONMODE},
+    {&CtrlPropsBlock::autoDetectBackplane, TOKEN_AUTODTBACKPLANEDISABLE},
 };
 
 // Whether every ranged property of the block lies in its range.
-bool propertiesInRange(const CtlrPropsBlock& props) {
+bool propertiesInRange(const CtrlPropsBlock& props) {
     for (const RangedProperty& p : kRangedProperties) {
         u32 largest = 0;
         if (largestPropertyValue(p.keyword, &largest) && props.*(p.field) > largest) {
@@ -91,7 +91,7 @@ bool propertiesInRange(const CtlrPropsBlock& props) {
     return true;
 }
 
-bool signatureMatches(const ConfigFileHeader& header) {
+bool signatureMatches(const ConfigFileHead& header) {
     return strnlen(header.signature, sizeof header.signature) < sizeof header.signature &&
            std::strcmp(header.signature, kConfigFileSignature) == 0;
 }
@@ -107,7 +107,7 @@ int readSavedConfig(const char* fileName, SavedConfig* out) {
     if (fileLength < 0 || io->seek(file.get(), 0, FileIO::SEEK_FROM_START) != 0) {
         return -1;
     }
-    ConfigFileHeader& h = out->header;
+    ConfigFileHead& h = out->header;
     if (!file.read(&h, sizeof h) || h.totalLength != u64(fileLength) || h.totalLength < kConfigFileOverhead ||
         h.length != h.totalLength - kConfigFileOverhead || !signatureMatches(h)) {
         return -1;
@@ -117,7 +117,7 @@ int readSavedConfig(const char* fileName, SavedConfig* out) {
         configChecksum(out->data.data(), h.length) != h.checksum) {
         return -1;
     }
-    ZedConfigHeader inner;
+    ConfigHead inner;
     std::memcpy(&inner, out->data.data(), sizeof inner);
     if (inner.size != h.length || !ConfigView::isSound(out->data.data(), h.length)) {
         return -1;
@@ -146,9 +146,9 @@ struct DriveEntry {
 // The drive of every array row (but missing rows) and every spare; false when the list lacks one.
 bool lookUpDrives(const ConfigView& view, List<PhysicalDevice*>* pds, std::vector<DriveEntry>* out) {
     for (u32 a = 0; a < view.arrayCount(); ++a) {
-        ZedArrayRecord* array = view.array(a);
+        ArrayRecord* array = view.array(a);
         for (u32 k = 0; k < array->numDrives; ++k) {
-            ZedArrayDrive& row = array->drives[k];
+            ArrayDriveEntry& row = array->drives[k];
             if (row.deviceId == kNoDevice) {
                 continue;
             }
@@ -160,7 +160,7 @@ bool lookUpDrives(const ConfigView& view, List<PhysicalDevice*>* pds, std::vecto
         }
     }
     for (u32 s = 0; s < view.spareCount(); ++s) {
-        ZedSpareRecord* spare = view.spare(s);
+        SpareRecord* spare = view.spare(s);
         PhysicalDevice* pd = findById(pds, spare->deviceId);
         if (pd == nullptr) {
             return false;
@@ -178,13 +178,13 @@ int RmDataZed::saveConfig(const char* fileName) {
     if (status != 0) {
         return status;
     }
-    CtlrPropsBlock props;
+    CtrlPropsBlock props;
     std::memset(&props, 0, sizeof props);
-    status = dcmdRead(controller, kOpCtlrPropsRead, 0, &props, sizeof props);
+    status = dcmdRead(controller, kOpCtrlPropsRead, 0, &props, sizeof props);
     if (status != 0) {
         return status;
     }
-    ConfigFileHeader header;
+    ConfigFileHead header;
     std::memset(&header, 0, sizeof header);
     std::memcpy(header.version, kConfigFileVersion, sizeof kConfigFileVersion);
     std::memcpy(header.signature, kConfigFileSignature, sizeof kConfigFileSignature);
@@ -236,10 +236,10 @@ int RmDataZed::restoreConfig(const char* fileName) {
     if (status == 0) {
         ExpLd::getInstance(0)->notifyLdChange(controller, 0, EXPLD_ADD);
         u16 seqNum = 0;
-        status = adapter->getCtlrPropSeqNum(&seqNum);
+        status = adapter->getCtrlPropSeqNum(&seqNum);
         if (status == 0) {
             saved.props.seqNum = seqNum;
-            DcmdZedDpParams props(kOpCtlrPropsWrite, 0, 0, 0, &saved.props, sizeof saved.props);
+            DcmdZedDpParams props(kOpCtrlPropsWrite, 0, 0, 0, &saved.props, sizeof saved.props);
             status = controller->sendCommand(&props);
         }
     }

@@ -44,11 +44,11 @@ int SpareDataZed::isRevertible(u8* out) {
 }
 
 int SpanDataZed::getStartBlock(u64* out) {
-    return recordField(record, &ZedSpan::startBlock, out);
+    return recordField(record, &SpanEntry::startBlock, out);
 }
 
 int SpanDataZed::getNumBlocks(u64* out) {
-    return recordField(record, &ZedSpan::numBlocks, out);
+    return recordField(record, &SpanEntry::numBlocks, out);
 }
 
 std::string ArrayDataZed::toString() {
@@ -58,11 +58,11 @@ std::string ArrayDataZed::toString() {
 }
 
 int ArrayDataZed::getSize(u64* out) {
-    return recordField(record, &ZedArrayRecord::size, out);
+    return recordField(record, &ArrayRecord::size, out);
 }
 
 int ArrayDataZed::getArrayRef(u16* out) {
-    return recordField(record, &ZedArrayRecord::arrayRef, out);
+    return recordField(record, &ArrayRecord::arrayRef, out);
 }
 
 int ArrayDataZed::getMaxVdPerArray(u8* out) {
@@ -80,6 +80,6 @@ int ArrayDataZed::setArraySize(const u64* size) {
         return -1;
     }
     record->size = *size;
-    DcmdZedDpParams params(kOpArrayRecordWrite, 0, 0, 0, record, sizeof(ZedArrayRecord));
+    DcmdZedDpParams params(kOpArrayRecordWrite, 0, 0, 0, record, sizeof(ArrayRecord));
     return controller->sendCommand(&params);
 }

@@ -11,11 +11,11 @@ public:
     std::string toString() override { return std::string(); }
     int hasEnclosureAffinity(u8* out) override;
     int isRevertible(u8* out) override;
-    void setSpareRecord(ZedSpareRecord* value) { record = value; }
+    void setSpareRecord(SpareRecord* value) { record = value; }
 
 private:
     int typeBit(u8 bit, u8* out);
-    ZedSpareRecord* record; // not owned
+    SpareRecord* record; // not owned
 };
 
 class SpanDataZed : public SpanData {
@@ -25,10 +25,10 @@ public:
     std::string toString() override { return std::string(); }
     int getStartBlock(u64* out) override;
     int getNumBlocks(u64* out) override;
-    void setSpanRecord(ZedSpan* value) { record = value; }
+    void setSpanRecord(SpanEntry* value) { record = value; }
 
 private:
-    ZedSpan* record; // not owned
+    SpanEntry* record; // not owned
 };
 
 // A null record stands for a missing array.
@@ -42,9 +42,9 @@ public:
     int getMaxVdPerArray(u8* out) override;
     int isMissing(u8* out) override;
     int setArraySize(const u64* size) override;
-    void setArrayRecord(ZedArrayRecord* value) { record = value; }
+    void setArrayRecord(ArrayRecord* value) { record = value; }
 
 private:
-    ZedArrayRecord* record; // not owned
+    ArrayRecord* record; // not owned
     ArrayIdZed* arrayId;    // owned by the base
 };

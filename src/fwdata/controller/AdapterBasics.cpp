@@ -84,7 +84,7 @@ int AdapterDataZed::printBasics(json::Object* out) {
 
     const i32 count = static_cast<i32>(info->imageComponentCount);
     for (i32 i = 0; i < count && i < static_cast<i32>(kMaxImageComponents); ++i) {
-        const ImageComponent& image = info->imageComponents[i];
+        const ImageComponentEntry& image = info->imageComponents[i];
         if (std::memcmp(image.name, "APP", 3) == 0) {
             o["FW Version"] = fieldText(image.version);
         } else if (std::memcmp(image.name, "BIOS", 4) == 0) {

@@ -22,11 +22,11 @@ struct BbuStatusBlock;
 struct BiosDataBlock;
 struct CtrlInfoBlock;
 struct EventLogInfoBlock;
-struct LdBadBlockList;
+struct LdBadBlockListBlock;
 struct MfcDefaultsBlock;
-struct OemRecord;
+struct OemRecordBlock;
 struct PciIdsBlock;
-struct TermLogChunk;
+struct TermLogBlock;
 namespace json {
 class Object;
 }

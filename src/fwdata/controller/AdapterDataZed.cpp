@@ -78,12 +78,12 @@ int AdapterDataZed::writeBack(u8& dirty, BlockIndex which, u32 writeOpcode) {
     return sendDcmd(writeOpcode, blocks[which], blockDescs[which].size);
 }
 
-int AdapterDataZed::beginCtlrPropUpdate() {
-    return loadCtlrProps();
+int AdapterDataZed::beginCtrlPropUpdate() {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::endCtlrPropUpdate() {
-    return writeBack(propsDirty, BLOCK_CtlrProps, kOpCtlrPropsWrite);
+int AdapterDataZed::endCtrlPropUpdate() {
+    return writeBack(propsDirty, BLOCK_CtrlProps, kOpCtrlPropsWrite);
 }
 
 int AdapterDataZed::beginBiosDataUpdate() {
@@ -118,7 +118,7 @@ int AdapterDataZed::getOemMode(u32* out) {
     if (out == nullptr || DataProvider::getInstance(-1) == nullptr) {
         return -1;
     }
-    OemRecord record = {};
+    OemRecordBlock record = {};
     int status = sendDcmd(kOpOemRecordRead, &record, sizeof record);
     if (status == 0) {
         *out = record.mode;

@@ -14,7 +14,7 @@
 #include "fwdata/blocks/CcScheduleBlock.h"
 #include "fwdata/blocks/ConnectorInfoBlock.h"
 #include "fwdata/blocks/ConnectorModeBlock.h"
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/EventBlocks.h"
 #include "fwdata/blocks/MfcDefaultsBlock.h"
@@ -85,10 +85,10 @@ private:
     template <class O> int getBlockBit(BlockIndex which, size_t byte, u8 bit, O* out);
 
     // Properties fields and switch bits (AdapterDataZedProps.cpp).
-    template <class F, class V> int setProp(F CtlrPropsBlock::*field, V value);
-    template <class F, class V> int setProp(F CtlrPropsBlock::*field, const V* value);
-    int setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, u32 value);
-    template <class V> int setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, const V* value);
+    template <class F, class V> int setProp(F CtrlPropsBlock::*field, V value);
+    template <class F, class V> int setProp(F CtrlPropsBlock::*field, const V* value);
+    int setPropBit(u8 CtrlPropsBlock::*byte, u8 bit, u32 value);
+    template <class V> int setPropBit(u8 CtrlPropsBlock::*byte, u8 bit, const V* value);
     int markPropsChanged();
 
     // Controller information fields (AdapterDataZedInfo.cpp); the bits of its own rows first.

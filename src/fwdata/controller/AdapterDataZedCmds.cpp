@@ -23,7 +23,7 @@ int AdapterDataZed::getBadBlockCount(u32* counts, u8 flag) {
     if (counts == nullptr) {
         return -1;
     }
-    BadBlockRecord record;
+    BadBlockCountBlock record;
     std::memset(&record, 0, sizeof record);
     // Byte 0 = 1 only reads the counters; 0 erases the flash first.
     int status = sendDcmd(kOpBadBlockCountRead, &record, sizeof record, flag == 0 ? 1 : 0);
@@ -38,24 +38,27 @@ int AdapterDataZed::getMemScrubPatterns(u8** out) {
     if (out == nullptr) {
         return -1;
     }
-    MemScrubHeader header;
-    std::memset(&header, 0, sizeof header);
-    int status = sendDcmd(kOpMemScrubPatternsRead, &header, sizeof header);
+    // The first read: the head and room for one entry.
+    u8 first[kLenMemScrubFirstRead];
+    std::memset(first, 0, sizeof first);
+    int status = sendDcmd(kOpMemScrubPatternsRead, first, sizeof first);
     if (status != 0) {
         return status;
     }
-    const u32 count = header.head.count;
+    MemScrubHead firstHead;
+    std::memcpy(&firstHead, first, sizeof firstHead);
+    const u32 count = firstHead.count;
     if (count > kMemScrubMaxPatterns) {
         return -1;
     }
-    const u32 length = count == 0 ? u32(sizeof header) : memScrubListLength(count);
+    const u32 length = count == 0 ? u32(sizeof first) : memScrubListLength(count);
     u8* list = new (std::nothrow) u8[length];
     if (list == nullptr) {
         return -1;
     }
     std::memset(list, 0, length);
     if (count == 0) {
-        std::memcpy(list, &header, sizeof header);
+        std::memcpy(list, first, sizeof first);
         *out = list;
         return 0;
     }
@@ -119,7 +122,7 @@ int AdapterDataZed::setFactoryDefaults() {
     int status = sendDcmd(kOpFactoryDefaults, nullptr, 0);
     if (status == 0) {
         // The properties are the controller's defaults now; the cached copy would write the old ones back.
-        releaseBlock(BLOCK_CtlrProps);
+        releaseBlock(BLOCK_CtrlProps);
         propsDirty = 0;
     }
     return status;
@@ -163,7 +166,7 @@ int AdapterDataZed::closeFlashDownload() {
     return sendDcmd(kOpFlashClose, nullptr, 0);
 }
 
-int AdapterDataZed::readTermLogChunk(u32 offset, TermLogChunk* out) {
+int AdapterDataZed::readTermLogChunk(u32 offset, TermLogBlock* out) {
     if (out == nullptr) {
         return -1;
     }

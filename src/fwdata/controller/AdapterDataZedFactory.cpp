@@ -25,6 +25,6 @@ int AdapterDataZed::readPciIds(PciIdsBlock* out) {
     return readFresh(kOpPciDataRead, out);
 }
 
-int AdapterDataZed::readOemRecord(OemRecord* out) {
+int AdapterDataZed::readOemRecord(OemRecordBlock* out) {
     return readFresh(kOpOemRecordRead, out);
 }

@@ -14,35 +14,35 @@ u8 withBit(u8 byte, u8 bit, bool on) {
 
 } // namespace
 
-template <class F, class V> int AdapterDataZed::setProp(F CtlrPropsBlock::*field, V value) {
-    int status = loadCtlrProps();
+template <class F, class V> int AdapterDataZed::setProp(F CtrlPropsBlock::*field, V value) {
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    cachedCtlrProps()->*field = static_cast<F>(value);
+    cachedCtrlProps()->*field = static_cast<F>(value);
     propsDirty = 1;
     return 0;
 }
 
-template <class F, class V> int AdapterDataZed::setProp(F CtlrPropsBlock::*field, const V* value) {
+template <class F, class V> int AdapterDataZed::setProp(F CtrlPropsBlock::*field, const V* value) {
     if (value == nullptr) {
         return -1;
     }
     return setProp(field, *value);
 }
 
-int AdapterDataZed::setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, u32 value) {
-    int status = loadCtlrProps();
+int AdapterDataZed::setPropBit(u8 CtrlPropsBlock::*byte, u8 bit, u32 value) {
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    u8& b = cachedCtlrProps()->*byte;
+    u8& b = cachedCtrlProps()->*byte;
     b = withBit(b, bit, (value & 1u) != 0);
     propsDirty = 1;
     return 0;
 }
 
-template <class V> int AdapterDataZed::setPropBit(u8 CtlrPropsBlock::*byte, u8 bit, const V* value) {
+template <class V> int AdapterDataZed::setPropBit(u8 CtrlPropsBlock::*byte, u8 bit, const V* value) {
     if (value == nullptr) {
         return -1;
     }
@@ -51,24 +51,24 @@ template <class V> int AdapterDataZed::setPropBit(u8 CtlrPropsBlock::*byte, u8 b
 
 int AdapterDataZed::markPropsChanged() {
     // Marked whatever the load gives, so that an end of update writes the block unchanged.
-    int status = loadCtlrProps();
+    int status = loadCtrlProps();
     propsDirty = 1;
     return status;
 }
 
-#define CTLR_PROP(getter, OutT, setter, ParamT, field)                                                       \
+#define CTRL_PROP(getter, OutT, setter, ParamT, field)                                                       \
     int AdapterDataZed::getter(OutT* out) {                                                                  \
-        return getBlockField(BLOCK_CtlrProps, &CtlrPropsBlock::field, out);                                  \
+        return getBlockField(BLOCK_CtrlProps, &CtrlPropsBlock::field, out);                                  \
     }                                                                                                        \
     int AdapterDataZed::setter(ParamT value) {                                                               \
-        return setProp(&CtlrPropsBlock::field, value);                                                       \
+        return setProp(&CtrlPropsBlock::field, value);                                                       \
     }
-#define CTLR_PROP_BIT(getter, OutT, setter, ParamT, byte, bit)                                               \
+#define CTRL_PROP_BIT(getter, OutT, setter, ParamT, byte, bit)                                               \
     int AdapterDataZed::getter(OutT* out) {                                                                  \
-        return getBlockBit(BLOCK_CtlrProps, offsetof(CtlrPropsBlock, byte), bit, out);                       \
+        return getBlockBit(BLOCK_CtrlProps, offsetof(CtrlPropsBlock, byte), bit, out);                       \
     }                                                                                                        \
     int AdapterDataZed::setter(ParamT value) {                                                               \
-        return setPropBit(&CtlrPropsBlock::byte, bit, value);                                                \
+        return setPropBit(&CtrlPropsBlock::byte, bit, value);                                                \
     }
 #include "fwdata/controller/AdapterProps.def"
 
@@ -77,7 +77,7 @@ int AdapterDataZed::getclusterState(u8* out) {
         return -1;
     }
     u8 raw = 0;
-    int status = getBlockField(BLOCK_CtlrProps, &CtlrPropsBlock::clusterEnable, &raw);
+    int status = getBlockField(BLOCK_CtrlProps, &CtrlPropsBlock::clusterEnable, &raw);
     if (status == 0) {
         *out = raw != 0 ? 1 : 0;
     }
@@ -85,20 +85,20 @@ int AdapterDataZed::getclusterState(u8* out) {
 }
 
 int AdapterDataZed::setclusterState(u8 value) {
-    return setProp(&CtlrPropsBlock::clusterEnable, value);
+    return setProp(&CtrlPropsBlock::clusterEnable, value);
 }
 
 int AdapterDataZed::setCopyBackState(const u32* on) {
     if (on == nullptr) {
         return -1;
     }
-    int status = loadCtlrProps();
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
     // One switch for copyback as a whole: enabling it also enables it on SMART errors.
     bool enable = *on != 0;
-    u8& b = cachedCtlrProps()->switchesA;
+    u8& b = cachedCtrlProps()->switchesA;
     b = withBit(b, kCopyBackDisabled, !enable);
     b = withBit(b, kSmartCopyBackHdd, enable);
     b = withBit(b, kSmartCopyBackSsd, enable);
@@ -107,11 +107,11 @@ int AdapterDataZed::setCopyBackState(const u32* on) {
 }
 
 int AdapterDataZed::setPerfMode(u8 mode) {
-    int status = loadCtlrProps();
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    u8& b = cachedCtlrProps()->perfMode;
+    u8& b = cachedCtrlProps()->perfMode;
     b = static_cast<u8>((b & ~3u) | (mode & 3u));
     propsDirty = 1;
     return 0;
@@ -121,45 +121,45 @@ int AdapterDataZed::setPerfTunerValue(u8 mode, u8 first, u8 second) {
     if (mode >= kPerfModeCount) {
         return -1;
     }
-    int status = loadCtlrProps();
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    cachedCtlrProps()->perfTuner[mode][0] = first;
-    cachedCtlrProps()->perfTuner[mode][1] = second;
+    cachedCtrlProps()->perfTuner[mode][0] = first;
+    cachedCtrlProps()->perfTuner[mode][1] = second;
     propsDirty = 1;
     return 0;
 }
 
-int AdapterDataZed::getCtlrPropStub1(void*) {
-    return loadCtlrProps();
+int AdapterDataZed::getCtrlPropStub1(void*) {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::getCtlrPropStub2(void*) {
-    return loadCtlrProps();
+int AdapterDataZed::getCtrlPropStub2(void*) {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::setCtlrPropStub1(const void*) {
-    return loadCtlrProps();
+int AdapterDataZed::setCtrlPropStub1(const void*) {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::setCtlrPropStub2(const void*) {
-    return loadCtlrProps();
+int AdapterDataZed::setCtrlPropStub2(const void*) {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::getCtlrPropStub3(void*) {
-    return loadCtlrProps();
+int AdapterDataZed::getCtrlPropStub3(void*) {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::setCtlrPropStub3(u8) {
+int AdapterDataZed::setCtrlPropStub3(u8) {
     return markPropsChanged();
 }
 
-int AdapterDataZed::getCtlrPropStub4(void*) {
-    return loadCtlrProps();
+int AdapterDataZed::getCtrlPropStub4(void*) {
+    return loadCtrlProps();
 }
 
-int AdapterDataZed::setCtlrPropStub4(u8) {
+int AdapterDataZed::setCtrlPropStub4(u8) {
     return markPropsChanged();
 }
 
@@ -186,8 +186,8 @@ int AdapterDataZed::setalarmState(u8 value) {
     }
     int status = sendDcmd(opcodes[value], nullptr, 0);
     // The firmware changed its copy itself; keep the cached block in step without marking it.
-    if (status == 0 && value <= 1 && isLoaded(BLOCK_CtlrProps)) {
-        cachedCtlrProps()->alarmEnable = value;
+    if (status == 0 && value <= 1 && isLoaded(BLOCK_CtrlProps)) {
+        cachedCtrlProps()->alarmEnable = value;
     }
     return status;
 }

@@ -22,7 +22,7 @@ int AdapterDataZed::getPrIncludeAllSSDs(u8* out) {
     if (out == nullptr) {
         return -1;
     }
-    int status = loadCtlrProps();
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }

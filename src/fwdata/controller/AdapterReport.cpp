@@ -13,7 +13,7 @@
 #include "core/SizeText.h"
 #include "fwdata/controller/PowerSavePolicyText.h"
 #include "fwdata/SectionRows.h"
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void printImages(const CtrlInfoBlock& info) {
     report::sectionHead("Image Versions in Flash:\n");
     const u32 count = std::min<u32>(info.imageComponentCount, kMaxImageComponents);
     for (u32 i = 0; i < count; ++i) {
-        const ImageComponent& image = info.imageComponents[i];
+        const ImageComponentEntry& image = info.imageComponents[i];
         for (const ImageRow& row : kImageRows) {
             if (std::strncmp(image.name, row.prefix, std::strlen(row.prefix)) == 0) {
                 char line[160];
@@ -223,7 +223,7 @@ const char* backplaneText(u8 mode) {
 
 void printSettings(const AdapterReportBlocks& b) {
     const CtrlInfoBlock& info = b.info;
-    const CtlrPropsBlock p = propertiesOf(info);
+    const CtrlPropsBlock p = propertiesOf(info);
     sectionHeadMsg(MSG_REPORT_SETTINGS_HEAD);
     const CtrlTimeBlock& t = b.time;
     char now[64] = "Not set";

@@ -262,7 +262,7 @@ int AdapterDataZed::getVersionInfo(json::Object* out) {
     o["Firmware Version"] = fieldText(info->packageBuild);
     const u32 count = boundedSignedCount(info->imageComponentCount);
     for (u32 i = 0; i < count; ++i) {
-        const ImageComponent& image = info->imageComponents[i];
+        const ImageComponentEntry& image = info->imageComponents[i];
         for (const ImageMember& m : kVersionMembers) {
             if (std::memcmp(image.name, m.prefix, m.length) == 0) {
                 o[m.member] = fieldText(image.version);
@@ -395,11 +395,11 @@ int AdapterDataZed::getPolicies(json::Object* out) {
     if (out == nullptr) {
         return -1;
     }
-    int status = loadCtlrProps();
+    int status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    const CtlrPropsBlock* p = cachedCtlrProps();
+    const CtrlPropsBlock* p = cachedCtrlProps();
     struct PolicyRow {
         const char* policy;
         std::string current;
@@ -468,11 +468,11 @@ int AdapterDataZed::getBootInfo(json::Object* out) {
     o["Enable Cfgpane"] = yesNo(md->enableCfgPane != 0);
     o["Enable PreBoot CLI"] = yesNo(md->disableBootCli == 0);
     o["Enable BIOS"] = yesNo(bios->biosDisabled == 0);
-    status = loadCtlrProps();
+    status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    const CtlrPropsBlock* p = cachedCtlrProps();
+    const CtrlPropsBlock* p = cachedCtrlProps();
     o["Max Drives to Spinup at One Time"] = number(p->spinupDriveCount);
     o["Maximum number of direct attached drives to spin up in 1 min"] =
         number(cachedCtrlInfo()->maxSpinupPerMinute);
@@ -499,11 +499,11 @@ int AdapterDataZed::getDefaultsInfo(json::Object* out) {
     o["Read Policy"] = textOfCode(kReadPolicies, md->defaultReadPolicy, "RA");
     o["Cache When BBU Bad"] = md->defaultCacheWhenBbuBad == 0 ? "Off" : "On";
     o["Cached IO"] = md->defaultCachedIo == 0 ? "Off" : "On";
-    status = loadCtlrProps();
+    status = loadCtrlProps();
     if (status != 0) {
         return status;
     }
-    const CtlrPropsBlock* p = cachedCtlrProps();
+    const CtrlPropsBlock* p = cachedCtrlProps();
     o["VD PowerSave Policy"] = powerSavePolicyText(p->defaultLdPsPolicy, infoBit(*info, 1509, 5));
     o["Default spin down time (mins)"] = number(p->spinDownTime);
     o["Coercion Mode"] = textOfCode(kDefaultCoercion, p->coercionMode, "None");
@@ -542,7 +542,7 @@ int AdapterDataZed::getCapabilities(json::Object* out) {
         return status;
     }
     const CtrlInfoBlock* info = cachedCtrlInfo();
-    OemRecord record;
+    OemRecordBlock record;
     const bool sasDisabled = readFresh(kOpOemRecordRead, &record) == 0 && record.sasDisabled != 0;
     json::Object& o = *out;
     std::string drives;

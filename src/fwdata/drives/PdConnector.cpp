@@ -10,7 +10,7 @@
 namespace {
 
 constexpr u16 kNoEnclosure = 0xFFFF;
-constexpr u32 kPathRoom = sizeof(ZedPdInfo::connectorIndex);
+constexpr u32 kPathRoom = sizeof(PdInfoBlock::connectorIndex);
 
 // The manager and the adapter exist and the controller enumerates enclosures.
 bool connectorEnumeration(Controller* controller, Adapter** adapter, RaidManager** manager) {

@@ -40,7 +40,7 @@ int PdDataZed::loadInfo() {
     if (info != nullptr) {
         return 0;
     }
-    ZedPdInfo* record = new ZedPdInfo;
+    PdInfoBlock* record = new PdInfoBlock;
     if (record == nullptr) {
         return -1;
     }
@@ -77,14 +77,14 @@ bool PdDataZed::wordBitOrUnsupported(u8 bit) {
 }
 
 int PdDataZed::recordOpBit(u8 bit, u8* out) {
-    return field(out, [bit](const ZedPdInfo& r) { return (r.allowedOperations >> bit) & 1; });
+    return field(out, [bit](const PdInfoBlock& r) { return (r.allowedOperations >> bit) & 1; });
 }
 
 bool PdDataZed::recordFlag(u16 ddfBits) {
     return loadInfo() == 0 && (info->ddfType & ddfBits) != 0;
 }
 
-#define PD_FIELD(name, T, expr) RECORD_GETTER(PdDataZed, field, ZedPdInfo, name, T, expr)
+#define PD_FIELD(name, T, expr) RECORD_GETTER(PdDataZed, field, PdInfoBlock, name, T, expr)
 PD_FIELD(getEnclIndex, u8, r.enclIndex)
 PD_FIELD(getEnclDeviceId, u16, r.enclDeviceId)
 PD_FIELD(getSlotNumber, u8, r.slotNumber)
@@ -196,7 +196,7 @@ u8 PdDataZed::isWidePortCapable() {
 int PdDataZed::getSasAddress(u8** out) {
     int status = loadInfo();
     if (status == 0) {
-        *out = reinterpret_cast<u8*>(info) + offsetof(ZedPdInfo, sasAddress);
+        *out = reinterpret_cast<u8*>(info) + offsetof(PdInfoBlock, sasAddress);
     }
     return status;
 }
@@ -284,7 +284,7 @@ int PdDataZed::getEnclPartnerDeviceId(u16* out) {
     if (adapter == nullptr || adapter->isMultipathSupported(&multipath) != 0 || !multipath) {
         return -1;
     }
-    return field(out, [](const ZedPdInfo& r) { return r.enclPartnerDeviceId; });
+    return field(out, [](const PdInfoBlock& r) { return r.enclPartnerDeviceId; });
 }
 
 u8 PdDataZed::isForeignSecured(u8* out) {

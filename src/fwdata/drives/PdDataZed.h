@@ -70,7 +70,7 @@ private:
     int sendWithRef(u32 opcode, u32 word1 = 0);
 
     PdIdZed* pdId;   // owned by the base
-    ZedPdInfo* info; // owned
+    PdInfoBlock* info; // owned
     u32 allowedOps;
     u16 cfgState;
     u8 cfgMissing;

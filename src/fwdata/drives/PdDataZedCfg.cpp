@@ -42,10 +42,10 @@ int PdDataZed::spinUp() {
     if (status != 0) {
         return status;
     }
-    const ZedSpinUpOne copy = {spinUpLength(1), 1, 0, deviceId};
+    const SpinUpRequestBlock copy = {spinUpLength(1), 1, 0, deviceId};
     for (u32 answers = 1;; ++answers) {
         // The firmware writes its count into the request: every send starts from the copy.
-        ZedSpinUpOne request = copy;
+        SpinUpRequestBlock request = copy;
         DcmdZedDpParams params(kOpPdSpinUpRequest, 0, 0, 0, &request, sizeof request);
         status = controller->sendCommand(&params);
         if (!spinUpBusy(status) || answers >= kMaxSpinUpAnswers) {
@@ -77,7 +77,7 @@ int PdDataZed::makeHotSpare(ArrayList<Array*>* arrays, u8 revertible, u8 enclAff
     if (status != 0) {
         return status;
     }
-    ZedSpareRecord rec;
+    SpareRecord rec;
     std::memset(&rec, 0, sizeof rec);
     rec.deviceId = info->deviceId;
     rec.seqNum = info->seqNum;

@@ -93,7 +93,7 @@ int PdDataZed::addDetailedInfo(json::Object& out) {
     if (status != 0) {
         return status;
     }
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     const std::string path = drivePathText(controllerIndex(controller), r.enclDeviceId, r.slotNumber);
     const u8 interfaceType = static_cast<u8>(r.ddfType >> kPdDdfInterfaceShift);
     if (r.scsiDeviceType == kScsiTypeTape) {
@@ -187,7 +187,7 @@ int PdDataZed::addDetailedInfo(json::Object& out) {
 }
 
 void PdDataZed::addPolicies(json::Object& section) {
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     u8 group = 0;
     u8 span = 0;
     u8 row = 0;
@@ -257,7 +257,7 @@ void PdDataZed::addPolicies(json::Object& section) {
 }
 
 std::string PdDataZed::connectedPortsText(bool morePhys) {
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     std::string ports;
     u8* addresses = nullptr;
     if (!morePhys) {

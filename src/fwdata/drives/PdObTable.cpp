@@ -69,7 +69,7 @@ int PdDataZed::addDriveRow(json::Object& row, bool whole) {
     if (status != 0) {
         return status;
     }
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     if (r.scsiDeviceType == 1) {
         return 0; // tape drives have a form of their own
     }
@@ -189,9 +189,9 @@ int PdDataZed::getDedicatedSpareDgList(ArrayList<unsigned char>* out) {
         return status != 0 ? status & 0xFF : 0xFF;
     }
     ConfigView view(config);
-    const ZedSpareRecord* spare = nullptr;
+    const SpareRecord* spare = nullptr;
     for (u32 i = 0; i < view.spareCount() && spare == nullptr; ++i) {
-        const ZedSpareRecord* rec = view.spare(i);
+        const SpareRecord* rec = view.spare(i);
         if (rec != nullptr && rec->deviceId == deviceId) {
             spare = rec;
         }

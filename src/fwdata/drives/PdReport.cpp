@@ -66,7 +66,7 @@ std::string PdDataZed::toString() {
     if (loadInfo() != 0) {
         return std::string();
     }
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     std::string text;
     if (r.scsiDeviceType == kScsiTypeTape) {
         appendf(text, "Device Id: %d\n", r.deviceId);
@@ -108,7 +108,7 @@ std::string PdDataZed::toPdListString() {
     if (loadInfo() != 0 || info->scsiDeviceType == kScsiTypeTape) {
         return std::string();
     }
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     u16 block = r.userDataBlockSize;
     std::string text;
     appendSizeLine(text, "Raw Size", r.rawSize, block);
@@ -185,7 +185,7 @@ std::string PdDataZed::toSecurityString() {
     if (loadInfo() != 0 || info->scsiDeviceType == kScsiTypeTape) {
         return std::string();
     }
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     u16 sec = r.securityFlags;
     std::string text;
     appendf(text, "FDE Capable: %s\n", (sec & PD_SEC_FDE_CAPABLE) ? "Capable" : "Not Capable");
@@ -281,7 +281,7 @@ int PdDataZed::getWwnText(char* out) {
     if (status != 0) {
         return status;
     }
-    const ZedPdInfo& r = *info;
+    const PdInfoBlock& r = *info;
     if (r.interfaceType == kInterfaceSata) {
         static const char kHex[] = "0123456789abcdef";
         const u8* id = r.vpdPage83 + 8;

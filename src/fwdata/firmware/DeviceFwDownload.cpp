@@ -133,7 +133,7 @@ FwDownloadResult DeviceFwDownload::run(const FwDownloadDevice& device) {
 }
 
 FwDownloadResult DeviceFwDownload::prepare(const FwDownloadDevice& device, u32 size, u32 count) {
-    FwDownloadPrepare descriptor;
+    FwDownloadPrepareBlock descriptor;
     std::memset(&descriptor, 0, sizeof descriptor);
     descriptor.commandCount = u8(count);
     descriptor.imageSize = size;

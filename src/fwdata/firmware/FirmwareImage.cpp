@@ -206,7 +206,7 @@ bool packageOf(const FlashHeader& header, std::string* value) {
     return false;
 }
 
-const ImageComponent* appComponentOf(const CtrlInfoBlock& info) {
+const ImageComponentEntry* appComponentOf(const CtrlInfoBlock& info) {
     const u32 count =
         info.imageComponentCount < kMaxImageComponents ? info.imageComponentCount : u32(kMaxImageComponents);
     for (u32 i = 0; i < count; ++i) {
@@ -256,7 +256,7 @@ VersionCheck planVersionCheck(const std::vector<FlashHeader>& headers, const Ctr
             check.kind = VersionCheck::kPackage;
             check.current = package;
             check.newer = value;
-        } else if (const ImageComponent* app = appComponentOf(info)) {
+        } else if (const ImageComponentEntry* app = appComponentOf(info)) {
             check.kind = VersionCheck::kFirmware;
             check.current = boundedText(app->version, sizeof app->version);
             check.newer = versionTextOf(header);

@@ -59,7 +59,7 @@ std::string versionTextOf(const FlashHeader& header);
 bool packageOf(const FlashHeader& header, std::string* value);
 // The controller's application component (the first of its at most 8 entries named "APP..."); null when
 // it has none.
-const ImageComponent* appComponentOf(const CtrlInfoBlock& info);
+const ImageComponentEntry* appComponentOf(const CtrlInfoBlock& info);
 
 // The battery module's firmware version (byte 49 of the design block), which a DRAQ image replaces.
 std::string moduleVersionOf(const BbuDesignBlock& design);

@@ -134,7 +134,7 @@ int AdapterDataZed::readPhyCounters(u32 phy, bool extended, u32* out) {
     if (count == 0 || phy >= count || phy >= kPhyRoom) {
         return -1;
     }
-    CfgPageRequest request(sizeof(SasPhyPage1));
+    CfgPageRequest request(sizeof(SasPhyPageBlock));
     CfgPageRequestHead& head = request.head();
     head.action = kCfgPageActionCurrent;
     head.extPageLength = kCfgExtPageLength;

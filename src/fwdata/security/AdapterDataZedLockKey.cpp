@@ -26,7 +26,7 @@ int AdapterDataZed::sendKeyText(u32 opcode, const std::string& key, u8 flags) {
 
 int AdapterDataZed::createLockKey(const std::string& key, const std::string& passphrase, const std::string& keyId,
                                   u8 flags) {
-    LockKeyCreateRecord record;
+    LockKeyCreateBlock record;
     if (!putKeyField(record.key, sizeof record.key, key) ||
         !putKeyField(record.passphrase, sizeof record.passphrase, passphrase) ||
         !putKeyField(record.keyId, sizeof record.keyId, keyId)) {
@@ -36,7 +36,7 @@ int AdapterDataZed::createLockKey(const std::string& key, const std::string& pas
 }
 
 int AdapterDataZed::createLockKeyFlags(u8 flags) {
-    LockKeyCreateRecord record;
+    LockKeyCreateBlock record;
     std::memset(&record, 0, sizeof record);
     return sendDcmd(kOpLockKeyCreate, &record, sizeof record, flags);
 }

@@ -6,7 +6,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/LdBadBlocks.h"
 
-int AdapterDataZed::getLdBadBlockList(LdBadBlockList* out) {
+int AdapterDataZed::getLdBadBlockList(LdBadBlockListBlock* out) {
     if (out == nullptr) {
         return -1;
     }

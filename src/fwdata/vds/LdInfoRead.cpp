@@ -4,6 +4,6 @@
 #include "fwdata/FwRead.h"
 #include "fwdata/blocks/LdInfo.h"
 
-int readLdInfoRecord(Controller* controller, u8 targetId, ZedLdInfo* out) {
+int readLdInfoRecord(Controller* controller, u8 targetId, LdInfoBlock* out) {
     return out ? dcmdRead(controller, kOpLdInfoRead, targetId, out, sizeof *out) : -1;
 }

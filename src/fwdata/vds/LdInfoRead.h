@@ -4,7 +4,7 @@
 #include "core/Types.h"
 
 class Controller;
-struct ZedLdInfo;
+struct LdInfoBlock;
 
 // The record of the target id into out (zeroed first): 0 or the firmware status.
-int readLdInfoRecord(Controller* controller, u8 targetId, ZedLdInfo* out);
+int readLdInfoRecord(Controller* controller, u8 targetId, LdInfoBlock* out);

@@ -11,11 +11,11 @@ int VdDataZed::clearBadBlocks() {
     return sendLdDcmd(kOpLdBadBlocksClear, 0);
 }
 
-int VdDataZed::getBadBlockCounts(LdBadBlockCounts* out) {
+int VdDataZed::getBadBlockCounts(LdBadBlockCountsBlock* out) {
     if (out == nullptr) {
         return -1;
     }
-    LdBadBlockCounts counts;
+    LdBadBlockCountsBlock counts;
     const int status = dcmdRead(controller, kOpLdBadBlockCountsRead, ldRefWord(targetId()), &counts, sizeof counts);
     if (status == 0) {
         *out = counts;
@@ -24,7 +24,7 @@ int VdDataZed::getBadBlockCounts(LdBadBlockCounts* out) {
 }
 
 int VdDataZed::breakMirror() {
-    return sendLdDcmd(kOpLdMirrorCmd01, 0);
+    return sendLdDcmd(kOpLdMirrorBreak, 0);
 }
 
 int VdDataZed::joinMirror(u8 value) {

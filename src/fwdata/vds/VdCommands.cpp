@@ -41,7 +41,7 @@ int VdDataZed::commitProperties() {
     if (properties == nullptr) {
         return -1;
     }
-    ZedLdProperties block = *properties;
+    LdPropsBlock block = *properties;
     DcmdZedDpParams params(kOpLdPropsWrite, ldRefWord(targetId()), 0, 0, &block, sizeof block);
     return send(controller, params);
 }
@@ -52,7 +52,7 @@ int VdDataZed::removeBlockedAccess(u8 all) {
 }
 
 int VdDataZed::sendPrivateLdOp(u32 value) {
-    DcmdZedDpPrvParams params(kOpPrvLdCmdE1, vdId ? vdId->getLdRef() : targetId(), value, 0, nullptr, 0);
+    DcmdZedDpPrvParams params(kOpPrvLdConsistencySet, vdId ? vdId->getLdRef() : targetId(), value, 0, nullptr, 0);
     return send(controller, params);
 }
 
@@ -105,7 +105,7 @@ int VdDataZed::startReconstruction(u8 newRaidLevel, u8 mode, List<PhysicalDevice
     if (count > kReconMaxDrives) {
         return -1; // the descriptor has room for 32 drives; nothing is sent
     }
-    ZedLdReconstruction request;
+    LdReconstructionBlock request;
     std::memset(&request, 0, sizeof request);
     request.ldRef = ldRefWord(targetId());
     request.operation = mode == kReconAddDrives || mode == kReconRemoveDrives ? mode : kReconNoDrives;

@@ -18,7 +18,7 @@ struct VdDateTime {
 };
 
 class PhysicalDevice;
-struct LdBadBlockCounts;
+struct LdBadBlockCountsBlock;
 
 namespace json {
 class Object;

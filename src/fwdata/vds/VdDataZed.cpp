@@ -35,8 +35,8 @@ VdDataZed::VdDataZed(Controller* controller, VdIdZed* id)
 VdDataZed::VdDataZed(Controller* controller, VdIdZed* id, u8 raidLevel, u8 stripExponent,
                      u8 currentCachePolicy, u8 defaultCachePolicy, u8 encryptionType, u8 powerSavingPolicy)
     : VdDataZed(controller, id) {
-    properties = new ZedLdProperties();
-    parameters = new ZedLdParameters();
+    properties = new LdPropsBlock();
+    parameters = new LdParamsPart();
     ownBlocks = true;
     if (properties) {
         properties->currentCachePolicy = currentCachePolicy;
@@ -64,7 +64,7 @@ u8 VdDataZed::targetId() const {
 }
 
 int VdDataZed::readInfo() {
-    ZedLdInfo* record = new ZedLdInfo;
+    LdInfoBlock* record = new LdInfoBlock;
     if (record == nullptr) {
         return -1;
     }
@@ -108,7 +108,7 @@ int VdDataZed::readInfo() {
     return 0;
 }
 
-int VdDataZed::props(ZedLdProperties** out) {
+int VdDataZed::props(LdPropsBlock** out) {
     if (properties == nullptr) {
         int status = readInfo();
         if (status != 0) {
@@ -120,9 +120,9 @@ int VdDataZed::props(ZedLdProperties** out) {
     return 0;
 }
 
-int VdDataZed::params(ZedLdParameters** out) {
+int VdDataZed::params(LdParamsPart** out) {
     if (parameters == nullptr) {
-        ZedLdInfo* record = nullptr;
+        LdInfoBlock* record = nullptr;
         int status = info(&record);
         if (status != 0) {
             return status;
@@ -133,7 +133,7 @@ int VdDataZed::params(ZedLdParameters** out) {
     return 0;
 }
 
-int VdDataZed::info(ZedLdInfo** out) {
+int VdDataZed::info(LdInfoBlock** out) {
     if (ldInfo == nullptr) {
         int status = readInfo();
         if (status != 0) {
@@ -154,7 +154,7 @@ int VdDataZed::loadInfo() {
 }
 
 int VdDataZed::getName(char** out) {
-    ZedLdProperties* p = nullptr;
+    LdPropsBlock* p = nullptr;
     int status = props(&p);
     if (status == 0) {
         *out = p->name;
@@ -162,7 +162,7 @@ int VdDataZed::getName(char** out) {
     return status;
 }
 
-#define VD_PROP(name, T, expr) RECORD_GETTER(VdDataZed, fromProps, ZedLdProperties, name, T, expr)
+#define VD_PROP(name, T, expr) RECORD_GETTER(VdDataZed, fromProps, LdPropsBlock, name, T, expr)
 VD_PROP(getDefaultCachePolicy, u8, r.defaultCachePolicy)
 VD_PROP(getAccessPolicy, u8, r.accessPolicy)
 VD_PROP(getDiskCachePolicy, u8, r.diskCachePolicy)
@@ -174,7 +174,7 @@ VD_PROP(getPowerSavingPolicy, u8, r.powerSavingPolicy)
 VD_PROP(getProperty27, u8, r.currentPowerSavingPolicy)
 #undef VD_PROP
 
-#define VD_PARAM(name, T, expr) RECORD_GETTER(VdDataZed, fromParams, ZedLdParameters, name, T, expr)
+#define VD_PARAM(name, T, expr) RECORD_GETTER(VdDataZed, fromParams, LdParamsPart, name, T, expr)
 VD_PARAM(getRaidLevel, u8, r.primaryRaidLevel == kRaid1Wide ? 1 : r.primaryRaidLevel)
 VD_PARAM(getRaidLevelQualifier, u8, r.raidLevelQualifier)
 VD_PARAM(getSecondaryRaidLevel, u8, r.secondaryRaidLevel)
@@ -193,7 +193,7 @@ VD_PARAM(getLdParam16, u8, r.powerFlags)
 
 #define VD_SETTER(name, member)                                                                              \
     int VdDataZed::name(u8 value) {                                                                          \
-        return setProp([value](ZedLdProperties& p) { p.member = value; });                                   \
+        return setProp([value](LdPropsBlock& p) { p.member = value; });                                   \
     }
 VD_SETTER(setDefaultCachePolicy, defaultCachePolicy)
 VD_SETTER(setAccessPolicy, accessPolicy)
@@ -209,7 +209,7 @@ int VdDataZed::setName(const char* name) {
         return -1;
     }
     // The name field holds 16 bytes; a longer name is cut, a shorter one keeps its terminator.
-    return setProp([name](ZedLdProperties& p) {
+    return setProp([name](LdPropsBlock& p) {
         size_t length = strnlen(name, sizeof p.name);
         std::memset(p.name, 0, sizeof p.name);
         std::memcpy(p.name, name, length);
@@ -217,7 +217,7 @@ int VdDataZed::setName(const char* name) {
 }
 
 int VdDataZed::snapshotOp66(i32 on) {
-    return setProp([on](ZedLdProperties& p) { p.propFlags = u8((p.propFlags & ~1u) | (on & 1)); });
+    return setProp([on](LdPropsBlock& p) { p.propFlags = u8((p.propFlags & ~1u) | (on & 1)); });
 }
 
 int VdDataZed::setPiSetting(u8 value) {
@@ -233,11 +233,11 @@ int VdDataZed::getProgress(void* out) {
     if (out == nullptr) {
         return -1;
     }
-    return dcmdRead(controller, kOpLdProgressRead, targetId(), out, sizeof(ZedLdProgress));
+    return dcmdRead(controller, kOpLdProgressRead, targetId(), out, sizeof(LdProgressBlock));
 }
 
 int VdDataZed::progressBit(u32 bit, u8* out) {
-    ZedLdProgress progress;
+    LdProgressBlock progress;
     int status = getProgress(&progress);
     if (status == 0) {
         *out = (progress.active & bit) ? 1 : 0;
@@ -398,7 +398,7 @@ int VdDataZed::markNew() {
 }
 
 int VdDataZed::isSnapshotFlag303() {
-    ZedLdInfo* record = nullptr;
+    LdInfoBlock* record = nullptr;
     int status = info(&record);
     return status != 0 ? status : (record->recoveryFlags & 1);
 }
@@ -408,18 +408,18 @@ int VdDataZed::snapshotOp63() {
 }
 
 int VdDataZed::isSnapshotEnabled() {
-    ZedLdInfo* record = nullptr;
+    LdInfoBlock* record = nullptr;
     int status = info(&record);
     return status != 0 ? status : (record->parameters.snapshotEnabled != 0 ? 1 : 0);
 }
 
 u8 VdDataZed::isSsdCacheVd() {
-    ZedLdParameters* p = nullptr;
+    LdParamsPart* p = nullptr;
     return params(&p) != 0 || p->isSsdCache == 1 ? 1 : 0;
 }
 
 int VdDataZed::getInfoValue256(u64* out) {
-    ZedLdInfo* record = nullptr;
+    LdInfoBlock* record = nullptr;
     int status = info(&record);
     if (status == 0) {
         *out = record->size;

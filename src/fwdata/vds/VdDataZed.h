@@ -21,10 +21,10 @@ public:
 #include "raid/VdOps.def"
 #undef VD_OP
 
-    void setProperties(ZedLdProperties* value) {
+    void setProperties(LdPropsBlock* value) {
         properties = value;
     }
-    void setParameters(ZedLdParameters* value) {
+    void setParameters(LdParamsPart* value) {
         parameters = value;
     }
     int readInfo();
@@ -52,9 +52,9 @@ private:
     // into a buffer the caller frees; a count of 0 writes nothing.
     int readCountedList(u32 opcode, u32 headerSize, u32 countOffset, u32 countWidth, u32 entrySize, u32 tail,
                         void** out);
-    int props(ZedLdProperties** out);
-    int params(ZedLdParameters** out);
-    int info(ZedLdInfo** out);
+    int props(LdPropsBlock** out);
+    int params(LdParamsPart** out);
+    int info(LdInfoBlock** out);
     // get(block) into *out, written only when the block (props, params) is at hand.
     template <typename B, typename T, typename F> int fromBlock(int (VdDataZed::*block)(B**), T* out, F get) {
         B* b = nullptr;
@@ -88,9 +88,9 @@ private:
 
     u8 newVd;
     u8 dirty;
-    ZedLdProperties* properties;
-    ZedLdParameters* parameters;
-    ZedLdInfo* ldInfo; // owned
+    LdPropsBlock* properties;
+    LdParamsPart* parameters;
+    LdInfoBlock* ldInfo; // owned
     u32 allowedOps;
     ArrayList<Span*>* spans; // owned with the spans
     VdIdZed* vdId;           // owned by the base

@@ -22,17 +22,17 @@ const u32 kVdPdListRoom = 32;
 
 struct ActiveOperation {
     u32 bit;
-    u16 ZedLdProgress::*progress;
+    u16 LdProgressBlock::*progress;
     const char* name;
     bool showsPause;
 };
 
 // In the order the first running one is reported.
 const ActiveOperation kActiveOperations[] = {
-    {LD_ACTIVE_CC, &ZedLdProgress::ccProgress, "Consistency Check", true},
-    {LD_ACTIVE_INIT, &ZedLdProgress::initProgress, "Initialization", false},
-    {LD_ACTIVE_BGI, &ZedLdProgress::bgiProgress, "Background Initialization", true},
-    {LD_ACTIVE_RECON, &ZedLdProgress::reconProgress, "Reconstruction", true},
+    {LD_ACTIVE_CC, &LdProgressBlock::ccProgress, "Consistency Check", true},
+    {LD_ACTIVE_INIT, &LdProgressBlock::initProgress, "Initialization", false},
+    {LD_ACTIVE_BGI, &LdProgressBlock::bgiProgress, "Background Initialization", true},
+    {LD_ACTIVE_RECON, &LdProgressBlock::reconProgress, "Reconstruction", true},
 };
 
 const char* const kDiskCacheTexts[] = {"Disk's Default", "Enabled"};
@@ -42,7 +42,7 @@ int byteStatus(int status) {
     return status & 0xFF;
 }
 
-std::string activeOperationText(const ZedLdProgress& p) {
+std::string activeOperationText(const LdProgressBlock& p) {
     for (const ActiveOperation& op : kActiveOperations) {
         if (!(p.active & op.bit)) {
             continue;
@@ -158,7 +158,7 @@ int VdDataZed::addDetailedInfo(json::Object& out) {
         return byteStatus(status);
     }
     props["Encryption"] = value < 3 ? kEncryptionTexts[value] : "";
-    ZedLdProgress progress;
+    LdProgressBlock progress;
     if ((status = getProgress(&progress)) != 0) {
         return byteStatus(status);
     }
@@ -188,9 +188,9 @@ int VdDataZed::addProperties(json::Object& out) {
     if (status != 0 || ldInfo == nullptr) {
         return status != 0 ? status : -1;
     }
-    const ZedLdInfo record = *ldInfo;
-    const ZedLdProperties& p = record.properties;
-    const ZedLdParameters& prm = record.parameters;
+    const LdInfoBlock record = *ldInfo;
+    const LdPropsBlock& p = record.properties;
+    const LdParamsPart& prm = record.parameters;
     if (isSsdCacheVd()) {
         out["Virtual Drive Type"] = "Velotier";
         out["Name"] = vdNameText(p);

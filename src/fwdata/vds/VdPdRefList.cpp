@@ -14,7 +14,7 @@ constexpr u32 kMaxListIds = 256; // target ids are one byte
 } // namespace
 
 int VdDataZed::getPdRefList(u32** out) {
-    ZedTargetIdListHeader header;
+    TargetIdListHead header;
     int status = dcmdRead(controller, kOpLdAssocListRead, targetId(), &header, sizeof header);
     if (status != 0) {
         return status;

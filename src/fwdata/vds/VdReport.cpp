@@ -88,7 +88,7 @@ const ProgressRow kProgressRows[] = {
     {0x08, "  Reconstruction           : Completed %d%%, Taken %d min.\n"},
 };
 
-std::string progressLines(const ZedLdProgress& p) {
+std::string progressLines(const LdProgressBlock& p) {
     const u16 pairs[4][2] = {{p.ccProgress, p.ccElapsed},
                              {p.bgiProgress, p.bgiElapsed},
                              {p.initProgress, p.initElapsed},
@@ -127,7 +127,7 @@ std::string vdStripText(u8 strip, u16 sector) {
     return strip <= 64 ? sizeText(static_cast<u64>(sector / 512) << (strip - 1)) : sizeText(0);
 }
 
-std::string vdNameText(const ZedLdProperties& props) {
+std::string vdNameText(const LdPropsBlock& props) {
     return std::string(props.name, strnlen(props.name, sizeof props.name));
 }
 
@@ -144,9 +144,9 @@ std::string VdDataZed::toString() {
         return std::string();
     }
     // A copy: the getters below may read the record again and replace it.
-    const ZedLdInfo record = *ldInfo;
-    const ZedLdProperties& props = record.properties;
-    const ZedLdParameters& prm = record.parameters;
+    const LdInfoBlock record = *ldInfo;
+    const LdPropsBlock& props = record.properties;
+    const LdParamsPart& prm = record.parameters;
 
     Adapter* adapter = controllerAdapter(controller);
     if (adapter == nullptr) {

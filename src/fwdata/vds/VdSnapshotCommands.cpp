@@ -39,7 +39,7 @@ int VdDataZed::sendSnapshot(u32 opcode, u32 word0, u32 word1, void* data, u32 le
 }
 
 int VdDataZed::snapshotOp61() {
-    return isSnapshotEnabled() ? sendLdDcmd(kOpSnapshotCmd02, 0) : 0;
+    return isSnapshotEnabled() ? sendLdDcmd(kOpSnapshotDisable, 0) : 0;
 }
 
 int VdDataZed::snapshotOp62(u32* ids, u32* count) {
@@ -47,14 +47,14 @@ int VdDataZed::snapshotOp62(u32* ids, u32* count) {
         return 0;
     }
     u8 header[kListHeaderSize] = {0};
-    int status = dcmdRead(controller, kOpSnapshotList0BRead, ldRefWord(targetId()), header, sizeof header);
+    int status = dcmdRead(controller, kOpSnapshotLdListRead, ldRefWord(targetId()), header, sizeof header);
     const u32 found = readU32(header + 4);
     if (status != 0 || found == 0) {
         return status;
     }
     *count = found;
     std::vector<u8> scratch(size_t(found) * kListEntrySize, kScratchFill);
-    status = dcmdRead(controller, kOpSnapshotList0BRead, ldRefWord(targetId()), scratch.data(), u32(scratch.size()));
+    status = dcmdRead(controller, kOpSnapshotLdListRead, ldRefWord(targetId()), scratch.data(), u32(scratch.size()));
     for (u32 i = 0; status == 0 && ids != nullptr && i < found && kListIdsOffset + i < scratch.size(); ++i) {
         ids[i] = scratch[kListIdsOffset + i];
     }
@@ -69,7 +69,7 @@ int VdDataZed::snapshotOp64(const char* text) {
     const u32 ref = ldRefWord(targetId());
     std::memcpy(block, &ref, sizeof ref);
     std::memcpy(block + kTextOffset, text, std::strlen(text) + 1);
-    return sendSnapshot(kOpSnapshotCmd, 1, 0, block, sizeof block);
+    return sendSnapshot(kOpSnapshotRequest, 1, 0, block, sizeof block);
 }
 
 int VdDataZed::snapshotOp65(const u8* blockA, const u8* blockB, u8 c, i32 d, u32 e, u32 f) {
@@ -87,11 +87,11 @@ int VdDataZed::snapshotOp65(const u8* blockA, const u8* blockB, u8 c, i32 d, u32
         std::memcpy(block + 40, blockA, 16);
     }
     block[64] = c;
-    return sendSnapshot(kOpSnapshotCmd05, ref, 0, block, sizeof block);
+    return sendSnapshot(kOpSnapshotViewCreate, ref, 0, block, sizeof block);
 }
 
 int VdDataZed::snapshotOp68(i32 value) {
-    ZedLdInfo* record = nullptr;
+    LdInfoBlock* record = nullptr;
     int status = info(&record);
     if (status != 0) {
         return status;
@@ -106,7 +106,7 @@ int VdDataZed::snapshotOp68(i32 value) {
 }
 
 int VdDataZed::snapshotOp70(u32 word0) {
-    return sendSnapshot(kOpSnapshotCmd02, word0, 0, nullptr, 0);
+    return sendSnapshot(kOpSnapshotDisable, word0, 0, nullptr, 0);
 }
 
 int VdDataZed::snapshotOp73(u32 a, u32 b, u8 c, u8 flag) {
@@ -115,31 +115,31 @@ int VdDataZed::snapshotOp73(u32 a, u32 b, u8 c, u8 flag) {
     std::memcpy(block + 4, &b, 4);
     block[8] = c;
     block[9] = flag ? 1 : 0;
-    return sendSnapshot(kOpSnapshotCmd01, ldRefWord(targetId()), 0, block, sizeof block);
+    return sendSnapshot(kOpSnapshotEnable, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
 int VdDataZed::snapshotOp74(const u8* block8) {
     u8 block[8] = {0};
     std::memcpy(block, block8, sizeof block);
-    return sendSnapshot(kOpSnapshotCmd07, ldRefWord(targetId()), 0, block, sizeof block);
+    return sendSnapshot(kOpSnapshotRollback, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
 int VdDataZed::snapshotOp75(u8 value, const u8* block8) {
     u8 block[8] = {0};
     std::memcpy(block, block8, sizeof block);
-    return sendSnapshot(kOpSnapshotCmd04, ldRefWord(targetId()), value, block, sizeof block);
+    return sendSnapshot(kOpSnapshotDelete, ldRefWord(targetId()), value, block, sizeof block);
 }
 
 int VdDataZed::snapshotOp76(const u8* block8) {
     u8 block[8] = {0};
     std::memcpy(block, block8, sizeof block);
-    return sendSnapshot(kOpSnapshotCmd06, ldRefWord(targetId()), 0, block, sizeof block);
+    return sendSnapshot(kOpSnapshotViewDelete, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
 int VdDataZed::snapshotOp77(const u8* block72) {
     u8 block[kTextBlockSize] = {0};
     std::memcpy(block, block72, sizeof block);
-    return sendSnapshot(kOpSnapshotCmd05, ldRefWord(targetId()), 0, block, sizeof block);
+    return sendSnapshot(kOpSnapshotViewCreate, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
 int VdDataZed::readCountedList(u32 opcode, u32 headerSize, u32 countOffset, u32 countWidth, u32 entrySize,
@@ -165,14 +165,14 @@ int VdDataZed::readCountedList(u32 opcode, u32 headerSize, u32 countOffset, u32 
 }
 
 int VdDataZed::snapshotOp78(void** out) {
-    return readCountedList(kOpSnapshotList0BRead, kListHeaderSize, 4, 4, kListEntrySize, 0, out);
+    return readCountedList(kOpSnapshotLdListRead, kListHeaderSize, 4, 4, kListEntrySize, 0, out);
 }
 
 int VdDataZed::snapshotOp79(void** out) {
-    return readCountedList(kOpSnapshotList0CRead, kTableHeaderSize, kTableCountOffset, 1, kTableEntrySize,
+    return readCountedList(kOpSnapshotTableRead, kTableHeaderSize, kTableCountOffset, 1, kTableEntrySize,
                            kTableTail, out);
 }
 
 int VdDataZed::snapshotOp80() {
-    return sendLdDcmd(kOpSnapshotCmd0D, kAllWord);
+    return sendLdDcmd(kOpSnapshotClean, kAllWord);
 }

@@ -47,7 +47,7 @@ TEST_F(LogTest, LineFormat) {
 }
 
 TEST_F(LogTest, ByCodeTextsAndEmptyTexts) {
-    appLogById("a.cpp", 7, LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_ZED_ERROR, kOpCtlrPropsRead, 3u);
+    appLogById("a.cpp", 7, LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_ZED_ERROR, kOpCtrlPropsRead, 3u);
     appLogById("a.cpp", 8, LOG_MOD_COMMAND_TOOL, LOG_ERROR, 0x0250);
     appLog("a.cpp", 9, LOG_MOD_COMMAND_TOOL, LOG_ERROR, "");
     std::string text = readFile("Karvo.log");

@@ -74,11 +74,11 @@ struct RuleCase {
 
 // Fixed rows, caller rows with and without a default, no-data rows and the private table.
 const RuleCase kRules[] = {
-    {false, kOpCtlrPropsRead, 4096, "64", "F"}, {false, kOpTermLogRead, 0, "1024", "F"},
-    {false, kOpTermLogRead, 4096, "4096", "F"}, {false, kOpMfgCmd84Read, 0, "0", "F"},
-    {false, kOpMfgCmd85Write, 40, "40", "T"},   {false, kOpDiagnosticStart, 0, "204800", "N"},
+    {false, kOpCtrlPropsRead, 4096, "64", "F"}, {false, kOpTermLogRead, 0, "1024", "F"},
+    {false, kOpTermLogRead, 4096, "4096", "F"}, {false, kOpMfgDataRead, 0, "0", "F"},
+    {false, kOpMfgDataWrite, 40, "40", "T"},   {false, kOpDiagnosticStart, 0, "204800", "N"},
     {false, kOpPdEraseStart, 8, "0", "T"},      {false, kOpConfigClear, 0, "0", "N"},
-    {false, kOpSnapshotCmd, 0, "72", "B"},      {false, 0x7F000000, 16, "65535", "F"},
+    {false, kOpSnapshotRequest, 0, "72", "B"},      {false, 0x7F000000, 16, "65535", "F"},
     {true, kOpOemRecordRead, 0, "24", "F"},     {true, kOpPrvOemRecordWrite, 0, "24", "T"},
 };
 
@@ -119,7 +119,7 @@ TEST_F(CommandPath, StatusesPassThroughInSixteenBits) {
     ArCtrlId stranger(99, 0);
     VorSasHwrController other(&stranger);
     other.addDataProvider(DataProvider::getInstance(-1));
-    DcmdZedDpParams p(kOpCtlrPropsRead, 0, 0, 0, buffer, 0);
+    DcmdZedDpParams p(kOpCtrlPropsRead, 0, 0, 0, buffer, 0);
     EXPECT_EQ(other.sendCommand(&p), 0x800A);
 
     ArdlibHb2DpParams packet(buffer);
@@ -237,10 +237,10 @@ TEST_F(CommandPath, FaultInjectionByCountOccurrenceAndMailbox) {
         " {\"opcode\": \"0x010E8481\", \"nth\": 2, \"status\": \"0x2D\"},"
         " {\"opcode\": \"0x01010000\", \"mbox\": {\"0\": 5}, \"status\": \"0x0C\", \"repeat\": -1}]");
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(dcmd(c, kOpCtlrPropsRead), 0x0E);
+    EXPECT_EQ(dcmd(c, kOpCtrlPropsRead), 0x0E);
     EXPECT_EQ(lastPacket().count("FAULT"), 1u);
-    EXPECT_EQ(dcmd(c, kOpCtlrPropsRead), 0x0E);
-    EXPECT_EQ(dcmd(c, kOpCtlrPropsRead), 0);
+    EXPECT_EQ(dcmd(c, kOpCtrlPropsRead), 0x0E);
+    EXPECT_EQ(dcmd(c, kOpCtrlPropsRead), 0);
     EXPECT_EQ(lastPacket().count("FAULT"), 0u);
 
     EXPECT_EQ(dcmd(c, kOpOemRecordRead), 0);
@@ -273,9 +273,9 @@ TEST_F(CommandPath, StateSurvivesAWriteBackUnchanged) {
     std::string files[2];
     for (std::string& file : files) {
         u8 props[64];
-        DcmdZedDpParams get(kOpCtlrPropsRead, 0, 0, 0, props, 0);
+        DcmdZedDpParams get(kOpCtrlPropsRead, 0, 0, 0, props, 0);
         ASSERT_EQ(ctrls[0]->sendCommand(&get), 0);
-        DcmdZedDpParams set(kOpCtlrPropsWrite, 0, 0, 0, props, 0);
+        DcmdZedDpParams set(kOpCtrlPropsWrite, 0, 0, 0, props, 0);
         ASSERT_EQ(ctrls[0]->sendCommand(&set), 0);
         file = readFile(statePath);
     }

@@ -29,13 +29,13 @@ struct LengthCase {
 
 // Fixed rows ignore the request; "c/N" gives N for 0; "c" gives 0 for 0; no row gives 65535 and F.
 const LengthCase kDcmdCases[] = {
-    {kOpCtrlInfoRead, 0, 2048, 0x11}, {kOpCtlrPropsRead, 4096, 64, 0x11},
+    {kOpCtrlInfoRead, 0, 2048, 0x11}, {kOpCtrlPropsRead, 4096, 64, 0x11},
     {kOpTermLogRead, 0, 1024, 0x11},  {kOpTermLogRead, 4096, 4096, 0x11},
-    {kOpMfgCmd84Read, 0, 0, 0x11},    {kOpMfgCmd84Read, 300, 300, 0x11},
-    {kOpMfgCmd85Write, 12, 12, 0x09}, {kOpDiagnosticStart, 0, 204800, 0x01},
+    {kOpMfgDataRead, 0, 0, 0x11},    {kOpMfgDataRead, 300, 300, 0x11},
+    {kOpMfgDataWrite, 12, 12, 0x09}, {kOpDiagnosticStart, 0, 204800, 0x01},
     {kOpPdEraseStart, 50, 0, 0x09},   {kOpLdEraseStart, 0, 0, 0x09},
     {kOpPhySpeedSet, 0, 0, 0x09},     {kOpAecControl, 8, 65535, 0x01},
-    {kOpSnapshotCmd, 0, 72, 0x19},    {kOpConfigWrite, 1000, 1000, 0x09},
+    {kOpSnapshotRequest, 0, 72, 0x19},    {kOpConfigWrite, 1000, 1000, 0x09},
     {kOpConfigWrite, 0, 616, 0x09},   {kOpDpmStatsRead, 0, 96, 0x11},
     {kOpEnclListRead, 1, 4616, 0x11}, {kOpConfigClear, 100, 0, 0x01},
     {kOpDpmStatsClear, 0, 0, 0x01},   {kOpAlarmEnable, 0, 0, 0x01},
@@ -96,9 +96,9 @@ TEST(DcmdParams, PrivateTable) {
     EXPECT_EQ(set.getFlags(), 0x09);
     EXPECT_EQ(at<u32>(set, 20), 24u);
 
-    DcmdZedDpPrvParams caller(kOpPrvMfgCmd0482Write, 0, 0, 0, buffer, 40);
+    DcmdZedDpPrvParams caller(kOpPrvMfgPageWrite, 0, 0, 0, buffer, 40);
     EXPECT_EQ(caller.getDataLength(), 40u);
-    DcmdZedDpPrvParams none(kOpPrvLdCmdE1, 0, 0, 0, buffer, 40);
+    DcmdZedDpPrvParams none(kOpPrvLdConsistencySet, 0, 0, 0, buffer, 40);
     EXPECT_EQ(none.getDataLength(), 0u);
     EXPECT_EQ(none.getFlags(), 0x01);
     // A main-table opcode has no private row.
@@ -112,7 +112,7 @@ TEST(DcmdParams, TablesHaveOneRowPerOpcode) {
     EXPECT_EQ(findFwCmdRow(FwCmdTable::Dcmd, kOpDrvPciLocationRead), nullptr);
     EXPECT_EQ(getDcmdCategory(kOpCtrlInfoRead), 1);
     EXPECT_EQ(getDcmdCategory(kOpForeignConfigClear), 4);
-    EXPECT_EQ(getDcmdCategory(kOpEnclCmd02), 8);
+    EXPECT_EQ(getDcmdCategory(kOpEnclSpare), 8);
     EXPECT_EQ(getDcmdCategory(kOpDpmConfigRead), 255);
 }
 
@@ -132,7 +132,7 @@ TEST(DriverParams, FixedLengthCommandWordAndTimeout) {
     EXPECT_EQ(at<u32>(p, 24), kOpDrvPciLocationRead);
     EXPECT_EQ(at<u32>(p, 36), 3u);
 
-    DriverZedDPParams none(kOpDrvCmd0202, 0, 0, 0, buffer, 0);
+    DriverZedDPParams none(kOpDrvSpareSignal, 0, 0, 0, buffer, 0);
     EXPECT_EQ(none.getDataLength(), 4u);
     EXPECT_EQ(none.getFlags(), 0x01);
     DriverZedDPParams unknown(0xF0990000, 0, 0, 0, buffer, 0);

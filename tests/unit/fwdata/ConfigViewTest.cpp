@@ -10,14 +10,14 @@ namespace {
 // A configuration buffer holding only array records, one per list of device ids.
 std::vector<u8> configOf(const std::vector<std::vector<u16>>& arrays) {
     std::vector<u8> buffer(kConfigHeaderSize + arrays.size() * kArrayRecordSize);
-    ZedConfigHeader* header = reinterpret_cast<ZedConfigHeader*>(buffer.data());
+    ConfigHead* header = reinterpret_cast<ConfigHead*>(buffer.data());
     header->arrayCount = u16(arrays.size());
     header->arraySize = kArrayRecordSize;
     header->ldSize = kLdRecordSize;
     header->spareSize = kSpareRecordSize;
     ConfigView view(buffer.data());
     for (u32 a = 0; a < arrays.size(); ++a) {
-        ZedArrayRecord* rec = view.array(a);
+        ArrayRecord* rec = view.array(a);
         rec->arrayRef = u16(a);
         rec->numDrives = u8(arrays[a].size());
         for (u32 k = 0; k < arrays[a].size(); ++k) {

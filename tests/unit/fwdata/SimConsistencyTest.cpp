@@ -39,7 +39,7 @@ const std::string kMachine =
     " {\"targetId\": 1, \"raidLevel\": 1, \"state\": 2, \"spans\": [{\"array\": 5}]}],"
     " \"spares\": [{\"deviceId\": 12, \"arrays\": [2]}, {\"deviceId\": 14}]";
 
-int readInfo(Controller* c, u16 deviceId, ZedPdInfo* out) {
+int readInfo(Controller* c, u16 deviceId, PdInfoBlock* out) {
     return dcmdRead(c, kOpPdInfoRead, deviceId, out, sizeof *out);
 }
 
@@ -53,21 +53,21 @@ TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
     u8* pdList = nullptr;
     u8* query = nullptr;
     u8* config = nullptr;
-    ZedVdList* vdList = nullptr;
+    VdListBlock* vdList = nullptr;
     ASSERT_EQ(data->readPdList(&pdList), 0);
     ASSERT_EQ(data->readPdQueryList(&query), 0);
     ASSERT_EQ(data->readConfig(&config, 0), 0);
     ASSERT_EQ(data->readVdList(&vdList), 0);
     u8* encl = nullptr;
     ASSERT_EQ(data->readEnclList(&encl), 0);
-    const ZedEnclList* enclosures = reinterpret_cast<const ZedEnclList*>(encl);
+    const EnclListBlock* enclosures = reinterpret_cast<const EnclListBlock*>(encl);
 
     // Drive list against the drive information and the enclosure list.
-    std::map<u16, ZedPdInfo> infos;
+    std::map<u16, PdInfoBlock> infos;
     u32 disks = 0;
     for (u32 i = 0; i < pdListCount(pdList); ++i) {
-        const ZedPdListEntry* e = pdListEntry(pdList, i);
-        ZedPdInfo info;
+        const PdListEntry* e = pdListEntry(pdList, i);
+        PdInfoBlock info;
         ASSERT_EQ(readInfo(c, e->deviceId, &info), 0) << e->deviceId;
         SCOPED_TRACE("device " + std::to_string(e->deviceId));
         EXPECT_EQ(info.deviceId, e->deviceId);
@@ -84,7 +84,7 @@ TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
         }
         EXPECT_EQ(inEnclosure, e->enclDeviceId != 0xFFFF);
         if (e->scsiDeviceType == 0) {
-            const ZedPdListEntry* q = pdListEntry(query, disks++);
+            const PdListEntry* q = pdListEntry(query, disks++);
             EXPECT_EQ(std::memcmp(q, e, sizeof *e), 0);
         }
         infos[e->deviceId] = info;
@@ -96,23 +96,23 @@ TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
     // Configuration data against the drive information.
     ConfigView view(config);
     for (u32 a = 0; a < view.arrayCount(); ++a) {
-        const ZedArrayRecord* rec = view.array(a);
+        const ArrayRecord* rec = view.array(a);
         for (u32 k = 0; k < rec->numDrives; ++k) {
-            const ZedArrayDrive& d = rec->drives[k];
+            const ArrayDriveEntry& d = rec->drives[k];
             if (d.deviceId == 0xFFFF) {
                 EXPECT_EQ(d.seqNum, 0);
                 continue;
             }
             ASSERT_EQ(infos.count(d.deviceId), 1u);
-            const ZedPdInfo& info = infos[d.deviceId];
+            const PdInfoBlock& info = infos[d.deviceId];
             EXPECT_EQ(d.seqNum, info.seqNum) << d.deviceId;
             EXPECT_EQ(d.state, info.firmwareState) << d.deviceId;
             EXPECT_NE(info.ddfType & PD_DDF_CONFIGURED, 0) << d.deviceId;
         }
     }
     for (u32 s = 0; s < view.spareCount(); ++s) {
-        const ZedSpareRecord* rec = view.spare(s);
-        const ZedPdInfo& info = infos[rec->deviceId];
+        const SpareRecord* rec = view.spare(s);
+        const PdInfoBlock& info = infos[rec->deviceId];
         EXPECT_EQ(rec->seqNum, info.seqNum);
         EXPECT_EQ(info.firmwareState, PD_STATE_HOT_SPARE);
         bool dedicated = (rec->spareType & SPARE_DEDICATED) != 0;
@@ -123,16 +123,16 @@ TEST(SimConsistency, EveryBlockAgreesWithTheOthers) {
     // LD records against the virtual-drive list and the LD information.
     ASSERT_EQ(vdList->count, view.ldCount());
     for (u32 i = 0; i < view.ldCount(); ++i) {
-        const ZedLdRecord* ld = view.ld(i);
-        const ZedVdListEntry& e = vdList->entries[i];
+        const LdRecord* ld = view.ld(i);
+        const VdListEntry& e = vdList->entries[i];
         EXPECT_EQ(e.targetId, ld->properties.ldRef.targetId);
         EXPECT_EQ(e.seqNum, ld->properties.ldRef.seqNum);
         EXPECT_EQ(e.state, ld->parameters.state);
-        ZedLdInfo info;
+        LdInfoBlock info;
         ASSERT_EQ(dcmdRead(c, kOpLdInfoRead, e.targetId, &info, sizeof info), 0);
         EXPECT_EQ(std::memcmp(&info.properties, &ld->properties, sizeof info.properties), 0);
         EXPECT_EQ(std::memcmp(&info.parameters, &ld->parameters, sizeof info.parameters), 0);
-        ZedLdProgress progress;
+        LdProgressBlock progress;
         ASSERT_EQ(dcmdRead(c, kOpLdProgressRead, e.targetId, &progress, sizeof progress), 0);
         EXPECT_EQ(std::memcmp(&progress, &info.progress, sizeof progress), 0);
         for (u32 s = 0; s < ld->parameters.spanDepth; ++s) {

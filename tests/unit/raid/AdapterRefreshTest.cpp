@@ -34,7 +34,7 @@ TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
         ASSERT_EQ(adapter->getProductName(&name), 0);
     }
     EXPECT_EQ(rate, 33);
-    EXPECT_LE(sim.count(kOpCtlrPropsRead), 1);
+    EXPECT_LE(sim.count(kOpCtrlPropsRead), 1);
     EXPECT_LE(sim.count(kOpCtrlInfoRead), 1);
 
     ASSERT_EQ(manager->refresh(), 0);
@@ -44,7 +44,7 @@ TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
     sim.clearTrace();
     ASSERT_EQ(again->getRebuildRate(&rate), 0);
     ASSERT_EQ(again->getRebuildRate(&rate), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1) << "the new adapter data has nothing cached";
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1) << "the new adapter data has nothing cached";
 }
 
 TEST_F(AdapterRefresh, BootDrive) {

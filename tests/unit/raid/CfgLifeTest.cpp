@@ -223,7 +223,7 @@ TEST(ForeignImport, AfterImportReadShowsTheNewNumbersAndNoFreeTargetId) {
     delete cfg;
     std::vector<uint8_t> data(4096, 0);
     ASSERT_EQ(sim.dcmd(0, kOpForeignConfigAfterImportRead, 2, data.data(), u32(data.size()), 0xFF), 0);
-    ZedConfigHeader header;
+    ConfigHead header;
     std::memcpy(&header, data.data(), sizeof header);
     ASSERT_EQ(header.ldCount, 2);
     const u32 lds = kConfigHeaderSize + header.arrayCount * kArrayRecordSize;

@@ -22,7 +22,7 @@ typedef std::vector<unsigned char> Bytes;
 
 // Default machine: arrays 0 (8, 9) and 1 (10, 11, 12), VDs 0 and 1, global spare 13.
 const u32 kDefaultConfigLength = kConfigHeaderSize + 2 * kArrayRecordSize + 2 * kLdRecordSize + kSpareRecordSize;
-const u32 kData = sizeof(ConfigFileHeader);
+const u32 kData = sizeof(ConfigFileHead);
 const u32 kFirstArray = kData + kConfigHeaderSize;
 
 Bytes readBytes(const std::string& path) {
@@ -47,13 +47,13 @@ void putU16(Bytes& b, size_t at, u16 v) {
 
 // The header's checksum made to match the data again, so that only the edited content is wrong.
 void fixChecksum(Bytes& b) {
-    const u32 length = u32At(b, offsetof(ConfigFileHeader, length));
+    const u32 length = u32At(b, offsetof(ConfigFileHead, length));
     u32 sum = 0;
     for (u32 at = 0; at + 4 <= length && kData + at + 4 <= b.size(); at += 4) {
         sum += u32At(b, kData + at);
     }
     const u32 checksum = 0u - sum;
-    std::memcpy(b.data() + offsetof(ConfigFileHeader, checksum), &checksum, 4);
+    std::memcpy(b.data() + offsetof(ConfigFileHead, checksum), &checksum, 4);
 }
 
 int vdCount(SimMachine& sim) {
@@ -79,7 +79,7 @@ struct SavedAndCleared {
     void expectNothingSent() {
         EXPECT_EQ(sim.count(kOpPdSpinUpRequest), 0);
         EXPECT_EQ(sim.count(kOpConfigWrite), 0);
-        EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
+        EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 0);
     }
     SimMachine sim;
     std::string file;
@@ -92,14 +92,14 @@ TEST(ConfigSave, WritesTheHeaderTheDataAndTheProperties) {
     const std::string file = sim.dir.file("c.bin");
     ASSERT_EQ(sim.rm()->saveConfig(file.c_str()), 0);
     const Bytes b = readBytes(file);
-    ASSERT_EQ(b.size(), kData + kDefaultConfigLength + sizeof(CtlrPropsBlock));
+    ASSERT_EQ(b.size(), kData + kDefaultConfigLength + sizeof(CtrlPropsBlock));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data())), kConfigFileVersion);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + 8), kConfigFileSignature);
-    EXPECT_EQ(u32At(b, offsetof(ConfigFileHeader, length)), kDefaultConfigLength);
-    EXPECT_EQ(u32At(b, offsetof(ConfigFileHeader, totalLength)), b.size());
-    EXPECT_EQ(u32At(b, offsetof(ConfigFileHeader, totalLength) + 4), 0u);
+    EXPECT_EQ(u32At(b, offsetof(ConfigFileHead, length)), kDefaultConfigLength);
+    EXPECT_EQ(u32At(b, offsetof(ConfigFileHead, totalLength)), b.size());
+    EXPECT_EQ(u32At(b, offsetof(ConfigFileHead, totalLength) + 4), 0u);
     EXPECT_EQ(u32At(b, kData), kDefaultConfigLength); // the data's own size
-    u32 sum = u32At(b, offsetof(ConfigFileHeader, checksum));
+    u32 sum = u32At(b, offsetof(ConfigFileHead, checksum));
     for (u32 at = 0; at < kDefaultConfigLength; at += 4) {
         sum += u32At(b, kData + at);
     }
@@ -107,7 +107,7 @@ TEST(ConfigSave, WritesTheHeaderTheDataAndTheProperties) {
 }
 
 TEST(ConfigSave, FailedReadsWriteNoFile) {
-    for (u32 opcode : {kOpConfigRead, kOpCtlrPropsRead}) {
+    for (u32 opcode : {kOpConfigRead, kOpCtrlPropsRead}) {
         SCOPED_TRACE(opcode);
         SimMachine sim(SimMachine::DefaultMachine{}, testsupport::statusFault(opcode, 4, 1, -1));
         const std::string file = sim.dir.file("c.bin");
@@ -127,7 +127,7 @@ TEST(ConfigRestore, BringsTheClearedConfigurationBack) {
     EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::parse("[10, 11, 12]"));
     EXPECT_EQ(ctrl["spares"][0]["deviceId"], 13);
     EXPECT_EQ(s.sim.count(kOpConfigWrite), 1);
-    EXPECT_EQ(s.sim.count(kOpCtlrPropsWrite), 1);
+    EXPECT_EQ(s.sim.count(kOpCtrlPropsWrite), 1);
 }
 
 TEST(ConfigRestore, KeepsAnSsdCacheDrive) {
@@ -187,10 +187,10 @@ TEST(ConfigRestore, RefusesADamagedFileUnsent) {
         {"a data bit flipped", [](Bytes& b) { b[kFirstArray + 40] ^= 0x10; }},
         {"signature edited", [](Bytes& b) { b[8] = 'W'; }},
         {"signature without its end",
-         [](Bytes& b) { std::memset(b.data() + 8, 'V', sizeof(ConfigFileHeader::signature)); }},
+         [](Bytes& b) { std::memset(b.data() + 8, 'V', sizeof(ConfigFileHead::signature)); }},
         {"a length that is not the total less the overhead",
          [](Bytes& b) {
-             b[offsetof(ConfigFileHeader, length)] -= 4;
+             b[offsetof(ConfigFileHead, length)] -= 4;
              fixChecksum(b);
          }},
         {"a data size that is not the length",
@@ -200,31 +200,31 @@ TEST(ConfigRestore, RefusesADamagedFileUnsent) {
          }},
         {"numDrives 200",
          [](Bytes& b) {
-             b[kFirstArray + offsetof(ZedArrayRecord, numDrives)] = 200;
+             b[kFirstArray + offsetof(ArrayRecord, numDrives)] = 200;
              fixChecksum(b);
          }},
         {"an LD count past the length",
          [](Bytes& b) {
-             putU16(b, kData + offsetof(ZedConfigHeader, ldCount), 3);
+             putU16(b, kData + offsetof(ConfigHead, ldCount), 3);
              fixChecksum(b);
          }},
         {"a record size other than 288",
          [](Bytes& b) {
-             putU16(b, kData + offsetof(ZedConfigHeader, arraySize), 280);
+             putU16(b, kData + offsetof(ConfigHead, arraySize), 280);
              fixChecksum(b);
          }},
         {"a huge total length",
          [](Bytes& b) {
-             std::memset(b.data() + offsetof(ConfigFileHeader, totalLength), 0xFF, 8);
+             std::memset(b.data() + offsetof(ConfigFileHead, totalLength), 0xFF, 8);
          }},
         {"a drive the controller lacks",
          [](Bytes& b) {
-             putU16(b, kFirstArray + offsetof(ZedArrayRecord, drives) + sizeof(ZedArrayDrive), 0x77);
+             putU16(b, kFirstArray + offsetof(ArrayRecord, drives) + sizeof(ArrayDriveEntry), 0x77);
              fixChecksum(b);
          }},
         {"a spare the controller lacks",
          [](Bytes& b) {
-             putU16(b, b.size() - sizeof(CtlrPropsBlock) - kSpareRecordSize, 0x77);
+             putU16(b, b.size() - sizeof(CtrlPropsBlock) - kSpareRecordSize, 0x77);
              fixChecksum(b);
          }},
         {"shorter than a header", [](Bytes& b) { b.resize(40); }},
@@ -251,19 +251,19 @@ TEST(ConfigRestore, RefusesPropertiesOutOfRangeUnsent) {
         u8 value;
     };
     const Case cases[] = {
-        {"rebuild rate", offsetof(CtlrPropsBlock, rebuildRate), 101},
-        {"patrol read rate", offsetof(CtlrPropsBlock, patrolReadRate), 101},
-        {"background initialisation rate", offsetof(CtlrPropsBlock, bgiRate), 101},
-        {"consistency check rate", offsetof(CtlrPropsBlock, ccRate), 101},
-        {"reconstruction rate", offsetof(CtlrPropsBlock, reconRate), 255},
-        {"coercion mode", offsetof(CtlrPropsBlock, coercionMode), 3},
-        {"backplane detection", offsetof(CtlrPropsBlock, autoDetectBackplane), 4},
+        {"rebuild rate", offsetof(CtrlPropsBlock, rebuildRate), 101},
+        {"patrol read rate", offsetof(CtrlPropsBlock, patrolReadRate), 101},
+        {"background initialisation rate", offsetof(CtrlPropsBlock, bgiRate), 101},
+        {"consistency check rate", offsetof(CtrlPropsBlock, ccRate), 101},
+        {"reconstruction rate", offsetof(CtrlPropsBlock, reconRate), 255},
+        {"coercion mode", offsetof(CtrlPropsBlock, coercionMode), 3},
+        {"backplane detection", offsetof(CtrlPropsBlock, autoDetectBackplane), 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SavedAndCleared s;
         Bytes b = readBytes(s.file);
-        b[b.size() - sizeof(CtlrPropsBlock) + c.offset] = c.value;
+        b[b.size() - sizeof(CtrlPropsBlock) + c.offset] = c.value;
         writeBytes(s.file, b);
         const Json before = withoutFaults(s.sim);
         EXPECT_EQ(s.sim.rm()->restoreConfig(s.file.c_str()), -1);
@@ -273,7 +273,7 @@ TEST(ConfigRestore, RefusesPropertiesOutOfRangeUnsent) {
     SCOPED_TRACE("the whole block 0xFF");
     SavedAndCleared s;
     Bytes b = readBytes(s.file);
-    std::memset(b.data() + b.size() - sizeof(CtlrPropsBlock), 0xFF, sizeof(CtlrPropsBlock));
+    std::memset(b.data() + b.size() - sizeof(CtrlPropsBlock), 0xFF, sizeof(CtrlPropsBlock));
     writeBytes(s.file, b);
     EXPECT_EQ(s.sim.rm()->restoreConfig(s.file.c_str()), -1);
     s.expectNothingSent();
@@ -282,7 +282,7 @@ TEST(ConfigRestore, RefusesPropertiesOutOfRangeUnsent) {
 TEST(ConfigRestore, PropertiesAtTheTopOfTheirRangesRestore) {
     SavedAndCleared s;
     Bytes b = readBytes(s.file);
-    CtlrPropsBlock props;
+    CtrlPropsBlock props;
     std::memcpy(&props, b.data() + b.size() - sizeof props, sizeof props);
     props.rebuildRate = props.patrolReadRate = props.bgiRate = props.ccRate = props.reconRate = 100;
     props.coercionMode = 2;
@@ -307,7 +307,7 @@ TEST(ConfigRestore, LooksUpEveryDriveBeforeSpinningAnyUp) {
     state["controllers"][0]["drives"][0]["powerState"] = 1; // drive 8, the file's first row
     s.sim.writeState(state);
     Bytes b = readBytes(s.file);
-    putU16(b, b.size() - sizeof(CtlrPropsBlock) - kSpareRecordSize, 0x77); // the spare, looked up last
+    putU16(b, b.size() - sizeof(CtrlPropsBlock) - kSpareRecordSize, 0x77); // the spare, looked up last
     fixChecksum(b);
     writeBytes(s.file, b);
     s.sim.rm()->refresh();
@@ -326,7 +326,7 @@ TEST(ConfigRestore, AMissingFileSendsNothing) {
 TEST(ConfigRestore, AMissingRowIsNotLookedUp) {
     SavedAndCleared s;
     Bytes b = readBytes(s.file);
-    putU16(b, kFirstArray + offsetof(ZedArrayRecord, drives) + sizeof(ZedArrayDrive), kNoDevice);
+    putU16(b, kFirstArray + offsetof(ArrayRecord, drives) + sizeof(ArrayDriveEntry), kNoDevice);
     fixChecksum(b);
     writeBytes(s.file, b);
     Json state = s.sim.readState();
@@ -346,12 +346,12 @@ TEST(ConfigRestore, OverAnExistingConfigurationIsRefusedUnchanged) {
     sim.checkRefusals = false;
     const Json before = withoutFaults(sim);
     EXPECT_NE(sim.rm()->restoreConfig(file.c_str()), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
+    EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 0);
     EXPECT_EQ(withoutFaults(sim), before);
 }
 
 TEST(ConfigRestore, FirmwareRefusalsAreReturned) {
-    for (u32 opcode : {kOpConfigWrite, kOpCtlrPropsWrite}) {
+    for (u32 opcode : {kOpConfigWrite, kOpCtrlPropsWrite}) {
         SCOPED_TRACE(opcode);
         SavedAndCleared s;
         s.sim.mergePatch({{"faults", Json::parse("[" + testsupport::statusFault(opcode, 4) + "]")}});

@@ -163,7 +163,7 @@ TEST(VdData, FieldsOfTheLdRecordAndInformation) {
     EXPECT_EQ(active, 0);
     EXPECT_EQ(vd->isInitActive(&active), 0);
     EXPECT_EQ(active, 1);
-    ZedLdProgress progress;
+    LdProgressBlock progress;
     ASSERT_EQ(vd->getProgress(&progress), 0);
     EXPECT_EQ(progress.ccProgress, 32768);
     EXPECT_EQ(vd->isStartInitAllowed(&v), 0);

@@ -119,7 +119,7 @@ TEST(SmallData, RecordsAndMissingRecords) {
     SpanDataZed span(nullptr);
     u64 v = 0;
     EXPECT_EQ(span.getStartBlock(&v), -1);
-    ZedSpan rec{};
+    SpanEntry rec{};
     rec.startBlock = 5;
     rec.numBlocks = 9;
     span.setSpanRecord(&rec);
@@ -147,7 +147,7 @@ TEST(SmallData, RecordsAndMissingRecords) {
 }
 
 TEST(SmallData, SpareTexts) {
-    ZedSpareRecord rec{};
+    SpareRecord rec{};
     rec.spareType = SPARE_ENCL_AFFINITY;
     auto* data = new SpareDataZed(nullptr);
     data->setSpareRecord(&rec);
@@ -155,7 +155,7 @@ TEST(SmallData, SpareTexts) {
     EXPECT_EQ(global.toString(), "Hotspare Information: \nType: Global, with enclosure affinity\n\n");
     rec.spareType = SPARE_DEDICATED | SPARE_REVERTIBLE | SPARE_ENCL_AFFINITY;
     ArrayHmg missing(new ArrayDataZed(nullptr, new ArrayIdZed(0)), nullptr);
-    ZedArrayRecord arrayRec{};
+    ArrayRecord arrayRec{};
     arrayRec.arrayRef = 3;
     auto* arrayData = new ArrayDataZed(nullptr, new ArrayIdZed(3));
     arrayData->setArrayRecord(&arrayRec);
@@ -185,7 +185,7 @@ TEST(VdDataUnit, SizesSettersAndDates) {
     u64 size = 7;
     EXPECT_EQ(vd.getSize(&size), -1); // no blocks and no controller to read them from
 
-    ZedLdRecord rec{};
+    LdRecord rec{};
     rec.parameters.primaryRaidLevel = 6;
     rec.parameters.numDrives = 6;
     rec.parameters.spanDepth = 2;

@@ -70,7 +70,7 @@ TEST_P(ConfigReads, SecondReadHasTheComputedLength) {
     EXPECT_EQ(sim.lengths(kOpConfigRead), c.lengths);
     ASSERT_EQ(data->readConfig(&config, 0), 0); // served from the copy
     EXPECT_EQ(sim.lengths(kOpConfigRead).size(), c.lengths.size());
-    auto* header = reinterpret_cast<ZedConfigHeader*>(config);
+    auto* header = reinterpret_cast<ConfigHead*>(config);
     EXPECT_EQ(header->ldCount, c.lds);
     EXPECT_EQ(header->spareCount, c.spareCount);
     ZedData::release(sim.controller());

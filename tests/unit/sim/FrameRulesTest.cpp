@@ -104,7 +104,7 @@ TEST_P(FrameDrift, IsReported) {
     EXPECT_EQ(refusal(c.row, c.dir, c.len, c.requested), c.why);
 }
 
-constexpr uint32_t kOp = kOpCtlrPropsRead;
+constexpr uint32_t kOp = kOpCtrlPropsRead;
 constexpr FwCmdRow::Length kFixed = FwCmdRow::kFixed;
 constexpr FwCmdRow::Length kCaller = FwCmdRow::kCaller;
 

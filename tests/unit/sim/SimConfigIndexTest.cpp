@@ -21,8 +21,8 @@ protected:
     void writeController(const char* members) {
         writeState(Json::parse(std::string(R"({"controllers": [{"libraryId": 0, )") + members + "}]}"));
     }
-    ZedPdInfo pdInfo(uint16_t deviceId) {
-        ZedPdInfo info{};
+    PdInfoBlock pdInfo(uint16_t deviceId) {
+        PdInfoBlock info{};
         EXPECT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, deviceId), 0) << deviceId;
         return info;
     }
@@ -47,33 +47,33 @@ const char* const kDuplicates = R"(
 
 TEST_F(SimConfigIndex, FirstOfDuplicateIdsWins) {
     writeController(kDuplicates);
-    ZedPdInfo five = pdInfo(5);
+    PdInfoBlock five = pdInfo(5);
     EXPECT_EQ(five.seqNum, 3) << "the first drive with the id";
     EXPECT_EQ(five.firmwareState, 0x18) << "a member through the row written as text";
     EXPECT_EQ(five.enclIndex, 2) << "the first enclosure with the id";
     EXPECT_EQ(pdInfo(6).seqNum, 4) << "an id beyond 16 bits names no drive";
-    ZedPdInfo seven = pdInfo(7);
+    PdInfoBlock seven = pdInfo(7);
     EXPECT_EQ(seven.firmwareState, 0x02);
     EXPECT_EQ(seven.ddfType & (PD_DDF_GLOBAL_SPARE | PD_DDF_DEDICATED_SPARE), PD_DDF_GLOBAL_SPARE)
         << "the first spare entry";
 
     std::vector<uint8_t> config = configData();
-    ZedConfigHeader h;
+    ConfigHead h;
     std::memcpy(&h, config.data(), sizeof h);
     ASSERT_EQ(h.arrayCount, 2);
     ASSERT_EQ(h.ldCount, 2);
-    ZedArrayRecord first;
+    ArrayRecord first;
     std::memcpy(&first, config.data() + kConfigHeaderSize, sizeof first);
     EXPECT_EQ(first.size, 1000u) << "the smallest of the first drives of each row";
     ASSERT_EQ(first.numDrives, 2);
     EXPECT_EQ(first.drives[0].deviceId, 5);
     EXPECT_EQ(first.drives[0].seqNum, 3);
     EXPECT_EQ(first.drives[1].seqNum, 4);
-    ZedLdRecord ld;
+    LdRecord ld;
     std::memcpy(&ld, config.data() + kConfigHeaderSize + 2 * kArrayRecordSize + kLdRecordSize, sizeof ld);
     EXPECT_EQ(ld.spans[0].numBlocks, 1000u) << "a span covers the first array with its reference";
 
-    ZedLdInfo info{};
+    LdInfoBlock info{};
     ASSERT_EQ(dcmd(0, kOpLdInfoRead, wire::kDirFromDevice, &info, sizeof info, 0), 0);
     EXPECT_EQ(std::string(info.properties.name), "first");
 }
@@ -86,7 +86,7 @@ TEST_F(SimConfigIndex, StateReadAgainIsLookedUpAfresh) {
                        "spares": [{"deviceId": 9}])");
     EXPECT_EQ(pdInfo(8).firmwareState, 0x18);
     EXPECT_EQ(pdInfo(9).firmwareState, 0x02);
-    ZedPdInfo missing{};
+    PdInfoBlock missing{};
     EXPECT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &missing, sizeof missing, 10), kFwStatusNoDevice);
     // The first shape again with another member.
     writeController(R"("drives": [{"deviceId": 8}, {"deviceId": 9}], "arrays": [{"drives": [8]}])");
@@ -165,7 +165,7 @@ TEST_F(SimConfigIndex, TraceCountsDecodedDriveRecords) {
         const size_t at = l.find(" DECODED=");
         return at == std::string::npos ? std::string("none") : l.substr(at + 1);
     };
-    ZedPdInfo info{};
+    PdInfoBlock info{};
     ASSERT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 3), 0);
     EXPECT_EQ(lastMark(kOpPdInfoRead), "none") << "off without ARDSIM_TRACE_DECODED";
 

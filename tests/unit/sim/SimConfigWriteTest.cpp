@@ -18,20 +18,20 @@ constexpr uint64_t kVd0Blocks = 419430400ULL;
 
 // A configuration write: the records after the header.
 struct Config {
-    std::vector<ZedArrayRecord> arrays;
-    std::vector<ZedLdRecord> lds;
-    std::vector<ZedSpareRecord> spares;
+    std::vector<ArrayRecord> arrays;
+    std::vector<LdRecord> lds;
+    std::vector<SpareRecord> spares;
 
     std::vector<uint8_t> bytes() const {
-        ZedConfigHeader h{};
+        ConfigHead h{};
         h.arrayCount = uint16_t(arrays.size());
         h.arraySize = kArrayRecordSize;
         h.ldCount = uint16_t(lds.size());
         h.ldSize = kLdRecordSize;
         h.spareCount = uint16_t(spares.size());
         h.spareSize = kSpareRecordSize;
-        h.size = uint32_t(sizeof h + arrays.size() * sizeof(ZedArrayRecord) + lds.size() * sizeof(ZedLdRecord) +
-                          spares.size() * sizeof(ZedSpareRecord));
+        h.size = uint32_t(sizeof h + arrays.size() * sizeof(ArrayRecord) + lds.size() * sizeof(LdRecord) +
+                          spares.size() * sizeof(SpareRecord));
         std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&h + 1));
         auto put = [&out](const void* p, size_t n) {
             out.insert(out.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
@@ -49,8 +49,8 @@ struct Config {
     }
 };
 
-ZedArrayRecord array(uint16_t ref, uint64_t size, std::vector<uint16_t> drives, uint16_t seq = 1) {
-    ZedArrayRecord a{};
+ArrayRecord array(uint16_t ref, uint64_t size, std::vector<uint16_t> drives, uint16_t seq = 1) {
+    ArrayRecord a{};
     a.arrayRef = ref;
     a.size = size;
     a.numDrives = uint8_t(drives.size());
@@ -61,8 +61,8 @@ ZedArrayRecord array(uint16_t ref, uint64_t size, std::vector<uint16_t> drives, 
     return a;
 }
 
-ZedLdRecord ld(uint8_t target, uint8_t level, uint8_t drives, std::vector<ZedSpan> spans) {
-    ZedLdRecord l{};
+LdRecord ld(uint8_t target, uint8_t level, uint8_t drives, std::vector<SpanEntry> spans) {
+    LdRecord l{};
     l.properties.ldRef.targetId = target;
     std::memcpy(l.properties.name, "New", 3);
     l.properties.defaultCachePolicy = 0x01;
@@ -78,16 +78,16 @@ ZedLdRecord ld(uint8_t target, uint8_t level, uint8_t drives, std::vector<ZedSpa
     return l;
 }
 
-ZedSpan span(uint16_t ref, uint64_t start, uint64_t blocks) {
-    ZedSpan s{};
+SpanEntry span(uint16_t ref, uint64_t start, uint64_t blocks) {
+    SpanEntry s{};
     s.arrayRef = ref;
     s.startBlock = start;
     s.numBlocks = blocks;
     return s;
 }
 
-ZedSpareRecord spare(uint16_t deviceId, std::vector<uint16_t> arrays = {}, uint16_t seq = 1) {
-    ZedSpareRecord s{};
+SpareRecord spare(uint16_t deviceId, std::vector<uint16_t> arrays = {}, uint16_t seq = 1) {
+    SpareRecord s{};
     s.deviceId = deviceId;
     s.seqNum = seq;
     s.spareType = arrays.empty() ? 0 : SPARE_DEDICATED;
@@ -131,7 +131,7 @@ protected:
     // The default machine with a patch on its first controller, afresh for every call.
     void start(const std::string& ctrlPatch = "{}") {
         if (pristine.is_null()) {
-            ZedConfigHeader h{};
+            ConfigHead h{};
             dcmd(0, kOpConfigRead, wire::kDirFromDevice, &h, sizeof h); // makes the default machine
             pristine = readState();
         }
@@ -145,7 +145,7 @@ protected:
         std::vector<uint8_t> b = c.bytes();
         return dcmd(0, kOpConfigWrite, wire::kDirToDevice, b.data(), uint32_t(b.size()));
     }
-    int makeSpare(ZedSpareRecord s) { return dcmd(0, kOpSpareMake, wire::kDirToDevice, &s, sizeof s); }
+    int makeSpare(SpareRecord s) { return dcmd(0, kOpSpareMake, wire::kDirToDevice, &s, sizeof s); }
 
     Json pristine;
 };
@@ -172,7 +172,7 @@ TEST_F(SimConfigWrite, MirrorOnFreeDisksIsApplied) {
     // The configuration read now reports the new array and drive.
     std::vector<uint8_t> data(8192);
     ASSERT_EQ(dcmd(0, kOpConfigRead, wire::kDirFromDevice, data.data(), uint32_t(data.size())), 0);
-    ZedConfigHeader h;
+    ConfigHead h;
     std::memcpy(&h, data.data(), sizeof h);
     EXPECT_EQ(h.arrayCount, 3);
     EXPECT_EQ(h.ldCount, 3);
@@ -381,10 +381,10 @@ TEST_F(SimConfigWrite, LengthsMustAgree) {
 TEST_F(SimConfigWrite, HotSpareWrite) {
     struct Case {
         const char* name;
-        ZedSpareRecord rec;
+        SpareRecord rec;
         int status;
     };
-    ZedSpareRecord tooMany = spare(14, {0});
+    SpareRecord tooMany = spare(14, {0});
     tooMany.arrayCount = kMaxSpareArrays + 1;
     const Case refusals[] = {
         {"unknown drive", spare(99), 0x0C},
@@ -402,7 +402,7 @@ TEST_F(SimConfigWrite, HotSpareWrite) {
         EXPECT_EQ(state(), before);
     }
     start();
-    ZedSpareRecord dedicated = spare(14, {0, 1});
+    SpareRecord dedicated = spare(14, {0, 1});
     dedicated.spareType |= SPARE_REVERTIBLE;
     ASSERT_EQ(makeSpare(dedicated), 0);
     Json c = ctrl();

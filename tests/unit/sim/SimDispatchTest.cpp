@@ -83,7 +83,7 @@ TEST_F(SimDispatch, PciLocation) {
     EXPECT_EQ(b.function, 1);
 }
 
-TEST_F(SimDispatch, OemRecord) {
+TEST_F(SimDispatch, OemRecordBlock) {
     Json doc = machineWith({5});
     doc["controllers"][0]["oem"] = {{"mode", 2}};
     writeState(doc);
@@ -209,8 +209,8 @@ TEST_F(SimDispatch, ScsiErrors) {
     EXPECT_EQ(scsi(0, 8, {0x12, 1, 0x83, 0, 96, 0}, wire::kDirFromDevice, data, &scsiStatus), 0);
     EXPECT_EQ(scsiStatus, 2) << "an unknown page is a check condition";
     // The packet's target and the header's disagree.
-    std::vector<uint8_t> blk(sizeof(wire::ScsiPassThruHeader));
-    wire::ScsiPassThruHeader h{};
+    std::vector<uint8_t> blk(sizeof(wire::ScsiPassThruBlock));
+    wire::ScsiPassThruBlock h{};
     h.targetId = 8;
     h.one = 1;
     h.cdbLength = 6;

@@ -14,8 +14,8 @@ namespace {
 constexpr uint16_t kEnclosure = 252;
 constexpr uint8_t kCheckCondition = 0x02;
 
-ZedEnclEntry firstEntry(SimMachine& m) {
-    ZedEnclList list{};
+EnclListEntry firstEntry(SimMachine& m) {
+    EnclListBlock list{};
     EXPECT_EQ(m.dcmd(0, kOpEnclListRead, wire::kDirFromDevice, &list, sizeof list), 0);
     EXPECT_EQ(list.count, 1u);
     return list.entries[0];
@@ -29,7 +29,7 @@ void patchEnclosure(SimMachine& m, const Json& members) {
 
 TEST(SimEnclosureSes, ListEntryFromTheElements) {
     SimMachine m(SimMachine::DefaultMachine{}, "");
-    ZedEnclEntry e = firstEntry(m);
+    EnclListEntry e = firstEntry(m);
     EXPECT_EQ(e.enclDeviceId, kEnclosure);
     EXPECT_EQ(e.slots, 12);
     EXPECT_EQ(e.powerSupplies, 2);

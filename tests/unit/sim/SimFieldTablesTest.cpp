@@ -19,7 +19,7 @@
 #include "fwdata/blocks/CcScheduleBlock.h"
 #include "fwdata/blocks/CfgPageRequest.h"
 #include "fwdata/blocks/ConnectorInfoBlock.h"
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/DeviceLists.h"
@@ -299,12 +299,12 @@ TEST_F(SimFieldWriteBack, WrittenBlocksReadBackAsWritten) {
         const char* section;
         std::vector<std::string> path; // of the state object
     };
-    Table props = table("properties", "", sim::kCtlrPropsFields);
+    Table props = table("properties", "", sim::kCtrlPropsFields);
     Table bios = table("bios", "", sim::kBiosFields);
     Table bbu = table("battery.properties", "", sim::kBbuPropertyFields);
     Table mfc = table("mfcDefaults", "", sim::kMfcDefaultsFields);
     const std::pair<Case, const Table*> cases[] = {
-        {{kOpCtlrPropsRead, kOpCtlrPropsWrite, sizeof(CtlrPropsBlock), "properties", {"properties"}}, &props},
+        {{kOpCtrlPropsRead, kOpCtrlPropsWrite, sizeof(CtrlPropsBlock), "properties", {"properties"}}, &props},
         {{kOpBiosDataRead, kOpBiosDataWrite, sizeof(BiosDataBlock), "bios", {"bios"}}, &bios},
         {{kOpBbuPropertiesRead,
           kOpBbuPropertiesWrite,
@@ -370,7 +370,7 @@ TEST_F(SimFieldWriteBack, ReadOnlyBlocksPlaceEachMemberAtItsField) {
         std::vector<std::string> path; // of the state object
     };
     const Case cases[] = {
-        {kOpOemRecordRead, sizeof(OemRecord), table("oem", "", sim::kOemFields), {"oem"}},
+        {kOpOemRecordRead, sizeof(OemRecordBlock), table("oem", "", sim::kOemFields), {"oem"}},
         {kOpPciDataRead, sizeof(PciIdsBlock), table("pci", "", sim::kPciIdsFields), {"pci"}},
         {kOpPatrolPropsRead,
          sizeof(PatrolReadBlock),
@@ -384,7 +384,7 @@ TEST_F(SimFieldWriteBack, ReadOnlyBlocksPlaceEachMemberAtItsField) {
          sizeof(TaskStatusBlock),
          table("ccSchedule.status", "", sim::kTaskStatusFields),
          {"ccSchedule", "status"}},
-        {kOpBadBlockCountRead, sizeof(BadBlockRecord), table("flash", "", sim::kFlashFields), {"flash"}},
+        {kOpBadBlockCountRead, sizeof(BadBlockCountBlock), table("flash", "", sim::kFlashFields), {"flash"}},
         {kOpDpmConfigRead, sizeof(DpmConfigBlock), table("dpm", "", sim::kDpmFields), {"dpm"}},
     };
     for (const Case& c : cases) {

@@ -50,7 +50,7 @@ struct Machine : SimMachine {
         writeState(doc);
     }
     int prepare(uint16_t device, uint32_t size, uint8_t count) {
-        FwDownloadPrepare prepare{};
+        FwDownloadPrepareBlock prepare{};
         prepare.commandCount = count;
         prepare.imageSize = size;
         return dcmd(0, kOpDeviceDescriptorWrite, wire::kDirToDevice, &prepare, sizeof prepare, device);

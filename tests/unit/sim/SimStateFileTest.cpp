@@ -4,7 +4,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 
@@ -68,8 +68,8 @@ protected:
         return free;
     }
     int readProperties() {
-        CtlrPropsBlock props{};
-        return dcmd(0, kOpCtlrPropsRead, wire::kDirFromDevice, &props, sizeof props);
+        CtrlPropsBlock props{};
+        return dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props);
     }
 
     uint32_t controllerTime() {
@@ -195,8 +195,8 @@ TEST_F(SimStateFile, NumbersBeyondTheRangeAreClamped) {
     Json doc = machineWith({0});
     doc["controllers"][0]["properties"] = {{"perfTuner", Json::parse("[[1e300, -1e300]]")}};
     writeState(doc);
-    CtlrPropsBlock props{};
-    ASSERT_EQ(dcmd(0, kOpCtlrPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    CtrlPropsBlock props{};
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
     EXPECT_EQ(props.perfTuner[0][0], 0xFF);
     EXPECT_EQ(props.perfTuner[0][1], 0x00);
 }

@@ -2,7 +2,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
 
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
 #include <set>
@@ -119,7 +119,7 @@ TEST_F(SimState, InformationBlockCarriesTheCurrentProperties) {
                                            {"perfTuner", Json::parse("[[7, 9]]")}};
     doc["controllers"][0]["alarm"] = Json::object();
     writeState(doc);
-    auto infoProps = [this](CtlrPropsBlock* p) {
+    auto infoProps = [this](CtrlPropsBlock* p) {
         std::vector<uint8_t> buf(sizeof(CtrlInfoBlock));
         ASSERT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), uint32_t(buf.size())), 0);
         std::memcpy(p, buf.data() + 1536, sizeof *p);
@@ -127,9 +127,9 @@ TEST_F(SimState, InformationBlockCarriesTheCurrentProperties) {
         std::memcpy(&b, buf.data(), sizeof b);
         EXPECT_STREQ(b.productName, "P");
     };
-    CtlrPropsBlock props;
-    ASSERT_EQ(dcmd(0, kOpCtlrPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
-    CtlrPropsBlock mirror;
+    CtrlPropsBlock props;
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    CtrlPropsBlock mirror;
     infoProps(&mirror);
     EXPECT_EQ(std::memcmp(&mirror, &props, sizeof props), 0);
     EXPECT_EQ(mirror.rebuildRate, 44);
@@ -141,7 +141,7 @@ TEST_F(SimState, InformationBlockCarriesTheCurrentProperties) {
     props.rebuildRate = 61;
     props.alarmEnable = 0;
     props.switchesB = 0;
-    ASSERT_EQ(dcmd(0, kOpCtlrPropsWrite, wire::kDirToDevice, &props, sizeof props), 0);
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), 0);
     infoProps(&mirror);
     EXPECT_EQ(mirror.rebuildRate, 61);
     EXPECT_EQ(mirror.switchesB, 0);

@@ -37,8 +37,8 @@ protected:
         sim.writeState(doc);
     }
     Json ctrl() { return sim.readState()["controllers"][0]; }
-    ZedLdProgress progress(VirtualDisk* v) {
-        ZedLdProgress p{};
+    LdProgressBlock progress(VirtualDisk* v) {
+        LdProgressBlock p{};
         EXPECT_EQ(v->getProgress(&p), 0);
         return p;
     }
@@ -137,11 +137,11 @@ TEST_F(SimVdOps, CheckRunsPausesAndCompletes) {
     ASSERT_EQ(data->startCc(), 0);
     EXPECT_EQ(progress(data).ccProgress, 32768); // ⌈50 × 65535 / 100⌉
     ASSERT_EQ(data->suspendCc(), 0);
-    ZedLdProgress paused = progress(data);
+    LdProgressBlock paused = progress(data);
     EXPECT_EQ(paused.ccProgress, 32768);
     EXPECT_EQ(paused.paused[0], LD_ACTIVE_CC);
     ASSERT_EQ(data->resumeCc(), 0);
-    ZedLdProgress last = progress(data); // reaches its end: answered running, then done
+    LdProgressBlock last = progress(data); // reaches its end: answered running, then done
     EXPECT_EQ(last.ccProgress, 65535);
     EXPECT_EQ(last.active, LD_ACTIVE_CC);
     EXPECT_EQ(progress(data).active, 0u);
@@ -226,7 +226,7 @@ TEST_F(SimVdOps, AddedDriveJoinsAtTheEnd) {
     ASSERT_EQ(data->startReconstruction(5, kReconAddDrives, &drives, 0), 0);
     EXPECT_EQ(ctrl()["vds"][1]["reconstruction"]["drives"], Json::parse("[14]"));
     EXPECT_EQ(ctrl()["arrays"][1]["drives"].size(), 3u); // not before the run ends
-    ZedLdProgress last = progress(data);
+    LdProgressBlock last = progress(data);
     EXPECT_EQ(last.reconProgress, 65535);
     EXPECT_EQ(last.active, u32(LD_ACTIVE_RECON)) << "the read that reaches the end answers it running";
     EXPECT_EQ(ctrl()["arrays"][1]["drives"], Json::parse("[10, 11, 12, 14]"));
@@ -287,7 +287,7 @@ TEST_F(SimVdOps, DescriptorLimits) {
     }
     EXPECT_EQ(data->startReconstruction(5, kReconAddDrives, &many, 0), -1);
     EXPECT_EQ(sim.count(kOpLdReconstructStart), 0);
-    ZedLdReconstruction bad{};
+    LdReconstructionBlock bad{};
     bad.ldRef = 1 | 1u << 16;
     bad.operation = 3;
     EXPECT_EQ(sim.dcmd(0, kOpLdReconstructStart, 1, &bad, sizeof bad, bad.ldRef), kFwStatusInvalidArgs);
@@ -307,14 +307,14 @@ TEST_F(SimVdOps, EraseRunsAndDeletesTheDrive) {
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->startErase(2, 1, 0x12, 0x34), 0);
     EXPECT_EQ(ctrl()["vds"][1]["erase"], Json::parse(R"({"mode": 2, "patternA": 18, "patternB": 52, "deleteVd": true})"));
-    ZedLdInfo info{};
+    LdInfoBlock info{};
     ASSERT_EQ(sim.dcmd(0, kOpLdInfoRead, wire::kDirFromDevice, &info, sizeof info, 1), 0);
     EXPECT_EQ(info.progress.active, u32(LD_ACTIVE_ERASE));
     EXPECT_EQ(ctrl()["vds"][1]["progress"]["erase"], 0);
-    ZedLdProgress half = progress(data);
+    LdProgressBlock half = progress(data);
     EXPECT_EQ(half.active, u32(LD_ACTIVE_ERASE));
     EXPECT_EQ(half.ccProgress, 32768);
-    ZedLdProgress last = progress(data); // reaches its end: answered running, then done
+    LdProgressBlock last = progress(data); // reaches its end: answered running, then done
     EXPECT_EQ(last.ccProgress, 65535);
     EXPECT_EQ(last.active, u32(LD_ACTIVE_ERASE));
     const Json after = ctrl();

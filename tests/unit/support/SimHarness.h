@@ -252,7 +252,7 @@ public:
     }
     int dcmd(uint32_t ctrl, uint32_t opcode, uint8_t dir, void* buf, uint32_t length, uint32_t mbox0 = 0,
              uint32_t mbox1 = 0) {
-        wire::FwCmdDescriptor d{};
+        wire::FwCmdBlock d{};
         d.dataLength = length;
         d.opcode = opcode;
         d.direction = dir;
@@ -264,8 +264,8 @@ public:
     // A SCSI pass-through of a CDB; the data area comes back in data.
     int scsi(uint32_t ctrl, uint16_t target, std::vector<uint8_t> cdb, uint8_t dir,
              std::vector<uint8_t>& data, uint8_t* scsiStatus) {
-        std::vector<uint8_t> blk(sizeof(wire::ScsiPassThruHeader) + data.size() + 16, 0xEE);
-        wire::ScsiPassThruHeader h{};
+        std::vector<uint8_t> blk(sizeof(wire::ScsiPassThruBlock) + data.size() + 16, 0xEE);
+        wire::ScsiPassThruBlock h{};
         h.targetId = target;
         h.one = 1;
         h.direction = dir;
@@ -281,7 +281,7 @@ public:
         if (!data.empty()) {
             std::memcpy(data.data(), blk.data() + sizeof h, data.size());
         }
-        *scsiStatus = blk[offsetof(wire::ScsiPassThruHeader, scsiStatus)];
+        *scsiStatus = blk[offsetof(wire::ScsiPassThruBlock, scsiStatus)];
         for (size_t i = sizeof h + data.size(); i < blk.size(); ++i) {
             EXPECT_EQ(blk[i], 0xEE) << "written past the data at " << i;
         }

@@ -401,7 +401,7 @@ int AdpBbuCp::showModes(Adapter* adapter, u8 n, u8 a) {
         return -1;
     }
     if (st != 0) {
-        return sayFailure(st, kOpBbuCmd0701Read, n,
+        return sayFailure(st, kOpBbuModeListRead, n,
                           st == kFwStatusInvalidRequest ? "BBU Mode Information not available."
                                                         : "Get BBU Modes Failed.");
     }
@@ -440,7 +440,7 @@ int AdpBbuCp::runBbuAction(Adapter* adapter, u8 n, u8 command) {
     } else if (command == AdpBbuPo::MFG_SLEEP) {
         st = adapter->setBbuMfgSleep(), opcode = kOpBbuSleep, name = "BBU MFG Sleep";
     } else {
-        st = adapter->setBbuMfgSeal(), opcode = kOpBbuCmd0602, name = "BBU MFG SEAL";
+        st = adapter->setBbuMfgSeal(), opcode = kOpBbuSeal, name = "BBU MFG SEAL";
     }
     char text[64];
     if (st != 0) {

@@ -31,8 +31,8 @@ int AdpAutoRbldCp::process(CpController* unit, ParsedObject* parsed) {
     u16 action = po->getAction();
     if (action == TOKEN_ENABLE || action == TOKEN_DISABLE) {
         u8 value = action == TOKEN_ENABLE ? kAutoRebuildOn : kAutoRebuildOff;
-        if (adapter->setautoRbldState(&value) != 0 || adapter->beginCtlrPropUpdate() != 0 ||
-            adapter->endCtlrPropUpdate() != 0) {
+        if (adapter->setautoRbldState(&value) != 0 || adapter->beginCtrlPropUpdate() != 0 ||
+            adapter->endCtrlPropUpdate() != 0) {
             printMessage(MSG_SET_DATA_FAILED, number);
             return -1;
         }

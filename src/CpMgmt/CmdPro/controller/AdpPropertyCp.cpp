@@ -488,7 +488,7 @@ int runGet(Run& r) {
 }
 
 int runSet(Run& r) {
-    int status = r.adapter->beginCtlrPropUpdate();
+    int status = r.adapter->beginCtrlPropUpdate();
     if (status != 0) {
         return status;
     }
@@ -499,7 +499,7 @@ int runSet(Run& r) {
         printMessage(MSG_PROP_SET_FAILED, r.n);
         return r.result;
     }
-    if (r.adapter->endCtlrPropUpdate() != 0) {
+    if (r.adapter->endCtrlPropUpdate() != 0) {
         printMessage(MSG_PROP_SET_FAILED, r.n);
         return -1;
     }

@@ -24,7 +24,7 @@ struct PciKey {
 
 struct RecordKey {
     const char* key;
-    u8 OemRecord::*field;
+    u8 OemRecordBlock::*field;
     const char* text;
 };
 
@@ -39,7 +39,7 @@ const PciKey kPciKeys[] = {
 };
 
 const RecordKey kRecordKeys[] = {
-#define VERIFY_RECORD(key, field, text) {#key, &OemRecord::field, text},
+#define VERIFY_RECORD(key, field, text) {#key, &OemRecordBlock::field, text},
 #include "CpMgmt/CmdPro/controller/AdpSetVerifyKeys.def"
 };
 

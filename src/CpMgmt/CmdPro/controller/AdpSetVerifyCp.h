@@ -29,7 +29,7 @@ public:
     // The blocks process reads and compareSetting compares with.
     MfcDefaultsBlock defaults;
     PciIdsBlock pci;
-    OemRecord record;
+    OemRecordBlock record;
 
     static ArrayList<unsigned short>* getTokens();
     static CommandProcessor* create(unsigned short variant);

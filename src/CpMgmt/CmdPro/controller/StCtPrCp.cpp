@@ -8,7 +8,7 @@
 #include "cmdline/TokenCodes.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/CtlrPropsBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 
@@ -124,8 +124,8 @@ int StCtPrCp::openUpdate(PropertySetContext& context) {
         return status;
     }
     // Read as the firmware expects before an update; the block itself is not used.
-    CtlrPropsBlock props;
-    status = dcmdRead(context.unit->getController(), kOpCtlrPropsRead, 0, &props, sizeof props);
+    CtrlPropsBlock props;
+    status = dcmdRead(context.unit->getController(), kOpCtrlPropsRead, 0, &props, sizeof props);
     if (status != 0) {
         setStatus(u32(status), "CTRL_PROPERTIES_GET failed");
         return status;
@@ -136,7 +136,7 @@ int StCtPrCp::openUpdate(PropertySetContext& context) {
         setStatus(u32(status), "getOem failed");
         return status;
     }
-    status = context.adapter->beginCtlrPropUpdate();
+    status = context.adapter->beginCtrlPropUpdate();
     if (status != 0) {
         setStatus(u32(status), "beginCtlrPropUpdate failed with error code " + std::to_string(status));
         return status;
@@ -169,7 +169,7 @@ void StCtPrCp::handleEntry(PropertySetContext& context) {
 }
 
 int StCtPrCp::closeUpdate(PropertySetContext& context) {
-    int status = context.adapter->endCtlrPropUpdate();
+    int status = context.adapter->endCtrlPropUpdate();
     if (status != 0) {
         context.propertyName = "-";
         context.fail(status, "endCtlrPropUpdate failed");

@@ -81,8 +81,8 @@ bool delaySeconds(PropertySetContext& c, int hours, u32* seconds) {
 int setIncludeSsds(Adapter* adapter, const std::string& value) {
     if (value == "ON" || value == "ONLYMIXED") {
         int status = adapter->setPrIncludeSSDs(1);
-        adapter->endCtlrPropUpdate();
-        adapter->beginCtlrPropUpdate();
+        adapter->endCtrlPropUpdate();
+        adapter->beginCtrlPropUpdate();
         return status != 0 ? status : adapter->setPrIncludeAllSSDs(value == "ON" ? 1 : 0);
     }
     int status = adapter->setPrIncludeAllSSDs(0);
@@ -211,7 +211,7 @@ void setConsistencyCheck(PropertySetContext& c) {
             u8 wanted = value == "OFF" ? kCcModeOff : value == "SEQ" ? kCcModeSequential : kCcModeConcurrent;
             if (c.report(c.adapter->setCcSchedMode(wanted, excluded.get(), nullptr, 0), "setCcSchedMode failed",
                          value)) {
-                c.adapter->endCtlrPropUpdate();
+                c.adapter->endCtrlPropUpdate();
                 c.adapter->getCcSchedMode(&mode);
             }
             break;

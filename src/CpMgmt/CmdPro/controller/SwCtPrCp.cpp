@@ -232,7 +232,7 @@ int SwCtPrCp::showMissingDrives(RaidManager* manager) {
     }
     ArrayList<_PD_INCFG*> missing(4);
     for (u32 a = 0; a < arrayCount; ++a) {
-        const ZedArrayRecord* record = config.array(a);
+        const ArrayRecord* record = config.array(a);
         u32 rowCount = record->numDrives;
         if (rowCount > kMaxArrayDrives) {
             rowCount = kMaxArrayDrives; // the count comes from the firmware

@@ -248,7 +248,7 @@ int DpmStatCp::process(CpController* unit, ParsedObject* parsed) {
 
 int DpmStatCp::printLongestCommands(PhysicalDevice* drive, u32 timeBase) {
     PdPerfStatsBlock stats;
-    PdLongestCommand entries[kPdLongestCommands];
+    PdLongestCommandEntry entries[kPdLongestCommands];
     if (readStats(drive, kPdPerfTypeFull, &stats, entries) != 0) {
         return -1;
     }
@@ -256,7 +256,7 @@ int DpmStatCp::printLongestCommands(PhysicalDevice* drive, u32 timeBase) {
     say("Date    |   Time  | Time(ms) | CDB/ATA Task File(hex)\n");
     say("-----------------------------------------------------------------------------\n");
     printMessage(MSG_NEWLINE);
-    for (const PdLongestCommand& e : entries) {
+    for (const PdLongestCommandEntry& e : entries) {
         const std::string stamp = formatStamp(e.stamp);
         if (e.stamp != 0) {
             say("%-9s", stamp.substr(0, 8).c_str());
@@ -276,7 +276,7 @@ int DpmStatCp::printLongestCommands(PhysicalDevice* drive, u32 timeBase) {
 }
 
 int DpmStatCp::printHistogram(PhysicalDevice* drive) {
-    PdPerfHistogram histogram;
+    PdPerfHistogramBlock histogram;
     u8 extended[kLenPdPerfStatsEx] = {};
     std::memset(&histogram, 0, sizeof histogram);
     if (drive->getPerfHistogram(&histogram) != 0 || drive->getPerfStatsEx(kPdPerfTypeHistogram, extended) != 0) {

@@ -28,7 +28,7 @@ int printWholeTermLog(Adapter* adapter, int controller) {
 int printTermLogChunks(Adapter* adapter) {
     u32 offset = 0;
     for (;;) {
-        TermLogChunk chunk;
+        TermLogBlock chunk;
         const int status = adapter->readTermLogChunk(offset, &chunk);
         if (status != 0) {
             printMessage(MSG_TERMLOG_READ_FAILED);

@@ -60,7 +60,7 @@ int PdOnLnCp::listMissing(CpController* unit) {
     if (controller == nullptr || dcmdRead(controller, kOpConfigRead, 0, head, sizeof head) != 0) {
         return -1;
     }
-    const ZedConfigHeader* first = reinterpret_cast<const ZedConfigHeader*>(head);
+    const ConfigHead* first = reinterpret_cast<const ConfigHead*>(head);
     if (first->ldCount == 0) {
         return 0;
     }
@@ -76,7 +76,7 @@ int PdOnLnCp::listMissing(CpController* unit) {
     const int number = unitControllerNumber(unit);
     u32 found = 0;
     for (u32 a = 0; a < arrays; ++a) {
-        const ZedArrayRecord* record = config.array(a);
+        const ArrayRecord* record = config.array(a);
         const u32 rows = std::min<u32>(record->numDrives, kMaxArrayDrives);
         for (u32 r = 0; r < rows; ++r) {
             if (record->drives[r].deviceId != kNoDevice) {

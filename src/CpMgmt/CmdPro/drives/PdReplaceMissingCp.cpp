@@ -58,7 +58,7 @@ int PdReplaceMissingCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_PD_ROW_OUT_OF_RANGE, number);
         return -1;
     }
-    const ZedArrayRecord* record = config.array(array);
+    const ArrayRecord* record = config.array(array);
     if (record->drives[row].deviceId != kNoDevice) {
         printMessage(MSG_PD_ROW_NOT_MISSING, number, int(array), int(row));
         return -1;

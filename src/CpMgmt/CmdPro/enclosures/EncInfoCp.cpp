@@ -234,7 +234,7 @@ void printVpd(PhysicalDevice* pd) {
 }
 
 // The identity block of one enclosure; 0 or the status of its failed inquiry read.
-int printIdentity(const Run& run, u32 i, const ZedEnclEntry& e, PhysicalDevice* pd) {
+int printIdentity(const Run& run, u32 i, const EnclListEntry& e, PhysicalDevice* pd) {
     u16 partner = 0;
     const bool partnerRead = pd->getEnclPartnerDeviceId(&partner) == 0;
     std::string position = kUnavailable;
@@ -259,7 +259,7 @@ int printIdentity(const Run& run, u32 i, const ZedEnclEntry& e, PhysicalDevice* 
     } else {
         printMessage(MSG_ENCL_PARTNER_TEXT, kUnavailable);
     }
-    ZedPdInfo info;
+    PdInfoBlock info;
     std::memset(&info, 0, sizeof info);
     int status = run.manager->getPdInfo(e.enclDeviceId, &info);
     if (status != 0) {
@@ -290,7 +290,7 @@ int EncInfoCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     const u16 command = parsed ? parsed->getCommandId() : 0;
-    std::unique_ptr<ZedEnclList> list(new ZedEnclList());
+    std::unique_ptr<EnclListBlock> list(new EnclListBlock());
     if (run.manager->getEnclList(list.get()) != 0) {
         printMessage(MSG_ENCL_LIST_FAILED);
         return -1;
@@ -301,7 +301,7 @@ int EncInfoCp::process(CpController* unit, ParsedObject* parsed) {
     }
     int shown = 0;
     for (u32 i = 0; i < count; ++i) {
-        const ZedEnclEntry& e = list->entries[i];
+        const EnclListEntry& e = list->entries[i];
         PhysicalDevice* pd = run.manager->getPd(e.enclDeviceId);
         if (pd == nullptr) {
             continue;

@@ -177,7 +177,7 @@ int ShowEncInfoCp::connectorText(u8 connector, std::string* text) {
 }
 
 int ShowEncInfoCp::readInquiry(u16 deviceId, u8* inquiry) {
-    ZedPdInfo info;
+    PdInfoBlock info;
     std::memset(&info, 0, sizeof info);
     const int status = raidManager->getPdInfo(deviceId, &info);
     if (status != 0) {
@@ -189,7 +189,7 @@ int ShowEncInfoCp::readInquiry(u16 deviceId, u8* inquiry) {
     return 0;
 }
 
-int ShowEncInfoCp::addEnclSummaryRow(const ZedEnclEntry& e, json::Array& rows) {
+int ShowEncInfoCp::addEnclSummaryRow(const EnclListEntry& e, json::Array& rows) {
     if (raidManager->getAdapter(&adapter) != 0 || adapter == nullptr) {
         return report(-1, "Failed communicating with adapter.");
     }
@@ -208,7 +208,7 @@ int ShowEncInfoCp::addEnclSummaryRow(const ZedEnclEntry& e, json::Array& rows) {
     row["Alms"] = json::Integer(e.alarms);
     row["SIM"] = json::Integer(e.sims);
     row["Port#"] = port;
-    u8 inquiry[sizeof(ZedPdInfo::inquiryData)];
+    u8 inquiry[sizeof(PdInfoBlock::inquiryData)];
     if (readInquiry(e.enclDeviceId, inquiry) != 0) {
         return -2;
     }
@@ -218,7 +218,7 @@ int ShowEncInfoCp::addEnclSummaryRow(const ZedEnclEntry& e, json::Array& rows) {
     return 0;
 }
 
-int ShowEncInfoCp::addEnclDetails(const ZedEnclEntry& e, json::Object& target) {
+int ShowEncInfoCp::addEnclDetails(const EnclListEntry& e, json::Object& target) {
     if (raidManager->getAdapter(&adapter) != 0 || adapter == nullptr) {
         return report(-1, "Failed communicating with adapter.");
     }
@@ -249,7 +249,7 @@ int ShowEncInfoCp::addEnclDetails(const ZedEnclEntry& e, json::Object& target) {
     } else {
         information["Partner Device ID"] = kUnavailable;
     }
-    u8 inquiry[sizeof(ZedPdInfo::inquiryData)];
+    u8 inquiry[sizeof(PdInfoBlock::inquiryData)];
     if (readInquiry(e.enclDeviceId, inquiry) != 0) {
         return -2;
     }
@@ -262,7 +262,7 @@ int ShowEncInfoCp::addEnclDetails(const ZedEnclEntry& e, json::Object& target) {
     return 0;
 }
 
-int ShowEncInfoCp::addEnclStatus(const ZedEnclEntry& e, json::Object& target) {
+int ShowEncInfoCp::addEnclStatus(const EnclListEntry& e, json::Object& target) {
     Controller* controller = cpController ? cpController->getController() : nullptr;
     SesReadReport failure;
     std::unique_ptr<EnclStatusRecord> basic(new EnclStatusRecord());
@@ -297,7 +297,7 @@ int ShowEncInfoCp::process(CpController* unit, ParsedObject* parsed) {
     const bool details = objects.countObjects(TOKEN_ALL) != 0;
     const bool status = !details && objects.countObjects(TOKEN_STATUS) != 0;
     const bool all = isAllObjects(objects.getObject(TOKEN_OBJ_ENCLOSURE, 0));
-    std::unique_ptr<ZedEnclList> list(new ZedEnclList());
+    std::unique_ptr<EnclListBlock> list(new EnclListBlock());
     int read = manager->getEnclList(list.get());
     if (read != 0) {
         report(-1, "Failed to get list of Enclosures.");
@@ -318,7 +318,7 @@ int ShowEncInfoCp::process(CpController* unit, ParsedObject* parsed) {
     const int controller = getControllerId();
     bool failed = false;
     for (long id : ids) {
-        const ZedEnclEntry* e = nullptr;
+        const EnclListEntry* e = nullptr;
         for (u32 i = 0; i < listed; ++i) {
             e = list->entries[i].enclDeviceId == id ? &list->entries[i] : e;
         }

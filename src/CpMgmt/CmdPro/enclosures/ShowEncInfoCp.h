@@ -9,7 +9,7 @@
 struct EnclStatusExRecord;
 struct EnclStatusRecord;
 struct SesReadReport;
-struct ZedEnclEntry;
+struct EnclListEntry;
 
 class ShowEncInfoCp : public ObCliRootCp {
 public:
@@ -26,9 +26,9 @@ public:
 
 private:
     // 0 row added; -2 failure row added instead; -1 after a report that ends the run.
-    int addEnclSummaryRow(const ZedEnclEntry& entry, json::Array& rows);
-    int addEnclDetails(const ZedEnclEntry& entry, json::Object& target);
-    int addEnclStatus(const ZedEnclEntry& entry, json::Object& target);
+    int addEnclSummaryRow(const EnclListEntry& entry, json::Array& rows);
+    int addEnclDetails(const EnclListEntry& entry, json::Object& target);
+    int addEnclStatus(const EnclListEntry& entry, json::Object& target);
     // The first report of a run fixes its envelope; the run ends with it.
     int report(int status, const std::string& text);
     int reportSesFailure(u16 deviceId, const SesReadReport& failure, bool basic);

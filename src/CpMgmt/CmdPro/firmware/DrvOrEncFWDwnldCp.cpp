@@ -32,7 +32,7 @@ u8 requestedMode(ObjectListView& objects) {
     return mode == kFwModeWhole || mode == kFwModeChunked ? u8(mode) : 0;
 }
 
-bool listsEnclosure(const ZedEnclList& list, i64 id) {
+bool listsEnclosure(const EnclListBlock& list, i64 id) {
     const u32 count = list.count < kMaxEnclosures ? list.count : kMaxEnclosures;
     for (u32 i = 0; i < count; ++i) {
         if (list.entries[i].enclDeviceId == id) {
@@ -142,7 +142,7 @@ ObCliRootCp::DriveOutcome DrvOrEncFWDwnldCp::downloadToDrive(CpController* unit,
 }
 
 int DrvOrEncFWDwnldCp::downloadToEnclosures(CpController* unit, ObjectListView& objects) {
-    std::unique_ptr<ZedEnclList> list(new ZedEnclList());
+    std::unique_ptr<EnclListBlock> list(new EnclListBlock());
     // A list that cannot be read lists nothing.
     if (raidManager->getEnclList(list.get()) != 0) {
         list->count = 0;

@@ -259,12 +259,12 @@ void AdpAlIInLogCp::printControllerSection() {
     const u32 components = info.imageComponentCount < kMaxImageComponents ? info.imageComponentCount
                                                                             : kMaxImageComponents;
     for (u32 i = 0; i < components; i += 2) {
-        const ImageComponent& first = info.imageComponents[i];
+        const ImageComponentEntry& first = info.imageComponents[i];
         newline();
         column25(formatted("%-4s %-15s%-25s", fieldText(first.name).c_str(), "Version:",
                            fieldText(first.version, kComponentVersionRoom).c_str()));
         if (i + 1 < components) {
-            const ImageComponent& second = info.imageComponents[i + 1];
+            const ImageComponentEntry& second = info.imageComponents[i + 1];
             column25(formatted("%-4s %-15s%s", fieldText(second.name).c_str(), "Version:",
                                fieldText(second.version, kComponentVersionRoom).c_str()));
         }
@@ -291,7 +291,7 @@ void AdpAlIInLogCp::printControllerSection() {
 }
 
 void AdpAlIInLogCp::printProperties() {
-    const CtlrPropsBlock props = propertiesOf(info);
+    const CtrlPropsBlock props = propertiesOf(info);
     text("Controller Properties\n");
     text("---------------------\n");
     const struct {

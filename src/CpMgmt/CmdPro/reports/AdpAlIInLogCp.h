@@ -9,7 +9,7 @@
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
-struct ZedLdInfo;
+struct LdInfoBlock;
 
 class AdpAlIInLogCp : public CommandProcessor {
 public:
@@ -46,7 +46,7 @@ private:
     int printDefectCounts(CpController* unit, u16 deviceId);
 
     int printLogicalDrives(CpController* unit);
-    void printRedundantSpace(const ZedLdInfo& info);
+    void printRedundantSpace(const LdInfoBlock& info);
     // The drives of the virtual drive's arrays; refresh: the configuration is read afresh first.
     int printVdDrives(u8 targetId, bool refresh);
     // The block size of the virtual drive's first drive; 0 when it has none.

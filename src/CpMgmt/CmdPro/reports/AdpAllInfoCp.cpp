@@ -40,7 +40,7 @@ int AdpAllInfoCp::process(CpController* unit, ParsedObject* parsed) {
     if (dcmdReadBlock(controller, kOpFwSettingsRead, &blocks.settings) == 0) {
         blocks.postDelay = postDelayOf(blocks.settings);
     }
-    OemRecord oem;
+    OemRecordBlock oem;
     if (dcmdReadBlock(controller, kOpOemRecordRead, &oem) == 0) {
         blocks.clusterDisable = oem.clusterDisable;
         blocks.sasDisable = oem.sasDisabled;

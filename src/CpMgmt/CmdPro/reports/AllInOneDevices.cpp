@@ -34,7 +34,7 @@ const char* deviceTypeText(u8 type) {
     }
 }
 
-const char* firmwareStateText(const ZedPdInfo& r) {
+const char* firmwareStateText(const PdInfoBlock& r) {
     switch (r.firmwareState) {
     case PD_STATE_UNCONFIGURED_GOOD:
         return r.powerState == 0 ? "Unconfigured(good), Spun Up" : "Unconfigured(good), Spun down";
@@ -59,7 +59,7 @@ const char* firmwareStateText(const ZedPdInfo& r) {
 
 // Two addresses to a line; the second of a pair also when it lies past the path count. The record
 // holds four paths, so a larger count shows those four.
-void printSasAddresses(const ZedPdInfo& r) {
+void printSasAddresses(const PdInfoBlock& r) {
     const u32 paths = r.pathCount < kPdInfoPaths ? r.pathCount : kPdInfoPaths;
     for (u32 p = 0; p < paths; p += 2) {
         textf("\n%s %d%s0x%-23llx", "SAS Address", int(p), ":     ",
@@ -69,7 +69,7 @@ void printSasAddresses(const ZedPdInfo& r) {
     }
 }
 
-void printInquiry(const ZedPdInfo& r) {
+void printInquiry(const PdInfoBlock& r) {
     const u8* inquiry = r.inquiryData;
     text("\nDevice Name:       ");
     column25(printableText(inquiry + 8, 8));
@@ -81,7 +81,7 @@ void printInquiry(const ZedPdInfo& r) {
     text(printableText(inquiry + 36, 20));
 }
 
-void printOtherDevice(const ZedPdInfo& r) {
+void printOtherDevice(const PdInfoBlock& r) {
     textf("%-s%-25d", "\nDevice ID:         ", int(r.deviceId));
     textf("%s%d\n", "Sequence Number:     ", int(r.seqNum));
     textf("%s%-25d", "Enclosure's ID:    ", int(r.enclDeviceId));
@@ -96,7 +96,7 @@ std::string sizeText(u64 blocks, u16 blockSize) {
     return formatted("%lld MB", sizeInMb(blocks, blockSize));
 }
 
-void printDriveProgress(const ZedPdInfo& r) {
+void printDriveProgress(const PdInfoBlock& r) {
     if ((r.runningOps & (kPdInfoRebuild | kPdInfoPatrolRead | kPdInfoClear)) == 0) {
         return;
     }
@@ -104,7 +104,7 @@ void printDriveProgress(const ZedPdInfo& r) {
     const struct {
         u8 bit;
         const char* name;
-        const DriveOpProgress& op;
+        const DriveOpProgressEntry& op;
     } kOps[] = {
         {kPdInfoRebuild, "Rebuild in progress", r.rebuild},
         {kPdInfoPatrolRead, "Patrol Read in progress", r.patrolRead},
@@ -133,7 +133,7 @@ int AdpAlIInLogCp::printDeviceInfo(CpController* unit) {
     const u32 count = pdListCount(list);
     for (u32 k = 0; k < count; ++k) {
         const u16 deviceId = pdListEntry(list, k)->deviceId;
-        ZedPdInfo r;
+        PdInfoBlock r;
         status = readPdRecord(controller, deviceId, &r);
         if (status != 0) {
             delete[] list;

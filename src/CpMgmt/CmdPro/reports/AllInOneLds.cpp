@@ -48,7 +48,7 @@ const char* ioPolicy(u8 bits) {
     return (bits & kCacheCachedIo) == kCacheCachedIo ? "Cached IO" : "Direct IO";
 }
 
-std::string policyText(const ZedLdProperties& p) {
+std::string policyText(const LdPropsBlock& p) {
     std::string out;
     appendf(out, "\nDefault Read Policy            : %s", readPolicy(p.defaultCachePolicy, "No Read Ahead"));
     appendf(out, "\nDefault Write Policy           : %s",
@@ -65,8 +65,8 @@ std::string policyText(const ZedLdProperties& p) {
     return out;
 }
 
-std::string stateText(const ZedLdInfo& info) {
-    const ZedLdParameters& p = info.parameters;
+std::string stateText(const LdInfoBlock& info) {
+    const LdParamsPart& p = info.parameters;
     std::string out;
     appendf(out, "\nBackground Initialization      : %s", info.properties.noBgi == 0 ? "Enabled" : "Disabled");
     appendf(out, "\nPrimary RAID Level             : %d", int(p.primaryRaidLevel));
@@ -102,8 +102,8 @@ std::string stateText(const ZedLdInfo& info) {
     return out;
 }
 
-void printSpans(const ZedLdInfo& info, u16 blockSize) {
-    const ZedSpan* spans = info.spans;
+void printSpans(const LdInfoBlock& info, u16 blockSize) {
+    const SpanEntry* spans = info.spans;
     const u32 count = info.parameters.spanDepth < kMaxSpans ? info.parameters.spanDepth : kMaxSpans;
     for (u32 s = 0; s < count; ++s) {
         std::string line;
@@ -115,7 +115,7 @@ void printSpans(const ZedLdInfo& info, u16 blockSize) {
     }
 }
 
-void printVdProgress(const ZedLdProgress& progress) {
+void printVdProgress(const LdProgressBlock& progress) {
     if ((progress.active & (LD_ACTIVE_CC | LD_ACTIVE_BGI | LD_ACTIVE_INIT | LD_ACTIVE_RECON)) == 0) {
         return;
     }
@@ -148,7 +148,7 @@ void printVdProgress(const ZedLdProgress& progress) {
 
 int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
     Controller* controller = unit->getController();
-    ZedVdList list;
+    VdListBlock list;
     int status = dcmdReadBlock(controller, kOpVdListRead, &list);
     if (status != 0) {
         return status;
@@ -158,7 +158,7 @@ int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
     number(count);
     newline();
     for (u32 k = 0; k < count; ++k) {
-        const ZedVdListEntry& entry = list.entries[k];
+        const VdListEntry& entry = list.entries[k];
         text("\nLogical Drive# ");
         number(k);
         text("\n================");
@@ -168,7 +168,7 @@ int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
         number(entry.seqNum);
         const u16 blockSize = vdBlockSize(entry.targetId);
         textf("\n        Size                 : %lld MB", sizeInMb(entry.size, blockSize));
-        ZedLdInfo vd;
+        LdInfoBlock vd;
         status = readLdInfoRecord(controller, entry.targetId, &vd);
         if (status != 0) {
             return status;
@@ -211,8 +211,8 @@ u16 AdpAlIInLogCp::vdBlockSize(u8 targetId) {
 }
 
 // RAID 5 under 2 and RAID 6 under 3 drives per span have no redundant space of their own.
-void AdpAlIInLogCp::printRedundantSpace(const ZedLdInfo& vd) {
-    const ZedLdParameters& p = vd.parameters;
+void AdpAlIInLogCp::printRedundantSpace(const LdInfoBlock& vd) {
+    const LdParamsPart& p = vd.parameters;
     u64 blocks = 0;
     switch (p.primaryRaidLevel) {
     case 1:

@@ -42,7 +42,7 @@ const u32 kProductIdLength = 16;
 const u32 kVendorIdFrom = 8;
 const u32 kVendorIdLength = 8;
 const u8 kRaid1E = 17;
-const u32 kVdNameLength = sizeof(ZedLdProperties::name);
+const u32 kVdNameLength = sizeof(LdPropsBlock::name);
 const u32 kDesignNameLength = sizeof(BbuDesignBlock::deviceName);
 
 const char kControllerStatusLabel[] = "                 Status            : ";
@@ -169,7 +169,7 @@ std::string fieldText(const char* at, size_t length) {
 }
 
 // The inquiry bytes as characters, each one that is not printable a blank.
-std::string inquiryText(const ZedPdInfo& info, u32 from, u32 length) {
+std::string inquiryText(const PdInfoBlock& info, u32 from, u32 length) {
     return printableText(info.inquiryData + from, length);
 }
 
@@ -186,8 +186,8 @@ struct SummaryData {
     BbuDesignBlock design;
     bool bbuPresent;
     const u8* pdList;
-    ZedEnclList* enclosures;
-    ZedVdList* vds;
+    EnclListBlock* enclosures;
+    VdListBlock* vds;
     bool allWell;
 };
 
@@ -199,15 +199,15 @@ public:
     int run();
 
 private:
-    int read(SummaryData& data, std::vector<ZedEnclEntry>& enclosures, std::vector<ZedVdListEntry>& vds);
+    int read(SummaryData& data, std::vector<EnclListEntry>& enclosures, std::vector<VdListEntry>& vds);
     void printHead();
     void printController(const SummaryData& data);
     void printBattery(const SummaryData& data);
-    int printEnclosures(const std::vector<ZedEnclEntry>& enclosures);
+    int printEnclosures(const std::vector<EnclListEntry>& enclosures);
     int printDrives(const u8* list);
     int printDrive(u16 deviceId);
-    int printConnector(PhysicalDevice* pd, const ZedPdInfo& info);
-    int printVds(const std::vector<ZedVdListEntry>& vds);
+    int printConnector(PhysicalDevice* pd, const PdInfoBlock& info);
+    int printVds(const std::vector<VdListEntry>& vds);
     int printVd(u8 targetId);
 
     u8 number;
@@ -235,7 +235,7 @@ void Summary::printHead() {
     }
 }
 
-int Summary::read(SummaryData& data, std::vector<ZedEnclEntry>& enclosures, std::vector<ZedVdListEntry>& vds) {
+int Summary::read(SummaryData& data, std::vector<EnclListEntry>& enclosures, std::vector<VdListEntry>& vds) {
     int status = adapter->getControllerInfo(&data.info);
     if (status != 0) {
         std::memset(&data.info, 0, sizeof data.info);
@@ -271,7 +271,7 @@ int Summary::read(SummaryData& data, std::vector<ZedEnclEntry>& enclosures, std:
     data.pdList = pdList;
     bool drivesWell = true;
     for (u32 i = 0; i < pdListCount(pdList); ++i) {
-        ZedPdInfo info;
+        PdInfoBlock info;
         status = manager->getPdInfo(pdListEntry(pdList, i)->deviceId, &info);
         if (status != 0) {
             return status;
@@ -291,7 +291,7 @@ int Summary::read(SummaryData& data, std::vector<ZedEnclEntry>& enclosures, std:
         printMessage(MSG_ADAPTER_NOT_REACHED, int(number));
         return -1;
     }
-    ZedEnclList list;
+    EnclListBlock list;
     status = manager->getEnclList(&list);
     if (status != 0) {
         printMessage(MSG_ENCL_LIST_FAILED);
@@ -304,7 +304,7 @@ int Summary::read(SummaryData& data, std::vector<ZedEnclEntry>& enclosures, std:
             enclosuresWell = false;
         }
     }
-    ZedVdList* vdList = nullptr;
+    VdListBlock* vdList = nullptr;
     status = zed->readVdList(&vdList);
     if (status != 0) {
         return status;
@@ -350,13 +350,13 @@ void Summary::printBattery(const SummaryData& data) {
     }
 }
 
-int Summary::printEnclosures(const std::vector<ZedEnclEntry>& enclosures) {
+int Summary::printEnclosures(const std::vector<EnclListEntry>& enclosures) {
     out.text("\n        Enclosure\n");
-    for (const ZedEnclEntry& entry : enclosures) {
+    for (const EnclListEntry& entry : enclosures) {
         if (!manager->getPd(entry.enclDeviceId)) {
             continue;
         }
-        ZedPdInfo info;
+        PdInfoBlock info;
         int status = manager->getPdInfo(entry.enclDeviceId, &info);
         if (status != 0) {
             printMessage(MSG_ADAPTER_TEXT, int(number), "Failed to get Inquiry data of the Enclosure\n");
@@ -370,7 +370,7 @@ int Summary::printEnclosures(const std::vector<ZedEnclEntry>& enclosures) {
     return 0;
 }
 
-int Summary::printConnector(PhysicalDevice* pd, const ZedPdInfo& info) {
+int Summary::printConnector(PhysicalDevice* pd, const PdInfoBlock& info) {
     out.text(kConnectorLabel);
     if (pd->hasConnector()) {
         std::string* name = nullptr;
@@ -419,7 +419,7 @@ int Summary::printConnector(PhysicalDevice* pd, const ZedPdInfo& info) {
 }
 
 int Summary::printDrive(u16 deviceId) {
-    ZedPdInfo info;
+    PdInfoBlock info;
     int status = manager->getPdInfo(deviceId, &info);
     if (status != 0) {
         return status;
@@ -478,7 +478,7 @@ int Summary::printDrives(const u8* list) {
 }
 
 int Summary::printVd(u8 targetId) {
-    ZedLdInfo info;
+    LdInfoBlock info;
     int status = readLdInfoRecord(controller, targetId, &info);
     if (status != 0) {
         return status;
@@ -524,7 +524,7 @@ int Summary::printVd(u8 targetId) {
     return 0;
 }
 
-int Summary::printVds(const std::vector<ZedVdListEntry>& vds) {
+int Summary::printVds(const std::vector<VdListEntry>& vds) {
     if (!vds.empty()) {
         out.text("Storage\n\n");
         out.text("       Virtual Drives");
@@ -532,7 +532,7 @@ int Summary::printVds(const std::vector<ZedVdListEntry>& vds) {
     if (!vds.empty() || !out.toFile()) {
         out.newline();
     }
-    for (const ZedVdListEntry& entry : vds) {
+    for (const VdListEntry& entry : vds) {
         int status = printVd(entry.targetId);
         if (status != 0) {
             return status;
@@ -545,8 +545,8 @@ int Summary::run() {
     printHead();
     SummaryData data;
     std::memset(&data, 0, sizeof data);
-    std::vector<ZedEnclEntry> enclosures;
-    std::vector<ZedVdListEntry> vds;
+    std::vector<EnclListEntry> enclosures;
+    std::vector<VdListEntry> vds;
     int status = read(data, enclosures, vds);
     if (status != 0) {
         return status;

@@ -94,7 +94,7 @@ int startOnVd(SecureErasePo* po, int adapter, VirtualDisk* vd, int target) {
 
 int stopOnVd(int adapter, VirtualDisk* vd, int target) {
     // A failed read leaves the record zero: not in progress.
-    ZedLdProgress progress = {};
+    LdProgressBlock progress = {};
     vd->getProgress(&progress);
     if ((progress.active & LD_ACTIVE_ERASE) == 0) {
         printMessage(MSG_VD_NOT_ERASING, target);
@@ -110,7 +110,7 @@ int stopOnVd(int adapter, VirtualDisk* vd, int target) {
 }
 
 int showVdProgress(int adapter, VirtualDisk* vd, int target) {
-    ZedLdProgress progress = {};
+    LdProgressBlock progress = {};
     if (vd->getProgress(&progress) != 0) {
         printMessage(MSG_VD_ERASE_PROGRESS_FAILED, adapter, target);
         return -1;

@@ -26,7 +26,7 @@ void printTableHeading() {
     printMessage(MSG_NEWLINE);
 }
 
-void printRow(u8 targetId, const LdBadBlockCounts& counts) {
+void printRow(u8 targetId, const LdBadBlockCountsBlock& counts) {
     printMessage(MSG_NUMBER, int(targetId));
     printMessage(MSG_TEXT, "              ");
     printMessage(MSG_DECIMAL_16, (long long)counts.corrected);
@@ -82,7 +82,7 @@ int LdBbtEntriesCp::process(CpController* unit, ParsedObject* parsed) {
 }
 
 int LdBbtEntriesCp::showOneVd(u8 number, VirtualDisk* vd) {
-    LdBadBlockCounts counts = {};
+    LdBadBlockCountsBlock counts = {};
     const int status = vd->getBadBlockCounts(&counts);
     if (status == 0) {
         printOneVdTable(counts, vdTargetId(vd));
@@ -98,7 +98,7 @@ int LdBbtEntriesCp::showOneVd(u8 number, VirtualDisk* vd) {
 }
 
 int LdBbtEntriesCp::showAllVds(u8 number, Adapter* adapter, List<VirtualDisk*>* vds) {
-    LdBadBlockList reply;
+    LdBadBlockListBlock reply;
     const int status = adapter->getLdBadBlockList(&reply);
     if (status == 0) {
         printAllVdsTable(reply, vds);
@@ -111,12 +111,12 @@ int LdBbtEntriesCp::showAllVds(u8 number, Adapter* adapter, List<VirtualDisk*>* 
     return status;
 }
 
-void LdBbtEntriesCp::printOneVdTable(const LdBadBlockCounts& counts, u8 targetId) {
+void LdBbtEntriesCp::printOneVdTable(const LdBadBlockCountsBlock& counts, u8 targetId) {
     printTableHeading();
     printRow(targetId, counts);
 }
 
-void LdBbtEntriesCp::printAllVdsTable(const LdBadBlockList& reply, List<VirtualDisk*>* vds) {
+void LdBbtEntriesCp::printAllVdsTable(const LdBadBlockListBlock& reply, List<VirtualDisk*>* vds) {
     printTableHeading();
     for (u32 i = 0; i < vds->size() && i < reply.count; ++i) {
         const u8 target = vdTargetId(vds->get(i));

@@ -3,8 +3,8 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-struct LdBadBlockCounts;
-struct LdBadBlockList;
+struct LdBadBlockCountsBlock;
+struct LdBadBlockListBlock;
 
 class LdBbtEntriesCp : public CommandProcessor {
 public:
@@ -19,8 +19,8 @@ public:
 private:
     int showOneVd(u8 number, VirtualDisk* vd);
     int showAllVds(u8 number, Adapter* adapter, List<VirtualDisk*>* vds);
-    void printOneVdTable(const LdBadBlockCounts& counts, u8 targetId);
-    void printAllVdsTable(const LdBadBlockList& reply, List<VirtualDisk*>* vds);
+    void printOneVdTable(const LdBadBlockCountsBlock& counts, u8 targetId);
+    void printAllVdsTable(const LdBadBlockListBlock& reply, List<VirtualDisk*>* vds);
 };
 
 class LdBBMClearCp : public CommandProcessor {

@@ -24,8 +24,8 @@ const size_t kLineSize = 100;
 struct LdRun {
     u16 command;
     u32 bit;
-    u16 ZedLdProgress::*progress;
-    u16 ZedLdProgress::*elapsed;
+    u16 LdProgressBlock::*progress;
+    u16 LdProgressBlock::*elapsed;
     int (VirtualDisk::*stop)();
     MessageId abortLine;
     MessageId progressLine;
@@ -34,12 +34,12 @@ struct LdRun {
 };
 
 const LdRun kRuns[] = {
-    {TOKEN_LDCC, LD_ACTIVE_CC, &ZedLdProgress::ccProgress, &ZedLdProgress::ccElapsed, &VirtualDisk::stopCc,
+    {TOKEN_LDCC, LD_ACTIVE_CC, &LdProgressBlock::ccProgress, &LdProgressBlock::ccElapsed, &VirtualDisk::stopCc,
      MSG_LD_CC_ABORT, MSG_LD_CC_PROGRESS, MSG_LD_CC_NOT_RUNNING, "LD-CC is in Suspend Stage\n"},
-    {TOKEN_LDINIT, LD_ACTIVE_INIT, &ZedLdProgress::initProgress, &ZedLdProgress::initElapsed,
+    {TOKEN_LDINIT, LD_ACTIVE_INIT, &LdProgressBlock::initProgress, &LdProgressBlock::initElapsed,
      &VirtualDisk::stopInit, MSG_LD_INIT_ABORT, MSG_LD_INIT_PROGRESS, MSG_LD_INIT_NOT_RUNNING, nullptr},
     // A background initialisation stops with the check's stop.
-    {TOKEN_LDBI, LD_ACTIVE_BGI, &ZedLdProgress::bgiProgress, &ZedLdProgress::bgiElapsed, &VirtualDisk::stopCc,
+    {TOKEN_LDBI, LD_ACTIVE_BGI, &LdProgressBlock::bgiProgress, &LdProgressBlock::bgiElapsed, &VirtualDisk::stopCc,
      MSG_LD_BGI_ABORT, MSG_LD_BGI_PROGRESS, MSG_LD_BGI_NOT_RUNNING, "LD-BGI is in Suspend Stage\n"},
 };
 
@@ -67,7 +67,7 @@ void closeLine(int status) {
 int LdOperationCp::abort(VirtualDisk* vd, u16 command) {
     const int t = vdTargetId(vd);
     const LdRun& run = runOf(command);
-    ZedLdProgress progress{};
+    LdProgressBlock progress{};
     int status = vd->getProgress(&progress);
     if (status != 0) {
         printMessage(MSG_LD_PROGRESS_FAILED, t);
@@ -116,7 +116,7 @@ int LdOperationCp::start(VirtualDisk* vd, LdOperationParsedObject* po, int numbe
 int LdOperationCp::showProgress(VirtualDisk* vd, u16 command) {
     const int t = vdTargetId(vd);
     const LdRun& run = runOf(command);
-    ZedLdProgress progress{};
+    LdProgressBlock progress{};
     const int status = vd->getProgress(&progress);
     if (status != 0) {
         printMessage(MSG_LD_PROGRESS_FAILED, t);

@@ -126,7 +126,7 @@ int LdPropertyCp::writeBackReady(RaidManager* manager, Adapter* adapter, int num
     if (manager->getVdList(&vds) == 0 && vds != nullptr) {
         manager->sortVdList(vds);
         for (u32 i = 0; i < vds->size(); ++i) {
-            ZedLdProgress progress{};
+            LdProgressBlock progress{};
             if (vds->get(i) && vds->get(i)->getProgress(&progress) == 0 && (progress.active & LD_ACTIVE_RECON)) {
                 printMessage(MSG_RECONSTRUCTION_IN_PROGRESS);
                 return -1;

@@ -127,7 +127,7 @@ int LdReconstructCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     if (operation == TOKEN_SHOWPROG) {
-        ZedLdProgress progress{};
+        LdProgressBlock progress{};
         const int status = vd->getProgress(&progress);
         if (status != 0) {
             printMessage(MSG_LD_PROGRESS_FAILED, int(ld));

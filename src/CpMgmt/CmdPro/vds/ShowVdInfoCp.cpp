@@ -31,15 +31,15 @@ const ProgressForm kProgressForms[] = {
 struct ProgressField {
     u8 operation;
     const char* name;
-    u16 ZedLdProgress::*progress;
+    u16 LdProgressBlock::*progress;
     u32 bit;
     bool showsPause;
 };
 const ProgressField kProgressFields[] = {
-    {ShowVdInfoCp::kProgressInit, "INIT", &ZedLdProgress::initProgress, LD_ACTIVE_INIT, false},
-    {ShowVdInfoCp::kProgressCc, "CC", &ZedLdProgress::ccProgress, LD_ACTIVE_CC, true},
-    {ShowVdInfoCp::kProgressBgi, "BGI", &ZedLdProgress::bgiProgress, LD_ACTIVE_BGI, true},
-    {ShowVdInfoCp::kProgressMigrate, "Migrate", &ZedLdProgress::reconProgress, LD_ACTIVE_RECON, true},
+    {ShowVdInfoCp::kProgressInit, "INIT", &LdProgressBlock::initProgress, LD_ACTIVE_INIT, false},
+    {ShowVdInfoCp::kProgressCc, "CC", &LdProgressBlock::ccProgress, LD_ACTIVE_CC, true},
+    {ShowVdInfoCp::kProgressBgi, "BGI", &LdProgressBlock::bgiProgress, LD_ACTIVE_BGI, true},
+    {ShowVdInfoCp::kProgressMigrate, "Migrate", &LdProgressBlock::reconProgress, LD_ACTIVE_RECON, true},
 };
 
 VirtualDisk* vdWithTarget(List<VirtualDisk*>* vds, int target) {
@@ -50,7 +50,7 @@ VirtualDisk* vdWithTarget(List<VirtualDisk*>* vds, int target) {
 
 ShowVdInfoCp::ShowVdInfoCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-void ShowVdInfoCp::addVdProgressRow(u8 vd, const ZedLdProgress& progress, u8 operation, json::Object& row) {
+void ShowVdInfoCp::addVdProgressRow(u8 vd, const LdProgressBlock& progress, u8 operation, json::Object& row) {
     row["VD"] = json::Integer(vd);
     for (const ProgressField& f : kProgressFields) {
         if (f.operation != operation) {
@@ -147,7 +147,7 @@ int ShowVdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         }
         int s = 0;
         if (progressOperation >= 0) {
-            ZedLdProgress progress;
+            LdProgressBlock progress;
             if ((s = statusByte(vd->getProgress(&progress))) != 0) {
                 failure(target, s, "Could not get the progress");
                 continue;

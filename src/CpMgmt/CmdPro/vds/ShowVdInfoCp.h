@@ -4,7 +4,7 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-struct ZedLdProgress;
+struct LdProgressBlock;
 
 class ShowVdInfoCp : public ObCliRootCp {
 public:
@@ -17,5 +17,5 @@ public:
     // Operation codes of the progress rows.
     enum ProgressOperation : u8 { kProgressInit = 0, kProgressCc = 1, kProgressBgi = 2, kProgressMigrate = 4 };
     // One "VD Operation Status" row of a progress record; a code without a row leaves "VD" only.
-    static void addVdProgressRow(u8 vd, const ZedLdProgress& progress, u8 operation, json::Object& row);
+    static void addVdProgressRow(u8 vd, const LdProgressBlock& progress, u8 operation, json::Object& row);
 };

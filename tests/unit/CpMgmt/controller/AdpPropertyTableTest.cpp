@@ -81,10 +81,10 @@ TEST(AdpPropertyTable, SetterAndGetterShareTheirField) {
         ASSERT_EQ(p.get(adapter, &before), 0);
         u32 wanted = before == 1 ? 0 : 1;
         u32 passed = 0;
-        ASSERT_EQ(adapter->beginCtlrPropUpdate(), 0);
+        ASSERT_EQ(adapter->beginCtrlPropUpdate(), 0);
         ASSERT_EQ(p.set(adapter, wanted, &passed), 0);
         EXPECT_EQ(passed, wanted);
-        ASSERT_EQ(adapter->endCtlrPropUpdate(), 0);
+        ASSERT_EQ(adapter->endCtrlPropUpdate(), 0);
         adapter = freshAdapter(sim);
         ASSERT_NE(adapter, nullptr);
         u32 after = 0;

@@ -121,7 +121,7 @@ protected:
             EXPECT_EQ(c.accepted ? out.successes : out.failures, std::vector<std::string>{c.row});
             EXPECT_TRUE((c.accepted ? out.failures : out.successes).empty());
             EXPECT_EQ(properties()[c.member], c.stored.is_null() ? before : c.stored);
-            EXPECT_EQ(count(kOpCtlrPropsWrite), c.accepted ? 1 : 0);
+            EXPECT_EQ(count(kOpCtrlPropsWrite), c.accepted ? 1 : 0);
         }
     }
 };
@@ -208,7 +208,7 @@ TEST_F(PropertySetTest, CapabilityBitsLetPiAndEmergencySmarterThrough) {
     EXPECT_EQ(out.successes, (std::vector<std::string>{ok("PI", "ON"), ok("EmergencySmarter", "ON")}));
     EXPECT_EQ(properties()["preventEnablePi"], true);
     EXPECT_EQ(properties()["emergencySparesForSmart"], true);
-    EXPECT_EQ(count(kOpCtlrPropsWrite), 1);
+    EXPECT_EQ(count(kOpCtrlPropsWrite), 1);
 }
 
 TEST_F(PropertySetTest, BiosSwitchesAreEachTheirOwnWrite) {
@@ -281,7 +281,7 @@ TEST_F(PropertySetTest, PerfModeNeedsTuningSupport) {
     Outcome out = run({{TOKEN_PERFMODE, "0"}});
     EXPECT_EQ(out.failures, std::vector<std::string>{failed("Perf Mode", "FW doesn't support Perf Tuning")});
     EXPECT_EQ(properties()["perfMode"], before);
-    EXPECT_EQ(count(kOpCtlrPropsWrite), 0);
+    EXPECT_EQ(count(kOpCtrlPropsWrite), 0);
 }
 
 TEST_F(PropertySetTest, AlarmWordsSendTheirCommandAtOnce) {
@@ -299,7 +299,7 @@ TEST_F(PropertySetTest, AlarmWordsSendTheirCommandAtOnce) {
                   std::vector<std::string>{ok("Alarm", PropertySetContext::upperCase(c.value))});
         EXPECT_EQ(count(c.opcode), 1);
         EXPECT_EQ(controllerState()["alarm"]["state"], c.state);
-        EXPECT_EQ(count(kOpCtlrPropsWrite), 0);
+        EXPECT_EQ(count(kOpCtrlPropsWrite), 0);
         clearTrace();
     }
     Outcome other = run({{TOKEN_CTRL_ALARM, "loud"}});
@@ -360,7 +360,7 @@ TEST_F(PropertySetTest, OneUpdatePerCommandWhateverTheSinglePropertiesDid) {
     EXPECT_EQ(out.text, "");
     EXPECT_EQ(out.failures, std::vector<std::string>{failed("Rebuildrate", "range 0<=val<=100")});
     EXPECT_EQ(out.successes, (std::vector<std::string>{ok("CC Rate", "40%"), ok("BGI Rate", "20%")}));
-    EXPECT_EQ(count(kOpCtlrPropsWrite), 1);
+    EXPECT_EQ(count(kOpCtrlPropsWrite), 1);
     EXPECT_EQ(properties()["ccRate"], 40);
     EXPECT_EQ(properties()["bgiRate"], 20);
     clearTrace();
@@ -369,7 +369,7 @@ TEST_F(PropertySetTest, OneUpdatePerCommandWhateverTheSinglePropertiesDid) {
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.failures.empty());
     EXPECT_TRUE(none.successes.empty());
-    EXPECT_EQ(count(kOpCtlrPropsWrite), 0);
+    EXPECT_EQ(count(kOpCtrlPropsWrite), 0);
 }
 
 TEST_F(PropertySetTest, FirmwareFailuresBeforeAndAtTheEndOfTheUpdate) {
@@ -383,9 +383,9 @@ TEST_F(PropertySetTest, FirmwareFailuresBeforeAndAtTheEndOfTheUpdate) {
     };
     const std::vector<Case> cases = {
         {kOpCtrlInfoRead, {{TOKEN_REBUILDRATE, "30"}}, "CTRL_GET_INFO failed", {}, {}, 0},
-        {kOpCtlrPropsRead, {{TOKEN_REBUILDRATE, "30"}}, "CTRL_PROPERTIES_GET failed", {}, {}, 0},
+        {kOpCtrlPropsRead, {{TOKEN_REBUILDRATE, "30"}}, "CTRL_PROPERTIES_GET failed", {}, {}, 0},
         {kOpOemRecordRead, {{TOKEN_REBUILDRATE, "30"}}, "getOem failed", {}, {}, 0},
-        {kOpCtlrPropsWrite,
+        {kOpCtrlPropsWrite,
          {{TOKEN_REBUILDRATE, "30"}},
          "",
          {failed("-", "endCtlrPropUpdate failed", 4)},
@@ -413,7 +413,7 @@ TEST_F(PropertySetTest, FirmwareFailuresBeforeAndAtTheEndOfTheUpdate) {
         EXPECT_EQ(out.text, c.text);
         EXPECT_EQ(out.failures, c.failures);
         EXPECT_EQ(out.successes, c.successes);
-        EXPECT_EQ(count(kOpCtlrPropsWrite), c.propsWrites);
+        EXPECT_EQ(count(kOpCtrlPropsWrite), c.propsWrites);
         if (c.opcode == kOpMfcDefaultsRead) {
             EXPECT_EQ(count(kOpMfcDefaultsWrite), 0);
         }
@@ -623,7 +623,7 @@ TEST_F(PowerSavingTest, EveryFormWithPowerStateSupport) {
         expected.merge_patch(c.stored);
         expected["seqNum"] = after["seqNum"];
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(count(kOpCtlrPropsWrite), c.successes.empty() ? 0 : 1);
+        EXPECT_EQ(count(kOpCtrlPropsWrite), c.successes.empty() ? 0 : 1);
     }
 }
 
@@ -638,7 +638,7 @@ TEST_F(PowerSavingTest, AnEarlyResultHidesTheRowsButTheUpdateIsStillClosed) {
     EXPECT_EQ(out.text, "Invalid power savings level input.");
     EXPECT_TRUE(out.successes.empty());
     EXPECT_TRUE(out.failures.empty());
-    EXPECT_EQ(count(kOpCtlrPropsWrite), 1);
+    EXPECT_EQ(count(kOpCtrlPropsWrite), 1);
     EXPECT_EQ(properties()["rebuildRate"], 40);
     EXPECT_EQ(properties()["spinDownUnconfigured"], true);
 }
@@ -649,7 +649,7 @@ TEST_F(PropertySetTest, PowerSavingNeedsPowerStateSupport) {
     EXPECT_EQ(out.text, "does not support PowerState");
     EXPECT_TRUE(out.successes.empty());
     EXPECT_TRUE(out.failures.empty());
-    EXPECT_EQ(count(kOpCtlrPropsWrite), 0);
+    EXPECT_EQ(count(kOpCtrlPropsWrite), 0);
 }
 
 TEST_F(PropertySetTest, TimeTakesTheThreeEntriesAfterTheDate) {

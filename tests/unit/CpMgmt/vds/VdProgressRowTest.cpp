@@ -20,8 +20,8 @@ struct ProgressCase {
     const char* expected; // members after "VD", "name=value|..."
 };
 
-ZedLdProgress record(const ProgressCase& c) {
-    ZedLdProgress p;
+LdProgressBlock record(const ProgressCase& c) {
+    LdProgressBlock p;
     std::memset(&p, 0, sizeof p);
     p.active = c.active;
     p.paused[0] = c.paused;

@@ -37,7 +37,7 @@ void spinUpCaps(Json& c) {
 u8* mirrorConfig(uint16_t seq) {
     const uint32_t length = kConfigHeaderSize + kArrayRecordSize + kLdRecordSize;
     u8* data = new u8[length]();
-    ZedConfigHeader h{};
+    ConfigHead h{};
     h.size = length;
     h.arrayCount = 1;
     h.arraySize = kArrayRecordSize;
@@ -45,14 +45,14 @@ u8* mirrorConfig(uint16_t seq) {
     h.ldSize = kLdRecordSize;
     h.spareSize = kSpareRecordSize;
     std::memcpy(data, &h, sizeof h);
-    ZedArrayRecord a{};
+    ArrayRecord a{};
     a.size = kFreeDiskBlocks;
     a.arrayRef = 2;
     a.numDrives = 2;
     a.drives[0] = {14, seq, 0, 0};
     a.drives[1] = {15, seq, 0, 0};
     std::memcpy(data + kConfigHeaderSize, &a, sizeof a);
-    ZedLdRecord l{};
+    LdRecord l{};
     l.properties.ldRef.targetId = 2;
     l.parameters.primaryRaidLevel = 1;
     l.parameters.stripeSize = 7;

@@ -337,7 +337,7 @@ struct AutoRun {
     }
     u8* buffer;
     int status;
-    ZedConfigHeader header;
+    ConfigHead header;
 };
 
 // Drives 16 to 19 as four SAS solid-state drives of one size.

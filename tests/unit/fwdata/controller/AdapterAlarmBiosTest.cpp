@@ -46,7 +46,7 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
     EXPECT_EQ(data.setalarmState(3), -1);
     EXPECT_EQ(sim.packets(), 0);
 
-    ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
+    ASSERT_EQ(data.beginCtrlPropUpdate(), 0);
     ASSERT_EQ(data.setalarmState(2), 0);
     EXPECT_EQ(sim.count(kOpAlarmSilence), 1);
     u8 state = 0;
@@ -58,18 +58,18 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
     ASSERT_EQ(data.getalarmState(&state), 0);
     EXPECT_EQ(state, 0);
     // The cached block follows without being marked changed: nothing to write.
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0);
+    EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 0);
     // A later write of the block keeps the new switch value (0), so the alarm stays off.
     u8 rate = 40;
     ASSERT_EQ(data.setRebuildRate(&rate), 0);
-    ASSERT_EQ(data.endCtlrPropUpdate(), 0);
+    ASSERT_EQ(data.endCtrlPropUpdate(), 0);
     ASSERT_EQ(data.getalarmState(&state), 0);
     EXPECT_EQ(state, 0);
 
     ASSERT_EQ(data.setalarmState(1), 0);
     EXPECT_EQ(sim.count(kOpAlarmEnable), 1);
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1);
 }
 
 TEST(AdapterAlarm, SetWithoutAlarmPassesTheStatusOn) {

@@ -216,7 +216,7 @@ TEST(AdapterFactoryDefaults, PropertiesReadAsDefaultsAfterwards) {
     ASSERT_EQ(data.getRebuildRate(&rate), 0);
     EXPECT_EQ(rate, 30) << "the cached copy is read again";
     u16 seq = 0;
-    ASSERT_EQ(data.getCtlrPropSeqNum(&seq), 0);
+    ASSERT_EQ(data.getCtrlPropSeqNum(&seq), 0);
     EXPECT_EQ(seq, 8);
     EXPECT_EQ(sim.readState()["controllers"][0]["properties"], testsupport::Json::parse("{\"seqNum\": 8}"));
 }

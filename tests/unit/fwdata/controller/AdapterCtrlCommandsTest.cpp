@@ -68,7 +68,7 @@ TEST(AdapterCtrlCommands, TermLogChunksFromTheirOffset) {
     } cases[] = {{0, 1016}, {1016, 10}, {1020, 6}, {1026, 0}, {5000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
-        TermLogChunk chunk;
+        TermLogBlock chunk;
         std::memset(&chunk, 0xEE, sizeof chunk);
         ASSERT_EQ(data.readTermLogChunk(c.offset, &chunk), 0);
         EXPECT_EQ(chunk.count, c.count);
@@ -87,7 +87,7 @@ TEST(AdapterCtrlCommands, TermLogClearEmptiesTheText) {
     SimMachine sim("\"termLog\": {\"text\": \"boot ok\\n\"}");
     AdapterDataZed data(sim.controller());
     ASSERT_EQ(data.clearTermLog(), 0);
-    TermLogChunk chunk;
+    TermLogBlock chunk;
     ASSERT_EQ(data.readTermLogChunk(0, &chunk), 0);
     EXPECT_EQ(chunk.count, 0u);
     EXPECT_EQ(sim.readState()["controllers"][0]["termLog"]["text"], "");

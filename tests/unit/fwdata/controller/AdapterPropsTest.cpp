@@ -18,7 +18,7 @@ TEST(AdapterProps, EveryGetterSharesOneRead) {
     u32 d = 0;
     std::vector<std::function<int()>> getters = {
         [&] { return data.getRebuildRate(&b); },
-        [&] { return data.getCtlrPropSeqNum(&w); },
+        [&] { return data.getCtrlPropSeqNum(&w); },
         [&] { return data.getpredFailPollInterval(&w); },
         [&] { return data.getIntrThrottleActiveCount(&w); },
         [&] { return data.getIntrThrottleCompletion(&w); },
@@ -56,10 +56,10 @@ TEST(AdapterProps, EveryGetterSharesOneRead) {
         [&] { return data.getOnlineCtrlResetState(&b); },
         [&] { return data.getBootWithPinnedCacheState(&b); },
         [&] { return data.getExposeEnclDevicesState(&b); },
-        [&] { return data.getCtlrPropStub1(&b); },
-        [&] { return data.getCtlrPropStub2(&b); },
-        [&] { return data.getCtlrPropStub3(&b); },
-        [&] { return data.getCtlrPropStub4(&b); },
+        [&] { return data.getCtrlPropStub1(&b); },
+        [&] { return data.getCtrlPropStub2(&b); },
+        [&] { return data.getCtrlPropStub3(&b); },
+        [&] { return data.getCtrlPropStub4(&b); },
         [&] { return data.getDefaultSnapshotSpace(&b); },
         [&] { return data.getDefaultViewSpace(&b); },
         [&] { return data.getAutoSnapshotSpace(&b); },
@@ -75,12 +75,12 @@ TEST(AdapterProps, EveryGetterSharesOneRead) {
         [&] { return data.getSpinUpEncDrvCnt(&b); },
         [&] { return data.getSpinUpEncDelay(&b); },
         [&] { return data.getForceSGPIO(&b); },
-        [&] { return data.beginCtlrPropUpdate(); },
+        [&] { return data.beginCtrlPropUpdate(); },
     };
     for (size_t i = 0; i < getters.size(); ++i) {
         EXPECT_EQ(getters[i](), 0) << "getter " << i;
     }
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1);
     EXPECT_EQ(sim.packets(), 1);
 
     ASSERT_EQ(data.getRebuildRate(&b), 0);
@@ -95,7 +95,7 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
     SimMachine sim("\"properties\": {\"seqNum\": 7, \"rebuildRate\": 30, \"ccRate\": 30}");
     {
         AdapterDataZed data(sim.controller());
-        ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
+        ASSERT_EQ(data.beginCtrlPropUpdate(), 0);
         u8 rate = 60;
         ASSERT_EQ(data.setRebuildRate(&rate), 0);
         rate = 25;
@@ -103,10 +103,10 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
         ASSERT_EQ(data.setSpinDownTime(120), 0);
         u32 on = 1;
         ASSERT_EQ(data.setJBODState(&on), 0);
-        EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0) << "setters change memory only";
-        ASSERT_EQ(data.endCtlrPropUpdate(), 0);
-        EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
-        EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 1);
+        EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 0) << "setters change memory only";
+        ASSERT_EQ(data.endCtrlPropUpdate(), 0);
+        EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1);
+        EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 1);
         EXPECT_EQ(sim.packets(), 2);
         // The block stays cached: reading back sends nothing.
         u8 back = 0;
@@ -114,7 +114,7 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
         EXPECT_EQ(back, 60);
         EXPECT_EQ(sim.packets(), 2);
         // Nothing changed since: the next end sends nothing.
-        EXPECT_EQ(data.endCtlrPropUpdate(), 0);
+        EXPECT_EQ(data.endCtrlPropUpdate(), 0);
         EXPECT_EQ(sim.packets(), 2);
     }
     // A new adapter data object (as after a refresh) reads the firmware again and sees the change.
@@ -126,49 +126,49 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
     ASSERT_EQ(fresh.getccRate(&cc), 0);
     ASSERT_EQ(fresh.getSpinDownTime(&spinDown), 0);
     ASSERT_EQ(fresh.getJBODState(&jbod), 0);
-    ASSERT_EQ(fresh.getCtlrPropSeqNum(&seq), 0);
+    ASSERT_EQ(fresh.getCtrlPropSeqNum(&seq), 0);
     EXPECT_EQ(rebuild, 60);
     EXPECT_EQ(cc, 25);
     EXPECT_EQ(spinDown, 120);
     EXPECT_EQ(jbod, 1u);
     EXPECT_EQ(seq, 8) << "the firmware advances the sequence number on a write";
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 2);
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 2);
 }
 
 TEST(AdapterProps, EndWithoutChangeSendsNothing) {
     SimMachine sim;
     AdapterDataZed data(sim.controller());
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    ASSERT_EQ(data.beginCtlrPropUpdate(), 0);
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0);
+    ASSERT_EQ(data.beginCtrlPropUpdate(), 0);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0);
+    EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 0);
     EXPECT_EQ(sim.packets(), 1);
 }
 
 TEST(AdapterProps, FailedReadIsRetriedAndLeavesOutValueAlone) {
-    SimMachine sim("", testsupport::statusFault(kOpCtlrPropsRead, 0x2D));
+    SimMachine sim("", testsupport::statusFault(kOpCtrlPropsRead, 0x2D));
     AdapterDataZed data(sim.controller());
     u8 rate = 99;
     EXPECT_EQ(data.getRebuildRate(&rate), 0x2D);
     EXPECT_EQ(rate, 99);
     u8 value = 10;
     EXPECT_EQ(data.setRebuildRate(&value), 0) << "the second operation reads again";
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 2);
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 2);
 }
 
 TEST(AdapterProps, FailedWriteKeepsTheChangeInMemoryOnly) {
     SimMachine sim("\"properties\": {\"rebuildRate\": 30}",
-                      testsupport::statusFault(kOpCtlrPropsWrite, 0x2D));
+                      testsupport::statusFault(kOpCtrlPropsWrite, 0x2D));
     AdapterDataZed data(sim.controller());
     u8 rate = 70;
     ASSERT_EQ(data.setRebuildRate(&rate), 0);
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0x2D);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0x2D);
     u8 back = 0;
     ASSERT_EQ(data.getRebuildRate(&back), 0);
     EXPECT_EQ(back, 70);
     // The dirty mark went with the failed write: nothing is written again.
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 1);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0);
+    EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 1);
     AdapterDataZed fresh(sim.controller());
     ASSERT_EQ(fresh.getRebuildRate(&back), 0);
     EXPECT_EQ(back, 30);
@@ -199,7 +199,7 @@ TEST(AdapterProps, SwitchSettersTouchOnlyTheirBit) {
     ASSERT_EQ(data.setJBODState(&value), 0);
     ASSERT_EQ(data.getJBODState(&jbod), 0);
     EXPECT_EQ(jbod, 1u);
-    ASSERT_EQ(data.endCtlrPropUpdate(), 0);
+    ASSERT_EQ(data.endCtrlPropUpdate(), 0);
     EXPECT_NE(sim.state().find("\"switchB1\":true"), std::string::npos) << "unused bit written back as read";
 }
 
@@ -236,7 +236,7 @@ TEST(AdapterProps, PerformanceTuning) {
     EXPECT_EQ(sim.packets(), 0);
     ASSERT_EQ(data.setPerfTunerValue(1, 40, 50), 0);
     ASSERT_EQ(data.setPerfMode(0x0D), 0);
-    ASSERT_EQ(data.endCtlrPropUpdate(), 0);
+    ASSERT_EQ(data.endCtrlPropUpdate(), 0);
     std::string state = sim.state();
     std::string compact;
     for (char c : state) {
@@ -251,13 +251,13 @@ TEST(AdapterProps, PerformanceTuning) {
 TEST(AdapterProps, StubsLoadTheBlockAndTwoMarkItChanged) {
     SimMachine sim;
     AdapterDataZed data(sim.controller());
-    EXPECT_EQ(data.setCtlrPropStub1(nullptr), 0);
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 0);
-    EXPECT_EQ(data.setCtlrPropStub3(1), 0);
-    EXPECT_EQ(data.endCtlrPropUpdate(), 0);
-    EXPECT_EQ(sim.count(kOpCtlrPropsWrite), 1);
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1);
+    EXPECT_EQ(data.setCtrlPropStub1(nullptr), 0);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0);
+    EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 0);
+    EXPECT_EQ(data.setCtrlPropStub3(1), 0);
+    EXPECT_EQ(data.endCtrlPropUpdate(), 0);
+    EXPECT_EQ(sim.count(kOpCtrlPropsWrite), 1);
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1);
 }
 
 TEST(AdapterProps, NullPointersAreRefused) {

@@ -260,7 +260,7 @@ TEST(AdapterPatrolRead, PropertiesCachedStatusReadEachTime) {
     ASSERT_EQ(data.getPrIncludeAllSSDs(&all), 0);
     EXPECT_EQ(all, 1);
     EXPECT_EQ(sim.count(kOpPatrolPropsRead), 1);
-    EXPECT_EQ(sim.count(kOpCtlrPropsRead), 1) << "the controller properties are loaded first";
+    EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1) << "the controller properties are loaded first";
 
     EXPECT_EQ(data.getPrState(), 2);
     EXPECT_EQ(data.getPrIterations(), 5u);
@@ -296,7 +296,7 @@ TEST(AdapterPatrolRead, UnreadableBlocksGiveTheDefaults) {
 }
 
 TEST(AdapterPatrolRead, ControllerPropertiesFailureComesFirst) {
-    SimMachine sim("", statusFault(kOpCtlrPropsRead, 4));
+    SimMachine sim("", statusFault(kOpCtrlPropsRead, 4));
     AdapterDataZed data(sim.controller());
     u8 all = 9;
     EXPECT_EQ(data.getPrIncludeAllSSDs(&all), 4);

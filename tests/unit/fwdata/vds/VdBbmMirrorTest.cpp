@@ -42,7 +42,7 @@ protected:
 TEST_F(VdBbmMirror, CountsOfOneDriveGoByLdRefAndClearZeroesThem) {
     VirtualDisk* bad = vd(3);
     ASSERT_NE(bad, nullptr);
-    LdBadBlockCounts counts = {};
+    LdBadBlockCountsBlock counts = {};
     ASSERT_EQ(bad->getBadBlockCounts(&counts), 0);
     EXPECT_EQ(counts.corrected, 5u);
     EXPECT_EQ(counts.uncorrected, 2u);
@@ -56,7 +56,7 @@ TEST_F(VdBbmMirror, CountsOfOneDriveGoByLdRefAndClearZeroesThem) {
 
 TEST_F(VdBbmMirror, ListHoldsEveryDriveByTargetId) {
     AdapterDataZed data(sim.controller());
-    LdBadBlockList list;
+    LdBadBlockListBlock list;
     ASSERT_EQ(data.getLdBadBlockList(&list), 0);
     EXPECT_EQ(list.count, 2u);
     EXPECT_EQ(list.records[3].corrected, 5u);
@@ -70,14 +70,14 @@ TEST_F(VdBbmMirror, StaleDriveAndManagementOffAreRefused) {
     testsupport::Json doc = sim.readState();
     doc["controllers"][0]["vds"][1]["seq"] = 2;
     sim.useState(doc.dump());
-    LdBadBlockCounts counts = {};
+    LdBadBlockCountsBlock counts = {};
     EXPECT_EQ(bad->getBadBlockCounts(&counts), kFwStatusSeqNumMismatch);
     EXPECT_EQ(bad->clearBadBlocks(), kFwStatusSeqNumMismatch);
     EXPECT_EQ(stored(1)["bbm"]["corrected"], 5);
     doc["controllers"][0]["info"]["moreCaps"] = 0x40;
     sim.useState(doc.dump());
     AdapterDataZed data(sim.controller());
-    LdBadBlockList list;
+    LdBadBlockListBlock list;
     EXPECT_EQ(data.getLdBadBlockList(&list), kFwStatusNotSupported);
 }
 
@@ -87,7 +87,7 @@ TEST_F(VdBbmMirror, MirrorReadsInTwoStepsAndJoinDropsIt) {
     u8* mirror = nullptr;
     ASSERT_EQ(source->getMirror(&mirror), 0);
     ASSERT_NE(mirror, nullptr);
-    const ZedConfigHeader* h = reinterpret_cast<const ZedConfigHeader*>(mirror);
+    const ConfigHead* h = reinterpret_cast<const ConfigHead*>(mirror);
     EXPECT_EQ(h->arrayCount, 1);
     EXPECT_EQ(h->ldCount, 1);
     delete[] mirror;

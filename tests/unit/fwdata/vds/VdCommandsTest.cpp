@@ -86,7 +86,7 @@ TEST_F(VdCommands, OneWordCommands) {
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->sendPrivateLdOp(0), 0);
     EXPECT_EQ(stored(0)["consistent"], false);
-    EXPECT_EQ(sim.fields(kOpPrvLdCmdE1, "mbox").size(), 1u);
+    EXPECT_EQ(sim.fields(kOpPrvLdConsistencySet, "mbox").size(), 1u);
     EXPECT_EQ(mirror->ldOp03140100(), 0);
     EXPECT_EQ(stored(0)["pi"], 0);
     EXPECT_EQ(mirror->ldOp03140100(), 1); // already off
@@ -169,25 +169,25 @@ TEST_F(VdCommands, SnapshotFrames) {
         const char* len;
     };
     const Case cases[] = {
-        {"70", [&] { return mirror->snapshotOp70(0x1234); }, kOpSnapshotCmd02, "341200000000000000000000", "0"},
-        {"73", [&] { return mirror->snapshotOp73(1, 2, 3, 9); }, kOpSnapshotCmd01, "000005000000000000000000", "16"},
-        {"74", [&] { return mirror->snapshotOp74(eight); }, kOpSnapshotCmd07, "000005000000000000000000", "8"},
-        {"75", [&] { return mirror->snapshotOp75(6, eight); }, kOpSnapshotCmd04, "000005000600000000000000", "8"},
-        {"76", [&] { return mirror->snapshotOp76(eight); }, kOpSnapshotCmd06, "000005000000000000000000", "8"},
-        {"77", [&] { return mirror->snapshotOp77(block); }, kOpSnapshotCmd05, "000005000000000000000000", "72"},
-        {"65", [&] { return mirror->snapshotOp65(sixteen, sixteen, 1, -1, 2, 3); }, kOpSnapshotCmd05,
+        {"70", [&] { return mirror->snapshotOp70(0x1234); }, kOpSnapshotDisable, "341200000000000000000000", "0"},
+        {"73", [&] { return mirror->snapshotOp73(1, 2, 3, 9); }, kOpSnapshotEnable, "000005000000000000000000", "16"},
+        {"74", [&] { return mirror->snapshotOp74(eight); }, kOpSnapshotRollback, "000005000000000000000000", "8"},
+        {"75", [&] { return mirror->snapshotOp75(6, eight); }, kOpSnapshotDelete, "000005000600000000000000", "8"},
+        {"76", [&] { return mirror->snapshotOp76(eight); }, kOpSnapshotViewDelete, "000005000000000000000000", "8"},
+        {"77", [&] { return mirror->snapshotOp77(block); }, kOpSnapshotViewCreate, "000005000000000000000000", "72"},
+        {"65", [&] { return mirror->snapshotOp65(sixteen, sixteen, 1, -1, 2, 3); }, kOpSnapshotViewCreate,
          "000005000000000000000000", "72"},
-        {"80", [&] { return mirror->snapshotOp80(); }, kOpSnapshotCmd0D, "00000500ff00000000000000", "0"},
+        {"80", [&] { return mirror->snapshotOp80(); }, kOpSnapshotClean, "00000500ff00000000000000", "0"},
         {"78", [&] {
              void* out = nullptr;
              return mirror->snapshotOp78(&out);
          },
-         kOpSnapshotList0BRead, "000005000000000000000000", "12"},
+         kOpSnapshotLdListRead, "000005000000000000000000", "12"},
         {"79", [&] {
              void* out = nullptr;
              return mirror->snapshotOp79(&out);
          },
-         kOpSnapshotList0CRead, "000005000000000000000000", "40"},
+         kOpSnapshotTableRead, "000005000000000000000000", "40"},
     };
     for (const Case& c : cases) {
         sim.clearTrace();
@@ -207,19 +207,19 @@ TEST_F(VdCommands, SnapshotPreconditions) {
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->snapshotOp61(), 0);
     EXPECT_EQ(mirror->snapshotOp64("name"), -1);
-    EXPECT_EQ(sim.count(kOpSnapshotCmd02), 0);
-    EXPECT_EQ(sim.count(kOpSnapshotCmd), 0);
+    EXPECT_EQ(sim.count(kOpSnapshotDisable), 0);
+    EXPECT_EQ(sim.count(kOpSnapshotRequest), 0);
     testsupport::Json doc = sim.readState();
     doc["controllers"][0]["vds"][0]["snapshot"] = true;
     sim.useState(doc.dump());
     VirtualDisk* snapped = vd(0);
     ASSERT_NE(snapped, nullptr);
     EXPECT_EQ(snapped->snapshotOp64("seventeen-chars-x"), -1);
-    EXPECT_EQ(sim.count(kOpSnapshotCmd), 0);
+    EXPECT_EQ(sim.count(kOpSnapshotRequest), 0);
     snapped->snapshotOp64("sixteen-chars-xx");
-    EXPECT_EQ(sim.count(kOpSnapshotCmd), 1);
+    EXPECT_EQ(sim.count(kOpSnapshotRequest), 1);
     snapped->snapshotOp61();
-    EXPECT_EQ(sim.count(kOpSnapshotCmd02), 1);
+    EXPECT_EQ(sim.count(kOpSnapshotDisable), 1);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Controller properties block: read with kOpCtlrPropsRead, written back whole with kOpCtlrPropsWrite.
+// Controller properties block: read with kOpCtrlPropsRead, written back whole with kOpCtrlPropsWrite.
 // The configuration save file stores the same 64 bytes after the configuration.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 
-struct CtlrPropsBlock {
+struct CtrlPropsBlock {
     uint16_t seqNum;
     uint16_t predFailPollInterval; // seconds
     uint16_t intrThrottleActiveCount;
@@ -35,9 +35,9 @@ struct CtlrPropsBlock {
     uint8_t loadBalanceMode; // 0 automatic, other disabled
     uint8_t autoDetectBackplane;
     uint8_t defaultSnapshotSpace; // percent
-    uint8_t switchesA;            // CtlrPropsSwitchA bits
-    uint8_t switchesB;            // CtlrPropsSwitchB bits
-    uint8_t switchesC;            // CtlrPropsSwitchC bits
+    uint8_t switchesA;            // CtrlPropsSwitchA bits
+    uint8_t switchesB;            // CtrlPropsSwitchB bits
+    uint8_t switchesC;            // CtrlPropsSwitchC bits
     uint8_t reserved35;
     uint8_t autoSnapshotSpace; // percent
     uint8_t defaultViewSpace;  // percent
@@ -53,7 +53,7 @@ struct CtlrPropsBlock {
     uint8_t perfTuner[8][2];
 };
 
-enum CtlrPropsSwitchA : uint8_t {
+enum CtrlPropsSwitchA : uint8_t {
     kCopyBackDisabled = 0,
     kSmartCopyBackHdd = 1,
     kPrCorrectUncfgdAreas = 2,
@@ -64,7 +64,7 @@ enum CtlrPropsSwitchA : uint8_t {
     kSpinDownUnconfigured = 7,
 };
 
-enum CtlrPropsSwitchB : uint8_t {
+enum CtrlPropsSwitchB : uint8_t {
     kAutoEnhancedImport = 0,
     kOnlineCtrlResetDisabled = 2,
     kBootWithPinnedCache = 3,
@@ -74,7 +74,7 @@ enum CtlrPropsSwitchB : uint8_t {
     kDiskActivityForLocate = 7,
 };
 
-enum CtlrPropsSwitchC : uint8_t {
+enum CtrlPropsSwitchC : uint8_t {
     kPreventEnablePi = 0,
     kPreventPiImport = 1,
     kGlobalSparesForEmergency = 2,
@@ -83,12 +83,12 @@ enum CtlrPropsSwitchC : uint8_t {
     kForceSgpio = 5,
 };
 
-static_assert(sizeof(CtlrPropsBlock) == kLenCtlrProps, "controller properties block is 64 bytes");
-static_assert(offsetof(CtlrPropsBlock, rebuildRate) == 8, "rebuild rate at 8");
-static_assert(offsetof(CtlrPropsBlock, alarmEnable) == 18, "alarm enable at 18");
-static_assert(offsetof(CtlrPropsBlock, eccBucketLeakRate) == 22, "ECC leak rate at 22");
-static_assert(offsetof(CtlrPropsBlock, switchesA) == 32, "switches at 32");
-static_assert(offsetof(CtlrPropsBlock, spinDownTime) == 38, "spin-down time at 38");
-static_assert(offsetof(CtlrPropsBlock, disableLdPsTime) == 42, "power-saving start at 42");
-static_assert(offsetof(CtlrPropsBlock, perfMode) == 47, "performance mode at 47");
-static_assert(offsetof(CtlrPropsBlock, perfTuner) == 48, "tuning values at 48");
+static_assert(sizeof(CtrlPropsBlock) == kLenCtrlProps, "controller properties block is 64 bytes");
+static_assert(offsetof(CtrlPropsBlock, rebuildRate) == 8, "rebuild rate at 8");
+static_assert(offsetof(CtrlPropsBlock, alarmEnable) == 18, "alarm enable at 18");
+static_assert(offsetof(CtrlPropsBlock, eccBucketLeakRate) == 22, "ECC leak rate at 22");
+static_assert(offsetof(CtrlPropsBlock, switchesA) == 32, "switches at 32");
+static_assert(offsetof(CtrlPropsBlock, spinDownTime) == 38, "spin-down time at 38");
+static_assert(offsetof(CtrlPropsBlock, disableLdPsTime) == 42, "power-saving start at 42");
+static_assert(offsetof(CtrlPropsBlock, perfMode) == 47, "performance mode at 47");
+static_assert(offsetof(CtrlPropsBlock, perfTuner) == 48, "tuning values at 48");
