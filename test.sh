@@ -11,8 +11,9 @@ scripts/build.sh build
 (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
 if [ "${1:-}" != "--quick" ]; then
   echo "fuzzing the command line, each accepted line run against the simulator (90 s)"
-  scripts/fuzz.sh 90 >build-fuzz-run.log 2>&1 || { tail -n 60 build-fuzz-run.log; exit 1; }
-  grep -E '^fuzz: ' build-fuzz-run.log | tail -n 1
+  fuzzlog=build/logs/fuzz-run.log
+  scripts/fuzz.sh 90 >"$fuzzlog" 2>&1 || { tail -n 60 "$fuzzlog"; exit 1; }
+  grep -E '^fuzz: ' "$fuzzlog" | tail -n 1
   scripts/build.sh build-asan -DARCO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# build.sh [DIR] [cmake options...]: configures (once) and builds the project into DIR (default: build).
+# build.sh [DIR] [cmake options...]: configures (once) and builds the project into DIR (default: build),
+# printing one line; the output of cmake and the compiler goes to build/logs/DIR.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/step.sh
 dir=${1:-build}
 shift || true
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-fi
-cmake --build "$dir" -- -k 0 >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; exit 1; }
+log=$(basename "$dir").log
+: >"$logs/$log"
+configure_and_build() {
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" -- -k 0
+}
+step "$log" "building $dir" configure_and_build "$@"

@@ -8,11 +8,16 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 secs=${1:-90}
 dir=build-fuzz
-if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DARCO_SANITIZE=ON -DARCO_FUZZ=ON \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-fi
-cmake --build "$dir" --target fuzz_parse_driver >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; exit 1; }
+. scripts/step.sh
+build_target() {
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DARCO_SANITIZE=ON -DARCO_FUZZ=ON \
+      -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+  fi
+  cmake --build "$dir" --target fuzz_parse_driver
+}
+: >"$logs/$dir.log"
+step "$dir.log" "building the fuzz target in $dir" build_target
 work=$(mktemp -d)
 # The runs' scratch files (state file, logs) go to memory where it can.
 scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
