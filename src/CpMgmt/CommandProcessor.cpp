@@ -5,7 +5,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
 

@@ -7,7 +7,7 @@
 #include "cmdline/TokenCodes.h"
 #include "fwdata/blocks/ConfigData.h"
 #include "fwdata/blocks/DeviceLists.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

@@ -4,7 +4,7 @@
 #include "cmdline/TokenCodes.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"

@@ -17,6 +17,10 @@ int KeyValue::getIntValue() const {
     return atoi(value.c_str());
 }
 
+int getKeyValueInt(const KeyValue& option) {
+    return option.getIntValue();
+}
+
 i64 KeyValue::getInt64Value() const {
     return atoll(value.c_str());
 }

@@ -62,6 +62,9 @@ private:
     ObjectMark mark;
 };
 
+// The option's text read as a decimal integer.
+int getKeyValueInt(const KeyValue& option);
+
 int getObjectNumber(KeyValue* entry);
 u8 getObjectNumberByte(KeyValue* entry);
 // The entry is the grammar's "all" of its kind (CALL, EALL, SALL, VALL, PALL, dall, fall, drives=all).

@@ -14,8 +14,3 @@ struct __pdId {
 
 // "enclosure:slot".
 std::string pdIdToText(const __pdId& id);
-
-class KeyValue;
-
-// The option's text read as a decimal integer.
-int getKeyValueInt(const KeyValue& option);

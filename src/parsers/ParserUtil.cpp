@@ -8,7 +8,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
 #include "parsers/LegacyParser.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 
 std::string ParserUtil::fileName;
 

@@ -5,7 +5,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 
 extern i32 pdListUserCount;
 

@@ -6,7 +6,7 @@
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/DriveMixTable.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RmCfg.h"
 #include "raid/VirtualDisk.h"

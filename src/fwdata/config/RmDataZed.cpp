@@ -14,7 +14,7 @@
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/HandOut.h"
 #include "raid/ListUtil.h"
 #include "raid/PhysicalDevice.h"

@@ -7,7 +7,7 @@
 #include "parsers/ParserTestUtil.h"
 #include "parsers/LdObjectsParser.h"
 #include "parsers/ParserUtil.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 
 using fwtest::TokenLine;
 

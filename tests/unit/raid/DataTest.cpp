@@ -8,7 +8,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "fwdata/blocks/LdInfo.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"

@@ -9,7 +9,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/blocks/LdInfo.h"
 #include "fwdata/blocks/LdReconstruction.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"

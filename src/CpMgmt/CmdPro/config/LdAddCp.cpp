@@ -10,7 +10,7 @@
 #include "fwdata/blocks/PdInfo.h"
 #include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/PhysicalDevice.h"

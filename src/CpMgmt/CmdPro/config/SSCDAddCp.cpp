@@ -16,7 +16,7 @@
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "parsers/config/CfgSSCDParser.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"

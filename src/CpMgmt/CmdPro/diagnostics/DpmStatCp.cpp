@@ -16,7 +16,7 @@
 #include "fwdata/blocks/PdPerfStats.h"
 #include "parsers/diagnostics/DpmStatParsedObject.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

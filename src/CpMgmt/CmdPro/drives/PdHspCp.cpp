@@ -12,7 +12,7 @@
 #include "parsers/drives/PdHspParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

@@ -7,7 +7,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/drives/PdPrpRmvParsedObject.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

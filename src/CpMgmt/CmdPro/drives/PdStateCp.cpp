@@ -3,7 +3,7 @@
 #include "core/Messages.h"
 #include "parsers/drives/PdOffLineParsedObject.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

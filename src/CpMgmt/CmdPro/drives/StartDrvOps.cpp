@@ -10,7 +10,7 @@
 #include "core/Selectors.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/Adapter.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

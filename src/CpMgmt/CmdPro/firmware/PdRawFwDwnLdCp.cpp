@@ -11,7 +11,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/firmware/DeviceFwDownload.h"
 #include "parsers/firmware/PdFwDownloadPo.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

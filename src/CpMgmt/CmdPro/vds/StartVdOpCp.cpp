@@ -5,7 +5,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "fwdata/blocks/LdReconstruction.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"

@@ -8,7 +8,7 @@
 #include "fwdata/config/NewVdSpec.h"
 #include "fwdata/config/RmDataZed.h"
 #include "fwdata/blocks/ConfigData.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"

@@ -12,7 +12,7 @@
 #include "parsers/security/LockKeyParsedObject.h"
 #include "parsers/ParserTestUtil.h"
 #include "parsers/security/ReKeyParser.h"
-#include "raid/EnclSlotId.h"
+#include "core/EnclSlotId.h"
 
 using fwtest::ParsedLine;
 using fwtest::idsOf;
