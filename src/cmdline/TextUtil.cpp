@@ -1,5 +1,6 @@
 #include "cmdline/TextUtil.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,7 +50,7 @@ const char* sizeToBlockText(const char* number, u16 unitToken) {
 u64 hexToU64(const char* text) {
     if (!text)
         return 0;
-    while (*text == ' ')
+    while (std::isspace(static_cast<unsigned char>(*text)))
         ++text;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text += 2;

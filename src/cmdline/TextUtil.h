@@ -11,6 +11,8 @@ const char* intToText(int value);
 // The size (digits, optionally '.' and up to three fraction digits) in 512-byte blocks, as decimal text;
 // the unit token is TOKEN_SZ_MB, TOKEN_SZ_GB or TOKEN_SZ_TB (anything else counts as MB).
 const char* sizeToBlockText(const char* number, u16 unitToken);
+// Hexadecimal digits after blanks and an optional 0x, up to the first other character; no digits (or
+// no text) give 0.
 u64 hexToU64(const char* text);
 void cutAtHash(char* text);
 // "N/A" for 0xFFFF.

@@ -38,3 +38,22 @@ int PhysicalDevice::addHotSpareInfo(json::Object* row) {
     }
     return spare->addToSpareTable(*row);
 }
+
+int comparePdByEnclSlot(const void* a, const void* b) {
+    PhysicalDevice* first = *static_cast<PhysicalDevice* const*>(a);
+    PhysicalDevice* second = *static_cast<PhysicalDevice* const*>(b);
+    u16 enclA = 0;
+    u16 enclB = 0;
+    u8 slotA = 0;
+    u8 slotB = 0;
+    const bool readA = first && first->getEnclDeviceId(&enclA) == 0 && first->getSlotNumber(&slotA) == 0;
+    const bool readB = second && second->getEnclDeviceId(&enclB) == 0 && second->getSlotNumber(&slotB) == 0;
+    if (!readA || !readB) {
+        // A drive whose position cannot be read goes after the others, so the order stays total.
+        return readA == readB ? 0 : readA ? -1 : 1;
+    }
+    if (enclA != enclB) {
+        return enclA < enclB ? -1 : 1;
+    }
+    return int(slotA) - int(slotB);
+}

@@ -47,3 +47,6 @@ private:
     Array* array;   // not owned
     Spare* spare;   // not owned
 };
+
+// Drive list order: enclosure device id, then slot; 0 when a drive's position cannot be read.
+int comparePdByEnclSlot(const void* a, const void* b);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "cmdline/ParserFactory.h"
+#include "cmdline/TextUtil.h"
 #include "cmdline/Token.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
@@ -45,23 +46,6 @@ bool takeText(List<Token*>* tokens, u32 position, std::string* out) {
     }
     *out = value->toString();
     return true;
-}
-
-// Hexadecimal digits after blanks and an optional 0x, up to the first other character; no digits give 0.
-u64 hexToU64(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
-        ++i;
-    }
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        i += 2;
-    }
-    u64 value = 0;
-    for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        value = value << 4 | u64(c <= '9' ? c - '0' : c - 'a' + 10);
-    }
-    return value;
 }
 
 // The byte count after a NUMBYTES keyword at the position; 0 with no effect when the keyword is not there.
@@ -129,7 +113,7 @@ int AdpBbuParser::handleOffset(List<Token*>* tokens, unsigned char position) {
     if (!takeText(tokens, u32(position) + 2, &text)) {
         return -1;
     }
-    offset = static_cast<u32>(hexToU64(text));
+    offset = static_cast<u32>(hexToU64(text.c_str()));
     return 0;
 }
 

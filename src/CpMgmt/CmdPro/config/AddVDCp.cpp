@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CpMgmt/CmdPro/config/NewVdSettings.h"
 #include "CpMgmt/CmdPro/config/SscAssociation.h"
 #include "CpMgmt/CmdPro/config/SsdCacheVolume.h"
 #include "CpMgmt/CpController.h"
@@ -54,11 +55,6 @@ const int kStatusShortArray = 12;
 const int kStatusNoAssociation = 1;
 const char kRemaining[] = "REMAINING";
 
-struct LevelCode {
-    int number;
-    u8 code;
-};
-const LevelCode kLevelCodes[] = {{0, 0}, {1, 1}, {5, 5}, {6, 6}, {10, 32}, {50, 33}, {60, 34}};
 
 struct PowerWord {
     int token;
@@ -200,12 +196,9 @@ int AddVDCp::parseOptions(CmdObject* cmd) {
     }
     raidLevel = kNotGiven;
     if (has(TOKEN_RAID_TYPE)) {
-        const int number = getObjectNumber(objects.getObject(TOKEN_RAID_TYPE, 0));
-        for (const LevelCode& level : kLevelCodes) {
-            if (level.number == number) {
-                raidLevel = level.code;
-            }
-        }
+        // A level without a code stays not given: both are 255.
+        static_assert(kNotGiven == UnConfiguredVd::kNoRaidLevel, "one code for no RAID level");
+        raidLevel = newvd::raidLevelCode(getObjectNumber(objects.getObject(TOKEN_RAID_TYPE, 0)));
     }
     const bool velotier = has(TOKEN_VELOTIER);
     if (has(TOKEN_EACH) && (raidLevel != 0 || has(TOKEN_SIZE) || has(TOKEN_PD_PER_ARRAY) || has(TOKEN_AFTERLD) ||

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
 #include "CpMgmt/CmdPro/config/ForeignCp.h"
+#include "CpMgmt/CmdPro/drives/DriveLines.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -411,7 +411,7 @@ int ForeignCfgCp::printForeignCfg(RmCfg* cfg, CpController* unit, u8 afterImport
                     printMessage(MSG_PD_MISSING);
                     continue;
                 }
-                CfgDsplyCp::printDriveTexts(pd);
+                printDriveTexts(pd);
                 if (afterImport && pd->isCfgMissing()) {
                     printMessage(MSG_IMPORT_OUTDATED);
                 }

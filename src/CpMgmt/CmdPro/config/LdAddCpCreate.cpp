@@ -3,7 +3,7 @@
 #include "CpMgmt/CmdPro/config/LdAddCp.h"
 
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/CtrlCapability.h"
 #include "CpMgmt/CpController.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -30,10 +30,6 @@ const int kPiReadFailed = 1;
 // Made, but not associated with the SSD cache.
 const int kNotAssociated = -3;
 
-// Power-save policies as parsed.
-const u8 kPowerSaveDefault = 0;
-const u8 kPowerSaveNone = 0xFE;
-const u8 kPowerSaveNotGiven = 25;
 // Manufacturing-defaults byte 55.
 const u8 kMfcUnset = 0xFF;
 const u8 kMfcPerControllerOnly = 0x08;
@@ -71,11 +67,11 @@ int applyPowerSaving(Adapter* adapter, UnConfiguredVd* plan, u8 policy) {
     const bool onVds = hasCapability(info, CtrlCapability::LD_POWER_SAVINGS);
     const bool maxWithCache = hasCapability(info, CtrlCapability::MAX_POWER_SAVING_WITH_CACHE);
     const u8 byte55 = mfc.powerSavingOption;
-    if (!onVds && (policy <= newvd::kPowerSaveMaximumWithoutCaching || policy == kPowerSaveNone)) {
+    if (!onVds && (policy <= newvd::kPowerSaveMaximumWithoutCaching || policy == newvd::kPowerSaveNone)) {
         printMessage(MSG_TEXT, "Adapter does not support Power savings on logical drives.\n");
         return -1;
     }
-    if (byte55 != kMfcUnset && (byte55 & kMfcPerControllerOnly) && policy != kPowerSaveNotGiven) {
+    if (byte55 != kMfcUnset && (byte55 & kMfcPerControllerOnly) && policy != newvd::kPowerSaveNotGiven) {
         printMessage(MSG_TEXT, "Power savings level cannot be selected on per logical drive basis.\n");
         return -1;
     }
@@ -91,8 +87,8 @@ int applyPowerSaving(Adapter* adapter, UnConfiguredVd* plan, u8 policy) {
     if (!maxWithCache && policy == newvd::kPowerSaveMaximum) {
         policy = newvd::kPowerSaveMaximumWithoutCaching;
     }
-    if (policy == kPowerSaveNotGiven) {
-        policy = onVds ? kPowerSaveDefault : kPowerSaveNone;
+    if (policy == newvd::kPowerSaveNotGiven) {
+        policy = onVds ? newvd::kPowerSaveDefault : newvd::kPowerSaveNone;
     }
     return plan->setPowerSavingPolicy(policy);
 }

@@ -23,7 +23,7 @@ const int kAssociationReadFailed = 1;
 const char kNoVelotierText[] = "Failed to associate the VD as there is no Velotier\n";
 
 struct LevelCode {
-    u8 level;
+    int level;
     u8 code;
 };
 
@@ -76,7 +76,7 @@ void setActualSize(UnConfiguredVd* plan, u64 size) {
     }
 }
 
-u8 raidLevelCode(u8 level) {
+u8 raidLevelCode(int level) {
     for (const LevelCode& row : kLevelCodes) {
         if (row.level == level) {
             return row.code;

@@ -15,8 +15,12 @@ const u8 kNotGiven = 0xFF;
 const u8 kEncryptionSecure = 3;
 const u8 kEncryptionFde = 1;
 const u8 kMediaSsd = 1;
+// Power-save policies as parsed.
+const u8 kPowerSaveDefault = 0;
 const u8 kPowerSaveMaximum = 2;
 const u8 kPowerSaveMaximumWithoutCaching = 6;
+const u8 kPowerSaveNone = 0xFE;
+const u8 kPowerSaveNotGiven = 25;
 
 // Whether the parsed power-save policy is one of the two maximum ones.
 bool isMaximumPowerSave(u8 policy);
@@ -32,7 +36,7 @@ int checkPiSupport(Adapter* adapter, u8 enablePi);
 void setActualSize(UnConfiguredVd* plan, u64 size);
 
 // The firmware code of a user's RAID level: 0, 1, 5, 6, 32, 33, 34, or 255 for any other.
-u8 raidLevelCode(u8 level);
+u8 raidLevelCode(int level);
 // Secure encryption is sent as FDE.
 u8 encryptionCode(u8 type);
 // The parsed strip size for drives of sectorSize bytes (0 counts as 512), or the plan's default kept at

@@ -29,20 +29,6 @@ const DispatchRow kDispatch[] = {
 #undef CTRL_SET_HANDLER
 };
 
-struct CapabilityBit {
-    CtrlCapability capability;
-    u8 CtrlInfoBlock::*byte;
-    u8 bit;
-};
-
-const CapabilityBit kCapabilityBits[] = {
-    {CtrlCapability::PI, &CtrlInfoBlock::caps1956, 0},
-    {CtrlCapability::EMERGENCY_SPARE, &CtrlInfoBlock::caps1957, 0},
-    {CtrlCapability::PERF_TUNING, &CtrlInfoBlock::caps1957, 5},
-    {CtrlCapability::LD_POWER_SAVINGS, &CtrlInfoBlock::moreCaps, 4},
-    {CtrlCapability::MAX_POWER_SAVING_WITH_CACHE, &CtrlInfoBlock::moreCaps, 5},
-};
-
 std::string cut(const std::string& text) {
     return text.size() < kTextSize ? text : text.substr(0, kTextSize - 1);
 }
@@ -89,18 +75,6 @@ void PropertySetContext::endCommand(int endStatus, const std::string& text) {
     resultFixed = true;
     fixedStatus = endStatus;
     fixedText = text;
-}
-
-bool hasCapability(const CtrlInfoBlock& info, CtrlCapability capability) {
-    if (capability == CtrlCapability::NONE) {
-        return true;
-    }
-    for (const CapabilityBit& c : kCapabilityBits) {
-        if (c.capability == capability) {
-            return (info.*c.byte >> c.bit & 1u) != 0;
-        }
-    }
-    return false;
 }
 
 StCtPrCp::StCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}

@@ -5,21 +5,11 @@
 
 #include <string>
 
+#include "CpMgmt/CmdPro/controller/CtrlCapability.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
 
 class StCtPrCp;
-
-// Capability bits of the controller information that the handlers test.
-enum class CtrlCapability {
-    NONE,
-    PI,
-    EMERGENCY_SPARE,
-    PERF_TUNING,
-    LD_POWER_SAVINGS,
-    MAX_POWER_SAVING_WITH_CACHE,
-};
-bool hasCapability(const CtrlInfoBlock& info, CtrlCapability capability);
 
 // What a command's handlers share. A handler reports only through the rows, anyFailed and status.
 struct PropertySetContext {

@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
 
-#include "CpMgmt/CmdPro/config/ForeignCp.h"
+#include "CpMgmt/CmdPro/config/ForeignSummary.h"
 #include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
@@ -98,8 +98,7 @@ int SwCtAlCp::process(CpController* unit, ParsedObject* parsed) {
     }
 
     ObjectListView objects(command->getObjectList());
-    ForeignCp foreign(TOKEN_CPID_CTRL_SWALL);
-    status = statusByte(foreign.showForeignSummary(objects, 1));
+    status = statusByte(addForeignSummary(TOKEN_CPID_CTRL_SWALL, objects));
     if (status != 0) {
         sectionFailed(status, "Failed to get Foreign config");
     }

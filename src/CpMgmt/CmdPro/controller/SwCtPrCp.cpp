@@ -1,7 +1,7 @@
 #include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 
-#include "CpMgmt/CmdPro/config/ForeignCp.h"
-#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
+#include "CpMgmt/CmdPro/battery/BbuSummary.h"
+#include "CpMgmt/CmdPro/config/ForeignSummary.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
@@ -78,25 +78,6 @@ int showEnclosureSummary() {
     return 0;
 }
 
-int comparePdByEnclSlot(const void* a, const void* b) {
-    PhysicalDevice* first = *static_cast<PhysicalDevice* const*>(a);
-    PhysicalDevice* second = *static_cast<PhysicalDevice* const*>(b);
-    u16 enclA = 0;
-    u16 enclB = 0;
-    u8 slotA = 0;
-    u8 slotB = 0;
-    const bool readA = first && first->getEnclDeviceId(&enclA) == 0 && first->getSlotNumber(&slotA) == 0;
-    const bool readB = second && second->getEnclDeviceId(&enclB) == 0 && second->getSlotNumber(&slotB) == 0;
-    if (!readA || !readB) {
-        // A drive whose position cannot be read goes after the others, so the order stays total.
-        return readA == readB ? 0 : readA ? -1 : 1;
-    }
-    if (enclA != enclB) {
-        return enclA < enclB ? -1 : 1;
-    }
-    return int(slotA) - int(slotB);
-}
-
 SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
 
 int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
@@ -170,8 +151,7 @@ int SwCtPrCp::stepBasics(SummaryContext& context) {
 }
 
 int SwCtPrCp::stepForeign(SummaryContext& context) {
-    ForeignCp foreign(TOKEN_CPID_CTRL_INFO);
-    return foreign.showForeignSummary(*context.objects, 1);
+    return addForeignSummary(TOKEN_CPID_CTRL_INFO, *context.objects);
 }
 
 int SwCtPrCp::stepTopology(SummaryContext& context) {
@@ -287,10 +267,10 @@ int SwCtPrCp::showPdList(RaidManager* manager) {
 }
 
 int SwCtPrCp::addBbuSummary(CpController* unit, bool* ended) {
-    SwBbuCp battery(TOKEN_SHOW);
-    int status = battery.showBbuSummary(unit, *responseData);
+    bool endedEarly = false;
+    int status = addBbuSummaryTo(unit, *responseData, &endedEarly);
     if (ended) {
-        *ended = battery.hasEndedEarly();
+        *ended = endedEarly;
     }
     return status == kFwStatusNoHardware ? 0 : status;
 }

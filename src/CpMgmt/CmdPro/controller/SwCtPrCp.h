@@ -56,5 +56,3 @@ private:
 
 // The enclosure section of the summaries holds nothing; 0.
 int showEnclosureSummary();
-// Drive list order: enclosure device id, then slot; 0 when a drive's position cannot be read.
-int comparePdByEnclSlot(const void* a, const void* b);

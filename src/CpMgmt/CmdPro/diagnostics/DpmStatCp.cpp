@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"

@@ -1,4 +1,5 @@
-// What both syntaxes' terminal-log commands share: printing the whole log and the battery setting texts.
+// The terminal-log reads, shared by both syntaxes' terminal-log commands and the all-in-one log (reports/):
+// printing the whole log or its chunks, and the battery setting texts.
 #pragma once
 
 #include "core/Types.h"

@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/drives/PdInfoCp.h"
 
-#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/drives/DriveLines.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
@@ -43,7 +43,7 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
             printMessage(MSG_PD_NOT_FOUND, number, u16ToText(enclId), static_cast<int>(slot));
             continue;
         }
-        CfgDsplyCp::reportDrive(pd, number, &result);
+        reportDrive(pd, number, &result);
     }
     return result;
 }

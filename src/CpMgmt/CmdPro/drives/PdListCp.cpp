@@ -1,7 +1,6 @@
 #include "CpMgmt/CmdPro/drives/PdListCp.h"
 
-#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/drives/DriveLines.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -35,7 +34,7 @@ int PdListCp::process(CpController* unit, ParsedObject* parsed) {
     // The status of the first drive that could not be read; the other drives are still reported.
     int result = 0;
     for (u32 i = 0; i < pds->size(); ++i) {
-        CfgDsplyCp::reportDrive(pds->get(i), number, &result);
+        reportDrive(pds->get(i), number, &result);
     }
     return result;
 }

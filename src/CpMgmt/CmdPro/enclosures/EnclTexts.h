@@ -1,4 +1,4 @@
-// Texts of the enclosure reports that both syntaxes show.
+// Texts of the enclosure reports, shared by both syntaxes' enclosure commands and -ShowSummary (reports/).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// What the event-log commands of both syntaxes share: the class filters, the record count of a list
-// reply, the collection of every event of a kind from a number on, and the consistency-check
-// inconsistencies of one virtual drive.
+// The event-log reads, shared by the event-log commands of both syntaxes and the all-in-one log (reports/):
+// the class filters, the record count of a list reply, the collection of every event of a kind from a
+// number on, and the consistency-check inconsistencies of one virtual drive.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/security/PdReprovisionCp.h"
 
-#include "CpMgmt/CmdPro/drives/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/ListedDrives.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"

@@ -1,7 +1,7 @@
 #include "CpMgmt/CmdPro/security/SecureEraseCp.h"
 
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"
-#include "CpMgmt/CmdPro/drives/PdStateCp.h"
+#include "CpMgmt/CmdPro/drives/ListedDrives.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"

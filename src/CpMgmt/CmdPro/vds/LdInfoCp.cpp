@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/vds/LdInfoCp.h"
 
-#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/vds/VdLines.h"
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -92,7 +92,7 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
         }
         int ldRef = ldRefOf(vd);
         printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ldRef, ldRef);
-        CfgDsplyCp::reportVd(vd, number, &readFailure);
+        reportVd(vd, number, &readFailure);
         printMessage(MSG_NEWLINE);
         printMessage(MSG_NEWLINE);
         result = printDedicatedSpares(vd);

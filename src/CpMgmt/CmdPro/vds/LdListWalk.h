@@ -1,3 +1,4 @@
+// The -L list walk, shared by the legacy VD commands and -SecureErase (security/).
 // The virtual drives a -L list addresses, in walk order: with -Lall the drives of the sorted configuration
 // list, as many as the firmware counts; else the listed target ids, in the order given.
 #pragma once

@@ -1,6 +1,6 @@
 #include "CpMgmt/CmdPro/vds/LdMirrorCp.h"
 
-#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/config/ConfigWalk.h"
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -39,7 +39,7 @@ int LdMirrorCp::showMirror(RaidManager* manager, u8* mirror, int number) {
         printMessage(MSG_DG_LIST_FAILED);
         return status != 0 ? status : -1;
     }
-    return CfgDsplyCp::walk(groups, CfgDsplyCp::kMirror, number);
+    return cfgwalk::walk(groups, cfgwalk::kMirror, number);
 }
 
 int LdMirrorCp::onDrive(RaidManager* manager, VirtualDisk* vd, LdMirrorParsedObject* po, int number,

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/drives/DriveLines.h"
+#include "CpMgmt/CmdPro/vds/VdLines.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -41,7 +42,7 @@ int printSpans(int number, ArrayList<Span*>* spans, int* driveStatus) {
         for (u32 p = 0; p < pds->size(); ++p) {
             printMessage(MSG_NEWLINE);
             printMessage(MSG_PD_INFO_NUMBER, int(p));
-            CfgDsplyCp::reportDrive(pds->get(p), number, driveStatus);
+            reportDrive(pds->get(p), number, driveStatus);
         }
     }
     return 0;
@@ -79,7 +80,7 @@ int LdPdInfoCp::process(CpController* unit, ParsedObject*) {
         }
         const int ref = vd->getLdRef();
         printMessage(MSG_VD_HEADER, vd->isSsdCacheVd() ? "Velotier " : "", ref, ref);
-        CfgDsplyCp::reportVd(vd, number, &driveStatus);
+        reportVd(vd, number, &driveStatus);
         printMessage(MSG_SPAN_COUNT, int(spans->size()));
         if ((status = printSpans(number, spans, &driveStatus)) != 0) {
             return status;

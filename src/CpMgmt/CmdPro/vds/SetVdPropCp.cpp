@@ -1,7 +1,6 @@
 #include "CpMgmt/CmdPro/vds/SetVdPropCp.h"
 
-#include "CpMgmt/CmdPro/config/AddVDCp.h"
-
+#include "CpMgmt/CmdPro/config/SsdCaching.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -361,9 +360,8 @@ int SetVdPropCp::process(CpController* unit, ParsedObject* parsed) {
             } else if (key == TOKEN_SSDCACHING) {
                 // The association belongs to the add command, which records the refusal's code and text.
                 const bool on = value == TOKEN_ON;
-                AddVDCp association;
                 setStatus(0, std::string());
-                status = association.setSsdCaching(u8(target), on ? 1 : 0, unit);
+                status = setVdSsdCaching(u8(target), on ? 1 : 0, unit);
                 if (status == 0) {
                     addRow(target, "SSDCaching", onOff(on), 0, "");
                     continue;

@@ -1,0 +1,11 @@
+#include "CpMgmt/CmdPro/battery/BbuSummary.h"
+
+#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
+#include "cmdline/TokenCodes.h"
+
+int addBbuSummaryTo(CpController* unit, json::Object& target, bool* endedEarly) {
+    SwBbuCp battery(TOKEN_SHOW);
+    const int status = battery.showBbuSummary(unit, target);
+    *endedEarly = battery.hasEndedEarly();
+    return status;
+}

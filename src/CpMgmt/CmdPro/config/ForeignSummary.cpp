@@ -1,0 +1,8 @@
+#include "CpMgmt/CmdPro/config/ForeignSummary.h"
+
+#include "CpMgmt/CmdPro/config/ForeignCp.h"
+
+int addForeignSummary(unsigned short variant, ObjectListView& objects) {
+    ForeignCp foreign(variant);
+    return foreign.showForeignSummary(objects, 1);
+}
