@@ -2,16 +2,31 @@
 // command, controller, opcode, target, mailbox bytes), from which matching packet on it fires ("nth",
 // 1-based) and how often ("repeat", -1 always), and what it does ("status", "scsiStatus", "patch").
 // Every matching packet advances the fault's "seen" count; firing advances "fired". Both live in the
-// state file, so the counts hold across runs until the fixture resets them.
+// state file, so the counts hold across runs until the fixture resets them. A fault's "opcode" is a number
+// or the name of a row of the opcode table; a name the table lacks refuses every packet.
+#include "ctrl/wire/FwOpcodes.h"
 #include "sim_registry.h"
 #include "sim_state.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
 namespace sim {
 
 namespace {
+
+struct OpcodeName {
+    const char* name;
+    uint32_t opcode;
+};
+const OpcodeName kOpcodeNames[] = {
+#define FW_DCMD(name, opcode) {#name, opcode},
+#define FW_DRIVER(name, opcode) {#name, opcode},
+#include "ctrl/wire/FwOpcodes.def"
+#undef FW_DCMD
+#undef FW_DRIVER
+};
 
 bool criterion(const Json& f, const char* key, uint64_t value) {
     uint64_t want = 0;
@@ -27,8 +42,13 @@ bool matches(const Json& f, const TraceRecord& rec) {
         !criterion(f, "controller", rec.controllerId) || !criterion(f, "target", rec.target)) {
         return false;
     }
-    if (f.contains("opcode") && (rec.faultOpcode < 0 || !criterion(f, "opcode", uint64_t(rec.faultOpcode)))) {
-        return false;
+    auto op = f.find("opcode");
+    if (op != f.end()) {
+        uint64_t want = 0;
+        if (rec.faultOpcode < 0 || readOpcode(*op, &want) != OpcodeRead::Opcode ||
+            want != uint64_t(rec.faultOpcode)) {
+            return false;
+        }
     }
     const Json& mbox = list(f, "mbox");
     if (mbox.is_object()) {
@@ -44,7 +64,43 @@ bool matches(const Json& f, const TraceRecord& rec) {
     return true;
 }
 
+// The refusal for the first fault whose "opcode" names no row of the table, or empty.
+std::string unknownOpcodeName(const Json& faults) {
+    for (size_t i = 0; i < faults.size(); ++i) {
+        const Json& f = faults[i];
+        uint64_t op = 0;
+        if (f.is_object() && f.contains("opcode") && readOpcode(f["opcode"], &op) == OpcodeRead::UnknownName) {
+            // A trace mark holds no blank: other than letters, digits and '_' shows as '?'.
+            std::string name = f["opcode"].get<std::string>().substr(0, 64);
+            for (char& c : name) {
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+                    c = '?';
+                }
+            }
+            return "fault-" + std::to_string(i) + "-unknown-opcode-" + name;
+        }
+    }
+    return "";
+}
+
 } // namespace
+
+OpcodeRead readOpcode(const Json& v, uint64_t* out) {
+    if (numberOf(v, out)) {
+        return OpcodeRead::Opcode;
+    }
+    if (!v.is_string()) {
+        return OpcodeRead::NotOpcode;
+    }
+    const std::string& s = v.get_ref<const std::string&>();
+    for (const OpcodeName& n : kOpcodeNames) {
+        if (s == n.name) {
+            *out = n.opcode;
+            return OpcodeRead::Opcode;
+        }
+    }
+    return OpcodeRead::UnknownName;
+}
 
 int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus,
                const std::function<int()>& handler) {
@@ -52,6 +108,10 @@ int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsi
     Json* fired = nullptr;
     if (doc.contains("faults") && doc["faults"].is_array()) {
         Json& faults = doc["faults"];
+        std::string bad = unknownOpcodeName(faults);
+        if (!bad.empty()) {
+            return refuse(rec, bad);
+        }
         for (size_t i = 0; i < faults.size(); ++i) {
             Json& f = faults[i];
             if (!f.is_object() || !matches(f, rec)) {

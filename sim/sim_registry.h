@@ -64,8 +64,15 @@ int refuse(TraceRecord& rec, const std::string& why);
 // The frame check of a handler's declared direction and length.
 bool frameMatches(Dir want, LenRule len, uint8_t dir, uint32_t length, std::string* why);
 
+// A fault's "opcode" member: a number as numberOf reads it, or the exact name of a FW_DCMD or FW_DRIVER
+// row of ctrl/wire/FwOpcodes.def (its opcode in out). Any other text is an unknown name; any other kind
+// of value no opcode.
+enum class OpcodeRead { Opcode, UnknownName, NotOpcode };
+OpcodeRead readOpcode(const Json& v, uint64_t* out);
+
 // Runs a handler under the fault injections of the state: a matching fault may answer a status or a
-// SCSI status instead, or patch the reply the handler wrote. An empty handler answers 1.
+// SCSI status instead, or patch the reply the handler wrote. An empty handler answers 1. A fault whose
+// "opcode" is an unknown name refuses the packet (REFUSED=fault-N-unknown-opcode-NAME) before any counts.
 int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus,
                const std::function<int()>& handler);
 

@@ -1,5 +1,6 @@
 // Fault injection: matching, occurrence counting across runs, statuses, SCSI statuses and patches.
 #include "ctrl/wire/FwOpcodes.h"
+#include "sim_registry.h"
 #include "support/SimHarness.h"
 
 #include <sys/wait.h>
@@ -114,6 +115,66 @@ TEST_F(SimFault, ScsiStatusForPassThrough) {
     EXPECT_NE(lastTrace().find("scsi=0x08 FAULT=0"), std::string::npos) << lastTrace();
     EXPECT_EQ(scsi(0, 8, {0x12, 0, 0, 0, 96, 0}, wire::kDirFromDevice, data, &scsiStatus), 0);
     EXPECT_EQ(scsiStatus, 0);
+}
+
+// An opcode member as a number, C-notation text or a row name of the opcode table; other texts are
+// unknown names, other kinds no opcode.
+TEST(FaultOpcode, MemberValues) {
+    using sim::OpcodeRead;
+    struct Row {
+        const char* member;
+        OpcodeRead read;
+        uint64_t opcode;
+    };
+    const Row rows[] = {
+        {"17728641", OpcodeRead::Opcode, kOpOemRecordRead},
+        {R"("0x010E8481")", OpcodeRead::Opcode, kOpOemRecordRead},
+        {"18", OpcodeRead::Opcode, 0x12},
+        {R"("kOpCtrlPropsRead")", OpcodeRead::Opcode, kOpCtrlPropsRead},
+        {R"("kOpOemRecordRead")", OpcodeRead::Opcode, kOpOemRecordRead},
+        {R"("kOpCtrlInfoRead")", OpcodeRead::Opcode, 0x01010000},
+        {R"("kOpctrlPropsRead")", OpcodeRead::UnknownName, 0},
+        {R"("kOpCtrlPropsRead ")", OpcodeRead::UnknownName, 0},
+        {R"("OpCtrlPropsRead")", OpcodeRead::UnknownName, 0},
+        {R"("kCdbInquiry")", OpcodeRead::UnknownName, 0},
+        {R"("0xZZ")", OpcodeRead::UnknownName, 0},
+        {R"("")", OpcodeRead::UnknownName, 0},
+        {"null", OpcodeRead::NotOpcode, 0},
+        {"[1]", OpcodeRead::NotOpcode, 0},
+        {R"({"name": "kOpCtrlPropsRead"})", OpcodeRead::NotOpcode, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.member);
+        uint64_t got = 0;
+        EXPECT_EQ(sim::readOpcode(Json::parse(r.member), &got), r.read);
+        if (r.read == OpcodeRead::Opcode) {
+            EXPECT_EQ(got, r.opcode);
+        }
+    }
+}
+
+TEST_F(SimFault, NamedOpcodeFires) {
+    withFaults(R"([{"opcode": "kOpOemRecordRead", "repeat": -1, "status": 12}])");
+    EXPECT_EQ(oem(), 12);
+    EXPECT_NE(lastTrace().find(" FAULT=0"), std::string::npos) << lastTrace();
+}
+
+// A name the table lacks refuses every packet, before any fault counts, and names the fault.
+TEST_F(SimFault, UnknownOpcodeNameRefusesThePacket) {
+    checkRefusals = false;
+    withFaults(R"([{"opcode": "0x010E8481", "status": 45}, {"opcode": "kOpOemRecordRaed", "status": 12}])");
+    EXPECT_EQ(oem(), 3);
+    EXPECT_NE(lastTrace().find(" REFUSED=fault-1-unknown-opcode-kOpOemRecordRaed"), std::string::npos)
+        << lastTrace();
+    wire::CtrlListBlock list;
+    EXPECT_EQ(listControllers(&list), 3);
+    Json faults = readState()["faults"];
+    EXPECT_FALSE(faults[0].contains("seen"));
+    EXPECT_FALSE(faults[0].contains("fired"));
+
+    withFaults(R"([{"opcode": "kOp Oem", "status": 12}])");
+    EXPECT_EQ(oem(), 3);
+    EXPECT_NE(lastTrace().find(" REFUSED=fault-0-unknown-opcode-kOp?Oem"), std::string::npos) << lastTrace();
 }
 
 } // namespace
