@@ -1,4 +1,4 @@
-# Generates token declarations from TokenCodes.tab ("CODE NAME" rows).
+# Generates token declarations from TokenCodes.tab ("CODE NAME" rows; "#" starts a comment row).
 #   MODE=header : OUT gets the C++ enum of every code.
 #   MODE=subcommands: OUT gets the C++ enum of the ORDER rows that carry their own code.
 #   MODE=grammar: OUT is TEMPLATE with the line PLACEHOLDER replaced by "%token NAME CODE" lines, one per
@@ -10,7 +10,7 @@ foreach(row IN LISTS rows)
   if(row MATCHES "^([0-9]+)[ \t]+([A-Za-z_0-9]+)[ \t]*$")
     set(code_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
     list(APPEND names ${CMAKE_MATCH_2})
-  elseif(NOT row STREQUAL "")
+  elseif(NOT row STREQUAL "" AND NOT row MATCHES "^#")
     message(FATAL_ERROR "${CODES}: bad row '${row}'")
   endif()
 endforeach()
