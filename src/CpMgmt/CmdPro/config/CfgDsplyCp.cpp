@@ -236,12 +236,4 @@ int CfgDsplyCp::printDrives(Array* array, Counters* counters) {
     return 0;
 }
 
-ArrayList<unsigned short>* CfgDsplyCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY}, 2);
-}
-
-CommandProcessor* CfgDsplyCp::create(unsigned short variant) {
-    return createForVariantZero<CfgDsplyCp>(variant);
-}
-
-static CpRegistration<CfgDsplyCp> cfgDsplyCpRegistration;
+LEGACY_CP_REGISTRATION(CfgDsplyCp, TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY);
