@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
+#include "core/IdList.h"
 
 class CpFactory {
 public:
@@ -33,3 +34,14 @@ public:
     CpRegistration() { registerProcessorIds<T>(CpFactory::getInstance()); }
     virtual ~CpRegistration() {}
 };
+
+// Defines T::getTokens (the ids, in order), T::create (variant 0 only) and the object registering T, at
+// the foot of the class's file: LEGACY_CP_REGISTRATION(LdInfoCp, TOKEN_LDINFO);
+#define LEGACY_CP_REGISTRATION(T, ...)                                                                       \
+    ArrayList<unsigned short>* T::getTokens() {                                                              \
+        return newIdList({__VA_ARGS__});                                                                     \
+    }                                                                                                        \
+    CommandProcessor* T::create(unsigned short variant) {                                                    \
+        return createForVariantZero<T>(variant);                                                             \
+    }                                                                                                        \
+    static CpRegistration<T> T##Registration

@@ -654,12 +654,4 @@ int AdpBbuCp::process(CpController* unit, ParsedObject* parsed) {
     }
 }
 
-ArrayList<unsigned short>* AdpBbuCp::getTokens() {
-    return newIdList({TOKEN_ADPBBUCMD});
-}
-
-CommandProcessor* AdpBbuCp::create(unsigned short variant) {
-    return createForVariantZero<AdpBbuCp>(variant);
-}
-
-static CpRegistration<AdpBbuCp> adpBbuCpRegistration;
+LEGACY_CP_REGISTRATION(AdpBbuCp, TOKEN_ADPBBUCMD);

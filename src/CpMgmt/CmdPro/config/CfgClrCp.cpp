@@ -61,15 +61,7 @@ int AdpCfgClrCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpCfgClrCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGCLR}, 1);
-}
-
-CommandProcessor* AdpCfgClrCp::create(unsigned short variant) {
-    return createForVariantZero<AdpCfgClrCp>(variant);
-}
-
-static CpRegistration<AdpCfgClrCp> adpCfgClrCpRegistration;
+LEGACY_CP_REGISTRATION(AdpCfgClrCp, TOKEN_ADPCFGCLR);
 
 int LdDelCp::process(CpController* unit, ParsedObject* parsed) {
     RaidManager* manager = nullptr;
@@ -154,12 +146,4 @@ int LdDelCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdDelCp::getTokens() {
-    return newIdList({TOKEN_LDDEL, TOKEN_CFGVELOTIERDEL}, 2);
-}
-
-CommandProcessor* LdDelCp::create(unsigned short variant) {
-    return createForVariantZero<LdDelCp>(variant);
-}
-
-static CpRegistration<LdDelCp> ldDelCpRegistration;
+LEGACY_CP_REGISTRATION(LdDelCp, TOKEN_LDDEL, TOKEN_CFGVELOTIERDEL);

@@ -49,12 +49,4 @@ int CfgDsplyCp::process(CpController* unit, ParsedObject* parsed) {
     return cfgwalk::walk(groups, kind, number);
 }
 
-ArrayList<unsigned short>* CfgDsplyCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY}, 2);
-}
-
-CommandProcessor* CfgDsplyCp::create(unsigned short variant) {
-    return createForVariantZero<CfgDsplyCp>(variant);
-}
-
-static CpRegistration<CfgDsplyCp> cfgDsplyCpRegistration;
+LEGACY_CP_REGISTRATION(CfgDsplyCp, TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY);

@@ -231,12 +231,4 @@ int CfgEachDiskCp::spinUpIfNeeded(PhysicalDevice* pd) {
     return 0;
 }
 
-ArrayList<unsigned short>* CfgEachDiskCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGEACHDSKRAID0}, 1);
-}
-
-CommandProcessor* CfgEachDiskCp::create(unsigned short variant) {
-    return createForVariantZero<CfgEachDiskCp>(variant);
-}
-
-static CpRegistration<CfgEachDiskCp> cfgEachDiskCpRegistration;
+LEGACY_CP_REGISTRATION(CfgEachDiskCp, TOKEN_ADPCFGEACHDSKRAID0);

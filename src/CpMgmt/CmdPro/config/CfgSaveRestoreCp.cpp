@@ -67,12 +67,4 @@ int CfgSaveRestoreCp::restore(CpController* unit, CfgSaveRestorePo* po) {
     return 0;
 }
 
-ArrayList<unsigned short>* CfgSaveRestoreCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGSAVE, TOKEN_ADPCFGRESTORE}, 2);
-}
-
-CommandProcessor* CfgSaveRestoreCp::create(unsigned short variant) {
-    return createForVariantZero<CfgSaveRestoreCp>(variant);
-}
-
-static CpRegistration<CfgSaveRestoreCp> cfgSaveRestoreCpRegistration;
+LEGACY_CP_REGISTRATION(CfgSaveRestoreCp, TOKEN_ADPCFGSAVE, TOKEN_ADPCFGRESTORE);

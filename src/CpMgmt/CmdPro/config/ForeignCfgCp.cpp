@@ -469,12 +469,4 @@ int ForeignCfgCp::checkImport(RmCfg* cfg, CpController* unit) {
     return 0;
 }
 
-ArrayList<unsigned short>* ForeignCfgCp::getTokens() {
-    return newIdList({TOKEN_ADPFRNCFG}, 1);
-}
-
-CommandProcessor* ForeignCfgCp::create(unsigned short variant) {
-    return createForVariantZero<ForeignCfgCp>(variant);
-}
-
-static CpRegistration<ForeignCfgCp> foreignCfgCpRegistration;
+LEGACY_CP_REGISTRATION(ForeignCfgCp, TOKEN_ADPFRNCFG);

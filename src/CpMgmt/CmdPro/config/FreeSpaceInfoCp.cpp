@@ -72,12 +72,4 @@ int FreeSpaceInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* FreeSpaceInfoCp::getTokens() {
-    return newIdList({TOKEN_ADPFREESPACEINFO}, 1);
-}
-
-CommandProcessor* FreeSpaceInfoCp::create(unsigned short variant) {
-    return createForVariantZero<FreeSpaceInfoCp>(variant);
-}
-
-static CpRegistration<FreeSpaceInfoCp> freeSpaceInfoCpRegistration;
+LEGACY_CP_REGISTRATION(FreeSpaceInfoCp, TOKEN_ADPFREESPACEINFO);

@@ -393,12 +393,4 @@ int LdAddCp::makeHotSpares(CpController* unit, ArrayList<PdIdListObject*>* hotSp
     return status;
 }
 
-ArrayList<unsigned short>* LdAddCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD}, 2);
-}
-
-CommandProcessor* LdAddCp::create(unsigned short variant) {
-    return createForVariantZero<LdAddCp>(variant);
-}
-
-static CpRegistration<LdAddCp> ldAddCpRegistration;
+LEGACY_CP_REGISTRATION(LdAddCp, TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD);

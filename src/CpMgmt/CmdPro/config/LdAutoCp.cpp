@@ -142,12 +142,4 @@ int LdAutoCp::makeSpares(List<PhysicalDevice*>* drives, VdId* newVd, CfgAutoPars
     return status;
 }
 
-ArrayList<unsigned short>* LdAutoCp::getTokens() {
-    return newIdList({TOKEN_ADPCFGALLFREEDRV}, 2);
-}
-
-CommandProcessor* LdAutoCp::create(unsigned short variant) {
-    return createForVariantZero<LdAutoCp>(variant);
-}
-
-static CpRegistration<LdAutoCp> ldAutoCpRegistration;
+LEGACY_CP_REGISTRATION(LdAutoCp, TOKEN_ADPCFGALLFREEDRV);

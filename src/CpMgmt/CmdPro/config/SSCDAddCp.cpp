@@ -290,12 +290,4 @@ int SSCDAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* par
     return u8(status);
 }
 
-ArrayList<unsigned short>* SSCDAddCp::getTokens() {
-    return newIdList({TOKEN_CFGVELOTIERADD, TOKEN_VELOTIER}, 2);
-}
-
-CommandProcessor* SSCDAddCp::create(unsigned short variant) {
-    return createForVariantZero<SSCDAddCp>(variant);
-}
-
-static CpRegistration<SSCDAddCp> sscdAddCpRegistration;
+LEGACY_CP_REGISTRATION(SSCDAddCp, TOKEN_CFGVELOTIERADD, TOKEN_VELOTIER);

@@ -52,12 +52,4 @@ int AdpAutoRbldCp::process(CpController* unit, ParsedObject* parsed) {
     return -1;
 }
 
-ArrayList<unsigned short>* AdpAutoRbldCp::getTokens() {
-    return newIdList({TOKEN_ADPAUTORBLD});
-}
-
-CommandProcessor* AdpAutoRbldCp::create(unsigned short variant) {
-    return createForVariantZero<AdpAutoRbldCp>(variant);
-}
-
-static CpRegistration<AdpAutoRbldCp> adpAutoRbldCpRegistration;
+LEGACY_CP_REGISTRATION(AdpAutoRbldCp, TOKEN_ADPAUTORBLD);

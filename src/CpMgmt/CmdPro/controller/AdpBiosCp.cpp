@@ -95,12 +95,4 @@ AdpBiosCp::AdpBiosCp() {
     std::memset(&block, 0, sizeof block);
 }
 
-ArrayList<unsigned short>* AdpBiosCp::getTokens() {
-    return newIdList({TOKEN_ADPBIOS});
-}
-
-CommandProcessor* AdpBiosCp::create(unsigned short variant) {
-    return createForVariantZero<AdpBiosCp>(variant);
-}
-
-static CpRegistration<AdpBiosCp> adpBiosCpRegistration;
+LEGACY_CP_REGISTRATION(AdpBiosCp, TOKEN_ADPBIOS);

@@ -137,12 +137,4 @@ int AdpBootDriveCp::process(CpController* unit, ParsedObject* parsed) {
     return changeBootVd(manager, adapter, po, number);
 }
 
-ArrayList<unsigned short>* AdpBootDriveCp::getTokens() {
-    return newIdList({TOKEN_ADPBOOTDRV});
-}
-
-CommandProcessor* AdpBootDriveCp::create(unsigned short variant) {
-    return createForVariantZero<AdpBootDriveCp>(variant);
-}
-
-static CpRegistration<AdpBootDriveCp> adpBootDriveCpRegistration;
+LEGACY_CP_REGISTRATION(AdpBootDriveCp, TOKEN_ADPBOOTDRV);

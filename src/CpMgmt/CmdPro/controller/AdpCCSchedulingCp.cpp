@@ -187,12 +187,4 @@ int AdpCCSchedulingCp::process(CpController* unit, ParsedObject* parsed) {
     }
 }
 
-ArrayList<unsigned short>* AdpCCSchedulingCp::getTokens() {
-    return newIdList({TOKEN_CC_SCHEDULING});
-}
-
-CommandProcessor* AdpCCSchedulingCp::create(unsigned short variant) {
-    return createForVariantZero<AdpCCSchedulingCp>(variant);
-}
-
-static CpRegistration<AdpCCSchedulingCp> adpCCSchedulingCpRegistration;
+LEGACY_CP_REGISTRATION(AdpCCSchedulingCp, TOKEN_CC_SCHEDULING);

@@ -21,12 +21,4 @@ int AdpCacheFlushCp::process(CpController* unit, ParsedObject*) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpCacheFlushCp::getTokens() {
-    return newIdList({TOKEN_ADPCACHEFLUSH});
-}
-
-CommandProcessor* AdpCacheFlushCp::create(unsigned short variant) {
-    return createForVariantZero<AdpCacheFlushCp>(variant);
-}
-
-static CpRegistration<AdpCacheFlushCp> adpCacheFlushCpRegistration;
+LEGACY_CP_REGISTRATION(AdpCacheFlushCp, TOKEN_ADPCACHEFLUSH);

@@ -25,12 +25,4 @@ int AdpFacDefSetCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpFacDefSetCp::getTokens() {
-    return newIdList({TOKEN_ADPFACDEFSET});
-}
-
-CommandProcessor* AdpFacDefSetCp::create(unsigned short variant) {
-    return createForVariantZero<AdpFacDefSetCp>(variant);
-}
-
-static CpRegistration<AdpFacDefSetCp> adpFacDefSetCpRegistration;
+LEGACY_CP_REGISTRATION(AdpFacDefSetCp, TOKEN_ADPFACDEFSET);

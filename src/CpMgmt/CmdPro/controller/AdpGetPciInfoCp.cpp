@@ -42,12 +42,4 @@ int AdpGetPciInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpGetPciInfoCp::getTokens() {
-    return newIdList({TOKEN_ADPGETPCIINFO});
-}
-
-CommandProcessor* AdpGetPciInfoCp::create(unsigned short variant) {
-    return createForVariantZero<AdpGetPciInfoCp>(variant);
-}
-
-static CpRegistration<AdpGetPciInfoCp> adpGetPciInfoCpRegistration;
+LEGACY_CP_REGISTRATION(AdpGetPciInfoCp, TOKEN_ADPGETPCIINFO);

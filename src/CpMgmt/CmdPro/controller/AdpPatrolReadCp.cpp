@@ -234,12 +234,4 @@ int AdpPatrolReadCp::process(CpController* unit, ParsedObject* parsed) {
     }
 }
 
-ArrayList<unsigned short>* AdpPatrolReadCp::getTokens() {
-    return newIdList({TOKEN_ADPPR});
-}
-
-CommandProcessor* AdpPatrolReadCp::create(unsigned short variant) {
-    return createForVariantZero<AdpPatrolReadCp>(variant);
-}
-
-static CpRegistration<AdpPatrolReadCp> adpPatrolReadCpRegistration;
+LEGACY_CP_REGISTRATION(AdpPatrolReadCp, TOKEN_ADPPR);

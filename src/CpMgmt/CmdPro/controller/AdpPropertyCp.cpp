@@ -606,12 +606,4 @@ int AdpPropertyCp::checkWriteBackPossible(CpController* unit) {
     return status;
 }
 
-ArrayList<unsigned short>* AdpPropertyCp::getTokens() {
-    return newIdList({TOKEN_SET_ADPPROPERTY, TOKEN_GET_ADPPROPERTY}, 2);
-}
-
-CommandProcessor* AdpPropertyCp::create(unsigned short variant) {
-    return createForVariantZero<AdpPropertyCp>(variant);
-}
-
-static CpRegistration<AdpPropertyCp> adpPropertyCpRegistration;
+LEGACY_CP_REGISTRATION(AdpPropertyCp, TOKEN_SET_ADPPROPERTY, TOKEN_GET_ADPPROPERTY);

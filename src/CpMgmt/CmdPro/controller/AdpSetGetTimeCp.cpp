@@ -48,12 +48,4 @@ int AdpSetGetTimeCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpSetGetTimeCp::getTokens() {
-    return newIdList({TOKEN_SETTIME, TOKEN_GETTIME});
-}
-
-CommandProcessor* AdpSetGetTimeCp::create(unsigned short variant) {
-    return createForVariantZero<AdpSetGetTimeCp>(variant);
-}
-
-static CpRegistration<AdpSetGetTimeCp> adpSetGetTimeCpRegistration;
+LEGACY_CP_REGISTRATION(AdpSetGetTimeCp, TOKEN_SETTIME, TOKEN_GETTIME);

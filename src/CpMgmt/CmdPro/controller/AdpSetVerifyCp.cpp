@@ -144,12 +144,4 @@ int AdpSetVerifyCp::process(CpController* unit, ParsedObject* parsed) {
     return compareSettingsFile(po, limit);
 }
 
-ArrayList<unsigned short>* AdpSetVerifyCp::getTokens() {
-    return newIdList({TOKEN_ADPSETVERIFY});
-}
-
-CommandProcessor* AdpSetVerifyCp::create(unsigned short variant) {
-    return createForVariantZero<AdpSetVerifyCp>(variant);
-}
-
-static CpRegistration<AdpSetVerifyCp> adpSetVerifyCpRegistration;
+LEGACY_CP_REGISTRATION(AdpSetVerifyCp, TOKEN_ADPSETVERIFY);

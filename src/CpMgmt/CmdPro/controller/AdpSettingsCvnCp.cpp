@@ -151,12 +151,4 @@ int AdpSettingsCvnCp::process(CpController* unit, ParsedObject* parsed) {
     return applySettingsFile(adapter, po);
 }
 
-ArrayList<unsigned short>* AdpSettingsCvnCp::getTokens() {
-    return newIdList({TOKEN_ADPSETTINGS});
-}
-
-CommandProcessor* AdpSettingsCvnCp::create(unsigned short variant) {
-    return createForVariantZero<AdpSettingsCvnCp>(variant);
-}
-
-static CpRegistration<AdpSettingsCvnCp> adpSettingsCvnCpRegistration;
+LEGACY_CP_REGISTRATION(AdpSettingsCvnCp, TOKEN_ADPSETTINGS);

@@ -31,12 +31,4 @@ int AdpShutDownCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* AdpShutDownCp::getTokens() {
-    return newIdList({TOKEN_ADPSHUTDOWN});
-}
-
-CommandProcessor* AdpShutDownCp::create(unsigned short variant) {
-    return createForVariantZero<AdpShutDownCp>(variant);
-}
-
-static CpRegistration<AdpShutDownCp> adpShutDownCpRegistration;
+LEGACY_CP_REGISTRATION(AdpShutDownCp, TOKEN_ADPSHUTDOWN);

@@ -37,12 +37,4 @@ int AdpDiagCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* AdpDiagCp::getTokens() {
-    return newIdList({TOKEN_ADPDIAG});
-}
-
-CommandProcessor* AdpDiagCp::create(unsigned short variant) {
-    return createForVariantZero<AdpDiagCp>(variant);
-}
-
-static CpRegistration<AdpDiagCp> adpDiagCpRegistration;
+LEGACY_CP_REGISTRATION(AdpDiagCp, TOKEN_ADPDIAG);

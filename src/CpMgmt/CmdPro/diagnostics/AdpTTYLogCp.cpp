@@ -61,12 +61,4 @@ int AdpTTYLogCp::runTermLogCommand(Adapter* adapter, u8 action, int number) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpTTYLogCp::getTokens() {
-    return newIdList({TOKEN_ADPTERMLOG});
-}
-
-CommandProcessor* AdpTTYLogCp::create(unsigned short variant) {
-    return createForVariantZero<AdpTTYLogCp>(variant);
-}
-
-static CpRegistration<AdpTTYLogCp> adpTTYLogCpRegistration;
+LEGACY_CP_REGISTRATION(AdpTTYLogCp, TOKEN_ADPTERMLOG);

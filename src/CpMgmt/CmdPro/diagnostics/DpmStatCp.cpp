@@ -391,12 +391,4 @@ std::string DpmStatCp::formatStamp(u32 stamp) {
     return text;
 }
 
-ArrayList<unsigned short>* DpmStatCp::getTokens() {
-    return newIdList({TOKEN_DPMSTAT}, 1);
-}
-
-CommandProcessor* DpmStatCp::create(unsigned short variant) {
-    return createForVariantZero<DpmStatCp>(variant);
-}
-
-static CpRegistration<DpmStatCp> dpmStatCpRegistration;
+LEGACY_CP_REGISTRATION(DpmStatCp, TOKEN_DPMSTAT);

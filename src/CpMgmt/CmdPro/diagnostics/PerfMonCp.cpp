@@ -264,12 +264,4 @@ int PerfMonCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* PerfMonCp::getTokens() {
-    return newIdList({TOKEN_PERFMON}, 1);
-}
-
-CommandProcessor* PerfMonCp::create(unsigned short variant) {
-    return createForVariantZero<PerfMonCp>(variant);
-}
-
-static CpRegistration<PerfMonCp> perfMonCpRegistration;
+LEGACY_CP_REGISTRATION(PerfMonCp, TOKEN_PERFMON);

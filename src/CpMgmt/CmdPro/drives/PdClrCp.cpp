@@ -61,12 +61,4 @@ int PdClrCp::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-ArrayList<unsigned short>* PdClrCp::getTokens() {
-    return newIdList({TOKEN_PDCLEAR}, 1);
-}
-
-CommandProcessor* PdClrCp::create(unsigned short variant) {
-    return createForVariantZero<PdClrCp>(variant);
-}
-
-static CpRegistration<PdClrCp> pdClrCpRegistration;
+LEGACY_CP_REGISTRATION(PdClrCp, TOKEN_PDCLEAR);

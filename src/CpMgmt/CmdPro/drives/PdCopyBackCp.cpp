@@ -169,12 +169,4 @@ int PdCopyBackCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* PdCopyBackCp::getTokens() {
-    return newIdList({TOKEN_PDCPYBK}, 1);
-}
-
-CommandProcessor* PdCopyBackCp::create(unsigned short variant) {
-    return createForVariantZero<PdCopyBackCp>(variant);
-}
-
-static CpRegistration<PdCopyBackCp> pdCopyBackCpRegistration;
+LEGACY_CP_REGISTRATION(PdCopyBackCp, TOKEN_PDCPYBK);

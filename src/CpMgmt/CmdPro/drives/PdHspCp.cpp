@@ -141,12 +141,4 @@ int PdHspCp::checkSpare(CpController* unit, RaidManager* manager, const ConfigVi
     return 0;
 }
 
-ArrayList<unsigned short>* PdHspCp::getTokens() {
-    return newIdList({TOKEN_PDHSP}, 1);
-}
-
-CommandProcessor* PdHspCp::create(unsigned short variant) {
-    return createForVariantZero<PdHspCp>(variant);
-}
-
-static CpRegistration<PdHspCp> pdHspCpRegistration;
+LEGACY_CP_REGISTRATION(PdHspCp, TOKEN_PDHSP);

@@ -48,12 +48,4 @@ int PdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* PdInfoCp::getTokens() {
-    return newIdList({TOKEN_PDINFO}, 1);
-}
-
-CommandProcessor* PdInfoCp::create(unsigned short variant) {
-    return createForVariantZero<PdInfoCp>(variant);
-}
-
-static CpRegistration<PdInfoCp> pdInfoCpRegistration;
+LEGACY_CP_REGISTRATION(PdInfoCp, TOKEN_PDINFO);

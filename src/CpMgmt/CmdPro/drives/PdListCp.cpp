@@ -39,12 +39,4 @@ int PdListCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* PdListCp::getTokens() {
-    return newIdList({TOKEN_PDLIST}, 1);
-}
-
-CommandProcessor* PdListCp::create(unsigned short variant) {
-    return createForVariantZero<PdListCp>(variant);
-}
-
-static CpRegistration<PdListCp> pdListCpRegistration;
+LEGACY_CP_REGISTRATION(PdListCp, TOKEN_PDLIST);

@@ -38,12 +38,4 @@ int PdMakeGoodCp::process(CpController* unit, ParsedObject* parsed) {
                               });
 }
 
-ArrayList<unsigned short>* PdMakeGoodCp::getTokens() {
-    return newIdList({TOKEN_PDMAKEGOOD}, 1);
-}
-
-CommandProcessor* PdMakeGoodCp::create(unsigned short variant) {
-    return createForVariantZero<PdMakeGoodCp>(variant);
-}
-
-static CpRegistration<PdMakeGoodCp> pdMakeGoodCpRegistration;
+LEGACY_CP_REGISTRATION(PdMakeGoodCp, TOKEN_PDMAKEGOOD);

@@ -11,12 +11,4 @@ int PdMakeSystemCp::process(CpController* unit, ParsedObject* parsed) {
     return setListedDrivesState(unit, parsed, PD_STATE_SYSTEM, MSG_PD_MADE_JBOD);
 }
 
-ArrayList<unsigned short>* PdMakeSystemCp::getTokens() {
-    return newIdList({TOKEN_PDMAKESYSTEM}, 1);
-}
-
-CommandProcessor* PdMakeSystemCp::create(unsigned short variant) {
-    return createForVariantZero<PdMakeSystemCp>(variant);
-}
-
-static CpRegistration<PdMakeSystemCp> pdMakeSystemCpRegistration;
+LEGACY_CP_REGISTRATION(PdMakeSystemCp, TOKEN_PDMAKESYSTEM);

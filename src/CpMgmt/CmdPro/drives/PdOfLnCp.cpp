@@ -11,12 +11,4 @@ int PdOfLnCp::process(CpController* unit, ParsedObject* parsed) {
     return setListedDrivesState(unit, parsed, PD_STATE_OFFLINE, MSG_PD_OFFLINE_DONE);
 }
 
-ArrayList<unsigned short>* PdOfLnCp::getTokens() {
-    return newIdList({TOKEN_PDOFFLINE}, 1);
-}
-
-CommandProcessor* PdOfLnCp::create(unsigned short variant) {
-    return createForVariantZero<PdOfLnCp>(variant);
-}
-
-static CpRegistration<PdOfLnCp> pdOfLnCpRegistration;
+LEGACY_CP_REGISTRATION(PdOfLnCp, TOKEN_PDOFFLINE);

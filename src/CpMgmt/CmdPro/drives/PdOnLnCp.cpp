@@ -96,12 +96,4 @@ int PdOnLnCp::listMissing(CpController* unit) {
     return 0;
 }
 
-ArrayList<unsigned short>* PdOnLnCp::getTokens() {
-    return newIdList({TOKEN_PDONLINE}, 1);
-}
-
-CommandProcessor* PdOnLnCp::create(unsigned short variant) {
-    return createForVariantZero<PdOnLnCp>(variant);
-}
-
-static CpRegistration<PdOnLnCp> pdOnLnCpRegistration;
+LEGACY_CP_REGISTRATION(PdOnLnCp, TOKEN_PDONLINE);

@@ -43,12 +43,4 @@ int PdPrpForRmvCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* PdPrpForRmvCp::getTokens() {
-    return newIdList({TOKEN_PDPRPRMV}, 1);
-}
-
-CommandProcessor* PdPrpForRmvCp::create(unsigned short variant) {
-    return createForVariantZero<PdPrpForRmvCp>(variant);
-}
-
-static CpRegistration<PdPrpForRmvCp> pdPrpForRmvCpRegistration;
+LEGACY_CP_REGISTRATION(PdPrpForRmvCp, TOKEN_PDPRPRMV);

@@ -161,12 +161,4 @@ int PdRbldCp::process(CpController* unit, ParsedObject* parsed) {
     return pause ? 0 : result;
 }
 
-ArrayList<unsigned short>* PdRbldCp::getTokens() {
-    return newIdList({TOKEN_PDRBLD}, 1);
-}
-
-CommandProcessor* PdRbldCp::create(unsigned short variant) {
-    return createForVariantZero<PdRbldCp>(variant);
-}
-
-static CpRegistration<PdRbldCp> pdRbldCpRegistration;
+LEGACY_CP_REGISTRATION(PdRbldCp, TOKEN_PDRBLD);

@@ -73,12 +73,4 @@ int PdReplaceMissingCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* PdReplaceMissingCp::getTokens() {
-    return newIdList({TOKEN_PDREPLACEMISSING}, 1);
-}
-
-CommandProcessor* PdReplaceMissingCp::create(unsigned short variant) {
-    return createForVariantZero<PdReplaceMissingCp>(variant);
-}
-
-static CpRegistration<PdReplaceMissingCp> pdReplaceMissingCpRegistration;
+LEGACY_CP_REGISTRATION(PdReplaceMissingCp, TOKEN_PDREPLACEMISSING);

@@ -336,12 +336,4 @@ int EncInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* EncInfoCp::getTokens() {
-    return newIdList({TOKEN_ENCINFO, TOKEN_ENCSTATUS});
-}
-
-CommandProcessor* EncInfoCp::create(unsigned short variant) {
-    return createForVariantZero<EncInfoCp>(variant);
-}
-
-static CpRegistration<EncInfoCp> encInfoCpRegistration;
+LEGACY_CP_REGISTRATION(EncInfoCp, TOKEN_ENCINFO, TOKEN_ENCSTATUS);

@@ -140,12 +140,4 @@ int AdAECCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdAECCp::getTokens() {
-    return newIdList({TOKEN_ADPAEC});
-}
-
-CommandProcessor* AdAECCp::create(unsigned short variant) {
-    return createForVariantZero<AdAECCp>(variant);
-}
-
-static CpRegistration<AdAECCp> adAECCpRegistration;
+LEGACY_CP_REGISTRATION(AdAECCp, TOKEN_ADPAEC);

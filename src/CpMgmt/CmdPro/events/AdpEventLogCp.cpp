@@ -302,12 +302,4 @@ int AdpEventLogCp::process(CpController* unit, ParsedObject* parsed) {
     return po->getClassFilter() != 0 ? int(noMatchingEvent) : 0;
 }
 
-ArrayList<unsigned short>* AdpEventLogCp::getTokens() {
-    return newIdList({TOKEN_ADPEVENTLOG});
-}
-
-CommandProcessor* AdpEventLogCp::create(unsigned short variant) {
-    return createForVariantZero<AdpEventLogCp>(variant);
-}
-
-static CpRegistration<AdpEventLogCp> adpEventLogCpRegistration;
+LEGACY_CP_REGISTRATION(AdpEventLogCp, TOKEN_ADPEVENTLOG);

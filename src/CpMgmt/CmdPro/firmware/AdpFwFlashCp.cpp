@@ -143,12 +143,4 @@ int AdpFwFlashCp::process(CpController* unit, ParsedObject* parsed) {
     return outcome.status;
 }
 
-ArrayList<unsigned short>* AdpFwFlashCp::getTokens() {
-    return newIdList({TOKEN_ADPFWFLASH});
-}
-
-CommandProcessor* AdpFwFlashCp::create(unsigned short variant) {
-    return createForVariantZero<AdpFwFlashCp>(variant);
-}
-
-static CpRegistration<AdpFwFlashCp> adpFwFlashCpRegistration;
+LEGACY_CP_REGISTRATION(AdpFwFlashCp, TOKEN_ADPFWFLASH);

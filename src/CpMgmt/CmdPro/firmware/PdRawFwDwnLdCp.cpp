@@ -163,12 +163,4 @@ int PdRawFwDwnLdCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* PdRawFwDwnLdCp::getTokens() {
-    return newIdList({TOKEN_PDFWDOWNLOAD}, 1);
-}
-
-CommandProcessor* PdRawFwDwnLdCp::create(unsigned short variant) {
-    return createForVariantZero<PdRawFwDwnLdCp>(variant);
-}
-
-static CpRegistration<PdRawFwDwnLdCp> pdRawFwDwnLdCpRegistration;
+LEGACY_CP_REGISTRATION(PdRawFwDwnLdCp, TOKEN_PDFWDOWNLOAD);

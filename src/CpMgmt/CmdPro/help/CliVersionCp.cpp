@@ -137,12 +137,4 @@ int CliVersionCp::printPdVersions(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* CliVersionCp::getTokens() {
-    return newIdList({TOKEN_CLIVERSION});
-}
-
-CommandProcessor* CliVersionCp::create(unsigned short variant) {
-    return createForVariantZero<CliVersionCp>(variant);
-}
-
-static CpRegistration<CliVersionCp> cliVersionCpRegistration;
+LEGACY_CP_REGISTRATION(CliVersionCp, TOKEN_CLIVERSION);

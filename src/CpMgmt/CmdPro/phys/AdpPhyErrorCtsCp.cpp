@@ -68,12 +68,4 @@ int AdpPhyErrorCtsCp::process(CpController* unit, ParsedObject*) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpPhyErrorCtsCp::getTokens() {
-    return newIdList({TOKEN_PHYERRORCOUNTERS});
-}
-
-CommandProcessor* AdpPhyErrorCtsCp::create(unsigned short variant) {
-    return createForVariantZero<AdpPhyErrorCtsCp>(variant);
-}
-
-static CpRegistration<AdpPhyErrorCtsCp> adpPhyErrorCtsCpRegistration;
+LEGACY_CP_REGISTRATION(AdpPhyErrorCtsCp, TOKEN_PHYERRORCOUNTERS);

@@ -45,12 +45,4 @@ int AdpPhyInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpPhyInfoCp::getTokens() {
-    return newIdList({TOKEN_PHYINFO});
-}
-
-CommandProcessor* AdpPhyInfoCp::create(unsigned short variant) {
-    return createForVariantZero<AdpPhyInfoCp>(variant);
-}
-
-static CpRegistration<AdpPhyInfoCp> adpPhyInfoCpRegistration;
+LEGACY_CP_REGISTRATION(AdpPhyInfoCp, TOKEN_PHYINFO);

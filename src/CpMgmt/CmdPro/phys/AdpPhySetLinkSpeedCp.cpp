@@ -37,12 +37,4 @@ int AdpPhySetLinkSpeedCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* AdpPhySetLinkSpeedCp::getTokens() {
-    return newIdList({TOKEN_PHYSETLINKSPEED});
-}
-
-CommandProcessor* AdpPhySetLinkSpeedCp::create(unsigned short variant) {
-    return createForVariantZero<AdpPhySetLinkSpeedCp>(variant);
-}
-
-static CpRegistration<AdpPhySetLinkSpeedCp> adpPhySetLinkSpeedCpRegistration;
+LEGACY_CP_REGISTRATION(AdpPhySetLinkSpeedCp, TOKEN_PHYSETLINKSPEED);

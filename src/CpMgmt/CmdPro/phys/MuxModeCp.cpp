@@ -112,12 +112,4 @@ int MuxModeCp::setModes(Adapter* adapter, int number, u8 mode, ArrayList<u8>& co
     return 0;
 }
 
-ArrayList<unsigned short>* MuxModeCp::getTokens() {
-    return newIdList({TOKEN_MUXGETMODE, TOKEN_MUXSETMODE}, 2);
-}
-
-CommandProcessor* MuxModeCp::create(unsigned short variant) {
-    return createForVariantZero<MuxModeCp>(variant);
-}
-
-static CpRegistration<MuxModeCp> muxModeCpRegistration;
+LEGACY_CP_REGISTRATION(MuxModeCp, TOKEN_MUXGETMODE, TOKEN_MUXSETMODE);

@@ -35,12 +35,4 @@ int PdMappingCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* PdMappingCp::getTokens() {
-    return newIdList({TOKEN_DIRECTPDMAPPING});
-}
-
-CommandProcessor* PdMappingCp::create(unsigned short variant) {
-    return createForVariantZero<PdMappingCp>(variant);
-}
-
-static CpRegistration<PdMappingCp> pdMappingCpRegistration;
+LEGACY_CP_REGISTRATION(PdMappingCp, TOKEN_DIRECTPDMAPPING);

@@ -428,12 +428,4 @@ bool AdpAlIInLogCp::isLeapYear(u32 year) {
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
-ArrayList<unsigned short>* AdpAlIInLogCp::getTokens() {
-    return newIdList({TOKEN_ADPALILOG});
-}
-
-CommandProcessor* AdpAlIInLogCp::create(unsigned short variant) {
-    return createForVariantZero<AdpAlIInLogCp>(variant);
-}
-
-static CpRegistration<AdpAlIInLogCp> adpAlIInLogCpRegistration;
+LEGACY_CP_REGISTRATION(AdpAlIInLogCp, TOKEN_ADPALILOG);

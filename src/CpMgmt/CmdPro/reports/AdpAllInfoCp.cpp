@@ -70,12 +70,4 @@ int AdpAllInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* AdpAllInfoCp::getTokens() {
-    return newIdList({TOKEN_ADPALLINFO});
-}
-
-CommandProcessor* AdpAllInfoCp::create(unsigned short variant) {
-    return createForVariantZero<AdpAllInfoCp>(variant);
-}
-
-static CpRegistration<AdpAllInfoCp> adpAllInfoCpRegistration;
+LEGACY_CP_REGISTRATION(AdpAllInfoCp, TOKEN_ADPALLINFO);

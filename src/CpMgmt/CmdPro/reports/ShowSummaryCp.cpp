@@ -653,12 +653,4 @@ int ShowSummaryCp::process(CpController* unit, ParsedObject* parsed) {
     return Summary(unit->getController(), po->getAdapter(), manager, adapter, out).run();
 }
 
-ArrayList<unsigned short>* ShowSummaryCp::getTokens() {
-    return newIdList({TOKEN_SHOWSUMMARY});
-}
-
-CommandProcessor* ShowSummaryCp::create(unsigned short variant) {
-    return createForVariantZero<ShowSummaryCp>(variant);
-}
-
-static CpRegistration<ShowSummaryCp> showSummaryCpRegistration;
+LEGACY_CP_REGISTRATION(ShowSummaryCp, TOKEN_SHOWSUMMARY);

@@ -83,12 +83,4 @@ int AdpPdKeyIDSetGetCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* AdpPdKeyIDSetGetCp::getTokens() {
-    return newIdList({TOKEN_GET_KEYID, TOKEN_SET_KEYID});
-}
-
-CommandProcessor* AdpPdKeyIDSetGetCp::create(unsigned short variant) {
-    return createForVariantZero<AdpPdKeyIDSetGetCp>(variant);
-}
-
-static CpRegistration<AdpPdKeyIDSetGetCp> adpPdKeyIDSetGetCpRegistration;
+LEGACY_CP_REGISTRATION(AdpPdKeyIDSetGetCp, TOKEN_GET_KEYID, TOKEN_SET_KEYID);

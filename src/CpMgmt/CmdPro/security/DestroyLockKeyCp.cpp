@@ -56,12 +56,4 @@ int DestroyLockKeyCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-ArrayList<unsigned short>* DestroyLockKeyCp::getTokens() {
-    return newIdList({TOKEN_DESTROYSECURITYKEY});
-}
-
-CommandProcessor* DestroyLockKeyCp::create(unsigned short variant) {
-    return createForVariantZero<DestroyLockKeyCp>(variant);
-}
-
-static CpRegistration<DestroyLockKeyCp> destroyLockKeyCpRegistration;
+LEGACY_CP_REGISTRATION(DestroyLockKeyCp, TOKEN_DESTROYSECURITYKEY);

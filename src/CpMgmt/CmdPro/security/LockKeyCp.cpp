@@ -162,12 +162,4 @@ int LockKeyCp::useKeyServer(LockKeyParsedObject* po, int number) {
     return 0;
 }
 
-ArrayList<unsigned short>* LockKeyCp::getTokens() {
-    return newIdList({TOKEN_CREATESECURITYKEY, TOKEN_CHANGESECURITYKEY, TOKEN_VERIFYSECURITYKEY});
-}
-
-CommandProcessor* LockKeyCp::create(unsigned short variant) {
-    return createForVariantZero<LockKeyCp>(variant);
-}
-
-static CpRegistration<LockKeyCp> lockKeyCpRegistration;
+LEGACY_CP_REGISTRATION(LockKeyCp, TOKEN_CREATESECURITYKEY, TOKEN_CHANGESECURITYKEY, TOKEN_VERIFYSECURITYKEY);

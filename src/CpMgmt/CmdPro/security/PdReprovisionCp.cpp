@@ -46,12 +46,4 @@ int PdReprovisionCp::process(CpController* unit, ParsedObject* parsed) {
     return forEachListedDrive(unit, unitRaidManager(unit), number, po->getPdList(), step);
 }
 
-ArrayList<unsigned short>* PdReprovisionCp::getTokens() {
-    return newIdList({TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION}, 2);
-}
-
-CommandProcessor* PdReprovisionCp::create(unsigned short variant) {
-    return createForVariantZero<PdReprovisionCp>(variant);
-}
-
-static CpRegistration<PdReprovisionCp> pdReprovisionCpRegistration;
+LEGACY_CP_REGISTRATION(PdReprovisionCp, TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION);

@@ -208,12 +208,4 @@ int SecureEraseCp::eraseVds(CpController* unit, SecureErasePo* po) {
     return 0;
 }
 
-ArrayList<unsigned short>* SecureEraseCp::getTokens() {
-    return newIdList({TOKEN_SECUREERASE}, 1);
-}
-
-CommandProcessor* SecureEraseCp::create(unsigned short variant) {
-    return createForVariantZero<SecureEraseCp>(variant);
-}
-
-static CpRegistration<SecureEraseCp> secureEraseCpRegistration;
+LEGACY_CP_REGISTRATION(SecureEraseCp, TOKEN_SECUREERASE);

@@ -130,12 +130,4 @@ int DiscardPreservedCacheCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* DiscardPreservedCacheCp::getTokens() {
-    return newIdList({TOKEN_DISCARDPRESERVEDCACHE});
-}
-
-CommandProcessor* DiscardPreservedCacheCp::create(unsigned short variant) {
-    return createForVariantZero<DiscardPreservedCacheCp>(variant);
-}
-
-static CpRegistration<DiscardPreservedCacheCp> discardPreservedCacheCpRegistration;
+LEGACY_CP_REGISTRATION(DiscardPreservedCacheCp, TOKEN_DISCARDPRESERVEDCACHE);

@@ -130,15 +130,7 @@ void LdBbtEntriesCp::printAllVdsTable(const LdBadBlockListBlock& reply, List<Vir
     }
 }
 
-ArrayList<unsigned short>* LdBbtEntriesCp::getTokens() {
-    return newIdList({TOKEN_LDGETBBTENTRIES}, 1);
-}
-
-CommandProcessor* LdBbtEntriesCp::create(unsigned short variant) {
-    return createForVariantZero<LdBbtEntriesCp>(variant);
-}
-
-static CpRegistration<LdBbtEntriesCp> ldBbtEntriesCpRegistration;
+LEGACY_CP_REGISTRATION(LdBbtEntriesCp, TOKEN_LDGETBBTENTRIES);
 
 int LdBBMClearCp::process(CpController* unit, ParsedObject* parsed) {
     const u8 number = unitControllerNumber(unit);
@@ -186,12 +178,4 @@ int LdBBMClearCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdBBMClearCp::getTokens() {
-    return newIdList({TOKEN_LDBBMCLR}, 1);
-}
-
-CommandProcessor* LdBBMClearCp::create(unsigned short variant) {
-    return createForVariantZero<LdBBMClearCp>(variant);
-}
-
-static CpRegistration<LdBBMClearCp> ldBBMClearCpRegistration;
+LEGACY_CP_REGISTRATION(LdBBMClearCp, TOKEN_LDBBMCLR);

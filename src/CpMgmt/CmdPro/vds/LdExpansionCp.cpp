@@ -169,12 +169,4 @@ int LdExpansionCp::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-ArrayList<unsigned short>* LdExpansionCp::getTokens() {
-    return newIdList({TOKEN_LDEXPANSION}, 1);
-}
-
-CommandProcessor* LdExpansionCp::create(unsigned short variant) {
-    return createForVariantZero<LdExpansionCp>(variant);
-}
-
-static CpRegistration<LdExpansionCp> ldExpansionCpRegistration;
+LEGACY_CP_REGISTRATION(LdExpansionCp, TOKEN_LDEXPANSION);

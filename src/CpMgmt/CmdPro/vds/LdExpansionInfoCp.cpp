@@ -132,12 +132,4 @@ int LdExpansionInfoCp::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-ArrayList<unsigned short>* LdExpansionInfoCp::getTokens() {
-    return newIdList({TOKEN_GETLDEXPANSIONINFO}, 1);
-}
-
-CommandProcessor* LdExpansionInfoCp::create(unsigned short variant) {
-    return createForVariantZero<LdExpansionInfoCp>(variant);
-}
-
-static CpRegistration<LdExpansionInfoCp> ldExpansionInfoCpRegistration;
+LEGACY_CP_REGISTRATION(LdExpansionInfoCp, TOKEN_GETLDEXPANSIONINFO);

@@ -103,12 +103,4 @@ int LdInfoCp::process(CpController* unit, ParsedObject* parsed) {
     return readFailure != 0 ? readFailure : result;
 }
 
-ArrayList<unsigned short>* LdInfoCp::getTokens() {
-    return newIdList({TOKEN_LDINFO}, 1);
-}
-
-CommandProcessor* LdInfoCp::create(unsigned short variant) {
-    return createForVariantZero<LdInfoCp>(variant);
-}
-
-static CpRegistration<LdInfoCp> ldInfoCpRegistration;
+LEGACY_CP_REGISTRATION(LdInfoCp, TOKEN_LDINFO);

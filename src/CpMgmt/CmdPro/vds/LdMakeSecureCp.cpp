@@ -50,12 +50,4 @@ int LdMakeSecureCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdMakeSecureCp::getTokens() {
-    return newIdList({TOKEN_LDMAKESECURE}, 1);
-}
-
-CommandProcessor* LdMakeSecureCp::create(unsigned short variant) {
-    return createForVariantZero<LdMakeSecureCp>(variant);
-}
-
-static CpRegistration<LdMakeSecureCp> ldMakeSecureCpRegistration;
+LEGACY_CP_REGISTRATION(LdMakeSecureCp, TOKEN_LDMAKESECURE);

@@ -129,12 +129,4 @@ int LdMirrorCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdMirrorCp::getTokens() {
-    return newIdList({TOKEN_LDBREAKMIRROR, TOKEN_LDVIEWMIRROR, TOKEN_LDJOINMIRROR}, 3);
-}
-
-CommandProcessor* LdMirrorCp::create(unsigned short variant) {
-    return createForVariantZero<LdMirrorCp>(variant);
-}
-
-static CpRegistration<LdMirrorCp> ldMirrorCpRegistration;
+LEGACY_CP_REGISTRATION(LdMirrorCp, TOKEN_LDBREAKMIRROR, TOKEN_LDVIEWMIRROR, TOKEN_LDJOINMIRROR);

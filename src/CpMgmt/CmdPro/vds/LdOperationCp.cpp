@@ -276,12 +276,4 @@ int LdOperationCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdOperationCp::getTokens() {
-    return newIdList({TOKEN_LDCC, TOKEN_LDINIT, TOKEN_LDBI}, 3);
-}
-
-CommandProcessor* LdOperationCp::create(unsigned short variant) {
-    return createForVariantZero<LdOperationCp>(variant);
-}
-
-static CpRegistration<LdOperationCp> ldOperationCpRegistration;
+LEGACY_CP_REGISTRATION(LdOperationCp, TOKEN_LDCC, TOKEN_LDINIT, TOKEN_LDBI);

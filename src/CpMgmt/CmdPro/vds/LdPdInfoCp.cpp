@@ -89,12 +89,4 @@ int LdPdInfoCp::process(CpController* unit, ParsedObject*) {
     return driveStatus;
 }
 
-ArrayList<unsigned short>* LdPdInfoCp::getTokens() {
-    return newIdList({TOKEN_LDPDINFO}, 1);
-}
-
-CommandProcessor* LdPdInfoCp::create(unsigned short variant) {
-    return createForVariantZero<LdPdInfoCp>(variant);
-}
-
-static CpRegistration<LdPdInfoCp> ldPdInfoCpRegistration;
+LEGACY_CP_REGISTRATION(LdPdInfoCp, TOKEN_LDPDINFO);

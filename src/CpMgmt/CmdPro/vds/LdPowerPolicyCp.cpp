@@ -156,12 +156,4 @@ int LdPowerPolicyCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdPowerPolicyCp::getTokens() {
-    return newIdList({TOKEN_LDSETPOWERPOLICY}, 1);
-}
-
-CommandProcessor* LdPowerPolicyCp::create(unsigned short variant) {
-    return createForVariantZero<LdPowerPolicyCp>(variant);
-}
-
-static CpRegistration<LdPowerPolicyCp> ldPowerPolicyCpRegistration;
+LEGACY_CP_REGISTRATION(LdPowerPolicyCp, TOKEN_LDSETPOWERPOLICY);

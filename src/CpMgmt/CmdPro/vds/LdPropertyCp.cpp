@@ -428,12 +428,4 @@ int LdPropertyCp::process(CpController* unit, ParsedObject* parsed) {
     return result;
 }
 
-ArrayList<unsigned short>* LdPropertyCp::getTokens() {
-    return newIdList({TOKEN_SET_LDPROPERTY, TOKEN_GET_LDPROPERTY});
-}
-
-CommandProcessor* LdPropertyCp::create(unsigned short variant) {
-    return createForVariantZero<LdPropertyCp>(variant);
-}
-
-static CpRegistration<LdPropertyCp> ldPropertyCpRegistration;
+LEGACY_CP_REGISTRATION(LdPropertyCp, TOKEN_SET_LDPROPERTY, TOKEN_GET_LDPROPERTY);

@@ -145,12 +145,4 @@ int LdReconstructCp::process(CpController* unit, ParsedObject* parsed) {
     return vdCount == 0 ? -1 : 0;
 }
 
-ArrayList<unsigned short>* LdReconstructCp::getTokens() {
-    return newIdList({TOKEN_LDRECON}, 1);
-}
-
-CommandProcessor* LdReconstructCp::create(unsigned short variant) {
-    return createForVariantZero<LdReconstructCp>(variant);
-}
-
-static CpRegistration<LdReconstructCp> ldReconstructCpRegistration;
+LEGACY_CP_REGISTRATION(LdReconstructCp, TOKEN_LDRECON);

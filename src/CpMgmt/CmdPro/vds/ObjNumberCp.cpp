@@ -44,12 +44,4 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-ArrayList<unsigned short>* ObjNumberCp::getTokens() {
-    return newIdList({TOKEN_LDNUMBER, TOKEN_PDNUMBER});
-}
-
-CommandProcessor* ObjNumberCp::create(unsigned short variant) {
-    return createForVariantZero<ObjNumberCp>(variant);
-}
-
-static CpRegistration<ObjNumberCp> objNumberCpRegistration;
+LEGACY_CP_REGISTRATION(ObjNumberCp, TOKEN_LDNUMBER, TOKEN_PDNUMBER);

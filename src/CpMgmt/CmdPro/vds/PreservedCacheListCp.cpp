@@ -91,12 +91,4 @@ int PreservedCacheListCp::process(CpController* unit, ParsedObject*) {
     return 0;
 }
 
-ArrayList<unsigned short>* PreservedCacheListCp::getTokens() {
-    return newIdList({TOKEN_PRESERVEDCACHELIST});
-}
-
-CommandProcessor* PreservedCacheListCp::create(unsigned short variant) {
-    return createForVariantZero<PreservedCacheListCp>(variant);
-}
-
-static CpRegistration<PreservedCacheListCp> preservedCacheListCpRegistration;
+LEGACY_CP_REGISTRATION(PreservedCacheListCp, TOKEN_PRESERVEDCACHELIST);
