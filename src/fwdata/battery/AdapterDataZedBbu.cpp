@@ -5,10 +5,11 @@
 
 #include "core/TableLookup.h"
 #include "ctrl/wire/FwOpcodes.h"
+#include "fwdata/battery/BbuStatusReading.h"
 
 namespace {
 
-bool bit(u32 word, u8 n) {
+bool bit(u32 word, BbuStatusBit n) {
     return ((word >> n) & 1u) != 0;
 }
 
@@ -20,9 +21,11 @@ struct BbuTypeRule {
 };
 
 const BbuTypeRule kBbuTypeRules[] = {
-    {kBbuKelvo, 0x00000C73, 0x00000C02},        {kBbuMarrit, 0x00000C73, 0x00000C02},
-    {kBbuSorvel, 0x00000C03, 0x00000C02},       {kBbuLegacyZcr, 0x00000C01, 0x00000C00},
-    {kBbuCacheOffload, 0x00034A43, 0x00004A02},
+    {kBbuKelvo, kBbuProblemBitsKelvo, 0x00000C02},
+    {kBbuMarrit, kBbuProblemBitsKelvo, 0x00000C02},
+    {kBbuSorvel, kBbuProblemBitsSorvel, 0x00000C02},
+    {kBbuLegacyZcr, kBbuProblemBitsLegacyZcr, 0x00000C00},
+    {kBbuCacheOffload, kBbuProblemBitsCacheOffload, 0x00004A02},
 };
 
 // The rule of a battery type; null for types without one (nothing counts as a problem).
@@ -81,13 +84,13 @@ int AdapterDataZed::getBbuHealth(u32* out) {
     }
     // Later matches override earlier ones.
     *out = 4;
-    if (bit(w, 16)) {
+    if (bit(w, kBbuCacheOffloadPremiumRequired)) {
         *out = 5;
     }
-    if (bit(w, 17)) {
+    if (bit(w, kBbuMicrocodeUpdateRequired)) {
         *out = 6;
     }
-    if (bit(w, 15)) {
+    if (bit(w, kBbuPackAboutToFail)) {
         *out = 7;
     }
     return s;
@@ -105,19 +108,20 @@ int AdapterDataZed::getBbuState(u8* out) {
     u32 w = bbu->fwStatus;
     if (!isBbuFitted() || bbu->type == kBbuNone) {
         *out = 0;
-    } else if (bit(w, 10)) {
+    } else if (bit(w, kBbuReplacePack)) {
         *out = 1;
-    } else if (bit(w, 11)) {
+    } else if (bit(w, kBbuCapacityLow)) {
         *out = 2;
-    } else if (bbu->type != kBbuLegacyZcr && (bit(w, 5) || bit(w, 6) || bit(w, 4) || bit(w, 1))) {
+    } else if (bbu->type != kBbuLegacyZcr && (bit(w, kBbuLearnRequested) || bit(w, kBbuLearnActive) ||
+                                              bit(w, kBbuDischarging) || bit(w, kBbuVoltageLow))) {
         *out = 3;
-    } else if (bit(w, 16)) {
+    } else if (bit(w, kBbuCacheOffloadPremiumRequired)) {
         *out = 4;
-    } else if (bit(w, 14)) {
+    } else if (bit(w, kBbuNoCacheOffloadSpace)) {
         *out = 5;
-    } else if (bit(w, 17)) {
+    } else if (bit(w, kBbuMicrocodeUpdateRequired)) {
         *out = 6;
-    } else if (bit(w, 9)) {
+    } else if (bit(w, kBbuI2cErrorsDetected)) {
         *out = 7;
     }
     return 0;
@@ -151,12 +155,13 @@ int AdapterDataZed::getBbuSummaryState(u8* out) {
         }
         return 0;
     }
-    if (bit(w, 10) || bit(w, 5)) {
-        if (bit(w, 16) || bit(w, 17) || bit(w, 15)) {
+    if (bit(w, kBbuReplacePack) || bit(w, kBbuLearnRequested)) {
+        if (bit(w, kBbuCacheOffloadPremiumRequired) || bit(w, kBbuMicrocodeUpdateRequired) ||
+            bit(w, kBbuPackAboutToFail)) {
             *out = 4;
         }
     } else {
-        *out = bit(w, 6) ? 3 : 5;
+        *out = bit(w, kBbuLearnActive) ? 3 : 5;
     }
     return 0;
 }
@@ -225,7 +230,7 @@ int AdapterDataZed::isBbuTemperatureHigh(u32* out) {
 }
 
 int AdapterDataZed::isBbuI2cErrorDetected(u8* out) {
-    return getBbuStatusBit(kBbuI2cErrors, out);
+    return getBbuStatusBit(kBbuI2cErrorsDetected, out);
 }
 
 int AdapterDataZed::isBbuTransparentLearn(u8* out) {

@@ -21,7 +21,7 @@ const char* const kModeTexts[] = {
 };
 struct FwStatusRow {
     const char* name;
-    u8 bit;
+    BbuStatusBit bit;
     const char* set;
     const char* clear;
 };
@@ -38,31 +38,30 @@ enum GaugeKind {
     kGaugeMilliAmps,
     kGaugeChargerState,
     kGaugeYesNo,
-    kGaugePackEnergy
+    kGaugeJoules
 };
 struct GaugeFlag {
     const char* name;
-    u8 byte;
-    u8 mask;
+    BbuGaugeBit bit;
     bool forType5;
 };
 struct GaugeValue {
-    u8 types;
+    BbuGaugeLayout layout;
     const char* name;
-    u8 byte;
-    u8 width;
+    u16 BbuStatusReading::*field;
     GaugeKind kind;
 };
 const GaugeFlag kGaugeFlags[] = {
-#define BBU_GAUGE_FLAG(name, byte, mask, forType5) {name, byte, mask, forType5},
-#define BBU_GAUGE_VALUE(types, name, byte, width, kind)
+#define BBU_GAUGE_FLAG(name, bit, forType5) {name, bit, forType5},
+#define BBU_GAUGE_VALUE(layout, name, field, kind)
 #include "fwdata/battery/BbuGasGaugeRows.def"
 #undef BBU_GAUGE_FLAG
 #undef BBU_GAUGE_VALUE
 };
 const GaugeValue kGaugeValues[] = {
-#define BBU_GAUGE_FLAG(name, byte, mask, forType5)
-#define BBU_GAUGE_VALUE(types, name, byte, width, kind) {types, name, byte, width, kind},
+#define BBU_GAUGE_FLAG(name, bit, forType5)
+#define BBU_GAUGE_VALUE(layout, name, field, kind)                                                           \
+    {BbuGaugeLayout::layout, name, &BbuStatusReading::field, kind},
 #include "fwdata/battery/BbuGasGaugeRows.def"
 #undef BBU_GAUGE_FLAG
 #undef BBU_GAUGE_VALUE
@@ -72,15 +71,6 @@ template <typename... A> std::string format(const char* fmt, A... args) {
     char buffer[128] = {};
     snprintf(buffer, sizeof buffer, fmt, args...);
     return buffer;
-}
-
-const u8* statusBytes(const BbuStatusBlock& s) {
-    return reinterpret_cast<const u8*>(&s);
-}
-
-u32 statusValue(const BbuStatusBlock& s, u8 byte, u8 width) {
-    const u8* b = statusBytes(s);
-    return width == 1 ? b[byte] : u32(b[byte] | b[byte + 1] << 8);
 }
 
 // Sets the section member to the collected rows and empties them.
@@ -144,11 +134,11 @@ std::string formatFirmwareTime(u32 t) {
     return format("%04d/%02d/%02d  %02d:%02d:%02d", year, month, day, hour, minute, second);
 }
 
-bool typeName(u8 type, u8 modelFlag, bool summary, std::string* out) {
-    if (type > 5 || (type == 5 && modelFlag != 0)) {
+bool typeName(const BbuStatusReading& s, bool summary, std::string* out) {
+    if (!s.namedByType()) {
         return false;
     }
-    *out = summary ? kTypeNames[type].summary : kTypeNames[type].status;
+    *out = summary ? kTypeNames[s.type].summary : kTypeNames[s.type].status;
     return true;
 }
 
@@ -160,14 +150,15 @@ std::string fieldText(const char* field, size_t size) {
     return std::string(field, n);
 }
 
-std::string stateText(u8 type, u32 w) {
-    if (type == 2) {
-        return w == 0xC01 ? "Non Operational" : "Operational";
+std::string stateText(const BbuStatusReading& s) {
+    if (!s.hasStateRule()) {
+        return std::string();
     }
-    if (type == 1 || (type >= 3 && type <= 6)) {
-        return (w & (0xC03u | 0xC73u | 0x34A43u)) != 0 ? "Non Operational" : "Operational";
-    }
-    return std::string();
+    return s.nonOperational() ? "Non Operational" : "Operational";
+}
+
+const char* chargerStateText(u16 state) {
+    return state < sizeof kChargerStates / sizeof kChargerStates[0] ? kChargerStates[state] : "Unknown";
 }
 
 std::string backupTimeText(u8 hours, u32 oemMode) {
@@ -199,40 +190,41 @@ void addRow(json::Array& rows, const char* name, const json::UnknownElement& val
 }
 
 void showStatus(const BbuReading& r, json::Array& rows, json::Object& response) {
-    const BbuStatusBlock& s = r.status;
+    const BbuStatusReading s(r.status);
     std::string type;
-    if (!typeName(s.type, s.subType, false, &type)) {
+    if (!typeName(s, false, &type)) {
         type = deviceName(r.design);
     }
     addRow(rows, "BatteryType", type);
-    if (s.type == 0) {
+    if (s.type == kBbuNone) {
         return; // the type row stays in the rows until the next section clears them
     }
     addRow(rows, "Voltage", format("%d mV", s.voltage));
     addRow(rows, "Current", format("%d mA", s.current));
     addRow(rows, "Temperature", format("%d C", s.temperature));
-    addRow(rows, "Battery State", stateText(s.type, s.fwStatus));
+    addRow(rows, "Battery State", stateText(s));
     closeSection(rows, response, "BBU_Info");
 
-    const u32 w = s.fwStatus;
-    const char* charging = (w & (1u << 3)) ? "Charging" : (w & (1u << 4)) ? "Discharging" : "None";
-    addRow(rows, "Charging Status", charging);
+    const BbuCharging charging = s.charging();
+    addRow(rows, "Charging Status",
+           charging == BbuCharging::kCharging      ? "Charging"
+           : charging == BbuCharging::kDischarging ? "Discharging"
+                                                   : "None");
     for (const FwStatusRow& row : kFwStatusRows) {
-        addRow(rows, row.name, (w >> row.bit) & 1u ? row.set : row.clear);
+        addRow(rows, row.name, s.has(row.bit) ? row.set : row.clear);
     }
     closeSection(rows, response, "BBU_Firmware_Status");
 
-    const u8* b = statusBytes(s);
     for (const GaugeFlag& f : kGaugeFlags) {
-        if (f.forType5 || s.type != 5) {
-            addRow(rows, f.name, (b[f.byte] & f.mask) ? "Yes" : "No");
+        if (f.forType5 || s.type != kBbuSorvel) {
+            addRow(rows, f.name, s.has(f.bit) ? "Yes" : "No");
         }
     }
     for (const GaugeValue& v : kGaugeValues) {
-        if (s.type >= 8 || !(v.types & (1u << s.type))) {
+        if (v.layout != s.gaugeLayout()) {
             continue;
         }
-        u32 value = statusValue(s, v.byte, v.width);
+        const u32 value = s.*v.field;
         switch (v.kind) {
         case kGaugePercent:
             addRow(rows, v.name, format("%d%%", value));
@@ -244,15 +236,13 @@ void showStatus(const BbuReading& r, json::Array& rows, json::Object& response) 
             addRow(rows, v.name, format("%d mA", value));
             break;
         case kGaugeChargerState:
-            addRow(rows, v.name,
-                   value < sizeof kChargerStates / sizeof kChargerStates[0] ? kChargerStates[value]
-                                                                            : "Unknown");
+            addRow(rows, v.name, chargerStateText(u16(value)));
             break;
         case kGaugeYesNo:
             addRow(rows, v.name, value != 0 ? "Yes" : "No");
             break;
-        case kGaugePackEnergy:
-            addRow(rows, v.name, format("%d J", b[35] * 256 + b[32]));
+        case kGaugeJoules:
+            addRow(rows, v.name, format("%d J", value));
             break;
         }
     }
@@ -263,7 +253,7 @@ void showStatus(const BbuReading& r, json::Array& rows, json::Object& response) 
 void showCapacity(const BbuReading& r, json::Array& rows, json::Object& response) {
     const u8 t = r.status.type;
     const BbuCapacityBlock& c = r.capacity;
-    if (t != 6 && r.capacityInfoValid) {
+    if (t != kBbuCacheOffload && r.capacityInfoValid) {
         rows.Clear();
         std::string toFull = "Battery is not being charged";
         if (c.averageTimeToFull != 0xFFFF) {
@@ -279,7 +269,7 @@ void showCapacity(const BbuReading& r, json::Array& rows, json::Object& response
         addRow(rows, "Average Time to full", toFull);
         addRow(rows, "Cycle Count", format("%d", c.cycleCount));
     }
-    if (t != 5) {
+    if (t != kBbuSorvel) {
         addRow(rows, "Max Error", format("%d%%", c.maxError));
         addRow(rows, "Remaining Capacity Alarm", format("%d mAh", c.remainingCapacityAlarm));
         addRow(rows, "Remining Time Alarm", format("%d minutes(s)", c.remainingTimeAlarm));
@@ -295,7 +285,7 @@ void showDesignInfo(const BbuReading& r, json::Array& rows, json::Object& respon
     std::string batteryFru =
         r.fru.batteryFru[0] ? fieldText(r.fru.batteryFru, sizeof r.fru.batteryFru) : "N/A";
     std::string tmmFru = r.fru.tmmFru[0] ? fieldText(r.fru.tmmFru, sizeof r.fru.tmmFru) : "N/A";
-    const bool cacheOffload = r.status.type == 6;
+    const bool cacheOffload = r.status.type == kBbuCacheOffload;
     addRow(rows, "Date of Manufacture", designDate(d.manufactureDate, false));
     addRow(rows, "Design Capacity", format("%d mAh", d.designCapacity));
     addRow(rows, "Design Voltage", format("%d mV", d.designVoltage));
@@ -340,21 +330,22 @@ void showProperties(const BbuReading& r, json::Array& rows, json::Object& respon
                        : m == 2 ? "Warn via Event"
                                 : "Disabled";
     addRow(rows, "Auto-Learn Mode", mode);
-    if (r.status.type == 5 && r.design.batteryMode != 0) {
+    if (r.status.type == kBbuSorvel && r.design.batteryMode != 0) {
         addRow(rows, "BBU Mode", format("%d", p.batteryMode));
     }
     closeSection(rows, response, "BBU_Properties");
 }
 
-void fillSummaryRow(const BbuStatusBlock& s, const BbuDesignBlock* design,
+void fillSummaryRow(const BbuStatusBlock& block, const BbuDesignBlock* design,
                     const BbuPropertiesBlock* properties, u32 oemMode, json::Object& row) {
+    const BbuStatusReading s(block);
     std::string model;
-    if (typeName(s.type, s.subType, true, &model)) {
+    if (typeName(s, true, &model)) {
         row["Model"] = model;
     } else if (design != nullptr) {
         row["Model"] = deviceName(*design);
     }
-    row["State"] = stateText(s.type, s.fwStatus);
+    row["State"] = stateText(s);
     row["RetentionTime"] = backupTimeText(s.backupTime, oemMode);
     row["Temp"] = format("%dC", s.temperature);
     if (design != nullptr) {

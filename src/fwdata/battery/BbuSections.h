@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Types.h"
+#include "fwdata/battery/BbuStatusReading.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/BbuFruBlock.h"
 
@@ -35,10 +36,13 @@ namespace bbu {
 std::string formatFirmwareTime(u32 time);
 // "BatteryType" (summary false) or "Model" (summary true) of the type table; false when the table does
 // not apply (type 5 with the model flag, type 6 and above).
-bool typeName(u8 type, u8 modelFlag, bool summary, std::string* out);
+bool typeName(const BbuStatusReading& status, bool summary, std::string* out);
 // A design-information text, ending at its terminator or at the end of its field.
 std::string fieldText(const char* field, size_t size);
-std::string stateText(u8 type, u32 fwStatus);
+// "Operational" or "Non Operational"; empty for types without a state rule.
+std::string stateText(const BbuStatusReading& status);
+// The charger state of a zero-channel battery: "Off", "Complete", "In Progress", else "Unknown".
+const char* chargerStateText(u16 state);
 std::string backupTimeText(u8 hours, u32 oemMode);
 std::string modeText(u8 mode);
 // "%d/%02d/%02d" (summary) or "%02d/%02d, %d" (design section) of the packed design date.

@@ -11,7 +11,8 @@
 enum BbuType : uint8_t {
     kBbuNone = 0,
     kBbuKelvo = 1,
-    kBbuLegacyZcr = 2,
+    kBbuLegacyZcr = 2, // the legacy zero-channel module; the type tables call it "BBU"
+    kBbuZcrLegacy = 3, // the type tables call it "ZCR Legacy"; no health rule of its own
     kBbuMarrit = 4,
     kBbuSorvel = 5,
     kBbuCacheOffload = 6,
@@ -28,15 +29,29 @@ enum BbuStatusBit : uint8_t {
     kBbuLearnActive = 6,
     kBbuLearnFailed = 7,
     kBbuLearnTimeout = 8,
-    kBbuI2cErrors = 9,
+    kBbuI2cErrorsDetected = 9,
     kBbuReplacePack = 10,
     kBbuCapacityLow = 11,
     kBbuPeriodicLearnRequired = 12,
     kBbuTransparentLearn = 13,
     kBbuNoCacheOffloadSpace = 14,
     kBbuPackAboutToFail = 15,
-    kBbuBit16 = 16,
+    kBbuCacheOffloadPremiumRequired = 16, // "Cache Offload premium feature required"
     kBbuMicrocodeUpdateRequired = 17,
+};
+
+// Gas-gauge flags: bits of the little-endian u16 at 32 of the status block, read alike for every type.
+enum BbuGaugeBit : uint8_t {
+    kBbuGaugeFullyDischarged = 4,
+    kBbuGaugeFullyCharged = 5,
+    kBbuGaugeDischarging = 6,
+    kBbuGaugeInitialized = 7,
+    kBbuGaugeRemainingTimeAlarm = 8,
+    kBbuGaugeRemainingCapacityAlarm = 9,
+    kBbuGaugeTerminateDischargeAlarm = 11,
+    kBbuGaugeOverTemperature = 12,
+    kBbuGaugeChargingTerminated = 14,
+    kBbuGaugeOverCharged = 15,
 };
 
 struct BbuStatusBlock {

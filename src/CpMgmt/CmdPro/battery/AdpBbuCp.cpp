@@ -13,6 +13,8 @@
 #include "core/Messages.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ControllerTime.h"
+#include "fwdata/battery/BbuSections.h"
+#include "fwdata/battery/BbuStatusReading.h"
 #include "fwdata/blocks/BbuBlocks.h"
 #include "fwdata/blocks/BbuFruBlock.h"
 #include "parsers/battery/AdpBbuPo.h"
@@ -25,27 +27,16 @@ const u8 kMaxChargeHours = 48;
 const u16 kNotCharging = 0xFFFF;
 const u32 kSecondsPerDay = 86400;
 const u32 kSecondsPerWeek = 604800;
-const u32 kZcrNonOperational = 0xC01;
-const u32 kNonOperationalMasks = 0xC03 | 0xC73 | 0x34A43;
 const int kNoRealTimeScheduling = 1;
-const u8 kBbuZcrLegacyType = 3;
+const size_t kModuleFruLength = 8; // the report shows the first 8 bytes of the TMM FRU field
 
 const char* const kTypeNames[] = {"No Battery", "Kelvo",  "BBU",   "ZCR Legacy",
                                   "Marrit",     "Sorvel", "Vek-C", "Unknown"};
-const char* const kChargerStatus[] = {"Off", "Complete", "In Progress"};
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
 const char* yesNo(bool on) {
     return on ? "Yes" : "No";
-}
-
-bool bit(const u8* bytes, size_t at, u8 mask) {
-    return (bytes[at] & mask) != 0;
-}
-
-u16 u16At(const u8* bytes, size_t at) {
-    return u16(bytes[at] | bytes[at + 1] << 8);
 }
 
 // A failed read or command: the log entry and "Adapter n: text".
@@ -194,15 +185,15 @@ std::string formatMinutes(u16 minutes) {
 
 namespace {
 
-std::string typeName(const BbuStatusBlock& s, const BbuDesignBlock& d) {
-    if (s.type <= kBbuMarrit || (s.type == kBbuSorvel && s.subType == 0)) {
+std::string typeName(const BbuStatusReading& s, const BbuDesignBlock& d) {
+    if (s.namedByType()) {
         return kTypeNames[s.type];
     }
     return fixedText(d.deviceName, sizeof d.deviceName);
 }
 
-void printStatus(const BbuStatusBlock& s, const BbuDesignBlock& d, u8 a) {
-    const u8* b = reinterpret_cast<const u8*>(&s);
+void printStatus(const BbuStatusBlock& block, const BbuDesignBlock& d, u8 a) {
+    const BbuStatusReading s(block);
     printMessage(MSG_BBU_STATUS_TITLE, int(a));
     printMessage(MSG_BBU_TYPE, typeName(s, d).c_str());
     if (s.type == kBbuNone) {
@@ -210,43 +201,56 @@ void printStatus(const BbuStatusBlock& s, const BbuDesignBlock& d, u8 a) {
     }
     printMessage(MSG_BBU_READINGS, int(s.voltage), int(s.current), int(s.temperature));
     if (s.type == kBbuLegacyZcr) {
-        printMessage(MSG_TEXT, s.fwStatus == kZcrNonOperational ? "Battery State     : Non Operational\n\n"
-                                                                : "Battery State     : Operational\n\n");
-    } else if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit ||
-               s.type == kBbuSorvel) {
-        printMessage(MSG_TEXT, (s.fwStatus & kNonOperationalMasks) != 0
-                                   ? "Battery State     : Non Operational\n"
-                                   : "Battery State     : Operational\n");
+        printMessage(MSG_TEXT, s.nonOperational() ? "Battery State     : Non Operational\n\n"
+                                                  : "Battery State     : Operational\n\n");
+    } else if (s.hasStateRule() && s.type != kBbuCacheOffload) {
+        printMessage(MSG_TEXT, s.nonOperational() ? "Battery State     : Non Operational\n"
+                                                  : "Battery State     : Operational\n");
     }
-    if (bit(b, 8, 0x08)) {
+    switch (s.charging()) {
+    case BbuCharging::kCharging:
         printMessage(MSG_TEXT, "\nBBU Firmware Status:\n\n  Charging Status              : Charging\n");
-    } else if (bit(b, 8, 0x10)) {
+        break;
+    case BbuCharging::kDischarging:
         printMessage(MSG_TEXT, "\nBBU Firmware Status:\n\n  Charging Status              : Discharging\n");
-    } else {
+        break;
+    case BbuCharging::kNone:
         printMessage(MSG_TEXT, "\nBBU Firmware Status:\n\n  Charging Status\t\t\t  : None\n");
+        break;
     }
-    printMessage(MSG_BBU_FW_STATUS, bit(b, 8, 0x02) ? "Low" : "OK", bit(b, 8, 0x04) ? "High" : "OK",
-                 yesNo(bit(b, 8, 0x20)), yesNo(bit(b, 8, 0x40)), bit(b, 8, 0x80) ? "Failed" : "OK",
-                 yesNo(bit(b, 9, 0x01)), yesNo(bit(b, 9, 0x02)), yesNo(bit(b, 8, 0x01)),
-                 yesNo(bit(b, 9, 0x04)), yesNo(bit(b, 9, 0x08)), yesNo(bit(b, 9, 0x10)),
-                 yesNo(bit(b, 9, 0x20)), yesNo(bit(b, 9, 0x40)), yesNo(bit(b, 9, 0x80)),
-                 yesNo(bit(b, 10, 0x01)), yesNo(bit(b, 10, 0x02)));
-    if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit ||
+    printMessage(MSG_BBU_FW_STATUS, s.has(kBbuVoltageLow) ? "Low" : "OK",
+                 s.has(kBbuTemperatureHigh) ? "High" : "OK", yesNo(s.has(kBbuLearnRequested)),
+                 yesNo(s.has(kBbuLearnActive)), s.has(kBbuLearnFailed) ? "Failed" : "OK",
+                 yesNo(s.has(kBbuLearnTimeout)), yesNo(s.has(kBbuI2cErrorsDetected)),
+                 yesNo(s.has(kBbuPackMissing)), yesNo(s.has(kBbuReplacePack)), yesNo(s.has(kBbuCapacityLow)),
+                 yesNo(s.has(kBbuPeriodicLearnRequired)), yesNo(s.has(kBbuTransparentLearn)),
+                 yesNo(s.has(kBbuNoCacheOffloadSpace)), yesNo(s.has(kBbuPackAboutToFail)),
+                 yesNo(s.has(kBbuCacheOffloadPremiumRequired)), yesNo(s.has(kBbuMicrocodeUpdateRequired)));
+    if (s.type == kBbuKelvo || s.type == kBbuZcrLegacy || s.type == kBbuMarrit ||
         (s.type == kBbuLegacyZcr && s.subType == 0)) {
-        printMessage(MSG_BBU_GAS_GAUGE, yesNo(bit(b, 32, 0x10)), yesNo(bit(b, 32, 0x20)),
-                     yesNo(bit(b, 32, 0x40)), yesNo(bit(b, 32, 0x80)), yesNo(bit(b, 33, 0x01)),
-                     yesNo(bit(b, 33, 0x08)), yesNo(bit(b, 33, 0x10)), yesNo(bit(b, 33, 0x40)),
-                     yesNo(bit(b, 33, 0x80)));
+        printMessage(MSG_BBU_GAS_GAUGE, yesNo(s.has(kBbuGaugeFullyDischarged)),
+                     yesNo(s.has(kBbuGaugeFullyCharged)), yesNo(s.has(kBbuGaugeDischarging)),
+                     yesNo(s.has(kBbuGaugeInitialized)), yesNo(s.has(kBbuGaugeRemainingTimeAlarm)),
+                     yesNo(s.has(kBbuGaugeTerminateDischargeAlarm)), yesNo(s.has(kBbuGaugeOverTemperature)),
+                     yesNo(s.has(kBbuGaugeChargingTerminated)), yesNo(s.has(kBbuGaugeOverCharged)));
     }
-    if (s.type == kBbuKelvo || s.type == kBbuZcrLegacyType || s.type == kBbuMarrit || s.type == kBbuSorvel) {
-        printMessage(MSG_BBU_GAUGE_VALUES, int(u16At(b, 34)), int(u16At(b, 36)), int(u16At(b, 38)),
-                     int(u16At(b, 40)), int(u16At(b, 42)), int(u16At(b, 44)));
-    } else if (s.type == kBbuLegacyZcr) {
-        u16 charger = u16At(b, 36);
-        printMessage(MSG_BBU_ZCR_VALUES, int(u16At(b, 34)), charger < 3 ? kChargerStatus[charger] : "Unknown",
-                     int(u16At(b, 38)), int(u16At(b, 40)), yesNo(b[42] != 0));
-    } else if (s.type == kBbuCacheOffload) {
-        printMessage(MSG_BBU_CACHE_OFFLOAD_VALUES, int(b[32] | b[35] << 8), int(b[33]), int(b[34]));
+    switch (s.gaugeLayout()) {
+    case BbuGaugeLayout::kSmartGauge:
+        printMessage(MSG_BBU_GAUGE_VALUES, int(s.relativeStateOfCharge), int(s.chargerSystemState),
+                     int(s.chargerSystemCtrl), int(s.chargingCurrent), int(s.absoluteStateOfCharge),
+                     int(s.maxError));
+        break;
+    case BbuGaugeLayout::kZeroChannel:
+        printMessage(MSG_BBU_ZCR_VALUES, int(s.relativeStateOfCharge),
+                     bbu::chargerStateText(s.chargerSystemState), int(s.remainingCapacity),
+                     int(s.fullChargeCapacity), yesNo(s.stateOfHealthGood != 0));
+        break;
+    case BbuGaugeLayout::kCacheOffload:
+        printMessage(MSG_BBU_CACHE_OFFLOAD_VALUES, int(s.packEnergy), int(s.capacitance),
+                     int(s.remainingReserveSpace));
+        break;
+    case BbuGaugeLayout::kNone:
+        break;
     }
 }
 
@@ -340,9 +344,8 @@ int AdpBbuCp::showDesign(Adapter* adapter, u8 n, u8 a) {
         0) {
         return -1;
     }
-    const char* fruBytes = reinterpret_cast<const char*>(&fru);
-    std::string batteryFru = fruBytes[0] ? fixedText(fruBytes, 8) : "N/A";
-    std::string moduleFru = fruBytes[8] ? fixedText(fruBytes + 8, 8) : "N/A";
+    std::string batteryFru = fru.batteryFru[0] ? fixedText(fru.batteryFru, sizeof fru.batteryFru) : "N/A";
+    std::string moduleFru = fru.tmmFru[0] ? fixedText(fru.tmmFru, kModuleFruLength) : "N/A";
     const int day = int(d.manufactureDate & 0x1F);
     const int month = int(d.manufactureDate >> 5 & 0xF);
     const int year = int(d.manufactureDate >> 9 & 0xFFFF);

@@ -14,6 +14,7 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/SectionRows.h"
+#include "fwdata/battery/BbuStatusReading.h"
 #include "help/Version.h"
 #include "parsers/reports/AdpAllInOneLogParser.h"
 #include "raid/Adapter.h"
@@ -101,15 +102,6 @@ const char* yesNoUpper(u8 value) {
 
 const char* coercionText(u8 mode) {
     return mode == 0 ? "None" : mode == 2 ? "1GB" : "128MB";
-}
-
-u16 gasGaugeWord(const BbuStatusBlock& battery, size_t blockOffset) {
-    const size_t at = blockOffset - offsetof(BbuStatusBlock, gasGauge);
-    return u16(battery.gasGauge[at] | battery.gasGauge[at + 1] << 8);
-}
-
-bool fwStatusBit(const BbuStatusBlock& battery, BbuStatusBit bit) {
-    return (battery.fwStatus >> bit) & 1;
 }
 
 } // namespace
@@ -352,11 +344,12 @@ void AdpAlIInLogCp::printBattery() {
     text("\nBBU Temperature:                              ");
     textf("%d C", int(battery.temperature));
     text("\nKELVO Relative State Of Charge:                ");
-    textf("%d ", int(gasGaugeWord(battery, 34)));
+    const BbuStatusReading reading(battery);
+    textf("%d ", int(reading.relativeStateOfCharge));
     text("\nKELVO Charging Current:                        ");
-    textf("%d mA", int(gasGaugeWord(battery, 40)));
+    textf("%d mA", int(reading.chargingCurrent));
     text("\nKELVO Absolute State Of Charge:                ");
-    textf("%d", int(gasGaugeWord(battery, 42)));
+    textf("%d", int(reading.absoluteStateOfCharge));
     newline();
     newline();
     text("BBU Firmware Status\n");
@@ -376,7 +369,7 @@ void AdpAlIInLogCp::printBattery() {
     };
     for (const auto& flag : kFlags) {
         text(flag.label);
-        column10(fwStatusBit(battery, flag.bit) ? flag.set : flag.clear);
+        column10(reading.has(flag.bit) ? flag.set : flag.clear);
     }
 }
 

@@ -16,6 +16,13 @@ BbuReading reading(u8 type) {
     return r;
 }
 
+std::string stateText(u8 type, u32 fwStatus) {
+    BbuStatusBlock b{};
+    b.type = type;
+    b.fwStatus = fwStatus;
+    return bbu::stateText(BbuStatusReading(b));
+}
+
 TEST(BbuTexts, FirmwareTime) {
     const u32 day = 86400;
     struct Case {
@@ -39,12 +46,12 @@ TEST(BbuTexts, FirmwareTime) {
 }
 
 TEST(BbuTexts, StateBackupModeAndDates) {
-    EXPECT_EQ(bbu::stateText(0, 0), "");
-    EXPECT_EQ(bbu::stateText(7, 0), "");
-    EXPECT_EQ(bbu::stateText(2, 0xC01), "Non Operational");
-    EXPECT_EQ(bbu::stateText(2, 0xC00), "Operational");
-    EXPECT_EQ(bbu::stateText(4, 0x10), "Non Operational");
-    EXPECT_EQ(bbu::stateText(4, 0x08), "Operational");
+    EXPECT_EQ(stateText(0, 0), "");
+    EXPECT_EQ(stateText(7, 0), "");
+    EXPECT_EQ(stateText(2, 0xC01), "Non Operational");
+    EXPECT_EQ(stateText(2, 0xC00), "Operational");
+    EXPECT_EQ(stateText(4, 0x10), "Non Operational");
+    EXPECT_EQ(stateText(4, 0x08), "Operational");
     EXPECT_EQ(bbu::backupTimeText(49, 0), "48 hours +");
     EXPECT_EQ(bbu::backupTimeText(48, 0), "48 hour(s)");
     EXPECT_EQ(bbu::backupTimeText(0, 6), "N/A");
