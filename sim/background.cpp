@@ -1,3 +1,4 @@
+// Background operations (rebuild, patrol read, learn, ...): one model for every area.
 #include "background.h"
 
 namespace sim {

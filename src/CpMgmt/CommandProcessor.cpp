@@ -1,3 +1,4 @@
+// The base of every command processor and the creator functor its registries keep.
 #include "CpMgmt/CommandProcessor.h"
 
 #include "CpMgmt/CpController.h"

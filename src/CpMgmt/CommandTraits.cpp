@@ -1,3 +1,4 @@
+// Per-command rules of the controller loop, read from the rows of CpMgmt/CommandTraits.def.
 #include "CpMgmt/CommandTraits.h"
 
 #include "cmdline/TokenCodes.h"

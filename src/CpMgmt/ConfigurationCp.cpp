@@ -1,3 +1,4 @@
+// The base of the legacy processors that build or change the controller configuration.
 #include "CpMgmt/ConfigurationCp.h"
 
 #include "parsers/config/CfgParsedObject.h"

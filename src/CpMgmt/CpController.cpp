@@ -1,3 +1,4 @@
+// Execution units: one command on one controller (or on none), and the factory of unit kinds.
 #include "CpMgmt/CpController.h"
 
 #include "CpMgmt/CommandProcessor.h"

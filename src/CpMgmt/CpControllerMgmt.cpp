@@ -1,3 +1,4 @@
+// The controller command loop: runs the parsed commands of a run once per addressed controller.
 #include "CpMgmt/CpControllerMgmt.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The legacy processor registry: creators by command token id, tried in registration order.
 #include "CpMgmt/CpFactory.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The object-syntax sub-processor registry: one creator per sub-command id, the last one registered.
 #include "CpMgmt/CpSubFactory.h"
 
 CpSubFactory::CpSubFactory() {

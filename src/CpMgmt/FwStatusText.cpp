@@ -1,3 +1,4 @@
+// Short firmware status texts of the object syntax's "ErrMsg" column.
 #include "CpMgmt/FwStatusText.h"
 
 #include "core/TableLookup.h"

@@ -1,3 +1,4 @@
+// The drives an object path names (/cx/ex/sx, /cx/sx, all forms), in enclosure and slot order.
 #include <cstdio>
 #include <cstring>
 

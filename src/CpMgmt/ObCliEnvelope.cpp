@@ -1,3 +1,4 @@
+// The object-syntax result envelope of one command and its firmware status texts.
 #include <cstring>
 
 #include "CpMgmt/FwStatusText.h"

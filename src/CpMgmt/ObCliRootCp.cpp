@@ -1,3 +1,4 @@
+// The object-syntax dispatcher, base of every sub-processor.
 #include "CpMgmt/ObCliRootCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The objects an object-syntax path selects: numbered or all drives, virtual drives and drive groups.
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObCliRootCp.h"
 #include "cmdline/ParsedObject.h"

@@ -1,3 +1,4 @@
+// The one-shot registration of the object-syntax processors.
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 
 #include "CpMgmt/CpFactory.h"

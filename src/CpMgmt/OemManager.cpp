@@ -1,3 +1,4 @@
+// OEM ids from the OEM value of a verify file: a number, or a name known by its hash.
 #include "CpMgmt/OemManager.h"
 
 #include <cstdlib>

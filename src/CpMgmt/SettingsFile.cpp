@@ -1,3 +1,4 @@
+// The key=value files of the adapter settings commands: the line reader.
 #include "CpMgmt/SettingsFile.h"
 
 #include <cctype>

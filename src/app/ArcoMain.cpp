@@ -1,3 +1,4 @@
+// The program body: joins the arguments into one line, runs it and gives the exit code.
 #include "core/KarvoManager.h"
 #include "core/Messages.h"
 #include "core/json/Output.h"

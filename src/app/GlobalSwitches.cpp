@@ -1,3 +1,4 @@
+// The global switches of a command line: paging, silent mode, log files and levels.
 #include "core/KarvoManager.h"
 
 #include "cmdline/Token.h"

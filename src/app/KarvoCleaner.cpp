@@ -1,3 +1,4 @@
+// Releases the run's process-wide controller state when the run ends.
 #include "core/KarvoManager.h"
 
 #include "ctrl/ControllerMgmt.h"

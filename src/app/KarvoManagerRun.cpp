@@ -1,3 +1,4 @@
+// Runs one command line: tokenise, parse, then the controller loop of either syntax.
 #include "core/KarvoManager.h"
 
 #include <cstdio>

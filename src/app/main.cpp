@@ -1,3 +1,4 @@
+// The process entry.
 #include "core/KarvoManager.h"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// Comparison and ordering of callback functors.
 #include "cmdline/CBFunctor.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Callback functors: a plain function, or a member function with its bound object.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Forwarding header: the command objects live with the parsed-object base.
 #pragma once
 
 // CmdObject, KeyValue and ObjectListView live with the parsed-object base.

@@ -1,3 +1,4 @@
+// The legacy and object keyword tables, built from their row files.
 #include "cmdline/Keywords.h"
 
 #include "cmdline/Scanner.h"

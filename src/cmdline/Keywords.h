@@ -1,3 +1,4 @@
+// Keyword tables of the scanner: one row per word with its context and token.
 #pragma once
 
 #include "core/Types.h"

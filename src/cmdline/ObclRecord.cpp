@@ -1,3 +1,4 @@
+// Recording helpers of the object-syntax grammar.
 #include "cmdline/ObclRecord.h"
 
 #include "cmdline/ObclParse.h"

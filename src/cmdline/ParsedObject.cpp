@@ -1,3 +1,4 @@
+// The parsed-command base and the command objects of the object syntax.
 #include "cmdline/ParsedObject.h"
 
 #include <cstdlib>

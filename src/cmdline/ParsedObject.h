@@ -1,3 +1,4 @@
+// Base of every parsed command, and the command objects and key=value options of the object syntax.
 #pragma once
 
 #include <string>

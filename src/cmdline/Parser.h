@@ -1,3 +1,4 @@
+// The legacy command parser interface.
 #pragma once
 
 #include "core/List.h"

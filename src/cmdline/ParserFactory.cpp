@@ -1,3 +1,4 @@
+// The parser registry: one creator per command token code.
 #include "cmdline/ParserFactory.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,4 @@
+// The parser registry: creators by command token code (0 to 254).
 #pragma once
 
 #include "cmdline/CBFunctor.h"

@@ -1,3 +1,4 @@
+// The scanner session of one command line and the entry points of the generated scanner.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The rule actions of the generated scanner: keyword lookup, values and state changes.
 #include "cmdline/ScannerRules.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The rule actions of the generated scanner.
 #pragma once
 
 // The rule actions of the generated scanner. Each returns the code the scanner hands to the grammar

@@ -1,3 +1,4 @@
+// Text helpers of the command-line language: search, number texts and sizes in blocks.
 #include "cmdline/TextUtil.h"
 
 #include <cctype>

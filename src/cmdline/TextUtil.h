@@ -1,3 +1,4 @@
+// Text helpers of the command-line language.
 #pragma once
 
 #include "core/Types.h"

@@ -1,3 +1,4 @@
+// Token values as text.
 #include "cmdline/Token.h"
 
 #include <cstdio>

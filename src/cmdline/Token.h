@@ -1,3 +1,4 @@
+// A scanned word: its token id, value and flags.
 #pragma once
 
 #include <string>

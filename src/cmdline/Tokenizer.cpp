@@ -1,3 +1,4 @@
+// Scans and parses one command line: the legacy attempt, the object attempt, the help fallback.
 #include "cmdline/Tokenizer.h"
 
 #include "cmdline/Scanner.h"

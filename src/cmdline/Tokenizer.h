@@ -1,3 +1,4 @@
+// Scans and parses one command line; owns the token list of the grammar that accepted it.
 #pragma once
 
 #include <string>

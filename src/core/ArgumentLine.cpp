@@ -1,3 +1,4 @@
+// The command line from the process arguments: help words rewritten, words joined.
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>

@@ -1,3 +1,4 @@
+// The process exit code of a run in either syntax.
 #include "core/KarvoManager.h"
 
 #include "core/ExitStatus.h"

@@ -1,3 +1,4 @@
+// The run's firmware exit-status word.
 #include "core/ExitStatus.h"
 
 #include "core/LumError.h"

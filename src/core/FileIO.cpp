@@ -1,3 +1,4 @@
+// The file service over the C library streams.
 #include "core/FileIO.h"
 
 #include <cstdarg>

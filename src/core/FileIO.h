@@ -1,3 +1,4 @@
+// The file service through which the program's own files go.
 #pragma once
 
 #include <cstddef>

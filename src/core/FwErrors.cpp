@@ -1,3 +1,4 @@
+// Firmware error descriptions of a status, in the disk or the drive wording.
 #include "core/FwErrors.h"
 
 #include "core/LumError.h"

@@ -1,3 +1,4 @@
+// Firmware error description of a status in the "disk" or the "drive" wording.
 #pragma once
 
 #include "core/Types.h"

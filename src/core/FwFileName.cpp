@@ -1,3 +1,4 @@
+// What the name of a drive or enclosure firmware file tells.
 #include "core/FwFileName.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The command manager: one instance, and the controller status blocks of object-syntax results.
 #include "core/KarvoManager.h"
 
 #include "core/json/Elements.h"

@@ -1,3 +1,4 @@
+// The command manager: normalises one command line and runs it.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Status members of object-syntax results and the texts of the status codes.
 #include "core/KrError.h"
 
 #include "core/TableLookup.h"

@@ -1,3 +1,4 @@
+// Fills the status members of one object-syntax result.
 #pragma once
 
 #include <string>

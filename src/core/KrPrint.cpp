@@ -1,3 +1,4 @@
+// The console printer: console, paging and the output copy file.
 #include "core/KrPrint.h"
 
 #include <cstdio>

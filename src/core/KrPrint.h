@@ -1,3 +1,4 @@
+// Console printer of legacy output: console, paging and the output copy file.
 #pragma once
 
 #include <string>

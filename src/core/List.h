@@ -1,3 +1,4 @@
+// The program's own array and linked lists.
 #pragma once
 
 #include <algorithm>

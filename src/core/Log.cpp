@@ -1,3 +1,4 @@
+// The application and debug logs: line format, texts by code, rotation.
 #include "core/Log.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The application and debug logs: modules, levels, modes and the log writer.
 #pragma once
 
 #include <string>

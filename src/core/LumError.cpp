@@ -1,3 +1,4 @@
+// The run's firmware exit-status word.
 #include "core/LumError.h"
 
 u32 LumError::lastError = 0;

@@ -1,3 +1,4 @@
+// The run's firmware exit-status word: 0x02010000 plus the firmware status code, 0 when unset.
 #pragma once
 
 #include "core/Types.h"

@@ -1,3 +1,4 @@
+// The message table and the printing of numbered messages.
 #include "core/Messages.h"
 
 #include <algorithm>

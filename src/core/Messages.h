@@ -1,3 +1,4 @@
+// Numbered messages: the names of the message table's rows and their printing.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Normalises a command line before the scan: blanks in the object path, masked object numbers.
 #include "core/KarvoManager.h"
 
 #include <cstring>

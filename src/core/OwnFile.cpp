@@ -1,3 +1,4 @@
+// Opening the files the program writes (logs, the console copy, save, event, report and results files).
 #include "core/OwnFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The text of a drive id.
 #include "core/PdId.h"
 
 #include <cstdio>

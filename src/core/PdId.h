@@ -1,3 +1,4 @@
+// Drive ids as held in drive-id lists.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Size texts: parsing a size with its unit, sizes in blocks and the KB/MB/GB/TB text of a size.
 #include "core/SizeText.h"
 
 #include <cstdio>

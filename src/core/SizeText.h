@@ -1,3 +1,4 @@
+// Size texts: parsing a size with its unit, sizes in blocks and the text of a size.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Texts printed beside the command's own output, and the open line they may leave.
 #include "core/StrayText.h"
 
 #include <cstdarg>

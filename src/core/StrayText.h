@@ -1,3 +1,4 @@
+// Texts printed beside the command's own output (library notes, the scanner's echo).
 #pragma once
 
 #include <cstdio>

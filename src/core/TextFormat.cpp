@@ -1,3 +1,4 @@
+// printf-style formatting into a string without the C library's formatter for the common conversions.
 #include "core/TextFormat.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Fixed-width integer names used throughout the program.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The storage-library data provider: binds the library entry and turns parameters into packets.
 #include "ctrl/ArdlibDp.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One discovered controller: its identifier, the data providers that reach it, its PCI location.
 #include "ctrl/Controller.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The identity reader: a controller's PCI identity and PCI location, read through the storage library.
 #include "ctrl/ControllerDetector.h"
 
 #include <cstdio>

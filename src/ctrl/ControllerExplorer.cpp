@@ -1,3 +1,4 @@
+// Lists the controllers the storage library sees.
 #include "ctrl/ControllerExplorer.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Creators of controllers, indexed by controller kind.
 #include "ctrl/ControllerFactory.h"
 
 ControllerFactory* ControllerFactory::getInstance() {

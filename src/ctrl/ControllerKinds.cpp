@@ -1,3 +1,4 @@
+// The controller class tree.
 #include "ctrl/ControllerKinds.h"
 
 #include "ctrl/ControllerFactory.h"

@@ -1,3 +1,4 @@
+// Controller discovery and creation for the command framework.
 #include "ctrl/ControllerMgmt.h"
 
 #include "ctrl/Controller.h"

@@ -1,3 +1,4 @@
+// Parameters of a SCSI command to a drive (command code 4) or a virtual drive (3).
 #include "ctrl/DcdbZedDpParams.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Parameters of a controller command (DCMD); length and direction come from the opcode tables.
 #include "ctrl/DcmdZedDpParams.h"
 
 #include <cstddef>

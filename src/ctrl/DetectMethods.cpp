@@ -1,3 +1,4 @@
+// Detect methods: given a controller's PCI identity, each answers a controller kind or 255.
 #include "ctrl/DetectMethods.h"
 
 #include "ctrl/Controller.h"

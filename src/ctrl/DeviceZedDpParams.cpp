@@ -1,3 +1,4 @@
+// What the SCSI and SATA pass-through parameters share: one target device, the data length, direction flags.
 #include "ctrl/DeviceZedDpParams.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Parameters of a command to the kernel driver itself (opcodes with 0xF0 in the top byte).
 #include "ctrl/DriverZedDPParams.h"
 
 #include "ctrl/DcmdZedDpParams.h"

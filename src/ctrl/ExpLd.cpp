@@ -1,3 +1,4 @@
+// Hooks the configuration code calls before commands that change virtual drives.
 #include "ctrl/ExpLd.h"
 
 ExpLd* ExpLd::getInstance(u8) {

@@ -1,3 +1,4 @@
+// Per-opcode data length and direction of firmware commands.
 #include "ctrl/FwCmdTable.h"
 
 #include <algorithm>

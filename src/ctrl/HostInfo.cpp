@@ -1,3 +1,4 @@
+// The host lines of the diagnostic log, read from the running system's files: the operating system text.
 #include "ctrl/HostInfo.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Requests handed to a controller's command path as prepared library packets.
 #include "ctrl/LibRequest.h"
 
 #include <cstdint>

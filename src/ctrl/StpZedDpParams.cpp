@@ -1,3 +1,4 @@
+// Parameters of a SATA pass-through command.
 #include "ctrl/StpZedDpParams.h"
 
 #include <cstddef>

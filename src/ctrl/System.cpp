@@ -1,3 +1,4 @@
+// Operating-system services other than files: dynamic loading, system log, sleep, host and system names.
 #include "ctrl/System.h"
 
 #include <arpa/inet.h>

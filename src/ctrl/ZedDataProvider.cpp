@@ -1,3 +1,4 @@
+// A data provider that dispatches by parameter kind to one of four sender operations.
 #include "ctrl/ZedDataProvider.h"
 
 #include "ctrl/ArdlibDp.h"

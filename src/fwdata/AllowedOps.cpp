@@ -1,3 +1,4 @@
+// The allowed-operations word of a drive or virtual drive, read afresh on every query.
 #include "fwdata/AllowedOps.h"
 
 #include "fwdata/FwRead.h"

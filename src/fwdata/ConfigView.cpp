@@ -1,3 +1,4 @@
+// Walks a configuration data buffer: the header and the three record regions.
 #include "fwdata/ConfigView.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reads of firmware blocks from the controller: one DCMD into a buffer.
 #include "fwdata/FwRead.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Text pieces the legacy drive and virtual-drive reports share.
 #include "fwdata/ReportText.h"
 
 #include <cctype>

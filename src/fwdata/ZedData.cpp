@@ -1,3 +1,4 @@
+// The firmware records of one controller: configuration data and the drive and virtual-drive lists.
 #include "fwdata/ZedData.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The legacy usage text and the per-command help pages.
 #include "help/LegacyHelp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The object-syntax help table: the syntax rows and the detailed pages in output order.
 #include "help/ObHelpTable.h"
 
 #include <algorithm>

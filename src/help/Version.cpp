@@ -1,3 +1,4 @@
+// The tool's version text, the version banner and the one-string console print.
 #include "help/Version.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The parser shape of the commands that take nothing but the command word and an adapter selection.
 #include "parsers/AdapterOnlyParser.h"
 #include "core/IdList.h"
 

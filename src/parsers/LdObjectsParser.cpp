@@ -1,3 +1,4 @@
+// The base of the parsers that name logical drives: "-L" with numbers and "-LALL".
 #include "parsers/LdObjectsParser.h"
 
 #include "cmdline/Token.h"

@@ -1,3 +1,4 @@
+// Base of the parsed commands that address logical drives: its own copy of the -L list.
 #include "parsers/LdParsedObject.h"
 
 LdParsedObject::LdParsedObject(u16 commandId, SelectionList* source, u8 adapter)

@@ -1,3 +1,4 @@
+// The legacy parser base: a token-handler table keyed by token id.
 #include "parsers/LegacyParser.h"
 
 #include "cmdline/Token.h"

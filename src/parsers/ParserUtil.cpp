@@ -1,3 +1,4 @@
+// Option readers the legacy parsers share: enclosure:slot items, drive lists and the "-f" file name.
 #include "parsers/ParserUtil.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// One drive of a drive list held by a parser or a parsed object: enclosure id and slot.
 #include "parsers/PdIdListObject.h"
 
 #include "cmdline/Token.h"

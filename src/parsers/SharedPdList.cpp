@@ -1,3 +1,4 @@
+// The drive list that all parsed objects of one drive command share.
 #include "parsers/SharedPdList.h"
 
 i32 pdListUserCount = 0;

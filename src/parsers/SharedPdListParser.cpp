@@ -1,3 +1,4 @@
+// The parse of the drive commands whose parsed objects share one -PhysDrv list.
 #include "parsers/SharedPdListParser.h"
 
 #include "parsers/ParserUtil.h"

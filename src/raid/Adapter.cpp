@@ -1,3 +1,4 @@
+// The adapter facade: everything that belongs to a controller as a whole.
 #include "raid/Adapter.h"
 
 #include "core/List.h"

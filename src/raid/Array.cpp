@@ -1,3 +1,4 @@
+// A firmware array: drives of equal used size carrying spans of virtual drives.
 #include "raid/Array.h"
 
 #include <cstdio>

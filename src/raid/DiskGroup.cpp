@@ -1,3 +1,4 @@
+// A drive group: the arrays that together carry one set of virtual drives.
 #include "raid/DiskGroup.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Which drive classes may share a virtual drive, from the three drive-mixing permissions of one controller.
 #include "raid/DriveMixTable.h"
 
 #include "raid/PhysicalDevice.h"

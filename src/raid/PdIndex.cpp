@@ -1,3 +1,4 @@
+// Device-id look-ups over a drive list, answering as a front-to-back search of the list would.
 #include "raid/PdIndex.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The physical drive facade: links to the drive's array and hot-spare record, the legacy texts.
 #include "raid/PhysicalDevice.h"
 
 #include "raid/Spare.h"

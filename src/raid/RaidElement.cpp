@@ -1,3 +1,4 @@
+// Bases of the configuration objects: a facade (RaidElement) owns one data object (RaidElementData).
 #include "raid/RaidElement.h"
 
 #include <cstdio>

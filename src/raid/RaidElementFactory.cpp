@@ -1,3 +1,4 @@
+// The two registries that decouple the object model from the firmware-backed data classes.
 #include "raid/RaidElementFactory.h"
 
 #include "fwdata/config/RmDataZed.h"

@@ -1,3 +1,4 @@
+// The configuration manager of one controller: the one way from processors to its configuration.
 #include "raid/RaidManager.h"
 
 #include "fwdata/config/RmData.h"

@@ -1,3 +1,4 @@
+// One configuration read from the firmware: its drive groups, arrays, virtual drives and spares.
 #include "raid/RmCfg.h"
 
 #include "raid/Array.h"

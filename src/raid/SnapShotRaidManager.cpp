@@ -1,3 +1,4 @@
+// The configuration manager that keeps one snapshot of the configuration per refresh and answers the list.
 #include "raid/SnapShotRaidManager.h"
 
 #include "core/ExitStatus.h"

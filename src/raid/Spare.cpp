@@ -1,3 +1,4 @@
+// A hot spare: global (for any array) or dedicated to the arrays it lists.
 #include "raid/Spare.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The plan of a virtual drive in a free extent of an existing drive group.
 #include "raid/UnCfgdVdOnFreeSpOnPd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The plan of a virtual drive on unconfigured drives.
 #include "raid/UnCfgdVdOnFreshPd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The plan of a virtual drive still to be made: RAID level, strip size, policies, name and size.
 #include "raid/UnConfiguredVd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The virtual drive facade: the dedicated spares under it, the foreign-drive check of its arrays.
 #include "raid/VirtualDisk.h"
 
 #include "raid/Array.h"

@@ -1,3 +1,4 @@
+// Switches of the console printer's modes used by the output writers.
 #include "core/KrPrint.h"
 #include "core/json/Output.h"
 

@@ -1,3 +1,4 @@
+// The JSON element model: scalars, objects and arrays.
 #include "core/json/Elements.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The JSON element model: scalars, objects and arrays held by one element type.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Renders a document as JSON text.
 #include "core/json/JWriter.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Renders a document as JSON text.
 #pragma once
 
 #include <string>

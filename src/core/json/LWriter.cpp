@@ -1,3 +1,4 @@
+// Renders a document as the aligned text layout.
 #include "core/json/LWriter.h"
 
 #include "core/json/Output.h"

@@ -1,3 +1,4 @@
+// Renders a document as the aligned text layout.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The output of object-syntax documents: the frame around them and the writer of the mode.
 #include "core/json/Output.h"
 
 #include <cstdarg>

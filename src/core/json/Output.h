@@ -1,3 +1,4 @@
+// The output of object-syntax documents in JSON or text mode.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The text of an integer as every writer shows it.
 #include "core/json/ShortText.h"
 
 #include <cstdio>

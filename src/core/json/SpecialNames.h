@@ -1,3 +1,4 @@
+// Member names the writers treat apart.
 #pragma once
 
 namespace json {

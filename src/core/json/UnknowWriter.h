@@ -1,3 +1,4 @@
+// The writer of an output mode other than JSON or text: writes nothing.
 #pragma once
 
 #include "core/json/Writer.h"

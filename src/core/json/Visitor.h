@@ -1,3 +1,4 @@
+// Visitors over the JSON elements, for the writers.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The base of the output writers.
 #pragma once
 
 #include "core/json/Elements.h"

@@ -1,3 +1,4 @@
+// The battery display: the five battery blocks as one reading, their texts.
 #include "fwdata/battery/BbuSections.h"
 
 #include <cstdio>

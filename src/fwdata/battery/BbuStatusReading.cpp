@@ -1,3 +1,4 @@
+// The battery status block decoded once, for the legacy and the object printers and the health rules.
 #include "fwdata/battery/BbuStatusReading.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Pieces the builds of new configuration records share.
 #include "fwdata/config/NewVdRecord.h"
 
 #include <cstring>

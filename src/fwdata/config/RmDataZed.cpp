@@ -1,3 +1,4 @@
+// The configuration data of a controller over its firmware records.
 #include "fwdata/config/RmDataZed.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Spare, span and array data over their records inside the kept configuration data.
 #include "fwdata/config/SmallDataZed.h"
 
 #include <cstdio>

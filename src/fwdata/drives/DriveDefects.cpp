@@ -1,3 +1,4 @@
+// The primary and grown defect counts of a drive, read through SCSI pass-through.
 #include <cstring>
 
 #include "ctrl/wire/FwOpcodes.h"

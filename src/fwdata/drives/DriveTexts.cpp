@@ -1,3 +1,4 @@
+// Texts and controller answers that the drive reports of both syntaxes share.
 #include "fwdata/drives/DriveTexts.h"
 
 #include <cstdio>

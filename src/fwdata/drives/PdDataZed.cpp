@@ -1,3 +1,4 @@
+// Drive data over the 524-byte drive information record.
 #include "fwdata/drives/PdDataZed.h"
 
 #include "core/ExitStatus.h"

@@ -1,3 +1,4 @@
+// Element status of an enclosure, read from its enclosure services pages.
 #include "fwdata/enclosures/EnclStatus.h"
 
 #include <cstring>

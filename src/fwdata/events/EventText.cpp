@@ -1,3 +1,4 @@
+// The text of one controller event record: its header lines and the description of its arguments.
 #include "fwdata/events/EventText.h"
 
 #include <cinttypes>

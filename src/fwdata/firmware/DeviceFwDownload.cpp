@@ -1,3 +1,4 @@
+// Sends a firmware file to a drive or an enclosure device through its controller.
 #include "fwdata/firmware/DeviceFwDownload.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The controller firmware image reader that both flash commands share.
 #include "fwdata/firmware/FirmwareImage.h"
 
 #include <cstddef>

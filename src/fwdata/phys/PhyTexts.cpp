@@ -1,3 +1,4 @@
+// The texts of a phy record that the legacy and object phy reports share: link rate and attached device.
 #include "fwdata/phys/PhyTexts.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A fresh read of one virtual drive's information record.
 #include "fwdata/vds/LdInfoRead.h"
 
 #include "ctrl/wire/FwOpcodes.h"

@@ -1,3 +1,4 @@
+// Virtual-drive data over the LD properties and parameters blocks.
 #include "fwdata/vds/VdDataZed.h"
 
 #include <cstdio>

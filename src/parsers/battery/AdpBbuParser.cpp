@@ -1,3 +1,4 @@
+// -AdpBbuCmd [sub-command [options]] -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/battery/AdpBbuParser.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The new virtual drives of -CfgLdAdd, -CfgEachDskRaid0 and -CfgSpanAdd.
 #include "parsers/config/CfgAddParsedObject.h"
 
 SpanList* copySpanList(List<PdIdList*>* source) {

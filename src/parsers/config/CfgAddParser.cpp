@@ -1,3 +1,4 @@
+// -CfgLdAdd and -CfgEachDskRaid0: one CfgAddParsedObject per adapter entry.
 #include "parsers/config/CfgAddParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -CfgClr [-Force] -aN|-a0,1,2|-aALL: one AdpCfgClrParsedObject per adapter entry.
 #include "parsers/config/CfgClrParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -CfgDsply / -CfgVelotierDsply -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/config/CfgDsplyParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -CfgAllFreeDrv: a configuration from all unconfigured drives; one CfgAutoParsedObject per adapter entry.
 #include "parsers/config/CfgFreeAllDrvParser.h"
 
 #include "cmdline/ParserFactory.h"

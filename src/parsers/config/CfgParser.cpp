@@ -1,3 +1,4 @@
+// The options every command that creates virtual drives shares: RAID level, policies, strip size, sizes.
 #include "parsers/config/CfgParser.h"
 
 #include <cstring>

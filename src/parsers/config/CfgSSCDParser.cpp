@@ -1,3 +1,4 @@
+// -CfgVelotierAdd: one CfgSSCDAddParsedObject per adapter entry.
 #include "parsers/config/CfgSSCDParser.h"
 
 #include "cmdline/ParserFactory.h"

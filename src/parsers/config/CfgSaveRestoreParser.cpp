@@ -1,3 +1,4 @@
+// -CfgSave|-AdpCfgSave|-CfgRestore|-AdpCfgRestore -f F -aN: one CfgSaveRestorePo per adapter entry.
 #include "parsers/config/CfgSaveRestoreParser.h"
 
 #include "cmdline/ParserFactory.h"

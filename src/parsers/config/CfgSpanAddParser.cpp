@@ -1,3 +1,4 @@
+// -CfgSpanAdd: one spanned virtual drive from two or more arrays; one CfgAddParsedObject per adapter entry.
 #include "parsers/config/CfgSpanAddParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -CfgForeign -Scan: one ForeignCfgParsedObject per adapter entry.
 #include "parsers/config/ForeignCfgParser.h"
 
 #include "cmdline/ParserFactory.h"

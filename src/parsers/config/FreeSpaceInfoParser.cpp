@@ -1,3 +1,4 @@
+// -CfgFreeSpaceinfo -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/config/FreeSpaceInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -CfgLdDel: one LdDelParsedObject per adapter entry.
 #include "parsers/config/LdDelParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -AdpAutoRbld: one parsed object per adapter entry, carrying the action word.
 #include "parsers/controller/AdpAutoRbldParser.h"
 
 #include "cmdline/ParserFactory.h"

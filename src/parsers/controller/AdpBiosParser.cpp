@@ -1,3 +1,4 @@
+// -AdpBIOS: one parsed object per adapter entry, carrying the action word.
 #include "parsers/controller/AdpBiosParser.h"
 
 #include "cmdline/ParserFactory.h"

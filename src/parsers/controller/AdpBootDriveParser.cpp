@@ -1,3 +1,4 @@
+// -AdpBootDrive: one parsed object per adapter entry, each owning its own copy of the drive list.
 #include "parsers/controller/AdpBootDriveParser.h"
 
 #include "cmdline/ParserFactory.h"

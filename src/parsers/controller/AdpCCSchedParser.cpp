@@ -1,3 +1,4 @@
+// -AdpCcSched: one AdpCCSchedParsedObject per adapter entry; the -L list names the drives left out.
 #include "parsers/controller/AdpCCSchedParser.h"
 
 #include <cstring>

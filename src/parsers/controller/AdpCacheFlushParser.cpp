@@ -1,3 +1,4 @@
+// -AdpCacheFlush -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/controller/AdpCacheFlushParser.h"
 
 #include "cmdline/ParserFactory.h"

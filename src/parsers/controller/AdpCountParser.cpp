@@ -1,3 +1,4 @@
+// -AdpCount: one parsed object that addresses no adapter; the loop answers with the controller count.
 #include "parsers/controller/AdpCountParser.h"
 
 #include "cmdline/ParserFactory.h"

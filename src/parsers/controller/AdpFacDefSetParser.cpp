@@ -1,3 +1,4 @@
+// -AdpFacDefSet -aN: one parsed object per adapter entry.
 #include "parsers/controller/AdpFacDefSetParser.h"
 
 #include "cmdline/ParserFactory.h"

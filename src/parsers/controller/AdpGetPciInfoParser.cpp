@@ -1,3 +1,4 @@
+// -AdpGetPciInfo -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/controller/AdpGetPciInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

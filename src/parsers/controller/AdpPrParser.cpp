@@ -1,3 +1,4 @@
+// -AdpPR: one AdpPrParsedObject per adapter entry.
 #include "parsers/controller/AdpPrParser.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The largest value -AdpSetProp takes for each property keyword that reads a number.
 #include "parsers/controller/AdpPropertyLimits.h"
 
 #include "cmdline/TokenCodes.h"

@@ -1,3 +1,4 @@
+// -AdpSetProp: one AdpPropertyPo per adapter entry.
 #include "parsers/controller/AdpPropertyParser.h"
 
 #include "cmdline/ParserFactory.h"

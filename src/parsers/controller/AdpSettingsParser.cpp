@@ -1,3 +1,4 @@
+// -AdpSettings Read|Write -f name -aN: one parsed object per adapter entry.
 #include "parsers/controller/AdpSettingsParser.h"
 
 #include "cmdline/ParserFactory.h"

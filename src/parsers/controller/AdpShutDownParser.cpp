@@ -1,3 +1,4 @@
+// -AdpShutDown -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/controller/AdpShutDownParser.h"
 
 #include "cmdline/ParserFactory.h"

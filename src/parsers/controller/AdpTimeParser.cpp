@@ -1,3 +1,4 @@
+// -AdpSetTime: one parsed object per adapter entry, carrying the checked date and time of the set command.
 #include "parsers/controller/AdpTimeParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -AdpSetVerify -f name -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/controller/AdpVerifyParser.h"
 
 #include "cmdline/ParserFactory.h"

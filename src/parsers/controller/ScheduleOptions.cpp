@@ -1,3 +1,4 @@
+// The values after the options of the schedule commands.
 #include "parsers/controller/ScheduleOptions.h"
 
 #include "cmdline/Token.h"

@@ -1,3 +1,4 @@
+// -AdpDiag: one AdpDiagParsedObject per adapter entry with the diagnostic's run time in seconds.
 #include "parsers/diagnostics/AdpDiagParser.h"
 
 #include "cmdline/ParserFactory.h"

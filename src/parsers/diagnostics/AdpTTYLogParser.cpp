@@ -1,3 +1,4 @@
+// -FwTermLog: one AdpTTYLogPo per adapter entry with the action number.
 #include "parsers/diagnostics/AdpTTYLogParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -DpmStat -Dsply: one DpmStatParsedObject per adapter entry, all sharing the drive list.
 #include "parsers/diagnostics/DpmStatParser.h"
 
 #include "cmdline/ParserFactory.h"

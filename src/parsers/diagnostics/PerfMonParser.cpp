@@ -1,3 +1,4 @@
+// -PerfMon -Start: one PerfMonParsedObject per adapter entry with the action, the option given and its value.
 #include "parsers/diagnostics/PerfMonParser.h"
 
 #include "cmdline/ParserFactory.h"

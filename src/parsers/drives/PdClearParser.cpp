@@ -1,3 +1,4 @@
+// -PDClear: one PdClrParsedObject per adapter entry, all sharing one drive list.
 #include "parsers/drives/PdClearParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PDCpyBk: one parsed object per adapter entry with the action word and its own copy of the drives.
 #include "parsers/drives/PdCopyBackParser.h"
 
 #include "cmdline/ParserFactory.h"

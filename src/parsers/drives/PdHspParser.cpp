@@ -1,3 +1,4 @@
+// -PDHSP -Set: one PdHspParsedObject per adapter entry.
 #include "parsers/drives/PdHspParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -pdInfo: one PdInfoParsedObject per adapter entry, all sharing one drive list.
 #include "parsers/drives/PdInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PDList and -GetPreservedCacheList -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/drives/PdListParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PDOffline, -PDMakeGood: one PdOffLineParsedObject per adapter entry, all sharing one drive list.
 #include "parsers/drives/PdOffLnParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PDOnline, -PdMarkMissing and -PdLocate: one PdOnLineParsedObject (command id 35) per adapter entry.
 #include "parsers/drives/PdOnLnParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PdPrpRmv: one PdPrpRmvParsedObject per adapter entry, all sharing one drive list.
 #include "parsers/drives/PdPrpRmvParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PDRbld: one PdRebuildParsedObject per adapter entry with the operation word's token id.
 #include "parsers/drives/PdRbldParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PdReplaceMissing -PhysDrv[E0:S0] -ArrayA -RowB -aN: one PdReplaceMissingParsedObject.
 #include "parsers/drives/PdReplaceMissingParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -EncInfo / -EncStatus -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/enclosures/EncInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

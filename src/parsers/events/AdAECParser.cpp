@@ -1,3 +1,4 @@
+// -AdpAEC: start (with -NumEvents n), stop, disable, -captureMode -Full|-Continuous, get (with -f name).
 #include "parsers/events/AdAECParser.h"
 
 #include "cmdline/ParserFactory.h"

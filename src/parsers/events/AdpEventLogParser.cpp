@@ -1,3 +1,4 @@
+// -AdpEventLog: one parsed object per adapter entry with the action, the class words and the file.
 #include "parsers/events/AdpEventLogParser.h"
 
 #include <vector>

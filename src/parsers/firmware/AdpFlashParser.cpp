@@ -1,3 +1,4 @@
+// -AdpFwFlash -f F [-NoSigChk] [-NoVerChk] [-FwType n] -aN|-a0,1,2|-aALL: one AdpFwFlashPo per adapter entry.
 #include "parsers/firmware/AdpFlashParser.h"
 
 #include "cmdline/ParserFactory.h"

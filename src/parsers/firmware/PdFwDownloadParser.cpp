@@ -1,3 +1,4 @@
+// -PdFwDownload: one PdFwDownloadPo per adapter entry, all sharing one target list.
 #include "parsers/firmware/PdFwDownloadParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// ZQ: the host-cache and flash-card sub-commands with their device lists.
 #include "parsers/firmware/TarnCmdParser.h"
 
 #include "cmdline/ParserFactory.h"

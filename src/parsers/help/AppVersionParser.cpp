@@ -1,3 +1,4 @@
+// -v [-aN|-a0,1,2] and the legacy help words (-help|-h|?) with their optional topic.
 #include "parsers/help/AppVersionParser.h"
 
 #include "cmdline/ParserFactory.h"

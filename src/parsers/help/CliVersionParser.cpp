@@ -1,3 +1,4 @@
+// -Version: one parsed object per adapter entry, carrying the component word.
 #include "parsers/help/CliVersionParser.h"
 
 #include "cmdline/ParserFactory.h"

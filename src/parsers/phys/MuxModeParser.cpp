@@ -1,3 +1,4 @@
+// -AdpGetConnectorMode and -AdpSetConnectorMode: one parsed object per adapter entry.
 #include "parsers/phys/MuxModeParser.h"
 
 #include "cmdline/ParserFactory.h"

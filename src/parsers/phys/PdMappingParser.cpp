@@ -1,3 +1,4 @@
+// -DirectPdMapping: one parsed object per adapter entry, carrying the action word.
 #include "parsers/phys/PdMappingParser.h"
 
 #include "cmdline/ParserFactory.h"

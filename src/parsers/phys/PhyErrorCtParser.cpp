@@ -1,3 +1,4 @@
+// -PhyErrorCounters -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/phys/PhyErrorCtParser.h"
 
 #include "cmdline/ParserFactory.h"

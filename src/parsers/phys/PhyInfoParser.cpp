@@ -1,3 +1,4 @@
+// -PhyInfo -phyM -aN|-a0,1,2|-aALL: one parsed object per adapter entry, carrying the phy number.
 #include "parsers/phys/PhyInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -PhySetLinkSpeed -Phy: one parsed object per adapter entry.
 #include "parsers/phys/PhySetLinkSpeedParser.h"
 
 #include "cmdline/ParserFactory.h"

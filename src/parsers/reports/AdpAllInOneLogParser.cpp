@@ -1,3 +1,4 @@
+// -AdpAlILog -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/reports/AdpAllInOneLogParser.h"
 
 #include "cmdline/ParserFactory.h"

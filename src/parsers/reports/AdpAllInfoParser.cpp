@@ -1,3 +1,4 @@
+// -AdpAllInfo -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/reports/AdpAllInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -ShowSummary [-f file] -aN|-a0,1|-aALL: one ShowSummaryPo per adapter entry.
 #include "parsers/reports/ShowSummaryParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -GetKeyID: one AdPdKeyIDGetSetParsedObject per adapter entry.
 #include "parsers/security/AdPdKeyIDGetSetParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -CreateSecurityKey: one LockKeyParsedObject per adapter entry.
 #include "parsers/security/CreateLockKeyParser.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// -DestroySecurityKey: one DestroyLockKeyParsedObject per adapter entry.
 #include "parsers/security/DestroyLockKeyParser.h"
 
 #include "cmdline/ParserFactory.h"

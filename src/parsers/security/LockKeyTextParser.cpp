@@ -1,3 +1,4 @@
+// The options the security key commands share: the new key, passphrase and key id texts and useEKMS.
 #include "parsers/security/LockKeyTextParser.h"
 
 #include "parsers/security/LockKeyParsedObject.h"

@@ -1,3 +1,4 @@
+// -PDInstantSecureErase: one PdReprovisionParsedObject per adapter entry with the command word typed.
 #include "parsers/security/PdReprovisionParser.h"
 
 #include "cmdline/ParserFactory.h"

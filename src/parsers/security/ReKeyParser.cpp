@@ -1,3 +1,4 @@
+// -ChangeSecurityKey: one LockKeyParsedObject per adapter entry.
 #include "parsers/security/ReKeyParser.h"
 
 #include "cmdline/ParserFactory.h"

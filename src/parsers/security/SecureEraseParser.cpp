@@ -1,3 +1,4 @@
+// -SecureErase: one SecureErasePo per adapter entry.
 #include "parsers/security/SecureEraseParser.h"
 
 #include <cstdio>

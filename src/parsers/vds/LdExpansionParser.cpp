@@ -1,3 +1,4 @@
+// -LdExpansion -pN: one LdExpansionParsedObject per adapter entry with the percentage and the flag.
 #include "parsers/vds/LdExpansionParser.h"
 
 #include "cmdline/ParserFactory.h"

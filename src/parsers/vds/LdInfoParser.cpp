@@ -1,3 +1,4 @@
+// -LDInfo and -DiscardPreservedCache: one parsed object per adapter entry with the drive list.
 #include "parsers/vds/LdInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// The commands that take only a logical-drive list and an adapter list: -LDBBMClr, -getLdExpansionInfo.
 #include "parsers/vds/LdListParsers.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -LDViewMirror, -LDBreakMirror and -LDJoinMirror: one parsed object per adapter entry.
 #include "parsers/vds/LdMirrorParser.h"
 
 #include "cmdline/ParserFactory.h"

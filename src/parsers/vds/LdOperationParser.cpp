@@ -1,3 +1,4 @@
+// -LDCC, -LDInit and -LDBI: one LdOperationParsedObject per adapter entry.
 #include "parsers/vds/LdOperationParser.h"
 
 #include "cmdline/ParserFactory.h"

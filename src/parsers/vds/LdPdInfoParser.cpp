@@ -1,3 +1,4 @@
+// -LdPdInfo -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/vds/LdPdInfoParser.h"
 
 #include "cmdline/ParserFactory.h"

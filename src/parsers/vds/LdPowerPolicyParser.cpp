@@ -1,3 +1,4 @@
+// -LDSetPowerPolicy: one LdPowerPolicyParsedObject per adapter entry, carrying the policy word's token id.
 #include "parsers/vds/LdPowerPolicyParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -LDGetProp: one LdPropParsedObject per adapter entry.
 #include "parsers/vds/LdPropParser.h"
 
 #include "cmdline/ParserFactory.h"

@@ -1,3 +1,4 @@
+// -LDRecon: one LdReconstructParsedObject per adapter entry.
 #include "parsers/vds/LdReconstructParser.h"
 
 #include "cmdline/ParserFactory.h"

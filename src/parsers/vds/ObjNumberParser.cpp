@@ -1,3 +1,4 @@
+// -LDGetNum / -PDGetNum -aN|-a0,1,2|-aALL: one parsed object per adapter entry.
 #include "parsers/vds/ObjNumberParser.h"
 
 #include "cmdline/ParserFactory.h"

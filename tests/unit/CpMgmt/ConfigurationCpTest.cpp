@@ -1,3 +1,4 @@
+// The configuration processor base: strip-size exponents and the settings readers.
 #include <gtest/gtest.h>
 
 #include "CpMgmt/ConfigurationCp.h"

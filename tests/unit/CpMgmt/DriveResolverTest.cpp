@@ -1,3 +1,4 @@
+// The drives an object path names, in enclosure and slot order.
 #include <gtest/gtest.h>
 
 #include <string>

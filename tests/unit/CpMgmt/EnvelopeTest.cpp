@@ -1,3 +1,4 @@
+// The object-syntax result envelope.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The controller command loop over adapters and controllers.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,4 @@
+// The shared row builders, status texts and endings of the object-syntax operations.
 #include <gtest/gtest.h>
 
 #include <functional>

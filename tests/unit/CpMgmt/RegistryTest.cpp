@@ -1,3 +1,4 @@
+// The processor registries of both syntaxes.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The global switches of a command line.
 #include <gtest/gtest.h>
 
 #include <string>

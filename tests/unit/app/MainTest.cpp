@@ -1,3 +1,4 @@
+// The command line from the process arguments.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

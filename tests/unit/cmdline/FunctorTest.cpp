@@ -1,3 +1,4 @@
+// Callback functors and the parser registry.
 #include <gtest/gtest.h>
 
 #include "cmdline/CBFunctor.h"

@@ -1,3 +1,4 @@
+// The token codes and the keyword tables.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,4 @@
+// The legacy grammar and the parse driver.
 #include <gtest/gtest.h>
 
 #include "ScanHelpers.h"

@@ -1,3 +1,4 @@
+// Command objects, key=value options and the text helpers.
 #include <gtest/gtest.h>
 
 #include "cmdline/ObclSubCommands.h"

@@ -1,3 +1,4 @@
+// The scanner: tokens of example lines, states and echoes.
 #include <gtest/gtest.h>
 
 #include "ScanHelpers.h"

@@ -1,3 +1,4 @@
+// Tokens and the token list.
 #include <gtest/gtest.h>
 
 #include "cmdline/Scanner.h"

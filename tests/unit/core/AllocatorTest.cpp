@@ -1,3 +1,4 @@
+// The program's allocator when memory runs out.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 

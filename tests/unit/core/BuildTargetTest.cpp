@@ -1,3 +1,4 @@
+// The build targets 32-bit x86.
 #include <gtest/gtest.h>
 
 TEST(Skeleton, BuildsFor32BitX86) {

@@ -1,3 +1,4 @@
+// The controller status block of object-syntax results.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Helpers of the core unit tests.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Exit codes, the exit-status word and the firmware error texts.
 #include <gtest/gtest.h>
 
 #include <string>

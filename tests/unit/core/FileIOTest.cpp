@@ -1,3 +1,4 @@
+// The file service.
 #include <gtest/gtest.h>
 
 #include "core/FileIO.h"

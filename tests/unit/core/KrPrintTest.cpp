@@ -1,3 +1,4 @@
+// The console printer: paging, modes and the copy file.
 #include <gtest/gtest.h>
 
 #include <cstdio>

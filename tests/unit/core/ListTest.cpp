@@ -1,3 +1,4 @@
+// The program's array and linked lists.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The application and debug logs.
 #include <gtest/gtest.h>
 
 #include <regex>

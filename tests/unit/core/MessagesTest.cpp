@@ -1,3 +1,4 @@
+// The message table and message printing.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The command-line normaliser.
 #include <gtest/gtest.h>
 
 #include "core/KarvoManager.h"

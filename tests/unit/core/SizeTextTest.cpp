@@ -1,3 +1,4 @@
+// Size texts and sizes in blocks.
 #include <gtest/gtest.h>
 
 #include <string>

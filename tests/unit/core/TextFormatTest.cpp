@@ -1,3 +1,4 @@
+// The formatter against the C library: conversions, flags, widths, precisions and sizes, and what it hands over.
 #include <gtest/gtest.h>
 
 #include <climits>

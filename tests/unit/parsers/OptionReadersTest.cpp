@@ -1,3 +1,4 @@
+// The option readers the legacy parsers share.
 #include <gtest/gtest.h>
 
 #include <functional>

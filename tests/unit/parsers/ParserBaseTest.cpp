@@ -1,3 +1,4 @@
+// The legacy parser base: adapter selections and the token walk.
 #include <gtest/gtest.h>
 
 #include "cmdline/ParserFactory.h"

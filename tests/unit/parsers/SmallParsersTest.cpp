@@ -1,3 +1,4 @@
+// The version, help and controller-count parsers.
 #include <gtest/gtest.h>
 
 #include <functional>

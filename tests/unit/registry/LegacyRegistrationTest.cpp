@@ -1,3 +1,4 @@
+// Every registered legacy processor: the token ids it serves and the variants it accepts.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// -AdpBbuCmd: the battery reports (status, charge time, capacity, design, properties, modes, gas-gauge word).
 #include "CpMgmt/CmdPro/battery/AdpBbuCp.h"
 
 #include <cstring>

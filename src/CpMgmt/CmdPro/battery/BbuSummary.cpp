@@ -1,3 +1,4 @@
+// The battery summary lines, shared by the battery show and the controller show.
 #include "CpMgmt/CmdPro/battery/BbuSummary.h"
 
 #include "CpMgmt/CmdPro/battery/SwBbuCp.h"

@@ -1,3 +1,4 @@
+// /cx/bbu set and /cx/bbu start|stop: battery property writes and battery commands.
 #include "CpMgmt/CmdPro/battery/StBbuCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// /cx/bbu show [all|status|properties]: the battery summary and sections of one controller.
 #include "CpMgmt/CmdPro/battery/SwBbuCp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// /cx add vd: virtual drives on fresh drives or in a drive group's free space.
 #include "CpMgmt/CmdPro/config/AddVDCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// -CfgClr and -CfgLdDel / -CfgVelotierDel: clearing the configuration and deleting virtual drives.
 #include "CpMgmt/CmdPro/config/CfgClrCp.h"
 
 #include <cstdio>

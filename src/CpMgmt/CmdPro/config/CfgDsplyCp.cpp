@@ -1,3 +1,4 @@
+// -CfgDsply and -CfgVelotierDsply: the controller header, then the configuration drive group by drive group.
 #include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
 
 #include "CpMgmt/CmdPro/config/ConfigWalk.h"

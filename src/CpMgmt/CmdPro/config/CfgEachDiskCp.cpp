@@ -1,3 +1,4 @@
+// -CfgEachDskRaid0: a RAID 0 virtual drive on every unconfigured-good drive of its own.
 #include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// -CfgSave and -CfgRestore: the controller's configuration to a file and back.
 #include "CpMgmt/CmdPro/config/CfgSaveRestoreCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// The drive-group walk of the configuration reports, shared by -CfgDsply and the mirror view (vds/).
 #include "CpMgmt/CmdPro/config/ConfigWalk.h"
 
 #include <string>

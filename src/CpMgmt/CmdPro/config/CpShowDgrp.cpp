@@ -1,3 +1,4 @@
+// /cx/dX|dall show: the topology of drive groups and the hot spares.
 #include "CpMgmt/CmdPro/config/CpShowDgrp.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// /cx show freespace: the free extents of the drive groups with their sizes.
 #include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
 
 #include <string>

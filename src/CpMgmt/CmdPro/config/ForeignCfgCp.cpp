@@ -1,3 +1,4 @@
+// -CfgForeign: counts, prints, previews, imports and clears the foreign configurations of one controller.
 #include "CpMgmt/CmdPro/config/ForeignCfgCp.h"
 
 #include <string>

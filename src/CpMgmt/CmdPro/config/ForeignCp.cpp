@@ -1,3 +1,4 @@
+// Foreign configurations of a controller (/cx/fall show [all] | import [preview] | del): the summary.
 #include "CpMgmt/CmdPro/config/ForeignCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

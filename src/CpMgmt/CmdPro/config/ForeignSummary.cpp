@@ -1,3 +1,4 @@
+// The "FOREIGN CONFIGURATION" section, shared by /cx/fall show and the controller shows (/cx show [all]).
 #include "CpMgmt/CmdPro/config/ForeignSummary.h"
 
 #include "CpMgmt/CmdPro/config/ForeignCp.h"

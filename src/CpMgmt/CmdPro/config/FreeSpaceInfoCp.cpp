@@ -1,3 +1,4 @@
+// -CfgFreeSpaceinfo: the free extents of every span of every drive group, with their data capacity.
 #include "CpMgmt/CmdPro/config/FreeSpaceInfoCp.h"
 
 #include <string>

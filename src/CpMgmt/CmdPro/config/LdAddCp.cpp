@@ -1,3 +1,4 @@
+// -CfgLdAdd and -CfgSpanAdd: virtual drives on the listed drives.
 #include "CpMgmt/CmdPro/config/LdAddCp.h"
 
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"

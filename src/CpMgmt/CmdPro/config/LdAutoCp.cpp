@@ -1,3 +1,4 @@
+// -CfgAllFreeDrv: one virtual drive over the controller's free drives, the rest made hot spares.
 #include "CpMgmt/CmdPro/config/LdAutoCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// The settings of a new virtual drive's plan that the creation commands share.
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"
 
 #include "CpMgmt/CmdPro/config/SscAssociation.h"

@@ -1,3 +1,4 @@
+// -CfgVelotierAdd: an SSD-cache volume on solid-state drives, optionally with its association.
 #include "CpMgmt/CmdPro/config/SSCDAddCp.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The SSD cache association both syntaxes edit.
 #include "CpMgmt/CmdPro/config/SscAssociation.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The SSD-cache virtual drive both syntaxes create: the level the controller's SSD caching allows.
 #include "CpMgmt/CmdPro/config/SsdCacheVolume.h"
 
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"

@@ -1,3 +1,4 @@
+// The SSD-cache association of one virtual drive, shared by /cx add vd and /cx/vx set ssdcaching.
 #include "CpMgmt/CmdPro/config/SsdCaching.h"
 
 #include "CpMgmt/CmdPro/config/AddVDCp.h"

@@ -1,3 +1,4 @@
+// -AdpAutoRbld: switches automatic rebuild in the controller properties, or shows it.
 #include "CpMgmt/CmdPro/controller/AdpAutoRbldCp.h"
 
 #include "CpMgmt/CpController.h"

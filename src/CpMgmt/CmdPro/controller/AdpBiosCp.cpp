@@ -1,3 +1,4 @@
+// -AdpBIOS: switches the controller BIOS, its error handling and its choice of the boot drive.
 #include "CpMgmt/CmdPro/controller/AdpBiosCp.h"
 
 #include <cstring>

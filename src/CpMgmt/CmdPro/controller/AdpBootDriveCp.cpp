@@ -1,3 +1,4 @@
+// -AdpBootDrive: makes a virtual drive or a JBOD drive the controller's boot drive, clears it.
 #include "CpMgmt/CmdPro/controller/AdpBootDriveCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -AdpCcSched: shows the consistency-check schedule or sets its mode, start time and delay.
 #include "CpMgmt/CmdPro/controller/AdpCCSchedulingCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// -AdpCacheFlush: writes the controller cache and the drive caches to the media.
 #include "CpMgmt/CmdPro/controller/AdpCacheFlushCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -AdpFacDefSet: restores the controller's factory default settings.
 #include "CpMgmt/CmdPro/controller/AdpFacDefSetCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -AdpGetPciInfo: the PCI bus, device and function numbers of the controller.
 #include "CpMgmt/CmdPro/controller/AdpGetPciInfoCp.h"
 
 #include <cstdio>

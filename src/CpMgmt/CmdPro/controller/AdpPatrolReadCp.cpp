@@ -1,3 +1,4 @@
+// -AdpPR: sets the patrol-read mode, starts, stops, suspends and resumes it, reports it, and sets its delay.
 #include "CpMgmt/CmdPro/controller/AdpPatrolReadCp.h"
 
 #include <cstdio>

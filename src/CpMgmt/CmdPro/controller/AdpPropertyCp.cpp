@@ -1,3 +1,4 @@
+// -AdpGetProp / -AdpSetProp: reads and prints one controller property, or changes it.
 #include "CpMgmt/CmdPro/controller/AdpPropertyCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The plain controller properties of -AdpGetProp / -AdpSetProp.
 #include "CpMgmt/CmdPro/controller/AdpPropertyTable.h"
 
 #include "cmdline/TokenCodes.h"

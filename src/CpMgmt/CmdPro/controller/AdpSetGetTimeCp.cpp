@@ -1,3 +1,4 @@
+// -AdpGetTime prints the controller clock; -AdpSetTime sets it to the date and time given.
 #include "CpMgmt/CmdPro/controller/AdpSetGetTimeCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -AdpSetVerify: compares a controller's factory settings with a file of expected values.
 #include "CpMgmt/CmdPro/controller/AdpSetVerifyCp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// -AdpSettings: programs the manufacturing defaults from a settings file.
 #include "CpMgmt/CmdPro/controller/AdpSettingsCvnCp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// -AdpShutDown: shuts the controller down.
 #include "CpMgmt/CmdPro/controller/AdpShutDownCp.h"
 
 #include "CpMgmt/CpController.h"

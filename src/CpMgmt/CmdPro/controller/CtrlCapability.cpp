@@ -1,3 +1,4 @@
+// The capability bits of the controller information, shared by the controller's set and show and -CfgLdAdd.
 #include "CpMgmt/CmdPro/controller/CtrlCapability.h"
 
 namespace {

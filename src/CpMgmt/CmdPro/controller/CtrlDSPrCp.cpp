@@ -1,3 +1,4 @@
+// Sub-command 45: registered like every sub-processor, but no command reaches it.
 #include "CpMgmt/CmdPro/controller/CtrlDSPrCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

@@ -1,3 +1,4 @@
+// /cx flush|flushcache: writes the controller cache and the drive caches to the media.
 #include "CpMgmt/CmdPro/controller/FlushCacheCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

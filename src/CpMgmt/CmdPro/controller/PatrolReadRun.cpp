@@ -1,3 +1,4 @@
+// The run that the patrol-read sub-processors share: one row per patrol-read object of the command.
 #include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
 #include "cmdline/ParsedObject.h"

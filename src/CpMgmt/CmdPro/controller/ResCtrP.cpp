@@ -1,3 +1,4 @@
+// /cx resume patrolread: resumes a suspended patrol read.
 #include "CpMgmt/CmdPro/controller/ResCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

@@ -1,3 +1,4 @@
+// /cx set <word>=<value>...: every property of one command is one controller-properties update.
 #include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// /cx stop patrolread: stops a running patrol read.
 #include "CpMgmt/CmdPro/controller/StopCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

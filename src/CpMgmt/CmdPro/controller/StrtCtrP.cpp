@@ -1,3 +1,4 @@
+// /cx start patrolread: starts a patrol read.
 #include "CpMgmt/CmdPro/controller/StrtCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

@@ -1,3 +1,4 @@
+// /cx suspend patrolread: suspends the running patrol read.
 #include "CpMgmt/CmdPro/controller/SusCtrP.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

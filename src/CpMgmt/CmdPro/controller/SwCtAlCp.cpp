@@ -1,3 +1,4 @@
+// /cx show all: the complete controller report.
 #include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
 
 #include "CpMgmt/CmdPro/config/ForeignSummary.h"

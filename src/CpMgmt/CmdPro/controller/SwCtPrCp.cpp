@@ -1,3 +1,4 @@
+// /cx: the controller summary.
 #include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 
 #include "CpMgmt/CmdPro/battery/BbuSummary.h"

@@ -1,3 +1,4 @@
+// -AdpDiag [s]: runs the controller's self-diagnostic for s seconds (at most 180).
 #include "CpMgmt/CmdPro/diagnostics/AdpDiagCp.h"
 
 #include "CpMgmt/CpController.h"

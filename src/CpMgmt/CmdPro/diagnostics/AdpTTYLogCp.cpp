@@ -1,3 +1,4 @@
+// -FwTermLog: prints or clears the firmware's terminal log, and sets or shows whether the battery keeps it.
 #include "CpMgmt/CmdPro/diagnostics/AdpTTYLogCp.h"
 
 #include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"

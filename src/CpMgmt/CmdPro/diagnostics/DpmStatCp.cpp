@@ -1,3 +1,4 @@
+// -DpmStat -Dsply: prints the drive performance monitor's configuration and one kind of statistics.
 #include "CpMgmt/CmdPro/diagnostics/DpmStatCp.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// -PerfMon -Start: starts or stops the controller's performance monitor.
 #include "CpMgmt/CmdPro/diagnostics/PerfMonCp.h"
 
 #include <cstdarg>

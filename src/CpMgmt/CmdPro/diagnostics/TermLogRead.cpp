@@ -1,3 +1,4 @@
+// What both syntaxes' terminal-log commands share: printing the whole log and the battery setting texts.
 #include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// /cx show termlog, /cx set termlog and /cx delete termlog: the firmware's terminal log.
 #include "CpMgmt/CmdPro/diagnostics/TrmLgCP.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The sector-size check of a drive that joins an array, as a spare or in a missing row.
 #include "CpMgmt/CmdPro/drives/ArraySectorCheck.h"
 
 #include "fwdata/ConfigView.h"

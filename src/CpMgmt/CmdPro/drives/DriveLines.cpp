@@ -1,3 +1,4 @@
+// The drive lines of the legacy reports, shared by the drive, VD and configuration reports.
 #include "CpMgmt/CmdPro/drives/DriveLines.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The frame of /cx[/ex]/sx stop, pause and resume: the operation keyword picks a row of the verb's table.
 #include "CpMgmt/CmdPro/drives/DrvOpFamily.h"
 
 #include "cmdline/ParsedObject.h"

@@ -1,3 +1,4 @@
+// The -PhysDrv list walk and the instant erase, shared by the drive-state commands and the security erases.
 #include "CpMgmt/CmdPro/drives/ListedDrives.h"
 
 #include "core/Messages.h"

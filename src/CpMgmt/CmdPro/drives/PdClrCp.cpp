@@ -1,3 +1,4 @@
+// -PDClear: starts or stops clearing each listed drive, or shows its clear progress.
 #include "CpMgmt/CmdPro/drives/PdClrCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"

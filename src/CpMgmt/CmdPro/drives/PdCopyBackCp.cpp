@@ -1,3 +1,4 @@
+// -PDCpyBk: starts, stops, suspends or resumes a copyback, or shows its progress.
 #include "CpMgmt/CmdPro/drives/PdCopyBackCp.h"
 
 #include <cstdio>

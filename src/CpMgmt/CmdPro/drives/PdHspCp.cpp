@@ -1,3 +1,4 @@
+// -PDHSP -Set|-Rmv: makes each listed drive a global or dedicated hot spare, or removes its hot-spare role.
 #include "CpMgmt/CmdPro/drives/PdHspCp.h"
 
 #include "CpMgmt/CmdPro/drives/ArraySectorCheck.h"

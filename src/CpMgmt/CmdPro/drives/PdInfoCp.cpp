@@ -1,3 +1,4 @@
+// -pdInfo: the full legacy report of every drive named in the -PhysDrv list.
 #include "CpMgmt/CmdPro/drives/PdInfoCp.h"
 
 #include "CpMgmt/CmdPro/drives/DriveLines.h"

@@ -1,3 +1,4 @@
+// -PDList: the full report of every drive of the controller, by enclosure and slot.
 #include "CpMgmt/CmdPro/drives/PdListCp.h"
 
 #include "CpMgmt/CmdPro/drives/DriveLines.h"

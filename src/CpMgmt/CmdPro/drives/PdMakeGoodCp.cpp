@@ -1,3 +1,4 @@
+// -PDMakeGood [-Force]: makes each -PhysDrv drive unconfigured good; a JBOD drive only with -Force.
 #include "CpMgmt/CmdPro/drives/PdMakeGoodCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"

@@ -1,3 +1,4 @@
+// -PDMakeJBOD: makes each -PhysDrv drive a JBOD drive; the first failure ends the command.
 #include "CpMgmt/CmdPro/drives/PdMakeSystemCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"

@@ -1,3 +1,4 @@
+// -PDOffline: sets each -PhysDrv drive offline; the first failure ends the command.
 #include "CpMgmt/CmdPro/drives/PdOfLnCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"

@@ -1,3 +1,4 @@
+// -PDOnline, -PdMarkMissing, -PdGetMissing and -PdLocate: bring each -PhysDrv drive online, mark it missing.
 #include "CpMgmt/CmdPro/drives/PdOnLnCp.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// -PdPrpRmv [-UnDo]: spins the listed drives down for removal, or up again.
 #include "CpMgmt/CmdPro/drives/PdPrpForRmvCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"

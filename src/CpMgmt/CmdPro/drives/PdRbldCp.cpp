@@ -1,3 +1,4 @@
+// -PDRbld: start, stop, suspend or resume the rebuild of each -PhysDrv drive, or show its progress.
 #include "CpMgmt/CmdPro/drives/PdRbldCp.h"
 
 #include <cstdio>

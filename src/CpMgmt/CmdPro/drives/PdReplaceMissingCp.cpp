@@ -1,3 +1,4 @@
+// -PdReplaceMissing -PhysDrv[E:S] -ArrayA -RowB: puts the first listed drive in the missing row B of array A.
 #include "CpMgmt/CmdPro/drives/PdReplaceMissingCp.h"
 
 #include "CpMgmt/CmdPro/drives/ArraySectorCheck.h"

@@ -1,3 +1,4 @@
+// The opening and the drive loop that the legacy drive-state commands share.
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,4 @@
+// /cx[/ex]/sx show: the drive table with its legend and the detail sections of each drive.
 #include "CpMgmt/CmdPro/drives/ShowDriveCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

@@ -1,3 +1,4 @@
+// -EncInfo and -EncStatus: the enclosures' identity, inquiry data and element status.
 #include "CpMgmt/CmdPro/enclosures/EncInfoCp.h"
 
 #include <cstring>

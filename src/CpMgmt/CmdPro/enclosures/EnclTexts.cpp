@@ -1,3 +1,4 @@
+// Texts of the enclosure reports that both syntaxes show.
 #include "CpMgmt/CmdPro/enclosures/EnclTexts.h"
 
 #include <cctype>

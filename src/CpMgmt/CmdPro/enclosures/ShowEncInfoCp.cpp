@@ -1,3 +1,4 @@
+// /cx/eX|eall show: one summary row per enclosure and its details.
 #include "CpMgmt/CmdPro/enclosures/ShowEncInfoCp.h"
 
 #include <cstring>

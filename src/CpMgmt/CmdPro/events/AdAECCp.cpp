@@ -1,3 +1,4 @@
+// -AdpAEC: advanced event capture: start, stop, disable, capture mode, filter masks, the settings.
 #include "CpMgmt/CmdPro/events/AdAECCp.h"
 
 #include <string>

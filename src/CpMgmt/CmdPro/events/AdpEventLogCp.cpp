@@ -1,3 +1,4 @@
+// -AdpEventLog: the event log's sequence numbers, its clear and its listings into an event file.
 #include "CpMgmt/CmdPro/events/AdpEventLogCp.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// What the event-log commands of both syntaxes share: the class filters, the record count of a list reply.
 #include "CpMgmt/CmdPro/events/EventLogReads.h"
 
 #include <algorithm>

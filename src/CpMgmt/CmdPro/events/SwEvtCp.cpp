@@ -1,3 +1,4 @@
+// /cx: the controller event log in the object syntax.
 #include "CpMgmt/CmdPro/events/SwEvtCp.h"
 
 #include <cctype>

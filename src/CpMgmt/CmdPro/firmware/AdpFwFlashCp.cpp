@@ -1,3 +1,4 @@
+// -AdpFwFlash: checks a controller firmware image against the controller and flashes it.
 #include "CpMgmt/CmdPro/firmware/AdpFwFlashCp.h"
 
 #include <cstdio>

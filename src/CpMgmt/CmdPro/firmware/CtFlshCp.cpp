@@ -1,3 +1,4 @@
+// /cx download file=F: checks a controller firmware image against the controller and flashes it.
 #include "CpMgmt/CmdPro/firmware/CtFlshCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// /cx[/ex]/sx download and /cx/ex download: a firmware file to each addressed drive or enclosure device.
 #include "CpMgmt/CmdPro/firmware/DrvOrEncFWDwnldCp.h"
 
 #include <memory>

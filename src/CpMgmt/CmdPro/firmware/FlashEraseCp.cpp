@@ -1,3 +1,4 @@
+// /cx flasherase: erases the controller's flash memory and shows the bad block count it reports.
 #include "CpMgmt/CmdPro/firmware/FlashEraseCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

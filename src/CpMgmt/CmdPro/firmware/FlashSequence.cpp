@@ -1,3 +1,4 @@
+// The controller flash sequence both flash commands run: a close that ends any download left open.
 #include "CpMgmt/CmdPro/firmware/FlashSequence.h"
 
 #include <vector>

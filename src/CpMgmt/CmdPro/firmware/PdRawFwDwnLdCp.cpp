@@ -1,3 +1,4 @@
+// -PdFwDownload: sends a firmware file to the listed drives or enclosure devices.
 #include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
 
 #include "CpMgmt/CpController.h"

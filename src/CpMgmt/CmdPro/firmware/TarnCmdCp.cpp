@@ -1,3 +1,4 @@
+// ZQ: the host-cache and flash-card commands.
 #include "CpMgmt/CmdPro/firmware/TarnCmdCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -v: the version banner, then for help the usage text or the page of the topic.
 #include "CpMgmt/CmdPro/help/AppVersionCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -Version: the controller's product, serial number and firmware package, the tool's version banner.
 #include "CpMgmt/CmdPro/help/CliVersionCp.h"
 
 #include <cstdio>

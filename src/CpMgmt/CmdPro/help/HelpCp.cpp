@@ -1,3 +1,4 @@
+// help (h, ?) of the object syntax.
 #include "CpMgmt/CmdPro/help/HelpCp.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// -PhyErrorCounters: the error counters of each phy of the controller, up to the first disabled phy.
 #include "CpMgmt/CmdPro/phys/AdpPhyErrorCtsCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// -PhyInfo -phyM: the attached SAS address, identifier, device type and link speed of one phy.
 #include "CpMgmt/CmdPro/phys/AdpPhyInfoCp.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// -PhySetLinkSpeed -Phy: the link-rate limit of one phy; codes 0, 1, 2, 4 and 8.
 #include "CpMgmt/CmdPro/phys/AdpPhySetLinkSpeedCp.h"
 
 #include "CpMgmt/CmdPro/phys/PhyRate.h"

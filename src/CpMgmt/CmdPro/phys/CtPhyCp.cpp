@@ -1,3 +1,4 @@
+// /cx/pX|pall show and set linkspeed: the controller's SAS phys and their link-rate limits.
 #include "CpMgmt/CmdPro/phys/CtPhyCp.h"
 
 #include "CpMgmt/CmdPro/phys/PhyRate.h"

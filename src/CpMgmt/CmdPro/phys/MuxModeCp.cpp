@@ -1,3 +1,4 @@
+// -AdpGetConnectorMode and -AdpSetConnectorMode: the internal, external or automatic mode of connectors.
 #include "CpMgmt/CmdPro/phys/MuxModeCp.h"
 
 #include "CpMgmt/CpController.h"

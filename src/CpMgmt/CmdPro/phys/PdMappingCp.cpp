@@ -1,3 +1,4 @@
+// -DirectPdMapping -Enbl|-Dsbl|-Dsply: the direct drive mapping flag of the manufacturing defaults.
 #include "CpMgmt/CmdPro/phys/PdMappingCp.h"
 
 #include "CpMgmt/CpController.h"

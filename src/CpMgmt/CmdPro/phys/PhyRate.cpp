@@ -1,3 +1,4 @@
+// Setting a phy's link-rate limit, as both syntaxes do it.
 #include "CpMgmt/CmdPro/phys/PhyRate.h"
 
 #include "ctrl/wire/FwOpcodes.h"

@@ -1,3 +1,4 @@
+// -AdpAlILog: the all-in-one diagnostic log of one controller.
 #include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// -AdpAllInfo: the controller report, printed from seven firmware blocks read for it.
 #include "CpMgmt/CmdPro/reports/AdpAllInfoCp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// -ShowSummary: the system around one controller, on the console or into a file.
 #include "CpMgmt/CmdPro/reports/ShowSummaryCp.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// show, show all, show ctrlcount: the machine as a whole.
 #include "CpMgmt/CmdPro/reports/ShowSystemCp.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// -SetKeyID -KeyID id and -GetKeyID [-PhysDrv[...]]: the key id of the controller or of listed drives.
 #include "CpMgmt/CmdPro/security/AdpPdKeyIDSetGetCp.h"
 
 #include "CpMgmt/CmdPro/security/SecurityKeyRules.h"

@@ -1,3 +1,4 @@
+// -DestroySecurityKey (-DeleteSecurityKey in OEM mode 2) -Force: removes the controller's security key.
 #include "CpMgmt/CmdPro/security/DestroyLockKeyCp.h"
 
 #include "CpMgmt/CmdPro/security/SecurityKeyRules.h"

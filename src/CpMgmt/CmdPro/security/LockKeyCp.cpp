@@ -1,3 +1,4 @@
+// -CreateSecurityKey, -ChangeSecurityKey and -VerifySecurityKey: the controller's security key.
 #include "CpMgmt/CmdPro/security/LockKeyCp.h"
 
 #include "CpMgmt/CmdPro/security/SecurityKeyRules.h"

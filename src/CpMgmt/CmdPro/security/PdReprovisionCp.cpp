@@ -1,3 +1,4 @@
+// -PDInstantSecureErase [-Force]: the instant secure erase of each listed drive that allows one.
 #include "CpMgmt/CmdPro/security/PdReprovisionCp.h"
 
 #include "CpMgmt/CmdPro/drives/ListedDrives.h"

@@ -1,3 +1,4 @@
+// /cx set securitykey ... and its relatives: the controller's security key, one method row.
 #include "CpMgmt/CmdPro/security/ScrtyCp.h"
 
 #include <string>

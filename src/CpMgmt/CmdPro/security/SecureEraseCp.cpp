@@ -1,3 +1,4 @@
+// -SecureErase: starts or stops the pattern erase of listed drives or virtual drives, or shows its progress.
 #include "CpMgmt/CmdPro/security/SecureEraseCp.h"
 
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"

@@ -1,3 +1,4 @@
+// What the security key commands of both syntaxes share: the rules for typed keys and passphrases.
 #include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,4 @@
+// Lifting a virtual drive's blocked access, as the legacy commands report it.
 #include "CpMgmt/CmdPro/vds/BlockedAccess.h"
 
 #include "core/Messages.h"

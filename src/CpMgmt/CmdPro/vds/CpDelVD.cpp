@@ -1,3 +1,4 @@
+// /cx/vX del and /cx/vall del: deleting virtual drives one by one, or all by clearing the configuration.
 #include "CpMgmt/CmdPro/vds/CpDelVD.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

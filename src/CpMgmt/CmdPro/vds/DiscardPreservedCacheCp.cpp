@@ -1,3 +1,4 @@
+// -DiscardPreservedCache: lifts blocked access, discards the preserved cache of the listed drives.
 #include "CpMgmt/CmdPro/vds/DiscardPreservedCacheCp.h"
 
 #include "CpMgmt/CmdPro/vds/BlockedAccess.h"

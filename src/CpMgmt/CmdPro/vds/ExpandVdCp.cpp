@@ -1,3 +1,4 @@
+// /cx/vX|vall expand size=S: grows virtual drives into free space of their arrays without new drives.
 #include "CpMgmt/CmdPro/vds/ExpandVdCp.h"
 
 #include "CpMgmt/CmdPro/vds/ExpansionRoom.h"

@@ -1,3 +1,4 @@
+// The room a virtual drive has to grow without new drives, as both syntaxes' expansion commands work it out.
 #include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
 
 #include "core/SizeText.h"

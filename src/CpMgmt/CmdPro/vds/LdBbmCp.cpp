@@ -1,3 +1,4 @@
+// -GetBbtEntries and -LDBBMClr: the bad-block table counts of virtual drives, and clearing the tables.
 #include "CpMgmt/CmdPro/vds/LdBbmCp.h"
 
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"

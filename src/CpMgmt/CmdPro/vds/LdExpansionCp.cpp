@@ -1,3 +1,4 @@
+// -LdExpansion grows listed virtual drives into free space of their arrays.
 #include "CpMgmt/CmdPro/vds/LdExpansionCp.h"
 
 #include "CpMgmt/CmdPro/vds/ExpansionRoom.h"

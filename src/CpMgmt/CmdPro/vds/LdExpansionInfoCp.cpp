@@ -1,3 +1,4 @@
+// -getLdExpansionInfo: how far each listed virtual drive can grow, span by span.
 #include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
 #include "CpMgmt/CmdPro/vds/LdExpansionCp.h"
 #include "CpMgmt/CpController.h"

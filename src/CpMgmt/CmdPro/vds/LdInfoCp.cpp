@@ -1,3 +1,4 @@
+// -LDInfo: the report of each requested virtual drive (or of all) with its dedicated hot spares.
 #include "CpMgmt/CmdPro/vds/LdInfoCp.h"
 
 #include "CpMgmt/CmdPro/vds/VdLines.h"

@@ -1,3 +1,4 @@
+// The virtual drives a -L list addresses, in walk order.
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"
 
 #include "CpMgmt/CommandProcessor.h"

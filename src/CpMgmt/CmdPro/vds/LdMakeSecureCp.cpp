@@ -1,3 +1,4 @@
+// -LDMakeSecure: secures each listed virtual drive that allows it with the controller's drive-security key.
 #include "CpMgmt/CmdPro/vds/LdMakeSecureCp.h"
 
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"

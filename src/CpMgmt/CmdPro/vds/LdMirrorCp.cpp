@@ -1,3 +1,4 @@
+// -LDViewMirror, -LDJoinMirror and -LDBreakMirror: show, join or break the mirror of logical drives.
 #include "CpMgmt/CmdPro/vds/LdMirrorCp.h"
 
 #include "CpMgmt/CmdPro/config/ConfigWalk.h"

@@ -1,3 +1,4 @@
+// -LDCC, -LDInit and -LDBI: start, abort, suspend, resume or show a check or an initialisation.
 #include "CpMgmt/CmdPro/vds/LdOperationCp.h"
 
 #include <cstdio>

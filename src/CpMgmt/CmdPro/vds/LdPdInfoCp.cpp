@@ -1,3 +1,4 @@
+// -LdPdInfo: every virtual drive in target-id order, then span by span its drives with their reports.
 #include "CpMgmt/CmdPro/vds/LdPdInfoCp.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// -LDSetPowerPolicy: the power-saving policy of the listed virtual drives.
 #include "CpMgmt/CmdPro/vds/LdPowerPolicyCp.h"
 
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"

@@ -1,3 +1,4 @@
+// -LDGetProp and -LDSetProp: one property of each requested logical drive shown, or changed and written back.
 #include "CpMgmt/CmdPro/vds/LdPropertyCp.h"
 
 #include <cstdio>

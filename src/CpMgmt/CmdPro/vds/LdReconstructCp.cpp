@@ -1,3 +1,4 @@
+// -LDRecon: starts, suspends, resumes or shows the reconstruction of one logical drive.
 #include "CpMgmt/CmdPro/vds/LdReconstructCp.h"
 
 #include "CpMgmt/CpController.h"

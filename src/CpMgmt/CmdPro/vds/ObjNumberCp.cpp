@@ -1,3 +1,4 @@
+// -LDGetNum / -PDGetNum: the number of virtual drives or physical disks, printed and returned.
 #include "CpMgmt/CmdPro/vds/ObjNumberCp.h"
 
 #include "CpMgmt/CpController.h"

@@ -1,3 +1,4 @@
+// /cx show preservedcache and /cx/vx delete preservedcache: the cache the controller keeps for drives.
 #include "CpMgmt/CmdPro/vds/PreservedCacheCp.h"
 
 #include "CpMgmt/CmdPro/vds/PreservedCacheListCp.h"

@@ -1,3 +1,4 @@
+// -GetPreservedCacheList: the virtual drives (and missing target ids) whose cache the controller keeps.
 #include "CpMgmt/CmdPro/vds/PreservedCacheListCp.h"
 
 #include <cstdio>

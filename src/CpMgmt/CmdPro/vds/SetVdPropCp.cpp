@@ -1,3 +1,4 @@
+// /cx/vX|vall set KEY=VALUE: properties of virtual drives, one result row per drive and property.
 #include "CpMgmt/CmdPro/vds/SetVdPropCp.h"
 
 #include "CpMgmt/CmdPro/config/SsdCaching.h"

@@ -1,3 +1,4 @@
+// /cx/vX|vall show: the virtual-drive table, the detail of each drive and background progress.
 #include "CpMgmt/CmdPro/vds/ShowVdInfoCp.h"
 
 #include <cstdio>

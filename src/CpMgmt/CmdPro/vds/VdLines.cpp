@@ -1,3 +1,4 @@
+// The virtual-drive lines of the legacy reports, shared by the VD and configuration reports.
 #include "CpMgmt/CmdPro/vds/VdLines.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The frame of /cx/vX[,Y|-Z]|vall start, stop, pause and resume: the drive selection.
 #include "CpMgmt/CmdPro/vds/VdOpFrame.h"
 
 #include "cmdline/ParsedObject.h"

@@ -1,3 +1,4 @@
+// The texts of the machine overview (show, show all).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The texts of the system summary (-ShowSummary).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The JSON writer.
 #include <gtest/gtest.h>
 
 #include "core/json/JWriter.h"

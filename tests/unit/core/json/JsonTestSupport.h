@@ -1,3 +1,4 @@
+// Helpers of the JSON unit tests.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The status members of object-syntax results.
 #include <gtest/gtest.h>
 
 #include "core/KrError.h"

@@ -1,3 +1,4 @@
+// The text-layout writer.
 #include <gtest/gtest.h>
 
 #include <cstring>

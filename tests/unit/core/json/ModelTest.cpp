@@ -1,3 +1,4 @@
+// The JSON element model.
 #include <gtest/gtest.h>
 
 #include "core/json/ShortText.h"

@@ -1,3 +1,4 @@
+// The document frame of object-syntax output.
 #include <gtest/gtest.h>
 
 #include <cstdio>

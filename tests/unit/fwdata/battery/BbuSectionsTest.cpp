@@ -1,3 +1,4 @@
+// The battery readings and their texts.
 #include <cstring>
 
 #include <gtest/gtest.h>

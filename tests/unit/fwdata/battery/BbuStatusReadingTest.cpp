@@ -1,3 +1,4 @@
+// The battery status reading: each named bit, type rule and gauge value against the bytes of the block.
 #include <gtest/gtest.h>
 
 #include "fwdata/battery/BbuStatusReading.h"

@@ -1,3 +1,4 @@
+// The ZQ parser.
 #include <gtest/gtest.h>
 
 #include <functional>
