@@ -171,56 +171,40 @@ UnknownElement::operator String&() {
     return convertTo<String>();
 }
 
-void UnknownElement::Accept(ConstVisitor& visitor) const {
-    switch (kind) {
-    case Kind::Null:
-        visitor.Visit(Null());
-        break;
-    case Kind::Integer:
-        visitor.Visit(integer);
-        break;
-    case Kind::Number:
-        visitor.Visit(number);
-        break;
-    case Kind::String:
-        visitor.Visit(string);
-        break;
-    case Kind::Object:
-        visitor.Visit(*object);
-        break;
-    case Kind::Array:
-        visitor.Visit(*array);
-        break;
-    case Kind::Nothing:
-        break;
-    }
-}
-
-void UnknownElement::Accept(Visitor& visitor) {
-    switch (kind) {
+// Hands the element's value to the visitor of either kind.
+template <class Self, class V> void UnknownElement::acceptBy(Self& self, V& visitor) {
+    switch (self.kind) {
     case Kind::Null: {
         Null none;
         visitor.Visit(none);
         break;
     }
     case Kind::Integer:
-        visitor.Visit(integer);
+        visitor.Visit(self.integer);
         break;
     case Kind::Number:
-        visitor.Visit(number);
+        visitor.Visit(self.number);
         break;
     case Kind::String:
-        visitor.Visit(string);
+        visitor.Visit(self.string);
         break;
     case Kind::Object:
-        visitor.Visit(*object);
+        visitor.Visit(*self.object);
         break;
     case Kind::Array:
-        visitor.Visit(*array);
+        visitor.Visit(*self.array);
         break;
     case Kind::Nothing:
         break;
     }
+}
+
+void UnknownElement::Accept(ConstVisitor& visitor) const {
+    acceptBy(*this, visitor);
+}
+
+void UnknownElement::Accept(Visitor& visitor) {
+    acceptBy(*this, visitor);
 }
 
 // Objects equal objects and arrays equal arrays whatever they hold.

@@ -92,6 +92,7 @@ private:
 
     template <typename T> T& convertTo();
     // The value is destroyed and the element left without one (the kind is then set by the caller).
+    template <class Self, class V> static void acceptBy(Self& self, V& visitor);
     void destroy();
     // Takes the other's value; the other is left null.
     void take(UnknownElement& other);
