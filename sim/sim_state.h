@@ -70,13 +70,15 @@ public:
     bool sync();
     bool valid() const { return valid_; }
     Json& doc() { return doc_; }
-    // Changes whenever the document may have changed (a new load, a handler's change).
-    uint64_t revision() const { return revision_; }
+    // Changes whenever this controller of the document may have changed (a new load, a change by a
+    // packet that looked it up); for an object that is none of the document's controllers, with
+    // every change.
+    uint64_t revisionOf(const Json* ctrl) const;
+    // Changes with every load and every change that may reach past the controllers looked up.
+    uint64_t loadRevision() const { return loadRevision_; }
 
-    void markDirty() {
-        dirty_ = true;
-        ++revision_;
-    }
+    // A change by the packet: to the controllers it looked up, else to anything in the document.
+    void markDirty();
     // A change to write back that touches no configuration (fault counters): the indexes built on
     // the document stay.
     void markCountersDirty() { dirty_ = true; }
@@ -121,6 +123,10 @@ private:
     void adopt(std::string text, const FileIdentity& id, bool settled);
     // Takes the controllers' spans in text_ for the document just read or written: none looked up yet.
     void keepSpans(std::vector<ControllerSpan> spans);
+    // A new document: every revision moves.
+    void reloaded();
+    // Takes the places of the document's controllers; false when they moved since last taken.
+    bool placeControllers();
     bool write();
     void unlock();
 
@@ -141,6 +147,12 @@ private:
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
     uint64_t revision_ = 0;
+    uint64_t loadRevision_ = 0;
+    // The document's controllers as at the last load or change, and by position the revision of the
+    // last change to each.
+    std::vector<const Json*> ctrlPlaces_;
+    std::vector<uint64_t> ctrlRevisions_;
+    std::vector<size_t> lookedUp_;        // positions of the controllers the packet looked up
     Json doc_;
 
     std::string lockPath_;
