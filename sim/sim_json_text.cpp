@@ -572,13 +572,14 @@ bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::v
 
 namespace {
 
-// The text being written: bytes go straight into the string's room, grown by doubling and cut to
-// the written length at the end.
+// The text being written: bytes go straight into the string's room (what it held is written over),
+// grown by doubling and cut to the written length at the end.
 class TextOut {
 public:
     TextOut(std::string* text, size_t room) : text_(text) {
-        text_->clear();
-        grow(room);
+        if (text_->size() < room) {
+            text_->resize(room);
+        }
     }
     ~TextOut() { text_->resize(used_); }
     void put(char c) {
@@ -716,13 +717,20 @@ std::string writeStateText(const Json& doc) {
 
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans) {
+    std::string text;
+    writeStateText(doc, old, keep, spans, &text);
+    return text;
+}
+
+void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text) {
     spans->clear();
     if (!doc.is_object()) {
-        return writeStateText(doc);
+        *text = writeStateText(doc);
+        return;
     }
-    std::string text;
     {
-        TextOut out(&text, old.size() + old.size() / 8 + 2);
+        TextOut out(text, old.size() + old.size() / 8 + 2);
         out.put('{');
         bool first = true;
         for (const auto& m : *doc.get_ptr<const Json::object_t*>()) {
@@ -755,7 +763,6 @@ std::string writeStateText(const Json& doc, const std::string& old, const std::v
         }
         out.put('}');
     }
-    return text;
 }
 
 } // namespace sim

@@ -384,7 +384,9 @@ bool State::write() {
         keep[i].compact = keep[i].compact && &(*ctrls)[i] == spanOwners_[i];
     }
     std::vector<ControllerSpan> spans;
-    std::string text = writeStateText(doc_, text_, keep, &spans) + "\n";
+    writeStateText(doc_, text_, keep, &spans, &next_);
+    next_ += '\n';
+    const std::string& text = next_;
     // Created anew under an unused name (never through a link planted there), then renamed over:
     // readers see the old file or the new one, whole.
     std::string name = path_ + ".tmp.XXXXXX";
@@ -431,7 +433,7 @@ bool State::write() {
         id_ = FileIdentity{};
         settled_ = false;
     }
-    text_ = std::move(text);
+    text_.swap(next_);
     keepSpans(std::move(spans));
     return true;
 }

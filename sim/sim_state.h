@@ -56,6 +56,9 @@ std::string writeStateText(const Json& doc);
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans);
+// The same into *text, written over: a buffer kept from write to write keeps its room.
+void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text);
 
 class State {
 public:
@@ -132,6 +135,7 @@ private:
 
     std::string path_;
     std::string text_; // the file's content as last read or written
+    std::string next_; // the text being written; the room of an earlier text
     // Each controller's span in text_ and the controller it is of; a controller looked up since is
     // no longer compact there.
     std::vector<ControllerSpan> spans_;
