@@ -596,6 +596,14 @@ public:
         used_ += n;
     }
     size_t size() const { return used_; }
+    // Room for n bytes at the end, taken by commit().
+    char* room(size_t n) {
+        if (text_->size() - used_ < n) {
+            grow(n);
+        }
+        return &(*text_)[used_];
+    }
+    void commit(const char* end) { used_ = size_t(end - text_->data()); }
 
 private:
     void grow(size_t n) {
@@ -612,26 +620,32 @@ private:
 
 void putDecimal(TextOut* out, uint64_t v, bool negative) {
     char digits[24];
-    char* at = digits + sizeof digits;
+    char* first = digits + sizeof digits;
     // 32-bit steps where they do: a 64-bit division is a library call here.
     while (v > UINT32_MAX) {
-        *--at = char('0' + v % 10);
+        *--first = char('0' + v % 10);
         v /= 10;
     }
     for (uint32_t low = uint32_t(v);;) {
-        *--at = char('0' + low % 10);
+        *--first = char('0' + low % 10);
         low /= 10;
         if (low == 0) {
             break;
         }
     }
     if (negative) {
-        *--at = '-';
+        *--first = '-';
     }
-    out->put(at, size_t(digits + sizeof digits - at));
+    char* at = out->room(sizeof digits);
+    for (const char* d = first; d < digits + sizeof digits; ++d) {
+        *at++ = *d;
+    }
+    out->commit(at);
 }
 
 void putString(TextOut* out, const std::string& s) {
+    char* at = out->room(s.size() + 2);
+    *at++ = '"';
     for (char c : s) {
         // Printable ASCII but the quote and the backslash goes out as it is; nlohmann escapes the rest.
         if (!kPlain.plain[uint8_t(c)]) {
@@ -639,10 +653,10 @@ void putString(TextOut* out, const std::string& s) {
             out->put(escaped.data(), escaped.size());
             return;
         }
+        *at++ = c;
     }
-    out->put('"');
-    out->put(s.data(), s.size());
-    out->put('"');
+    *at++ = '"';
+    out->commit(at);
 }
 
 void put(TextOut* out, const Json& v) {
