@@ -40,107 +40,173 @@ uint16_t memberDeviceId(const Json& entry) {
     return uint16_t(id);
 }
 
-// The look-ups of one controller, each keeping the first of duplicate keys as the linear searches
-// of the state's lists would find it. Values are positions in the lists.
-struct CtrlIndex {
-    std::unordered_map<uint16_t, size_t> drives;     // device id
-    std::unordered_map<uint16_t, size_t> enclosures; // device id
-    std::unordered_map<uint16_t, MemberPlace> members;
-    std::unordered_map<uint16_t, size_t> arrays;    // reference
-    std::unordered_map<uint8_t, size_t> vds;        // target id
-    std::unordered_map<uint16_t, size_t> spares;    // device id
-    std::unordered_map<uint16_t, size_t> copybacks; // source device id: the destination drive
-    std::unordered_map<uint16_t, std::vector<size_t>> enclosureSlots; // enclDeviceId: the drives' slots
-    DriveCounts counts;
-    std::vector<uint64_t> eventSeqs; // events.items in list order
-    bool eventsInOrder = false;      // eventSeqs ascend (never down), so a read may start by search
+// Keys with the first value given for each (as a walk down the list would find it), looked up by
+// search once sorted.
+template <class K, class V> class KeyIndex {
+public:
+    void add(K key, V value) { items_.emplace_back(key, value); }
+    void finish() {
+        auto byKey = [](const Item& a, const Item& b) { return a.first < b.first; };
+        std::stable_sort(items_.begin(), items_.end(), byKey);
+        auto same = [](const Item& a, const Item& b) { return a.first == b.first; };
+        items_.erase(std::unique(items_.begin(), items_.end(), same), items_.end());
+    }
+    const V* find(K key) const {
+        auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                                   [](const Item& a, K k) { return a.first < k; });
+        return it != items_.end() && it->first == key ? &it->second : nullptr;
+    }
+
+private:
+    using Item = std::pair<K, V>;
+    std::vector<Item> items_;
 };
 
-// Device ids that do not fit 16 bits match no look-up.
-template <class K> void indexDeviceIds(const Json& items, std::unordered_map<K, size_t>* out) {
-    size_t position = 0;
-    for (const Json& item : items) {
-        uint64_t id = item.is_object() ? num(item, "deviceId", kNoDeviceId) : uint64_t(1) << 32;
-        if (id <= kNoDeviceId) {
-            out->emplace(uint16_t(id), position);
-        }
-        ++position;
+using Positions = KeyIndex<uint16_t, size_t>;
+
+// What the walk down the drive list finds.
+struct DriveWalk {
+    Positions copybacks; // source device id: the destination drive
+    std::unordered_map<uint16_t, std::vector<size_t>> enclosureSlots; // enclDeviceId: the drives' slots
+    DriveCounts counts;
+};
+
+struct ArrayWalk {
+    Positions arrays; // reference
+    KeyIndex<uint16_t, MemberPlace> members;
+};
+
+struct EventWalk {
+    std::vector<uint64_t> seqs; // events.items in list order
+    bool inOrder = false;       // seqs ascend (never down), so a read may start by search
+};
+
+// The look-ups of one controller, each part built when first asked for. Values are positions in
+// the lists.
+class CtrlIndex {
+public:
+    explicit CtrlIndex(const Json& ctrl) : ctrl_(&ctrl) {}
+    const Positions& drives() const { return once(drives_, [this](Positions* p) { byDeviceId("drives", p); }); }
+    const Positions& enclosures() const {
+        return once(enclosures_, [this](Positions* p) { byDeviceId("enclosures", p); });
     }
-}
+    const Positions& spares() const { return once(spares_, [this](Positions* p) { byDeviceId("spares", p); }); }
+    const ArrayWalk& arrays() const { return once(arrays_, [this](ArrayWalk* w) { walkArrays(w); }); }
+    const KeyIndex<uint8_t, size_t>& vds() const {
+        return once(vds_, [this](KeyIndex<uint8_t, size_t>* v) { walkVds(v); });
+    }
+    const DriveWalk& driveWalk() const { return once(driveWalk_, [this](DriveWalk* w) { walkDrives(w); }); }
+    const EventWalk& events() const { return once(events_, [this](EventWalk* w) { walkEvents(w); }); }
+
+private:
+    template <class T, class Build> static const T& once(std::unique_ptr<T>& part, Build build) {
+        if (!part) {
+            auto made = std::make_unique<T>();
+            build(made.get());
+            part = std::move(made);
+        }
+        return *part;
+    }
+    void byDeviceId(const char* name, Positions* out) const;
+    void walkArrays(ArrayWalk* out) const;
+    void walkVds(KeyIndex<uint8_t, size_t>* out) const;
+    void walkDrives(DriveWalk* out) const;
+    void walkEvents(EventWalk* out) const;
+
+    const Json* ctrl_;
+    mutable std::unique_ptr<Positions> drives_, enclosures_, spares_;
+    mutable std::unique_ptr<ArrayWalk> arrays_;
+    mutable std::unique_ptr<KeyIndex<uint8_t, size_t>> vds_;
+    mutable std::unique_ptr<DriveWalk> driveWalk_;
+    mutable std::unique_ptr<EventWalk> events_;
+};
 
 uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive);
 
+// Device ids that do not fit 16 bits match no look-up.
+void CtrlIndex::byDeviceId(const char* name, Positions* out) const {
+    size_t position = 0;
+    for (const Json& item : list(*ctrl_, name)) {
+        uint64_t id = item.is_object() ? num(item, "deviceId", kNoDeviceId) : uint64_t(1) << 32;
+        if (id <= kNoDeviceId) {
+            out->add(uint16_t(id), position);
+        }
+        ++position;
+    }
+    out->finish();
+}
+
+void CtrlIndex::walkArrays(ArrayWalk* out) const {
+    size_t position = 0;
+    for (const Json& a : list(*ctrl_, "arrays")) {
+        if (a.is_object()) {
+            out->arrays.add(arrayRef(a, position), position);
+        }
+        size_t row = 0;
+        for (const Json& d : list(a, "drives")) {
+            out->members.add(memberDeviceId(d), MemberPlace{position, row++});
+        }
+        ++position;
+    }
+    out->arrays.finish();
+    out->members.finish();
+}
+
+void CtrlIndex::walkVds(KeyIndex<uint8_t, size_t>* out) const {
+    size_t position = 0;
+    for (const Json& v : list(*ctrl_, "vds")) {
+        if (v.is_object()) {
+            out->add(vdTargetId(v, position), position);
+        }
+        ++position;
+    }
+    out->finish();
+}
+
 // What the walks down the drive list found, as they found it: every entry of the list counts its
 // place, and an entry that is no object reads every member as its default.
-void indexDrives(const Json& ctrl, CtrlIndex* ix) {
+void CtrlIndex::walkDrives(DriveWalk* out) const {
     size_t position = 0;
-    for (const Json& d : list(ctrl, "drives")) {
+    for (const Json& d : list(*ctrl_, "drives")) {
         const Json* copyback = present(d, "copyback");
         if (copyback != nullptr && copyback->is_object()) {
             const uint64_t source = num(*copyback, "source", kNoDeviceId);
             if (source <= kNoDeviceId) {
-                ix->copybacks.emplace(uint16_t(source), position);
+                out->copybacks.add(uint16_t(source), position);
             }
         }
         const uint64_t enclosure = num(d, "enclDeviceId", kNoDeviceId);
         if (enclosure <= kNoDeviceId) {
-            ix->enclosureSlots[uint16_t(enclosure)].push_back(size_t(num(d, "slot", position)));
+            out->enclosureSlots[uint16_t(enclosure)].push_back(size_t(num(d, "slot", position)));
         }
-        const uint16_t state = effectiveDriveState(*ix, ctrl, d);
-        ix->counts.online += state == PD_STATE_ONLINE ? 1 : 0;
+        const uint16_t state = effectiveDriveState(*this, *ctrl_, d);
+        out->counts.online += state == PD_STATE_ONLINE ? 1 : 0;
         if (d.is_object()) {
-            ++ix->counts.disks;
-            ix->counts.failed += state == PD_STATE_FAILED ? 1 : 0;
-            ix->counts.critical += num(d, "predictiveFailures", 0) != 0 ? 1 : 0;
+            ++out->counts.disks;
+            out->counts.failed += state == PD_STATE_FAILED ? 1 : 0;
+            out->counts.critical += num(d, "predictiveFailures", 0) != 0 ? 1 : 0;
         }
         ++position;
     }
+    out->copybacks.finish();
 }
 
-void indexEvents(const Json& ctrl, CtrlIndex* ix) {
-    const Json& items = list(list(ctrl, "events"), "items");
+void CtrlIndex::walkEvents(EventWalk* out) const {
+    const Json& items = list(list(*ctrl_, "events"), "items");
     for (const Json& item : items) {
-        ix->eventSeqs.push_back(num(item, "seq", 0));
+        out->seqs.push_back(num(item, "seq", 0));
     }
-    ix->eventsInOrder = items.is_array() && std::is_sorted(ix->eventSeqs.begin(), ix->eventSeqs.end());
+    out->inOrder = items.is_array() && std::is_sorted(out->seqs.begin(), out->seqs.end());
 }
 
-CtrlIndex buildIndex(const Json& ctrl) {
-    CtrlIndex ix;
-    indexDeviceIds(list(ctrl, "drives"), &ix.drives);
-    indexDeviceIds(list(ctrl, "enclosures"), &ix.enclosures);
-    indexDeviceIds(list(ctrl, "spares"), &ix.spares);
-    size_t position = 0;
-    for (const Json& a : list(ctrl, "arrays")) {
-        if (a.is_object()) {
-            ix.arrays.emplace(arrayRef(a, position), position);
-        }
-        size_t row = 0;
-        for (const Json& d : list(a, "drives")) {
-            ix.members.emplace(memberDeviceId(d), MemberPlace{position, row++});
-        }
-        ++position;
-    }
-    position = 0;
-    for (const Json& v : list(ctrl, "vds")) {
-        if (v.is_object()) {
-            ix.vds.emplace(vdTargetId(v, position), position);
-        }
-        ++position;
-    }
-    indexDrives(ctrl, &ix);
-    indexEvents(ctrl, &ix);
-    return ix;
-}
-
-// The index of a controller: kept while the document is unchanged when the controller is one of
-// the document's, built for the call when it is a view a handler put together.
+// The index of a controller: kept while the controller is unchanged when it is one of the
+// document's, made for the call when it is a view a handler put together.
 std::shared_ptr<const CtrlIndex> indexOf(const Json& ctrl) {
     static RevisionCache<const Json*, std::shared_ptr<const CtrlIndex>> kept;
     if (const auto* ix = kept.find(&ctrl)) {
         return *ix;
     }
-    auto ix = std::make_shared<const CtrlIndex>(buildIndex(ctrl));
+    auto ix = std::make_shared<const CtrlIndex>(ctrl);
     if (isDocumentController(ctrl)) {
         kept.put(&ctrl, ix);
     }
@@ -159,18 +225,17 @@ const Json* nth(const Json& items, size_t position) {
     return nullptr;
 }
 
-template <class K>
-const Json* lookUp(const std::unordered_map<K, size_t>& map, K key, const Json& items, size_t* at) {
-    auto it = map.find(key);
-    const Json* item = it == map.end() ? nullptr : nth(items, it->second);
+template <class K> const Json* lookUp(const KeyIndex<K, size_t>& index, K key, const Json& items, size_t* at) {
+    const size_t* found = index.find(key);
+    const Json* item = found == nullptr ? nullptr : nth(items, *found);
     if (item != nullptr && at != nullptr) {
-        *at = it->second;
+        *at = *found;
     }
     return item;
 }
 
 const Json* findDrive(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId, size_t* position = nullptr) {
-    return lookUp(ix.drives, deviceId, list(ctrl, "drives"), position);
+    return lookUp(ix.drives(), deviceId, list(ctrl, "drives"), position);
 }
 
 } // namespace
@@ -189,29 +254,31 @@ const Json* findDrive(const Json& ctrl, uint16_t deviceId, size_t* position) {
 }
 
 const Json* findEnclosure(const Json& ctrl, uint16_t deviceId) {
-    return lookUp(indexOf(ctrl)->enclosures, deviceId, list(ctrl, "enclosures"), nullptr);
+    return lookUp(indexOf(ctrl)->enclosures(), deviceId, list(ctrl, "enclosures"), nullptr);
 }
 
 const Json* copybackFrom(const Json& ctrl, uint16_t sourceId) {
-    return lookUp(indexOf(ctrl)->copybacks, sourceId, list(ctrl, "drives"), nullptr);
+    return lookUp(indexOf(ctrl)->driveWalk().copybacks, sourceId, list(ctrl, "drives"), nullptr);
 }
 
 std::vector<size_t> enclosureSlots(const Json& ctrl, uint16_t enclDeviceId) {
     auto ix = indexOf(ctrl);
-    auto it = ix->enclosureSlots.find(enclDeviceId);
-    return it == ix->enclosureSlots.end() ? std::vector<size_t>() : it->second;
+    const auto& slots = ix->driveWalk().enclosureSlots;
+    auto it = slots.find(enclDeviceId);
+    return it == slots.end() ? std::vector<size_t>() : it->second;
 }
 
 DriveCounts driveCounts(const Json& ctrl) {
-    return indexOf(ctrl)->counts;
+    return indexOf(ctrl)->driveWalk().counts;
 }
 
 size_t firstEventFrom(const Json& ctrl, uint64_t seq) {
     auto ix = indexOf(ctrl);
-    if (!ix->eventsInOrder) {
+    const EventWalk& events = ix->events();
+    if (!events.inOrder) {
         return 0;
     }
-    return size_t(std::lower_bound(ix->eventSeqs.begin(), ix->eventSeqs.end(), seq) - ix->eventSeqs.begin());
+    return size_t(std::lower_bound(events.seqs.begin(), events.seqs.end(), seq) - events.seqs.begin());
 }
 
 uint16_t driveSeq(const Json& drive) {
@@ -220,11 +287,11 @@ uint16_t driveSeq(const Json& drive) {
 
 bool memberPlace(const Json& ctrl, uint16_t deviceId, MemberPlace* place) {
     auto ix = indexOf(ctrl);
-    auto it = ix->members.find(deviceId);
-    if (it != ix->members.end() && place != nullptr) {
-        *place = it->second;
+    const MemberPlace* found = ix->arrays().members.find(deviceId);
+    if (found != nullptr && place != nullptr) {
+        *place = *found;
     }
-    return it != ix->members.end();
+    return found != nullptr;
 }
 
 bool isArrayMember(const Json& ctrl, uint16_t deviceId) {
@@ -234,7 +301,7 @@ bool isArrayMember(const Json& ctrl, uint16_t deviceId) {
 namespace {
 
 int spareKind(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
-    const Json* s = lookUp(ix.spares, deviceId, list(ctrl, "spares"), nullptr);
+    const Json* s = lookUp(ix.spares(), deviceId, list(ctrl, "spares"), nullptr);
     if (s == nullptr) {
         return 0;
     }
@@ -246,7 +313,7 @@ uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& 
         return driveState(drive);
     }
     uint16_t id = uint16_t(num(drive, "deviceId", kNoDeviceId));
-    if (ix.members.count(id) != 0) {
+    if (ix.arrays().members.find(id) != nullptr) {
         return kStateOnline;
     }
     return spareKind(ix, ctrl, id) ? kStateHotSpare : kStateUnconfiguredGood;
@@ -264,7 +331,7 @@ uint16_t effectiveDriveState(const Json& ctrl, const Json& drive) {
 
 uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId) {
     size_t position = 0;
-    const Json* e = lookUp(indexOf(ctrl)->enclosures, enclDeviceId, list(ctrl, "enclosures"), &position);
+    const Json* e = lookUp(indexOf(ctrl)->enclosures(), enclDeviceId, list(ctrl, "enclosures"), &position);
     return e == nullptr ? 0xFF : uint8_t(num(*e, "index", position));
 }
 
@@ -279,7 +346,7 @@ uint16_t arrayRef(const Json& array, size_t position) {
 }
 
 const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position) {
-    return lookUp(indexOf(ctrl)->arrays, ref, list(ctrl, "arrays"), position);
+    return lookUp(indexOf(ctrl)->arrays().arrays, ref, list(ctrl, "arrays"), position);
 }
 
 uint8_t vdTargetId(const Json& vd, size_t position) {
@@ -287,7 +354,7 @@ uint8_t vdTargetId(const Json& vd, size_t position) {
 }
 
 const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position) {
-    return lookUp(indexOf(ctrl)->vds, targetId, list(ctrl, "vds"), position);
+    return lookUp(indexOf(ctrl)->vds(), targetId, list(ctrl, "vds"), position);
 }
 
 namespace {
@@ -395,7 +462,7 @@ void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t
         SpanEntry& span = rec->spans[depth];
         span.arrayRef = uint16_t(num(s, "array", 0));
         span.startBlock = num(s, "start", 0);
-        const Json* array = lookUp(ix.arrays, span.arrayRef, list(ctrl, "arrays"), nullptr);
+        const Json* array = lookUp(ix.arrays().arrays, span.arrayRef, list(ctrl, "arrays"), nullptr);
         span.numBlocks = num(s, "blocks", array ? arraySize(ix, ctrl, *array) : 0);
         if (depth == 0 && array) {
             firstArrayDrives = uint8_t(list(*array, "drives").size());

@@ -2,8 +2,8 @@
 // names a drive, array or virtual drive (drive list, drive information, configuration data, virtual-drive
 // list, LD information) is built from these functions so they all agree.
 //
-// The look-ups go through an index of each controller, rebuilt when the state is loaded again or
-// marked changed: a handler that changes drives, arrays, virtual drives, spares, copybacks or events
+// The look-ups go through an index of each controller, each part built when first asked for and
+// dropped when the state is loaded again or the controller marked changed: a handler that changes drives, arrays, virtual drives, spares, copybacks or events
 // calls markDirty() before it looks them up again.
 #pragma once
 

@@ -1,5 +1,6 @@
-// Values worked out from the state document and kept while it is unchanged: all are dropped when its
-// revision moves (a new load, a handler's change).
+// Values worked out from one controller of the state document, keyed by the controller first, and
+// kept while it is unchanged: a value goes when its controller's revision moves (a new load, a change
+// by a packet that looked the controller up).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,14 @@ public:
     Value* find(const Key& key) {
         sync();
         auto it = kept_.find(key);
-        return it == kept_.end() ? nullptr : &it->second;
+        return it == kept_.end() || it->second.first != revisionOf(key) ? nullptr : &it->second.second;
     }
     Value& put(const Key& key, Value value) {
         sync();
-        return kept_[key] = std::move(value);
+        auto& kept = kept_[key];
+        kept.first = revisionOf(key);
+        kept.second = std::move(value);
+        return kept.second;
     }
     // The kept value, else the one build() gives, kept.
     template <class Build> const Value& get(const Key& key, Build build) {
@@ -30,16 +34,21 @@ public:
     }
 
 private:
+    static uint64_t revisionOf(const Json* ctrl) { return State::get().revisionOf(ctrl); }
+    template <class T> static uint64_t revisionOf(const std::pair<const Json*, T>& key) {
+        return revisionOf(key.first);
+    }
+    // A new load drops every value (their controllers may be other objects at the same places).
     void sync() {
-        const uint64_t now = State::get().revision();
-        if (now != revision_) {
+        const uint64_t now = State::get().loadRevision();
+        if (now != loadRevision_) {
             kept_.clear();
-            revision_ = now;
+            loadRevision_ = now;
         }
     }
 
-    uint64_t revision_ = 0;
-    std::map<Key, Value> kept_;
+    uint64_t loadRevision_ = 0;
+    std::map<Key, std::pair<uint64_t, Value>> kept_; // with the revision of its controller it was built at
 };
 
 } // namespace sim

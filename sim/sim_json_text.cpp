@@ -572,90 +572,149 @@ bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::v
 
 namespace {
 
-void putDecimal(std::string* out, uint64_t v, bool negative) {
+// The text being written: bytes go straight into the string's room (what it held is written over),
+// grown by doubling and cut to the written length at the end.
+class TextOut {
+public:
+    TextOut(std::string* text, size_t room) : text_(text) {
+        if (text_->size() < room) {
+            text_->resize(room);
+        }
+    }
+    ~TextOut() { text_->resize(used_); }
+    void put(char c) {
+        if (used_ == text_->size()) {
+            grow(1);
+        }
+        (*text_)[used_++] = c;
+    }
+    void put(const char* bytes, size_t n) {
+        if (text_->size() - used_ < n) {
+            grow(n);
+        }
+        std::memcpy(&(*text_)[used_], bytes, n);
+        used_ += n;
+    }
+    size_t size() const { return used_; }
+    // Room for n bytes at the end, taken by commit().
+    char* room(size_t n) {
+        if (text_->size() - used_ < n) {
+            grow(n);
+        }
+        return &(*text_)[used_];
+    }
+    void commit(const char* end) { used_ = size_t(end - text_->data()); }
+
+private:
+    void grow(size_t n) {
+        size_t room = text_->size() < 256 ? 256 : text_->size();
+        while (room - used_ < n) {
+            room *= 2;
+        }
+        text_->resize(room);
+    }
+
+    std::string* text_;
+    size_t used_ = 0;
+};
+
+void putDecimal(TextOut* out, uint64_t v, bool negative) {
     char digits[24];
-    char* at = digits + sizeof digits;
+    char* first = digits + sizeof digits;
     // 32-bit steps where they do: a 64-bit division is a library call here.
     while (v > UINT32_MAX) {
-        *--at = char('0' + v % 10);
+        *--first = char('0' + v % 10);
         v /= 10;
     }
     for (uint32_t low = uint32_t(v);;) {
-        *--at = char('0' + low % 10);
+        *--first = char('0' + low % 10);
         low /= 10;
         if (low == 0) {
             break;
         }
     }
     if (negative) {
-        *--at = '-';
+        *--first = '-';
     }
-    out->append(at, size_t(digits + sizeof digits - at));
+    char* at = out->room(sizeof digits);
+    for (const char* d = first; d < digits + sizeof digits; ++d) {
+        *at++ = *d;
+    }
+    out->commit(at);
 }
 
-void putString(std::string* out, const std::string& s) {
+void putString(TextOut* out, const std::string& s) {
+    char* at = out->room(s.size() + 2);
+    *at++ = '"';
     for (char c : s) {
         // Printable ASCII but the quote and the backslash goes out as it is; nlohmann escapes the rest.
         if (!kPlain.plain[uint8_t(c)]) {
-            *out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+            const std::string escaped = Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out->put(escaped.data(), escaped.size());
             return;
         }
+        *at++ = c;
     }
-    *out += '"';
-    *out += s;
-    *out += '"';
+    *at++ = '"';
+    out->commit(at);
 }
 
-void put(std::string* out, const Json& v) {
+void put(TextOut* out, const Json& v) {
     switch (v.type()) {
     case Json::value_t::object: {
-        *out += '{';
+        out->put('{');
         bool first = true;
-        for (const auto& m : v.get_ref<const Json::object_t&>()) {
+        for (const auto& m : *v.get_ptr<const Json::object_t*>()) {
             if (!first) {
-                *out += ',';
+                out->put(',');
             }
             first = false;
             putString(out, m.first);
-            *out += ':';
+            out->put(':');
             put(out, m.second);
         }
-        *out += '}';
+        out->put('}');
         return;
     }
     case Json::value_t::array: {
-        *out += '[';
+        out->put('[');
         bool first = true;
-        for (const Json& e : v.get_ref<const Json::array_t&>()) {
+        for (const Json& e : *v.get_ptr<const Json::array_t*>()) {
             if (!first) {
-                *out += ',';
+                out->put(',');
             }
             first = false;
             put(out, e);
         }
-        *out += ']';
+        out->put(']');
         return;
     }
     case Json::value_t::string:
-        putString(out, v.get_ref<const std::string&>());
+        putString(out, *v.get_ptr<const Json::string_t*>());
         return;
     case Json::value_t::boolean:
-        *out += v.get<bool>() ? "true" : "false";
+        if (*v.get_ptr<const Json::boolean_t*>()) {
+            out->put("true", 4);
+        } else {
+            out->put("false", 5);
+        }
         return;
     case Json::value_t::null:
-        *out += "null";
+        out->put("null", 4);
         return;
     case Json::value_t::number_unsigned:
-        putDecimal(out, v.get<uint64_t>(), false);
+        putDecimal(out, *v.get_ptr<const Json::number_unsigned_t*>(), false);
         return;
     case Json::value_t::number_integer: {
-        const int64_t n = v.get<int64_t>();
+        const int64_t n = *v.get_ptr<const Json::number_integer_t*>();
         putDecimal(out, n < 0 ? 0 - uint64_t(n) : uint64_t(n), n < 0);
         return;
     }
-    default:
-        *out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    default: {
+        const std::string dumped = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+        out->put(dumped.data(), dumped.size());
         return;
+    }
     }
 }
 
@@ -663,50 +722,61 @@ void put(std::string* out, const Json& v) {
 
 std::string writeStateText(const Json& doc) {
     std::string text;
-    put(&text, doc);
+    {
+        TextOut out(&text, 4096);
+        put(&out, doc);
+    }
     return text;
 }
 
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans) {
+    std::string text;
+    writeStateText(doc, old, keep, spans, &text);
+    return text;
+}
+
+void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text) {
     spans->clear();
     if (!doc.is_object()) {
-        return writeStateText(doc);
+        *text = writeStateText(doc);
+        return;
     }
-    std::string text;
-    text.reserve(old.size() + old.size() / 8);
-    text += '{';
-    bool first = true;
-    for (const auto& m : doc.get_ref<const Json::object_t&>()) {
-        if (!first) {
-            text += ',';
-        }
-        first = false;
-        putString(&text, m.first);
-        text += ':';
-        if (m.first != "controllers" || !m.second.is_array()) {
-            put(&text, m.second);
-            continue;
-        }
-        text += '[';
-        const Json::array_t& ctrls = m.second.get_ref<const Json::array_t&>();
-        for (size_t i = 0; i < ctrls.size(); ++i) {
-            if (i) {
-                text += ',';
+    {
+        TextOut out(text, old.size() + old.size() / 8 + 2);
+        out.put('{');
+        bool first = true;
+        for (const auto& m : *doc.get_ptr<const Json::object_t*>()) {
+            if (!first) {
+                out.put(',');
             }
-            const size_t from = text.size();
-            const ControllerSpan* kept = i < keep.size() ? &keep[i] : nullptr;
-            if (kept && kept->compact && kept->offset + kept->size <= old.size()) {
-                text.append(old, kept->offset, kept->size);
-            } else {
-                put(&text, ctrls[i]);
+            first = false;
+            putString(&out, m.first);
+            out.put(':');
+            if (m.first != "controllers" || !m.second.is_array()) {
+                put(&out, m.second);
+                continue;
             }
-            spans->push_back(ControllerSpan{from, text.size() - from, true});
+            out.put('[');
+            const Json::array_t& ctrls = *m.second.get_ptr<const Json::array_t*>();
+            for (size_t i = 0; i < ctrls.size(); ++i) {
+                if (i) {
+                    out.put(',');
+                }
+                const size_t from = out.size();
+                const ControllerSpan* kept = i < keep.size() ? &keep[i] : nullptr;
+                if (kept && kept->compact && kept->offset + kept->size <= old.size()) {
+                    out.put(old.data() + kept->offset, kept->size);
+                } else {
+                    put(&out, ctrls[i]);
+                }
+                spans->push_back(ControllerSpan{from, out.size() - from, true});
+            }
+            out.put(']');
         }
-        text += ']';
+        out.put('}');
     }
-    text += '}';
-    return text;
 }
 
 } // namespace sim

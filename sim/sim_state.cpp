@@ -3,6 +3,7 @@
 // writes the document back in one compact file renamed into place.
 #include "sim_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,7 @@ void State::endPacket() {
         unlock();
     }
     holdAsked_ = false;
+    lookedUp_.clear();
 }
 
 State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
@@ -202,7 +204,6 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     loaded_ = true;
     dirty_ = false;
     memoryOnly_ = false;
-    ++revision_;
     text_ = std::move(text);
     created_ = false;
     std::vector<ControllerSpan> spans;
@@ -211,7 +212,53 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
         doc_ = Json::object();
         spans.clear();
     }
+    reloaded();
     keepSpans(std::move(spans));
+}
+
+void State::reloaded() {
+    loadRevision_ = ++revision_;
+    placeControllers();
+    lookedUp_.clear();
+}
+
+bool State::placeControllers() {
+    auto found = doc_.is_object() ? doc_.find("controllers") : doc_.end();
+    const bool listed = found != doc_.end() && found->is_array();
+    const size_t count = listed ? found->size() : 0;
+    bool same = count == ctrlPlaces_.size();
+    for (size_t i = 0; same && i < count; ++i) {
+        same = &(*found)[i] == ctrlPlaces_[i];
+    }
+    if (!same) {
+        ctrlPlaces_.clear();
+        for (size_t i = 0; i < count; ++i) {
+            ctrlPlaces_.push_back(&(*found)[i]);
+        }
+    }
+    ctrlRevisions_.resize(count, 0);
+    return same;
+}
+
+void State::markDirty() {
+    dirty_ = true;
+    ++revision_;
+    if (!placeControllers() || lookedUp_.empty()) {
+        loadRevision_ = revision_;
+        return;
+    }
+    for (size_t i : lookedUp_) {
+        ctrlRevisions_[i] = revision_;
+    }
+}
+
+uint64_t State::revisionOf(const Json* ctrl) const {
+    for (size_t i = 0; i < ctrlPlaces_.size(); ++i) {
+        if (ctrlPlaces_[i] == ctrl) {
+            return ctrlRevisions_[i] > loadRevision_ ? ctrlRevisions_[i] : loadRevision_;
+        }
+    }
+    return revision_;
 }
 
 void State::keepSpans(std::vector<ControllerSpan> spans) {
@@ -257,8 +304,8 @@ bool State::sync() {
         return valid_;
     }
     loaded_ = true;
-    ++revision_;
     valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
+    reloaded();
     id_ = FileIdentity{};
     text_.clear();
     keepSpans({});
@@ -337,7 +384,9 @@ bool State::write() {
         keep[i].compact = keep[i].compact && &(*ctrls)[i] == spanOwners_[i];
     }
     std::vector<ControllerSpan> spans;
-    std::string text = writeStateText(doc_, text_, keep, &spans) + "\n";
+    writeStateText(doc_, text_, keep, &spans, &next_);
+    next_ += '\n';
+    const std::string& text = next_;
     // Created anew under an unused name (never through a link planted there), then renamed over:
     // readers see the old file or the new one, whole.
     std::string name = path_ + ".tmp.XXXXXX";
@@ -384,7 +433,7 @@ bool State::write() {
         id_ = FileIdentity{};
         settled_ = false;
     }
-    text_ = std::move(text);
+    text_.swap(next_);
     keepSpans(std::move(spans));
     return true;
 }
@@ -405,6 +454,9 @@ Json* State::controller(uint32_t libraryId) {
         if (ctrls[i].is_object() && libraryIdOf(ctrls[i], i) == libraryId) {
             if (i < spans_.size()) {
                 spans_[i].compact = false;
+            }
+            if (std::find(lookedUp_.begin(), lookedUp_.end(), i) == lookedUp_.end()) {
+                lookedUp_.push_back(i);
             }
             return &ctrls[i];
         }

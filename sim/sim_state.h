@@ -56,6 +56,9 @@ std::string writeStateText(const Json& doc);
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans);
+// The same into *text, written over: a buffer kept from write to write keeps its room.
+void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text);
 
 class State {
 public:
@@ -70,13 +73,15 @@ public:
     bool sync();
     bool valid() const { return valid_; }
     Json& doc() { return doc_; }
-    // Changes whenever the document may have changed (a new load, a handler's change).
-    uint64_t revision() const { return revision_; }
+    // Changes whenever this controller of the document may have changed (a new load, a change by a
+    // packet that looked it up); for an object that is none of the document's controllers, with
+    // every change.
+    uint64_t revisionOf(const Json* ctrl) const;
+    // Changes with every load and every change that may reach past the controllers looked up.
+    uint64_t loadRevision() const { return loadRevision_; }
 
-    void markDirty() {
-        dirty_ = true;
-        ++revision_;
-    }
+    // A change by the packet: to the controllers it looked up, else to anything in the document.
+    void markDirty();
     // A change to write back that touches no configuration (fault counters): the indexes built on
     // the document stay.
     void markCountersDirty() { dirty_ = true; }
@@ -121,11 +126,16 @@ private:
     void adopt(std::string text, const FileIdentity& id, bool settled);
     // Takes the controllers' spans in text_ for the document just read or written: none looked up yet.
     void keepSpans(std::vector<ControllerSpan> spans);
+    // A new document: every revision moves.
+    void reloaded();
+    // Takes the places of the document's controllers; false when they moved since last taken.
+    bool placeControllers();
     bool write();
     void unlock();
 
     std::string path_;
     std::string text_; // the file's content as last read or written
+    std::string next_; // the text being written; the room of an earlier text
     // Each controller's span in text_ and the controller it is of; a controller looked up since is
     // no longer compact there.
     std::vector<ControllerSpan> spans_;
@@ -141,6 +151,12 @@ private:
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
     uint64_t revision_ = 0;
+    uint64_t loadRevision_ = 0;
+    // The document's controllers as at the last load or change, and by position the revision of the
+    // last change to each.
+    std::vector<const Json*> ctrlPlaces_;
+    std::vector<uint64_t> ctrlRevisions_;
+    std::vector<size_t> lookedUp_;        // positions of the controllers the packet looked up
     Json doc_;
 
     std::string lockPath_;

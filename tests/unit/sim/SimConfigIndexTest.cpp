@@ -121,6 +121,29 @@ TEST_F(SimConfigIndex, CopybackPartnersAndTheirEnd) {
     EXPECT_EQ(pdInfo(3).seqNum, 3);
 }
 
+// Two controllers of the same shape: a change through one is looked up afresh there, and the other
+// keeps what it had, whichever was read before.
+TEST_F(SimConfigIndex, AChangeReachesOnlyTheControllerItWasMadeOn) {
+    writeState(Json::parse(std::string(R"({"controllers": [{"libraryId": 0, )") + kCopybacks +
+                           R"(}, {"libraryId": 1, )" + kCopybacks + "}]}"));
+    auto partnerOf = [this](uint32_t ctrl, uint16_t deviceId) {
+        PdInfoBlock info{};
+        EXPECT_EQ(dcmd(ctrl, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, deviceId), 0);
+        return info.copybackPartnerId;
+    };
+    EXPECT_EQ(partnerOf(0, 3), 5);
+    EXPECT_EQ(partnerOf(1, 3), 5);
+    ASSERT_EQ(dcmd(1, kOpPdCopybackStop, wire::kDirNone, nullptr, 0, 0x00010003u), 0);
+    EXPECT_EQ(partnerOf(1, 3), 6);
+    EXPECT_EQ(partnerOf(0, 3), 5);
+    EXPECT_EQ(partnerOf(0, 5), 3);
+    ASSERT_EQ(dcmd(0, kOpPdCopybackStop, wire::kDirNone, nullptr, 0, 0x00010003u), 0);
+    ASSERT_EQ(dcmd(0, kOpPdCopybackStop, wire::kDirNone, nullptr, 0, 0x00020003u), 0);
+    EXPECT_EQ(partnerOf(0, 3), 0xFFFF);
+    EXPECT_EQ(partnerOf(1, 3), 6);
+    EXPECT_EQ(partnerOf(1, 5), 0xFFFF);
+}
+
 std::vector<uint32_t> eventsFrom(SimMachine& m, uint32_t first) {
     std::vector<uint8_t> block(sizeof(EventListHead) + 8 * sizeof(EventRecord));
     EXPECT_EQ(m.dcmd(0, kOpEventsRead, wire::kDirFromDevice, block.data(), uint32_t(block.size()), first,
