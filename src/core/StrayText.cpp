@@ -3,8 +3,9 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <vector>
+#include <string>
 
+#include "core/TextFormat.h"
 #include "core/json/Output.h"
 
 namespace {
@@ -39,16 +40,10 @@ FILE* strayTextStream() {
 void printStrayText(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = vsnprintf(nullptr, 0, format, args);
+    std::string text;
+    appendFormatV(text, format, args);
     va_end(args);
-    std::vector<char> text(length > 0 ? size_t(length) + 1 : 1, '\0');
-    if (length > 0) {
-        vsnprintf(text.data(), text.size(), format, again);
-    }
-    va_end(again);
-    writeStray(text.data(), false);
+    writeStray(text.c_str(), false);
 }
 
 void printStrayLineStart(const char* text) {

@@ -3,9 +3,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 #include "core/StrayText.h"
+#include "core/TextFormat.h"
 #include "core/json/JWriter.h"
 #include "core/json/LWriter.h"
 #include "core/json/UnknowWriter.h"
@@ -16,7 +16,6 @@ const char* const FRAME_OPENING = "{\n\"Controllers\":[\n";
 const char* const FRAME_SEPARATOR = ",\n";
 const char* const FRAME_CLOSING = "\n]\n}\n";
 const char* const PAGE_PROMPT = "Press Enter to continue \n\n";
-const size_t FORMAT_BUFFER_SIZE = 4096;
 
 struct OutputState {
     u32 mode = OUTPUT_MODE_TEXT;
@@ -43,24 +42,10 @@ int appendFormatted(const char* format, va_list args) {
     if (!format) {
         return 0;
     }
-    char buffer[FORMAT_BUFFER_SIZE];
-    va_list again;
-    va_copy(again, args);
-    int length = vsnprintf(buffer, sizeof buffer, format, args);
-    if (length < 0) {
-        va_end(again);
-        return length;
-    }
-    if (size_t(length) < sizeof buffer) {
-        state().text.append(buffer, size_t(length));
-    } else {
-        // A piece longer than the buffer is formatted whole on the heap rather than cut.
-        std::vector<char> large(size_t(length) + 1);
-        vsnprintf(large.data(), large.size(), format, again);
-        state().text.append(large.data(), size_t(length));
-    }
-    va_end(again);
-    return length;
+    std::string& text = state().text;
+    const size_t before = text.size();
+    appendFormatV(text, format, args);
+    return int(text.size() - before);
 }
 
 void printPaged(const std::string& text, u32 pageLength) {

@@ -17,6 +17,21 @@ u8* bytes(BbuStatusBlock& b) {
     return reinterpret_cast<u8*>(&b);
 }
 
+// Each case's byte and mask, set alone on a block of the type, reads as its bit and as no other case's.
+template <class Case, size_t N> void expectEachBitAlone(const Case (&cases)[N], u8 type) {
+    for (const Case& c : cases) {
+        BbuStatusBlock b = block(type);
+        bytes(b)[c.byte] = c.mask;
+        const BbuStatusReading r(b);
+        int set = 0;
+        for (const Case& other : cases) {
+            set += r.has(other.bit) ? 1 : 0;
+        }
+        EXPECT_TRUE(r.has(c.bit)) << int(c.bit);
+        EXPECT_EQ(set, 1) << int(c.bit);
+    }
+}
+
 // Each named bit against its byte and mask in the block; exactly that bit reads set.
 TEST(BbuStatusReading, StatusBitsByByteAndMask) {
     struct Case {
@@ -43,17 +58,7 @@ TEST(BbuStatusReading, StatusBitsByByteAndMask) {
         {kBbuCacheOffloadPremiumRequired, 10, 0x01},
         {kBbuMicrocodeUpdateRequired, 10, 0x02},
     };
-    for (const Case& c : cases) {
-        BbuStatusBlock b = block(kBbuKelvo);
-        bytes(b)[c.byte] = c.mask;
-        const BbuStatusReading r(b);
-        int set = 0;
-        for (const Case& other : cases) {
-            set += r.has(other.bit) ? 1 : 0;
-        }
-        EXPECT_TRUE(r.has(c.bit)) << int(c.bit);
-        EXPECT_EQ(set, 1) << int(c.bit);
-    }
+    expectEachBitAlone(cases, kBbuKelvo);
 }
 
 TEST(BbuStatusReading, GaugeFlagsByByteAndMask) {
@@ -73,17 +78,7 @@ TEST(BbuStatusReading, GaugeFlagsByByteAndMask) {
         {kBbuGaugeChargingTerminated, 33, 0x40},
         {kBbuGaugeOverCharged, 33, 0x80},
     };
-    for (const Case& c : cases) {
-        BbuStatusBlock b = block(kBbuCacheOffload); // the flags read alike for every type
-        bytes(b)[c.byte] = c.mask;
-        const BbuStatusReading r(b);
-        int set = 0;
-        for (const Case& other : cases) {
-            set += r.has(other.bit) ? 1 : 0;
-        }
-        EXPECT_TRUE(r.has(c.bit)) << int(c.bit);
-        EXPECT_EQ(set, 1) << int(c.bit);
-    }
+    expectEachBitAlone(cases, kBbuCacheOffload); // the flags read alike for every type
 }
 
 // Byte n of the gas-gauge area holds n, so each value shows the bytes it was read from.
