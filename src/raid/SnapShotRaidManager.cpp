@@ -41,6 +41,14 @@ template <class T> int keptOrRead(RmData* rmData, int (RmData::*read)(T**), T*& 
     return 0;
 }
 
+// Deletes the list's elements and empties it.
+template <class T> void deleteEach(ArrayList<T*>& list) {
+    while (list.size() > 0) {
+        delete list.get(0);
+        list.remove(0);
+    }
+}
+
 } // namespace
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
@@ -59,23 +67,11 @@ void SnapShotRaidManager::dropSnapshot() {
     delete unconfiguredPds;
     delete systemPds;
     delete config;
-    while (replacedConfigs.size() > 0) {
-        delete replacedConfigs.get(0);
-        replacedConfigs.remove(0);
-    }
-    while (readLists.size() > 0) {
-        delete readLists.get(0);
-        readLists.remove(0);
-    }
-    while (readVds.size() > 0) {
-        delete readVds.get(0);
-        readVds.remove(0);
-    }
+    deleteEach(replacedConfigs);
+    deleteEach(readLists);
+    deleteEach(readVds);
     delete adapter;
-    drivePlaces.clear();
-    placesOf = nullptr;
-    vdGroups.clear();
-    vdGroupsOf = nullptr;
+    forgetIndexes();
     allPds = nullptr;
     unconfiguredPds = nullptr;
     systemPds = nullptr;
@@ -195,6 +191,13 @@ int SnapShotRaidManager::getDiskGroupList(List<DiskGroup*>** out) {
         refresh();
     }
     return snapshotList(config, &RmCfg::getDiskGroupList, out);
+}
+
+void SnapShotRaidManager::forgetIndexes() {
+    drivePlaces.clear();
+    placesOf = nullptr;
+    vdGroups.clear();
+    vdGroupsOf = nullptr;
 }
 
 void SnapShotRaidManager::indexDrivePlaces(List<DiskGroup*>* groups) {
@@ -458,10 +461,7 @@ int SnapShotRaidManager::buildConfig(void* configBuffer) {
         }
     }
     config = built;
-    drivePlaces.clear();
-    placesOf = nullptr;
-    vdGroups.clear();
-    vdGroupsOf = nullptr;
+    forgetIndexes();
     return 0;
 }
 

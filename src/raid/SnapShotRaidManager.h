@@ -54,6 +54,8 @@ private:
     // 0 when the index may be used: any index with enhanced import, else below 255; -1 or a failed read.
     int checkForeignIndex(u8 index);
     void dropSnapshot();
+    // Drops the drive-place and VD-group indexes: the configuration they were built on is gone.
+    void forgetIndexes();
     // A list the data source made for a query outside the snapshot, kept until the next refresh.
     int keepList(int status, List<PhysicalDevice*>** out);
     // Walks the drive-group list once, in order, keeping the first place of every drive.
