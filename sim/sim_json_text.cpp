@@ -618,6 +618,11 @@ private:
     size_t used_ = 0;
 };
 
+// "00" to "99", two digits a step.
+const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                           "8081828384858687888990919293949596979899";
+
 void putDecimal(TextOut* out, uint64_t v, bool negative) {
     char digits[24];
     char* first = digits + sizeof digits;
@@ -626,37 +631,59 @@ void putDecimal(TextOut* out, uint64_t v, bool negative) {
         *--first = char('0' + v % 10);
         v /= 10;
     }
-    for (uint32_t low = uint32_t(v);;) {
-        *--first = char('0' + low % 10);
-        low /= 10;
-        if (low == 0) {
-            break;
-        }
+    uint32_t low = uint32_t(v);
+    while (low >= 100) {
+        const uint32_t pair = low % 100 * 2;
+        low /= 100;
+        first -= 2;
+        first[0] = kDigitPairs[pair];
+        first[1] = kDigitPairs[pair + 1];
+    }
+    if (low >= 10) {
+        first -= 2;
+        first[0] = kDigitPairs[low * 2];
+        first[1] = kDigitPairs[low * 2 + 1];
+    } else {
+        *--first = char('0' + low);
     }
     if (negative) {
         *--first = '-';
     }
-    char* at = out->room(sizeof digits);
-    for (const char* d = first; d < digits + sizeof digits; ++d) {
-        *at++ = *d;
-    }
-    out->commit(at);
+    out->put(first, size_t(digits + sizeof digits - first));
+}
+
+// Whether all four bytes of w are plain: none below 0x20, none from 0x80, no quote, no backslash.
+inline bool plainWord(uint32_t w) {
+    constexpr uint32_t ones = 0x01010101u, highs = 0x80808080u;
+    const uint32_t quote = w ^ 0x22222222u, backslash = w ^ 0x5C5C5C5Cu;
+    const uint32_t special = (w - 0x20202020u) | w | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash);
+    return (special & highs) == 0;
 }
 
 void putString(TextOut* out, const std::string& s) {
-    char* at = out->room(s.size() + 2);
-    *at++ = '"';
-    for (char c : s) {
+    const char* from = s.data();
+    const size_t size = s.size();
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        uint32_t w;
+        std::memcpy(&w, from + i, 4);
+        if (!plainWord(w)) {
+            break;
+        }
+    }
+    for (; i < size; ++i) {
         // Printable ASCII but the quote and the backslash goes out as it is; nlohmann escapes the rest.
-        if (!kPlain.plain[uint8_t(c)]) {
+        if (!kPlain.plain[uint8_t(from[i])]) {
             const std::string escaped = Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
             out->put(escaped.data(), escaped.size());
             return;
         }
-        *at++ = c;
     }
-    *at++ = '"';
-    out->commit(at);
+    char* at = out->room(size + 2);
+    *at = '"';
+    std::memcpy(at + 1, from, size);
+    at[size + 1] = '"';
+    out->commit(at + size + 2);
 }
 
 void put(TextOut* out, const Json& v) {

@@ -192,6 +192,26 @@ TEST(SimStateText, WritesAsNlohmannDoes) {
     odd["empty"] = {{"o", Json::object()}, {"a", Json::array()}, {"s", ""}};
     odd["\xC3\xA9\"key"] = nullptr;
     docs.push_back(odd);
+    // Texts are checked four bytes a step and numbers written two digits a step: every place of an
+    // odd byte within the steps, and every count of digits.
+    Json steps = Json::array();
+    for (const char odd : {'\x01', '\x1F', ' ', '"', '\\', '\x7F', '\x80', '\xFF', '~'}) {
+        for (size_t length = 1; length <= 9; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string s(length, 'a');
+                s[at] = odd;
+                steps.push_back(s);
+            }
+        }
+    }
+    for (uint64_t p = 1; p != 0 && p <= UINT64_MAX / 10; p *= 10) {
+        steps.push_back(p - 1);
+        steps.push_back(p);
+        steps.push_back(p * 10 - 1);
+        steps.push_back(-int64_t(p));
+    }
+    steps.push_back(uint64_t(UINT64_MAX));
+    docs.push_back(steps);
     for (const Json& doc : docs) {
         EXPECT_EQ(sim::writeStateText(doc), doc.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
