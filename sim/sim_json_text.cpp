@@ -596,6 +596,7 @@ public:
         used_ += n;
     }
     size_t size() const { return used_; }
+    const char* data() const { return text_->data(); }
     // Room for n bytes at the end, taken by commit().
     char* room(size_t n) {
         if (text_->size() - used_ < n) {
@@ -618,6 +619,11 @@ private:
     size_t used_ = 0;
 };
 
+// "00" to "99", two digits a step.
+const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                           "8081828384858687888990919293949596979899";
+
 void putDecimal(TextOut* out, uint64_t v, bool negative) {
     char digits[24];
     char* first = digits + sizeof digits;
@@ -626,29 +632,38 @@ void putDecimal(TextOut* out, uint64_t v, bool negative) {
         *--first = char('0' + v % 10);
         v /= 10;
     }
-    for (uint32_t low = uint32_t(v);;) {
-        *--first = char('0' + low % 10);
-        low /= 10;
-        if (low == 0) {
-            break;
-        }
+    uint32_t low = uint32_t(v);
+    while (low >= 100) {
+        const uint32_t pair = low % 100 * 2;
+        low /= 100;
+        first -= 2;
+        first[0] = kDigitPairs[pair];
+        first[1] = kDigitPairs[pair + 1];
+    }
+    if (low >= 10) {
+        first -= 2;
+        first[0] = kDigitPairs[low * 2];
+        first[1] = kDigitPairs[low * 2 + 1];
+    } else {
+        *--first = char('0' + low);
     }
     if (negative) {
         *--first = '-';
     }
-    char* at = out->room(sizeof digits);
-    for (const char* d = first; d < digits + sizeof digits; ++d) {
-        *at++ = *d;
-    }
-    out->commit(at);
+    out->put(first, size_t(digits + sizeof digits - first));
 }
 
 void putString(TextOut* out, const std::string& s) {
+    // Locals, so that the stores through at don't make the compiler read them again every byte.
+    const bool* const plain = kPlain.plain;
+    const char* from = s.data();
+    const char* const end = from + s.size();
     char* at = out->room(s.size() + 2);
     *at++ = '"';
-    for (char c : s) {
+    for (; from != end; ++from) {
+        const char c = *from;
         // Printable ASCII but the quote and the backslash goes out as it is; nlohmann escapes the rest.
-        if (!kPlain.plain[uint8_t(c)]) {
+        if (!plain[uint8_t(c)]) {
             const std::string escaped = Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
             out->put(escaped.data(), escaped.size());
             return;
@@ -718,6 +733,148 @@ void put(TextOut* out, const Json& v) {
     }
 }
 
+bool sameText(const std::string& a, const std::string& b) {
+    size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    // Four bytes a step: most texts here are member names of a few words.
+    for (; n >= 4; n -= 4, x += 4, y += 4) {
+        uint32_t u, v;
+        std::memcpy(&u, x, 4);
+        std::memcpy(&v, y, 4);
+        if (u != v) {
+            return false;
+        }
+    }
+    for (; n > 0; --n) {
+        if (*x++ != *y++) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a and b are one value written alike: the same kinds all through (1 and 1.0 differ, and so do
+// 0.0 and -0.0), the same members in the same order.
+bool sameValue(const Json& a, const Json& b) {
+    if (a.type() != b.type()) {
+        return false;
+    }
+    switch (a.type()) {
+    case Json::value_t::object: {
+        const Json::object_t& x = *a.get_ptr<const Json::object_t*>();
+        const Json::object_t& y = *b.get_ptr<const Json::object_t*>();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j) {
+            if (!sameText(i->first, j->first) || !sameValue(i->second, j->second)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case Json::value_t::array: {
+        const Json::array_t& x = *a.get_ptr<const Json::array_t*>();
+        const Json::array_t& y = *b.get_ptr<const Json::array_t*>();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!sameValue(x[i], y[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case Json::value_t::string:
+        return sameText(*a.get_ptr<const Json::string_t*>(), *b.get_ptr<const Json::string_t*>());
+    case Json::value_t::number_unsigned:
+        return *a.get_ptr<const Json::number_unsigned_t*>() == *b.get_ptr<const Json::number_unsigned_t*>();
+    case Json::value_t::number_integer:
+        return *a.get_ptr<const Json::number_integer_t*>() == *b.get_ptr<const Json::number_integer_t*>();
+    case Json::value_t::boolean:
+        return *a.get_ptr<const Json::boolean_t*>() == *b.get_ptr<const Json::boolean_t*>();
+    case Json::value_t::number_float: {
+        const double x = *a.get_ptr<const Json::number_float_t*>(), y = *b.get_ptr<const Json::number_float_t*>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default:
+        return a == b;
+    }
+}
+
+// The members of a controller written at its last write-backs, each with its text: a member the packet
+// left as it was (most of them: a change touches a drive or a virtual drive, not all of them) is copied
+// from there instead of written anew. Only arrays and objects are kept, the members worth it; one found
+// changed is written without keeping it the next time, so that a member changed by every packet is not
+// also copied by every packet.
+struct WrittenMember {
+    std::string name;
+    Json value;
+    std::string text;
+    bool kept = false;    // value and text are those of the last write
+    bool changed = false; // it differed from the kept one at the last write
+};
+std::vector<std::vector<WrittenMember>>& writtenControllers() {
+    // Never destroyed, like the document the members come from.
+    static auto* written = new std::vector<std::vector<WrittenMember>>;
+    return *written;
+}
+
+void putController(TextOut* out, const Json& ctrl, size_t index) {
+    if (!ctrl.is_object()) {
+        put(out, ctrl);
+        return;
+    }
+    std::vector<std::vector<WrittenMember>>& all = writtenControllers();
+    if (all.size() <= index) {
+        all.resize(index + 1);
+    }
+    std::vector<WrittenMember>& written = all[index];
+    out->put('{');
+    bool first = true;
+    for (const auto& m : *ctrl.get_ptr<const Json::object_t*>()) {
+        if (!first) {
+            out->put(',');
+        }
+        first = false;
+        putString(out, m.first);
+        out->put(':');
+        if (!m.second.is_structured()) {
+            put(out, m.second);
+            continue;
+        }
+        auto w = std::find_if(written.begin(), written.end(),
+                              [&](const WrittenMember& k) { return sameText(k.name, m.first); });
+        if (w == written.end()) {
+            w = written.insert(written.end(), WrittenMember{m.first, Json(), std::string()});
+        }
+        if (w->kept && sameValue(w->value, m.second)) {
+            out->put(w->text.data(), w->text.size());
+            w->changed = false;
+            continue;
+        }
+        const size_t from = out->size();
+        put(out, m.second);
+        // Kept again unless it differed at this write or the last one.
+        const bool keep = !w->kept && !w->changed;
+        w->changed = w->kept;
+        w->kept = keep;
+        if (keep) {
+            w->value = m.second;
+            w->text.assign(out->data() + from, out->size() - from);
+        } else {
+            w->value = Json();
+            w->text.clear();
+        }
+    }
+    out->put('}');
+}
+
 } // namespace
 
 std::string writeStateText(const Json& doc) {
@@ -769,7 +926,7 @@ void writeStateText(const Json& doc, const std::string& old, const std::vector<C
                 if (kept && kept->compact && kept->offset + kept->size <= old.size()) {
                     out.put(old.data() + kept->offset, kept->size);
                 } else {
-                    put(&out, ctrls[i]);
+                    putController(&out, ctrls[i], i);
                 }
                 spans->push_back(ControllerSpan{from, out.size() - from, true});
             }

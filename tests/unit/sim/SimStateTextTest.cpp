@@ -2,6 +2,7 @@
 // member order) from the same texts, the same texts refused, and the same compact text written.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,26 @@ TEST(SimStateText, WritesAsNlohmannDoes) {
     odd["empty"] = {{"o", Json::object()}, {"a", Json::array()}, {"s", ""}};
     odd["\xC3\xA9\"key"] = nullptr;
     docs.push_back(odd);
+    // Texts are checked four bytes a step and numbers written two digits a step: every place of an
+    // odd byte within the steps, and every count of digits.
+    Json steps = Json::array();
+    for (const char odd : {'\x01', '\x1F', ' ', '"', '\\', '\x7F', '\x80', '\xFF', '~'}) {
+        for (size_t length = 1; length <= 9; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string s(length, 'a');
+                s[at] = odd;
+                steps.push_back(s);
+            }
+        }
+    }
+    for (uint64_t p = 1; p != 0 && p <= UINT64_MAX / 10; p *= 10) {
+        steps.push_back(p - 1);
+        steps.push_back(p);
+        steps.push_back(p * 10 - 1);
+        steps.push_back(-int64_t(p));
+    }
+    steps.push_back(uint64_t(UINT64_MAX));
+    docs.push_back(steps);
     for (const Json& doc : docs) {
         EXPECT_EQ(sim::writeStateText(doc), doc.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
@@ -259,6 +280,43 @@ TEST(SimStateText, KeptControllersAreCopiedTheOthersWritten) {
     EXPECT_EQ(written.size(), 3u);
     EXPECT_TRUE(sim::readStateText(R"({"controllers":5,"x":[[1]]})", sim::kMaxStateDepth, &doc, &spans));
     EXPECT_TRUE(spans.empty());
+}
+
+// A written controller's members are copied from its last write where they are unchanged: each change
+// below, however small, is written, and so is the member changed again right after.
+TEST(SimStateText, ChangedMembersOfAWrittenControllerAreWrittenAnew) {
+    Json doc = Json::parse(R"({"controllers":[{"libraryId":0,"drives":[{"id":1,"size":5,"f":0.0,"s":"ab"}],
+                              "vds":{"v":[1,2]},"n":7}],"faults":[]})");
+    Json& drive = doc["controllers"][0]["drives"][0];
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { drive["size"] = 5.0; },
+        [&] { drive["size"] = int64_t(5); },
+        [&] { drive["size"] = uint64_t(5); },
+        [&] { drive["f"] = -0.0; },
+        [&] { drive["s"] = "ac"; },
+        [&] { drive["s"] = "ac\n"; },
+        [&] { drive.erase("s"); },
+        [&] { drive["s"] = "ab"; },
+        [&] { doc["controllers"][0]["vds"]["v"].push_back(3); },
+        [&] { doc["controllers"][0]["vds"]["v"][2] = false; },
+        [&] { doc["controllers"][0]["vds"]["w"] = Json::array(); },
+        [&] { doc["controllers"][0]["n"] = 8; },
+        [&] { doc["controllers"][0]["drives"].push_back(Json::object()); },
+        [&] { doc["controllers"][0].erase("drives"); },
+        [&] { doc["controllers"][0]["drives"] = Json::object(); },
+    };
+    std::vector<sim::ControllerSpan> written;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        // Written three times: changed, and as it stands until the controller's members are kept again,
+        // so that the next change meets kept members.
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(sim::writeStateText(doc, std::string(), {}, &written),
+                      doc.dump(-1, ' ', false, Json::error_handler_t::replace))
+                << "change " << i << ", round " << round;
+        }
+    }
 }
 
 } // namespace
