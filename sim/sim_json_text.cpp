@@ -1,9 +1,11 @@
 // The state text, read and written several times faster than nlohmann does, with the same results.
 // The reader builds the document as nlohmann's parser does (the same values and number kinds, member
-// order kept, a repeated member's last value at the place of its first, the same texts refused):
-// values are made in place on one stack (member names on a second) and each object and array is built
-// once at its close, at its final size. The writer gives nlohmann's compact text (dump(-1) with
-// invalid UTF-8 replaced); what is not plain text or a whole number it leaves to nlohmann.
+// order kept, a repeated member's last value at the place of its first, the same texts refused), each
+// value made in its place as it is read. An object or array is given at its opening the room the last
+// one read at the same place took (a drive's object the room of the drive before), so most are filled
+// once, at their final size; one that needs more room or less is moved into a vector of its size. The
+// writer gives nlohmann's compact text (dump(-1) with invalid UTF-8 replaced); what is not plain text or
+// a whole number it leaves to nlohmann.
 #include "sim_state.h"
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,7 +44,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-
 void appendUtf8(std::string* out, uint32_t cp) {
     if (cp < 0x80) {
         out->push_back(char(cp));
@@ -59,8 +62,9 @@ void appendUtf8(std::string* out, uint32_t cp) {
     }
 }
 
-// Length of the well-formed UTF-8 sequence at p (a lead byte of 0x80 or above), or 0.
-size_t utf8Length(const unsigned char* p, const unsigned char* end) {
+// Length of the well-formed UTF-8 sequence at p (a lead byte of 0x80 or above), or 0. The bytes are
+// looked at in turn, so the NUL after the text stops it.
+size_t utf8Length(const unsigned char* p) {
     unsigned char c = p[0];
     size_t n;
     unsigned char lo = 0x80;
@@ -78,7 +82,7 @@ size_t utf8Length(const unsigned char* p, const unsigned char* end) {
     } else {
         return 0;
     }
-    if (size_t(end - p) < n || p[1] < lo || p[1] > hi) {
+    if (p[1] < lo || p[1] > hi) {
         return 0;
     }
     for (size_t i = 2; i < n; ++i) {
@@ -89,6 +93,19 @@ size_t utf8Length(const unsigned char* p, const unsigned char* end) {
     return n;
 }
 
+// Moves the members into a vector of the given room: the names are copied (they are const in the
+// pairs), the values moved, so nothing nested below is copied.
+void moveMembers(Json::object_t* obj, size_t room) {
+    Json::object_t moved;
+    moved.reserve(room);
+    for (auto& m : *obj) {
+        moved.emplace_back(m.first, std::move(m.second));
+    }
+    obj->swap(moved);
+}
+
+// The reader works on a text followed by a NUL byte (a std::string's): every scan stops at a NUL,
+// which the grammar takes nowhere but after the top value, as the end.
 class Reader {
 public:
     Reader(const char* text, size_t size, unsigned maxDepth, std::vector<ControllerSpan>* spans)
@@ -103,250 +120,339 @@ public:
             at_ += 3;
         }
         skipSpace();
-        if (!value(0)) {
+        const auto top = [out](auto&&... args) -> Json& {
+            *out = Json(std::forward<decltype(args)>(args)...);
+            return *out;
+        };
+        if (!value(0, 0, false, top)) {
             return false;
         }
         skipSpace();
         // nlohmann ends the input at a NUL byte.
-        if (at_ != end_ && *at_ != '\0') {
-            return false;
-        }
-        *out = std::move(values_.back());
-        return true;
+        return at_ == end_ || *at_ == '\0';
     }
 
 private:
-    void skipSpace() {
-        const char* from = at_;
-        while (at_ < end_ && uint8_t(*at_) <= ' ' && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
-            ++at_;
+    // A string's bytes, in the text or in a scratch string.
+    struct Text {
+        const char* at;
+        size_t size;
+    };
+
+    // The room the last object or array read at a place took: the place is its depth and the name of
+    // the member holding it (or its array).
+    struct Hint {
+        uint32_t place = ~0u;
+        uint32_t room = 0;
+    };
+    Hint& hint(unsigned depth, uint32_t holder) {
+        const uint32_t place = (holder ^ depth) * 0x9E3779B1u;
+        Hint& h = hints_[place >> 24];
+        if (h.place != place) {
+            h.place = place;
+            h.room = 0;
         }
-        quirks_ += at_ != from;
+        return h;
     }
 
-    // Reads one value and pushes it on values_.
-    bool value(unsigned depth) {
-        if (at_ == end_) {
-            return false;
+    void skipSpace() {
+        if (uint8_t(*at_) <= ' ') {
+            if (*at_ == ' ' && uint8_t(at_[1]) > ' ') {
+                // One blank, as after a colon or a comma.
+                ++at_;
+                ++quirks_;
+                return;
+            }
+            skipBlanks();
         }
+    }
+    void skipBlanks() {
+        const char* p = at_;
+        while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+            ++p;
+        }
+        quirks_ += p != at_;
+        at_ = p;
+    }
+
+    // Reads one value and makes it through emplace, which constructs a Json from its arguments in its
+    // place and returns it. holder is the tag of the member name the value stands under; controllers
+    // tells the top object's member of that name.
+    template <class Emplace> bool value(unsigned depth, uint32_t holder, bool controllers, Emplace&& emplace) {
         switch (*at_) {
         case '{':
-            return object(depth + 1);
-        case '[':
-            return array(depth + 1);
-        case '"': {
-            Text t;
-            if (!string(&t)) {
+            if (depth + 1 > maxDepth_) {
                 return false;
             }
-            values_.emplace_back(std::string(t.at, t.size));
+            return object(*emplace(Json::value_t::object).template get_ptr<Json::object_t*>(), depth + 1, holder);
+        case '[':
+            if (depth + 1 > maxDepth_) {
+                return false;
+            }
+            return array(*emplace(Json::value_t::array).template get_ptr<Json::array_t*>(), depth + 1, holder,
+                         controllers);
+        case '"': {
+            Text t;
+            if (!string(&t, &scratch_)) {
+                return false;
+            }
+            emplace(std::string(t.at, t.size));
             return true;
         }
         case 't':
-            return literal("true", true);
+            if (!literal("true")) {
+                return false;
+            }
+            emplace(true);
+            return true;
         case 'f':
-            return literal("false", false);
+            if (!literal("false")) {
+                return false;
+            }
+            emplace(false);
+            return true;
         case 'n':
-            return literal("null", nullptr);
+            if (!literal("null")) {
+                return false;
+            }
+            emplace(nullptr);
+            return true;
         default:
-            return number();
+            return number(emplace);
         }
     }
 
-    template <class T> bool literal(const char* word, T v) {
-        size_t n = std::strlen(word);
-        if (size_t(end_ - at_) < n || std::memcmp(at_, word, n) != 0) {
-            return false;
+    bool literal(const char* word) {
+        // Byte by byte: a NUL in the text stops it.
+        size_t n = 0;
+        while (word[n] && at_[n] == word[n]) {
+            ++n;
         }
         at_ += n;
-        values_.emplace_back(v);
-        return true;
+        return !word[n];
     }
 
-    // After a member or an element: true at a comma (skipped), false at the closing byte (skipped);
-    // anything else is an error.
-    bool more(char close, bool* bad) {
-        skipSpace();
-        if (at_ < end_ && *at_ == ',') {
-            ++at_;
-            skipSpace();
-            return true;
-        }
-        *bad = !(at_ < end_ && *at_ == close);
-        at_ += *bad ? 0 : 1;
-        return false;
-    }
-
-    bool object(unsigned depth) {
-        if (depth > maxDepth_) {
-            return false;
-        }
-        topObject_ = topObject_ || depth == 1;
+    bool object(Json::object_t& obj, unsigned depth, uint32_t holder) {
         ++at_;
         skipSpace();
-        const size_t base = names_.size();
-        const size_t valueBase = values_.size();
-        bool bad = false;
-        if (at_ < end_ && *at_ == '}') {
+        Hint& h = hint(depth, holder);
+        if (h.room) {
+            obj.reserve(h.room);
+        }
+        const size_t tagBase = tags_.size();
+        if (*at_ == '}') {
             ++at_;
         } else {
-            do {
+            for (;;) {
                 Text name;
-                if (at_ == end_ || *at_ != '"' || !string(&name)) {
+                if (*at_ != '"' || !string(&name, &nameScratch_)) {
                     return false;
                 }
-                names_.emplace_back(name);
+                const uint32_t tag = tagOf(name);
+                tags_.push_back(tag);
                 skipSpace();
-                if (at_ == end_ || *at_ != ':') {
+                if (*at_ != ':') {
                     return false;
                 }
                 ++at_;
                 skipSpace();
-                if (!value(depth)) {
+                const bool controllers = depth == 1 && spans_ && std::string_view(name.at, name.size) == "controllers";
+                const auto member = [&obj, &name](auto&&... args) -> Json& {
+                    if (obj.size() == obj.capacity()) {
+                        moveMembers(&obj, obj.size() < 2 ? 4 : 2 * obj.size());
+                    }
+                    obj.emplace_back(std::piecewise_construct, std::forward_as_tuple(name.at, name.size),
+                                     std::forward_as_tuple(std::forward<decltype(args)>(args)...));
+                    return obj.back().second;
+                };
+                if (!value(depth, tag, controllers, member)) {
                     return false;
                 }
-            } while (more('}', &bad));
-            if (bad) {
-                return false;
-            }
-        }
-        Json made(Json::value_t::object);
-        Json::object_t& obj = made.get_ref<Json::object_t&>();
-        const size_t count = names_.size() - base;
-        std::vector<size_t> firstOf;
-        const bool repeats = findRepeats(base, &firstOf);
-        quirks_ += repeats;
-        obj.reserve(count + (depth == 1 || depth == 3 ? kRoomToGrow : 0));
-        for (size_t i = 0; i < count; ++i) {
-            if (!repeats || firstOf[i] == i) {
-                obj.emplace_back(std::move(names_[base + i].name), std::move(values_[valueBase + i]));
-            }
-        }
-        if (repeats) {
-            // A repeated member keeps the place of its first and the value of its last.
-            size_t kept = 0;
-            std::vector<size_t> placeOf(count);
-            for (size_t i = 0; i < count; ++i) {
-                if (firstOf[i] == i) {
-                    placeOf[i] = kept++;
-                } else {
-                    obj.data()[placeOf[firstOf[i]]].second = std::move(values_[valueBase + i]);
+                skipSpace();
+                if (*at_ == ',') {
+                    ++at_;
+                    skipSpace();
+                    continue;
                 }
+                if (*at_ != '}') {
+                    return false;
+                }
+                ++at_;
+                break;
             }
         }
-        names_.erase(names_.begin() + std::ptrdiff_t(base), names_.end());
-        values_.resize(valueBase);
-        values_.push_back(std::move(made));
+        const size_t room = depth == 1 || depth == 3 ? kRoomToGrow : 0;
+        h.room = uint32_t(obj.size() + room);
+        if (repeats(obj, tagBase)) {
+            ++quirks_;
+            keepLastOfEach(&obj, room);
+        } else if (obj.capacity() != obj.size() + room) {
+            moveMembers(&obj, obj.size() + room);
+        }
+        tags_.resize(tagBase);
         return true;
     }
 
-    // Whether a member name of the open object from base on repeats; firstOf then gives, for each
-    // member, the index of the first member of its name.
-    bool findRepeats(size_t base, std::vector<size_t>* firstOf) const {
-        const size_t count = names_.size() - base;
-        const auto key = [&](size_t i) -> const std::string& { return names_[base + i].name; };
-        if (count <= kLinearMembers) {
-            bool any = false;
-            for (size_t i = 1; i < count && !any; ++i) {
-                const Name& n = names_[base + i];
-                for (size_t j = 0; j < i && !any; ++j) {
-                    any = names_[base + j].tag == n.tag && names_[base + j].name == n.name;
-                }
+    // Whether a member name of the object repeats; the tags of its names stand from tagBase on.
+    bool repeats(const Json::object_t& obj, size_t tagBase) const {
+        const size_t count = obj.size();
+        const uint32_t* tags = tags_.data() + tagBase;
+        if (count > kLinearMembers) {
+            std::vector<std::string_view> names;
+            names.reserve(count);
+            for (const auto& m : obj) {
+                names.emplace_back(m.first);
             }
-            if (!any) {
-                return false;
-            }
-            firstOf->resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                size_t j = 0;
-                while (key(j) != key(i)) {
-                    ++j;
-                }
-                (*firstOf)[i] = j;
-            }
-            return true;
+            std::sort(names.begin(), names.end());
+            return std::adjacent_find(names.begin(), names.end()) != names.end();
         }
+        for (size_t i = 1; i < count; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (tags[j] == tags[i] && obj.data()[j].first == obj.data()[i].first) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A repeated member keeps the place of its first and the value of its last.
+    static void keepLastOfEach(Json::object_t* obj, size_t room) {
+        const size_t count = obj->size();
         std::vector<size_t> order(count);
         for (size_t i = 0; i < count; ++i) {
             order[i] = i;
         }
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
-        firstOf->resize(count);
-        bool any = false;
+        const auto name = [obj](size_t i) -> const std::string& { return obj->data()[i].first; };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return name(a) < name(b); });
+        // For each member the last member of its name, or count for a later one of a name.
+        std::vector<size_t> lastOf(count, count);
         for (size_t g = 0; g < count;) {
             size_t e = g + 1;
-            (*firstOf)[order[g]] = order[g];
-            for (; e < count && key(order[e]) == key(order[g]); ++e) {
-                (*firstOf)[order[e]] = order[g];
-                any = true;
+            while (e < count && name(order[e]) == name(order[g])) {
+                ++e;
             }
+            lastOf[order[g]] = order[e - 1];
             g = e;
         }
-        return any;
+        Json::object_t kept;
+        size_t unique = 0;
+        for (size_t i = 0; i < count; ++i) {
+            unique += lastOf[i] != count;
+        }
+        kept.reserve(unique + room);
+        for (size_t i = 0; i < count; ++i) {
+            if (lastOf[i] != count) {
+                kept.emplace_back(name(i), std::move(obj->data()[lastOf[i]].second));
+            }
+        }
+        obj->swap(kept);
     }
 
-    bool array(unsigned depth) {
-        if (depth > maxDepth_) {
-            return false;
+    static uint32_t tagOf(const Text& t) {
+        if (t.size == 0) {
+            return 0;
         }
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(t.at);
+        return uint32_t(t.size) << 24 ^ uint32_t(b[0]) << 16 ^ uint32_t(b[t.size / 2]) << 8 ^ b[t.size - 1];
+    }
+
+    bool array(Json::array_t& arr, unsigned depth, uint32_t holder, bool controllers) {
         ++at_;
         skipSpace();
-        const size_t base = values_.size();
+        Hint& h = hint(depth, holder);
+        if (h.room) {
+            arr.reserve(h.room);
+        }
         // The controllers: the array of the top object's member of that name (the last one of it).
-        std::vector<ControllerSpan>* spans =
-            spans_ && depth == 2 && topObject_ && names_.back().name == "controllers" ? spans_ : nullptr;
+        std::vector<ControllerSpan>* spans = controllers && depth == 2 ? spans_ : nullptr;
         if (spans) {
             spans->clear();
         }
-        bool bad = false;
-        if (at_ < end_ && *at_ == ']') {
+        const auto element = [&arr](auto&&... args) -> Json& {
+            arr.emplace_back(std::forward<decltype(args)>(args)...);
+            return arr.back();
+        };
+        if (*at_ == ']') {
             ++at_;
         } else {
-            do {
+            for (;;) {
                 const char* from = at_;
                 const unsigned quirks = quirks_;
-                if (!value(depth)) {
+                if (!value(depth, holder, false, element)) {
                     return false;
                 }
                 if (spans) {
                     spans->push_back(ControllerSpan{size_t(from - begin_), size_t(at_ - from), quirks == quirks_});
                 }
-            } while (more(']', &bad));
-            if (bad) {
-                return false;
+                skipSpace();
+                if (*at_ == ',') {
+                    ++at_;
+                    skipSpace();
+                    continue;
+                }
+                if (*at_ != ']') {
+                    return false;
+                }
+                ++at_;
+                break;
             }
         }
-        Json made(Json::value_t::array);
-        Json::array_t& arr = made.get_ref<Json::array_t&>();
-        arr.reserve(values_.size() - base);
-        for (size_t i = base; i < values_.size(); ++i) {
-            arr.push_back(std::move(values_[i]));
+        h.room = uint32_t(arr.size());
+        if (arr.capacity() != arr.size()) {
+            Json::array_t moved;
+            moved.reserve(arr.size());
+            for (Json& e : arr) {
+                moved.push_back(std::move(e));
+            }
+            arr.swap(moved);
         }
-        values_.resize(base);
-        values_.push_back(std::move(made));
         return true;
     }
 
-    // A string's bytes: in the text when it holds them as they are, else in scratch_.
-    struct Text {
-        const char* at = nullptr;
-        size_t size = 0;
-    };
-
-    bool string(Text* t) {
-        ++at_;
-        const char* start = at_;
-        while (at_ < end_ && kPlain.plain[uint8_t(*at_)]) {
-            ++at_;
+    // The first byte from p on that a string does not take as it is; the NUL after the text stops it.
+    const unsigned char* plainRun(const unsigned char* p) const {
+        const bool* plain = plain_;
+        for (;; p += 4) {
+            if (!plain[p[0]]) {
+                return p;
+            }
+            if (!plain[p[1]]) {
+                return p + 1;
+            }
+            if (!plain[p[2]]) {
+                return p + 2;
+            }
+            if (!plain[p[3]]) {
+                return p + 3;
+            }
         }
-        if (at_ < end_ && *at_ == '"') {
-            *t = Text{start, size_t(at_ - start)};
-            ++at_;
+    }
+
+    // A string: its bytes in the text where it holds them as they are, else in *scratch.
+    bool string(Text* t, std::string* scratch) {
+        const unsigned char* const start = reinterpret_cast<const unsigned char*>(at_ + 1);
+        const unsigned char* p = plainRun(start);
+        // Multi-byte characters are taken as they stand.
+        while (*p >= 0x80) {
+            const size_t n = utf8Length(p);
+            if (n == 0) {
+                return false;
+            }
+            p = plainRun(p + n);
+        }
+        if (*p == '"') {
+            *t = Text{reinterpret_cast<const char*>(start), size_t(p - start)};
+            at_ = reinterpret_cast<const char*>(p + 1);
             return true;
         }
-        std::string& out = scratch_;
-        out.assign(start, at_);
-        while (at_ < end_) {
+        if (*p != '\\') {
+            return false; // a control character or the end
+        }
+        std::string& out = *scratch;
+        out.assign(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(p));
+        at_ = reinterpret_cast<const char*>(p);
+        for (;;) {
             const unsigned char c = uint8_t(*at_);
             if (c == '"') {
                 ++at_;
@@ -361,24 +467,20 @@ private:
                     return false;
                 }
             } else if (c >= 0x80) {
-                const unsigned char* p = reinterpret_cast<const unsigned char*>(at_);
-                size_t n = utf8Length(p, reinterpret_cast<const unsigned char*>(end_));
+                size_t n = utf8Length(reinterpret_cast<const unsigned char*>(at_));
                 if (n == 0) {
                     return false;
                 }
                 out.append(at_, n);
                 at_ += n;
             } else {
-                return false; // a control character
+                return false; // a control character or the end
             }
         }
-        return false;
     }
 
+    // Four hex digits, looked at in turn.
     bool hex4(uint32_t* cp) {
-        if (end_ - at_ < 4) {
-            return false;
-        }
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             int h = hexNibble(at_[i]);
@@ -395,9 +497,6 @@ private:
     bool escape(std::string* out) {
         ++quirks_;
         ++at_;
-        if (at_ == end_) {
-            return false;
-        }
         char c = *at_++;
         switch (c) {
         case '"':
@@ -431,7 +530,7 @@ private:
         }
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             uint32_t low = 0;
-            if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') {
+            if (at_[0] != '\\' || at_[1] != 'u') {
                 return false;
             }
             at_ += 2;
@@ -444,74 +543,70 @@ private:
         return true;
     }
 
-    void digits() {
-        while (at_ < end_ && isDigit(*at_)) {
-            ++at_;
+    static const char* digits(const char* p) {
+        while (isDigit(*p)) {
+            ++p;
         }
+        return p;
     }
 
     // A number: an integer as unsigned (or signed when negative) while it fits 64 bits, else a
     // double; a double beyond its range is refused.
-    bool number() {
-        const char* start = at_;
+    template <class Emplace> bool number(Emplace&& emplace) {
+        const char* const start = at_;
         const bool negative = *at_ == '-';
-        if (negative) {
-            ++at_;
-        }
-        if (at_ == end_ || !isDigit(*at_)) {
+        const char* p = start + negative;
+        if (!isDigit(*p)) {
             return false;
         }
-        if (*at_ == '0') {
-            ++at_;
-        } else {
-            digits();
-        }
-        const char* intEnd = at_;
-        bool whole = true;
-        if (at_ < end_ && *at_ == '.') {
-            ++at_;
-            if (at_ == end_ || !isDigit(*at_)) {
-                return false;
-            }
-            digits();
-            whole = false;
-        }
-        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
-            ++at_;
-            if (at_ < end_ && (*at_ == '+' || *at_ == '-')) {
-                ++at_;
-            }
-            if (at_ == end_ || !isDigit(*at_)) {
-                return false;
-            }
-            digits();
-            whole = false;
-        }
-        if (whole) {
+        const char* const first = p;
+        p = *p == '0' ? p + 1 : digits(p);
+        const char* const intEnd = p;
+        if (*p != '.' && *p != 'e' && *p != 'E') {
             // Up to 9 digits fit 32 bits, up to 19 fit 64 bits; 20 digits may not.
-            const char* p = start + negative;
-            const size_t count = size_t(intEnd - p);
+            const size_t count = size_t(intEnd - first);
+            const char* d = first;
             uint32_t low = 0;
-            for (; p < intEnd && p < start + negative + 9; ++p) {
-                low = low * 10 + unsigned(*p - '0');
+            for (const char* lowEnd = count < 9 ? intEnd : first + 9; d < lowEnd; ++d) {
+                low = low * 10 + unsigned(*d - '0');
             }
             uint64_t magnitude = low;
             bool fits = count <= 20;
-            for (; p < intEnd && fits; ++p) {
-                const unsigned d = unsigned(*p - '0');
-                fits = magnitude < UINT64_MAX / 10 || (magnitude == UINT64_MAX / 10 && d <= UINT64_MAX % 10);
-                magnitude = magnitude * 10 + d;
+            for (; d < intEnd && fits; ++d) {
+                const unsigned digit = unsigned(*d - '0');
+                fits = magnitude < UINT64_MAX / 10 || (magnitude == UINT64_MAX / 10 && digit <= UINT64_MAX % 10);
+                magnitude = magnitude * 10 + digit;
             }
             if (fits && !negative) {
-                values_.emplace_back(magnitude);
+                at_ = intEnd;
+                emplace(Json::number_unsigned_t(magnitude));
                 return true;
             }
             if (fits && magnitude <= uint64_t(INT64_MAX) + 1) {
                 quirks_ += magnitude == 0; // -0 is written 0
-                values_.emplace_back(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude));
+                at_ = intEnd;
+                emplace(Json::number_integer_t(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude)));
                 return true;
             }
         }
+        if (*p == '.') {
+            ++p;
+            if (!isDigit(*p)) {
+                return false;
+            }
+            p = digits(p);
+        }
+        if (*p == 'e' || *p == 'E') {
+            ++p;
+            if (*p == '+' || *p == '-') {
+                ++p;
+            }
+            if (!isDigit(*p)) {
+                return false;
+            }
+            p = digits(p);
+        }
+        at_ = p;
         // As nlohmann reads it: strtod with the locale's decimal point.
         ++quirks_;
         std::string token(start, at_);
@@ -527,38 +622,31 @@ private:
         if (!std::isfinite(d)) {
             return false;
         }
-        values_.emplace_back(d);
+        emplace(Json::number_float_t(d));
         return true;
     }
 
     const char* at_;
     const char* const begin_;
-    const char* end_;
+    const char* const end_;
     const unsigned maxDepth_;
     std::vector<ControllerSpan>* const spans_;
-    bool topObject_ = false;
+    const bool* const plain_ = kPlain.plain;
     // Text the writer would give otherwise, seen so far: blanks, escapes, fractions and exponents, -0,
     // integers beyond 64 bits, repeated members.
     unsigned quirks_ = 0;
-    struct Name {
-        explicit Name(const Text& t) : name(t.at, t.size), tag(tagOf(t)) {}
-        std::string name;
-        uint32_t tag; // length and first and last bytes of the name: most names differ in it
-    };
-    static uint32_t tagOf(const Text& t) {
-        return t.size == 0 ? 0 : uint32_t(t.size) << 16 ^ uint32_t(uint8_t(t.at[0])) << 8 ^ uint8_t(t.at[t.size - 1]);
-    }
 
-    std::vector<Name> names_;   // member names of the open objects, innermost last
-    std::vector<Json> values_;  // member values and elements of the open objects and arrays
-    std::string scratch_;       // a string with escapes or multi-byte characters
+    std::vector<uint32_t> tags_; // length and three bytes of each member name of the open objects
+    Hint hints_[256];
+    std::string nameScratch_;    // a member name with escapes
+    std::string scratch_;        // a string value with escapes
 };
 
 } // namespace
 
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::vector<ControllerSpan>* spans) {
     std::vector<ControllerSpan> found;
-    Reader reader(text.data(), text.size(), maxDepth, spans ? &found : nullptr);
+    Reader reader(text.c_str(), text.size(), maxDepth, spans ? &found : nullptr);
     Json doc;
     if (!reader.document(&doc)) {
         return false;
