@@ -33,16 +33,10 @@ struct PlainBytes {
 };
 const PlainBytes kPlain;
 
-// Objects up to this many members are searched for a repeated name pair by pair, larger ones sorted.
-constexpr size_t kLinearMembers = 32;
 // Room for members added later, kept by the top object (depth 1) and by each object in an array there
 // (depth 3: the controllers): the handlers hold pointers to controllers and drives while they add
 // members to both, and a vector that grew would copy every value nested below.
 constexpr size_t kRoomToGrow = 16;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 void appendUtf8(std::string* out, uint32_t cp) {
     if (cp < 0x80) {
@@ -105,31 +99,33 @@ void moveMembers(Json::object_t* obj, size_t room) {
 }
 
 // The reader works on a text followed by a NUL byte (a std::string's): every scan stops at a NUL,
-// which the grammar takes nowhere but after the top value, as the end.
+// which the grammar takes nowhere but after the top value, as the end. Each step takes the place it
+// reads at and returns the place after what it read, or null for a text nlohmann refuses.
 class Reader {
 public:
     Reader(const char* text, size_t size, unsigned maxDepth, std::vector<ControllerSpan>* spans)
-        : at_(text), begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans) {}
+        : begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans) {}
 
     bool document(Json* out) {
+        const char* p = begin_;
         // A byte order mark is skipped, as nlohmann does.
-        if (at_ < end_ && uint8_t(*at_) == 0xEF) {
-            if (end_ - at_ < 3 || uint8_t(at_[1]) != 0xBB || uint8_t(at_[2]) != 0xBF) {
+        if (p < end_ && uint8_t(*p) == 0xEF) {
+            if (end_ - p < 3 || uint8_t(p[1]) != 0xBB || uint8_t(p[2]) != 0xBF) {
                 return false;
             }
-            at_ += 3;
+            p += 3;
         }
-        skipSpace();
         const auto top = [out](auto&&... args) -> Json& {
             *out = Json(std::forward<decltype(args)>(args)...);
             return *out;
         };
-        if (!value(0, 0, false, top)) {
+        p = value(skip(p), 0, 0, false, top);
+        if (!p) {
             return false;
         }
-        skipSpace();
+        p = skip(p);
         // nlohmann ends the input at a NUL byte.
-        return at_ == end_ || *at_ == '\0';
+        return p == end_ || *p == '\0';
     }
 
 private:
@@ -139,123 +135,132 @@ private:
         size_t size;
     };
 
-    // The room the last object or array read at a place took: the place is its depth and the name of
-    // the member holding it (or its array).
+    // What the last object or array read at a place was like: the place is its depth and the name of
+    // the member holding it (or its array). Objects of one place mostly have the same names: when the
+    // tags of an object's names are those of the last object there whose tags all differed, its names
+    // differ too.
     struct Hint {
         uint32_t place = ~0u;
-        uint32_t room = 0;
+        uint32_t room = 0;      // the room it took
+        uint32_t shape = 0;     // where in shapes_ its tags stand
+        uint32_t shapeSize = 0; // how many, or 0
     };
     Hint& hint(unsigned depth, uint32_t holder) {
         const uint32_t place = (holder ^ depth) * 0x9E3779B1u;
         Hint& h = hints_[place >> 24];
         if (h.place != place) {
+            h = Hint();
             h.place = place;
-            h.room = 0;
         }
         return h;
     }
 
-    void skipSpace() {
-        if (uint8_t(*at_) <= ' ') {
-            if (*at_ == ' ' && uint8_t(at_[1]) > ' ') {
-                // One blank, as after a colon or a comma.
-                ++at_;
-                ++quirks_;
-                return;
-            }
-            skipBlanks();
+    const char* skip(const char* p) {
+        if (uint8_t(*p) > ' ') {
+            return p;
         }
+        if (*p == ' ' && uint8_t(p[1]) > ' ') {
+            // One blank, as after a colon or a comma.
+            ++quirks_;
+            return p + 1;
+        }
+        return blanks(p);
     }
-    void skipBlanks() {
-        const char* p = at_;
+    const char* blanks(const char* p) {
+        const char* from = p;
         while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
             ++p;
         }
-        quirks_ += p != at_;
-        at_ = p;
+        quirks_ += p != from;
+        return p;
     }
 
     // Reads one value and makes it through emplace, which constructs a Json from its arguments in its
     // place and returns it. holder is the tag of the member name the value stands under; controllers
     // tells the top object's member of that name.
-    template <class Emplace> bool value(unsigned depth, uint32_t holder, bool controllers, Emplace&& emplace) {
-        switch (*at_) {
+    template <class Emplace>
+    const char* value(const char* p, unsigned depth, uint32_t holder, bool controllers, Emplace&& emplace) {
+        switch (*p) {
         case '{':
             if (depth + 1 > maxDepth_) {
-                return false;
+                return nullptr;
             }
-            return object(*emplace(Json::value_t::object).template get_ptr<Json::object_t*>(), depth + 1, holder);
+            return object(p, *emplace(Json::value_t::object).template get_ptr<Json::object_t*>(), depth + 1, holder);
         case '[':
             if (depth + 1 > maxDepth_) {
-                return false;
+                return nullptr;
             }
-            return array(*emplace(Json::value_t::array).template get_ptr<Json::array_t*>(), depth + 1, holder,
+            return array(p, *emplace(Json::value_t::array).template get_ptr<Json::array_t*>(), depth + 1, holder,
                          controllers);
         case '"': {
             Text t;
-            if (!string(&t, &scratch_)) {
-                return false;
+            p = string(p, &t, &scratch_);
+            if (p) {
+                emplace(std::string(t.at, t.size));
             }
-            emplace(std::string(t.at, t.size));
-            return true;
+            return p;
         }
         case 't':
-            if (!literal("true")) {
-                return false;
+            p = literal(p, "true");
+            if (p) {
+                emplace(true);
             }
-            emplace(true);
-            return true;
+            return p;
         case 'f':
-            if (!literal("false")) {
-                return false;
+            p = literal(p, "false");
+            if (p) {
+                emplace(false);
             }
-            emplace(false);
-            return true;
+            return p;
         case 'n':
-            if (!literal("null")) {
-                return false;
+            p = literal(p, "null");
+            if (p) {
+                emplace(nullptr);
             }
-            emplace(nullptr);
-            return true;
+            return p;
         default:
-            return number(emplace);
+            return number(p, emplace);
         }
     }
 
-    bool literal(const char* word) {
+    static const char* literal(const char* p, const char* word) {
         // Byte by byte: a NUL in the text stops it.
-        size_t n = 0;
-        while (word[n] && at_[n] == word[n]) {
-            ++n;
+        for (; *word; ++word, ++p) {
+            if (*p != *word) {
+                return nullptr;
+            }
         }
-        at_ += n;
-        return !word[n];
+        return p;
     }
 
-    bool object(Json::object_t& obj, unsigned depth, uint32_t holder) {
-        ++at_;
-        skipSpace();
+    const char* object(const char* p, Json::object_t& obj, unsigned depth, uint32_t holder) {
+        p = skip(p + 1);
         Hint& h = hint(depth, holder);
         if (h.room) {
             obj.reserve(h.room);
         }
         const size_t tagBase = tags_.size();
-        if (*at_ == '}') {
-            ++at_;
+        if (*p == '}') {
+            ++p;
         } else {
             for (;;) {
+                if (*p != '"') {
+                    return nullptr;
+                }
                 Text name;
-                if (*at_ != '"' || !string(&name, &nameScratch_)) {
-                    return false;
+                p = string(p, &name, &nameScratch_);
+                if (!p) {
+                    return nullptr;
                 }
                 const uint32_t tag = tagOf(name);
                 tags_.push_back(tag);
-                skipSpace();
-                if (*at_ != ':') {
-                    return false;
+                if (*p != ':') {
+                    p = skip(p);
+                    if (*p != ':') {
+                        return nullptr;
+                    }
                 }
-                ++at_;
-                skipSpace();
+                p = skip(p + 1);
                 const bool controllers = depth == 1 && spans_ && std::string_view(name.at, name.size) == "controllers";
                 const auto member = [&obj, &name](auto&&... args) -> Json& {
                     if (obj.size() == obj.capacity()) {
@@ -265,39 +270,54 @@ private:
                                      std::forward_as_tuple(std::forward<decltype(args)>(args)...));
                     return obj.back().second;
                 };
-                if (!value(depth, tag, controllers, member)) {
-                    return false;
+                p = value(p, depth, tag, controllers, member);
+                if (!p) {
+                    return nullptr;
                 }
-                skipSpace();
-                if (*at_ == ',') {
-                    ++at_;
-                    skipSpace();
+                if (*p != ',' && *p != '}') {
+                    p = skip(p);
+                }
+                if (*p == ',') {
+                    p = skip(p + 1);
                     continue;
                 }
-                if (*at_ != '}') {
-                    return false;
+                if (*p != '}') {
+                    return nullptr;
                 }
-                ++at_;
+                ++p;
                 break;
             }
         }
         const size_t room = depth == 1 || depth == 3 ? kRoomToGrow : 0;
-        h.room = uint32_t(obj.size() + room);
-        if (repeats(obj, tagBase)) {
+        const size_t count = obj.size();
+        h.room = uint32_t(count + room);
+        const uint32_t* tags = tags_.data() + tagBase;
+        bool repeated = false;
+        if (count > 1 && (h.shapeSize != count || !std::equal(tags, tags + count, shapes_.data() + h.shape))) {
+            bool tagsDiffer = false;
+            repeated = repeats(obj, tags, &tagsDiffer);
+            if (tagsDiffer) {
+                h.shape = uint32_t(shapes_.size());
+                h.shapeSize = uint32_t(count);
+                shapes_.insert(shapes_.end(), tags, tags + count);
+            }
+        }
+        if (repeated) {
             ++quirks_;
             keepLastOfEach(&obj, room);
-        } else if (obj.capacity() != obj.size() + room) {
-            moveMembers(&obj, obj.size() + room);
+        } else if (obj.capacity() != count + room) {
+            moveMembers(&obj, count + room);
         }
         tags_.resize(tagBase);
-        return true;
+        return p;
     }
 
-    // Whether a member name of the object repeats; the tags of its names stand from tagBase on.
-    bool repeats(const Json::object_t& obj, size_t tagBase) const {
+    // Whether a member name of the object repeats, its names' tags at tags; *tagsDiffer tells whether
+    // the tags all differ.
+    static bool repeats(const Json::object_t& obj, const uint32_t* tags, bool* tagsDiffer) {
         const size_t count = obj.size();
-        const uint32_t* tags = tags_.data() + tagBase;
-        if (count > kLinearMembers) {
+        *tagsDiffer = false;
+        if (count > kPairedMembers) {
             std::vector<std::string_view> names;
             names.reserve(count);
             for (const auto& m : obj) {
@@ -306,13 +326,18 @@ private:
             std::sort(names.begin(), names.end());
             return std::adjacent_find(names.begin(), names.end()) != names.end();
         }
+        bool differ = true;
         for (size_t i = 1; i < count; ++i) {
             for (size_t j = 0; j < i; ++j) {
-                if (tags[j] == tags[i] && obj.data()[j].first == obj.data()[i].first) {
-                    return true;
+                if (tags[j] == tags[i]) {
+                    differ = false;
+                    if (obj.data()[j].first == obj.data()[i].first) {
+                        return true;
+                    }
                 }
             }
         }
+        *tagsDiffer = differ;
         return false;
     }
 
@@ -325,9 +350,10 @@ private:
         }
         const auto name = [obj](size_t i) -> const std::string& { return obj->data()[i].first; };
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return name(a) < name(b); });
-        // For each member the last member of its name, or count for a later one of a name.
+        // For the first member of each name the last one of it; count for the others.
         std::vector<size_t> lastOf(count, count);
-        for (size_t g = 0; g < count;) {
+        size_t unique = 0;
+        for (size_t g = 0; g < count; ++unique) {
             size_t e = g + 1;
             while (e < count && name(order[e]) == name(order[g])) {
                 ++e;
@@ -336,10 +362,6 @@ private:
             g = e;
         }
         Json::object_t kept;
-        size_t unique = 0;
-        for (size_t i = 0; i < count; ++i) {
-            unique += lastOf[i] != count;
-        }
         kept.reserve(unique + room);
         for (size_t i = 0; i < count; ++i) {
             if (lastOf[i] != count) {
@@ -357,9 +379,8 @@ private:
         return uint32_t(t.size) << 24 ^ uint32_t(b[0]) << 16 ^ uint32_t(b[t.size / 2]) << 8 ^ b[t.size - 1];
     }
 
-    bool array(Json::array_t& arr, unsigned depth, uint32_t holder, bool controllers) {
-        ++at_;
-        skipSpace();
+    const char* array(const char* p, Json::array_t& arr, unsigned depth, uint32_t holder, bool controllers) {
+        p = skip(p + 1);
         Hint& h = hint(depth, holder);
         if (h.room) {
             arr.reserve(h.room);
@@ -373,28 +394,30 @@ private:
             arr.emplace_back(std::forward<decltype(args)>(args)...);
             return arr.back();
         };
-        if (*at_ == ']') {
-            ++at_;
+        if (*p == ']') {
+            ++p;
         } else {
             for (;;) {
-                const char* from = at_;
+                const char* from = p;
                 const unsigned quirks = quirks_;
-                if (!value(depth, holder, false, element)) {
-                    return false;
+                p = value(p, depth, holder, false, element);
+                if (!p) {
+                    return nullptr;
                 }
                 if (spans) {
-                    spans->push_back(ControllerSpan{size_t(from - begin_), size_t(at_ - from), quirks == quirks_});
+                    spans->push_back(ControllerSpan{size_t(from - begin_), size_t(p - from), quirks == quirks_});
                 }
-                skipSpace();
-                if (*at_ == ',') {
-                    ++at_;
-                    skipSpace();
+                if (*p != ',' && *p != ']') {
+                    p = skip(p);
+                }
+                if (*p == ',') {
+                    p = skip(p + 1);
                     continue;
                 }
-                if (*at_ != ']') {
-                    return false;
+                if (*p != ']') {
+                    return nullptr;
                 }
-                ++at_;
+                ++p;
                 break;
             }
         }
@@ -407,12 +430,11 @@ private:
             }
             arr.swap(moved);
         }
-        return true;
+        return p;
     }
 
     // The first byte from p on that a string does not take as it is; the NUL after the text stops it.
-    const unsigned char* plainRun(const unsigned char* p) const {
-        const bool* plain = plain_;
+    static const unsigned char* plainRun(const unsigned char* p, const bool* plain) {
         for (;; p += 4) {
             if (!plain[p[0]]) {
                 return p;
@@ -429,122 +451,134 @@ private:
         }
     }
 
-    // A string: its bytes in the text where it holds them as they are, else in *scratch.
-    bool string(Text* t, std::string* scratch) {
-        const unsigned char* const start = reinterpret_cast<const unsigned char*>(at_ + 1);
-        const unsigned char* p = plainRun(start);
+    // A string (p at its opening quote): its bytes in the text where it holds them as they are, else
+    // in *scratch.
+    __attribute__((always_inline)) const char* string(const char* p, Text* t, std::string* scratch) {
+        const unsigned char* const start = reinterpret_cast<const unsigned char*>(p + 1);
+        const unsigned char* e = plainRun(start, plain_);
+        if (*e == '"') {
+            *t = Text{reinterpret_cast<const char*>(start), size_t(e - start)};
+            return reinterpret_cast<const char*>(e + 1);
+        }
+        return unplainString(start, e, t, scratch);
+    }
+
+    __attribute__((noinline)) const char* unplainString(const unsigned char* start, const unsigned char* e, Text* t, std::string* scratch) {
         // Multi-byte characters are taken as they stand.
-        while (*p >= 0x80) {
-            const size_t n = utf8Length(p);
+        while (*e >= 0x80) {
+            const size_t n = utf8Length(e);
             if (n == 0) {
-                return false;
+                return nullptr;
             }
-            p = plainRun(p + n);
+            e = plainRun(e + n, plain_);
         }
-        if (*p == '"') {
-            *t = Text{reinterpret_cast<const char*>(start), size_t(p - start)};
-            at_ = reinterpret_cast<const char*>(p + 1);
-            return true;
+        if (*e == '"') {
+            *t = Text{reinterpret_cast<const char*>(start), size_t(e - start)};
+            return reinterpret_cast<const char*>(e + 1);
         }
-        if (*p != '\\') {
-            return false; // a control character or the end
+        if (*e != '\\') {
+            return nullptr; // a control character or the end
         }
         std::string& out = *scratch;
-        out.assign(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(p));
-        at_ = reinterpret_cast<const char*>(p);
+        out.assign(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(e));
+        const char* p = reinterpret_cast<const char*>(e);
         for (;;) {
-            const unsigned char c = uint8_t(*at_);
+            const unsigned char c = uint8_t(*p);
             if (c == '"') {
-                ++at_;
                 *t = Text{out.data(), out.size()};
-                return true;
+                return p + 1;
             }
-            if (kPlain.plain[c]) {
+            if (plain_[c]) {
                 out.push_back(char(c));
-                ++at_;
+                ++p;
             } else if (c == '\\') {
-                if (!escape(&out)) {
-                    return false;
+                p = escape(p, &out);
+                if (!p) {
+                    return nullptr;
                 }
             } else if (c >= 0x80) {
-                size_t n = utf8Length(reinterpret_cast<const unsigned char*>(at_));
+                size_t n = utf8Length(reinterpret_cast<const unsigned char*>(p));
                 if (n == 0) {
-                    return false;
+                    return nullptr;
                 }
-                out.append(at_, n);
-                at_ += n;
+                out.append(p, n);
+                p += n;
             } else {
-                return false; // a control character or the end
+                return nullptr; // a control character or the end
             }
         }
     }
 
     // Four hex digits, looked at in turn.
-    bool hex4(uint32_t* cp) {
+    static const char* hex4(const char* p, uint32_t* cp) {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
-            int h = hexNibble(at_[i]);
+            int h = hexNibble(p[i]);
             if (h < 0) {
-                return false;
+                return nullptr;
             }
             v = v << 4 | uint32_t(h);
         }
-        at_ += 4;
         *cp = v;
-        return true;
+        return p + 4;
     }
 
-    bool escape(std::string* out) {
+    // An escape (p at its backslash), its character put on out.
+    const char* escape(const char* p, std::string* out) {
         ++quirks_;
-        ++at_;
-        char c = *at_++;
+        const char c = p[1];
+        p += 2;
         switch (c) {
         case '"':
         case '\\':
         case '/':
             out->push_back(c);
-            return true;
+            return p;
         case 'b':
             out->push_back('\b');
-            return true;
+            return p;
         case 'f':
             out->push_back('\f');
-            return true;
+            return p;
         case 'n':
             out->push_back('\n');
-            return true;
+            return p;
         case 'r':
             out->push_back('\r');
-            return true;
+            return p;
         case 't':
             out->push_back('\t');
-            return true;
+            return p;
         case 'u':
             break;
         default:
-            return false;
+            return nullptr;
         }
         uint32_t cp = 0;
-        if (!hex4(&cp) || (cp >= 0xDC00 && cp <= 0xDFFF)) {
-            return false;
+        p = hex4(p, &cp);
+        if (!p || (cp >= 0xDC00 && cp <= 0xDFFF)) {
+            return nullptr;
         }
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             uint32_t low = 0;
-            if (at_[0] != '\\' || at_[1] != 'u') {
-                return false;
+            if (p[0] != '\\' || p[1] != 'u') {
+                return nullptr;
             }
-            at_ += 2;
-            if (!hex4(&low) || low < 0xDC00 || low > 0xDFFF) {
-                return false;
+            p = hex4(p + 2, &low);
+            if (!p || low < 0xDC00 || low > 0xDFFF) {
+                return nullptr;
             }
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
         appendUtf8(out, cp);
-        return true;
+        return p;
     }
 
+    static unsigned digitAt(const char* p) {
+        return unsigned(uint8_t(*p)) - '0';
+    }
     static const char* digits(const char* p) {
-        while (isDigit(*p)) {
+        while (digitAt(p) <= 9) {
             ++p;
         }
         return p;
@@ -552,47 +586,45 @@ private:
 
     // A number: an integer as unsigned (or signed when negative) while it fits 64 bits, else a
     // double; a double beyond its range is refused.
-    template <class Emplace> bool number(Emplace&& emplace) {
-        const char* const start = at_;
-        const bool negative = *at_ == '-';
-        const char* p = start + negative;
-        if (!isDigit(*p)) {
-            return false;
+    template <class Emplace> const char* number(const char* p, Emplace&& emplace) {
+        const char* const start = p;
+        const bool negative = *p == '-';
+        p += negative;
+        unsigned d = digitAt(p);
+        if (d > 9) {
+            return nullptr;
         }
-        const char* const first = p;
-        p = *p == '0' ? p + 1 : digits(p);
-        const char* const intEnd = p;
-        if (*p != '.' && *p != 'e' && *p != 'E') {
-            // Up to 9 digits fit 32 bits, up to 19 fit 64 bits; 20 digits may not.
-            const size_t count = size_t(intEnd - first);
-            const char* d = first;
-            uint32_t low = 0;
-            for (const char* lowEnd = count < 9 ? intEnd : first + 9; d < lowEnd; ++d) {
-                low = low * 10 + unsigned(*d - '0');
+        // Up to 9 digits fit 32 bits, up to 19 fit 64 bits; 20 digits may not.
+        const char* const first = p++;
+        uint32_t low = d;
+        if (d != 0) {
+            for (const char* lowEnd = first + 9; p < lowEnd && (d = digitAt(p)) <= 9; ++p) {
+                low = low * 10 + d;
             }
-            uint64_t magnitude = low;
-            bool fits = count <= 20;
-            for (; d < intEnd && fits; ++d) {
-                const unsigned digit = unsigned(*d - '0');
-                fits = magnitude < UINT64_MAX / 10 || (magnitude == UINT64_MAX / 10 && digit <= UINT64_MAX % 10);
-                magnitude = magnitude * 10 + digit;
+        }
+        uint64_t magnitude = low;
+        bool fits = true;
+        if (*first != '0') {
+            for (; (d = digitAt(p)) <= 9; ++p) {
+                fits = fits && (magnitude < UINT64_MAX / 10 || (magnitude == UINT64_MAX / 10 && d <= UINT64_MAX % 10));
+                magnitude = magnitude * 10 + d;
             }
-            if (fits && !negative) {
-                at_ = intEnd;
+        }
+        if (*p != '.' && *p != 'e' && *p != 'E' && fits) {
+            if (!negative) {
                 emplace(Json::number_unsigned_t(magnitude));
-                return true;
+                return p;
             }
-            if (fits && magnitude <= uint64_t(INT64_MAX) + 1) {
+            if (magnitude <= uint64_t(INT64_MAX) + 1) {
                 quirks_ += magnitude == 0; // -0 is written 0
-                at_ = intEnd;
                 emplace(Json::number_integer_t(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude)));
-                return true;
+                return p;
             }
         }
         if (*p == '.') {
             ++p;
-            if (!isDigit(*p)) {
-                return false;
+            if (digitAt(p) > 9) {
+                return nullptr;
             }
             p = digits(p);
         }
@@ -601,15 +633,24 @@ private:
             if (*p == '+' || *p == '-') {
                 ++p;
             }
-            if (!isDigit(*p)) {
-                return false;
+            if (digitAt(p) > 9) {
+                return nullptr;
             }
             p = digits(p);
         }
-        at_ = p;
-        // As nlohmann reads it: strtod with the locale's decimal point.
+        double v = 0;
+        if (!toDouble(start, p, &v)) {
+            return nullptr;
+        }
+        emplace(Json::number_float_t(v));
+        return p;
+    }
+
+    // As nlohmann reads a number that is no 64-bit integer: strtod with the locale's decimal point;
+    // false beyond the range of a double.
+    bool toDouble(const char* from, const char* to, double* out) {
         ++quirks_;
-        std::string token(start, at_);
+        std::string token(from, to);
         const lconv* loc = std::localeconv();
         const char point = loc && loc->decimal_point && *loc->decimal_point ? *loc->decimal_point : '.';
         if (point != '.') {
@@ -618,15 +659,13 @@ private:
             }
         }
         char* end = nullptr;
-        double d = std::strtod(token.c_str(), &end);
-        if (!std::isfinite(d)) {
-            return false;
-        }
-        emplace(Json::number_float_t(d));
-        return true;
+        *out = std::strtod(token.c_str(), &end);
+        return std::isfinite(*out);
     }
 
-    const char* at_;
+    // Objects up to this many members are searched for a repeated name pair by pair, larger ones sorted.
+    static constexpr size_t kPairedMembers = 32;
+
     const char* const begin_;
     const char* const end_;
     const unsigned maxDepth_;
@@ -638,8 +677,9 @@ private:
 
     std::vector<uint32_t> tags_; // length and three bytes of each member name of the open objects
     Hint hints_[256];
-    std::string nameScratch_;    // a member name with escapes
-    std::string scratch_;        // a string value with escapes
+    std::vector<uint32_t> shapes_; // tags of names of objects, all different in each
+    std::string nameScratch_; // a member name with escapes
+    std::string scratch_;     // a string value with escapes
 };
 
 } // namespace
