@@ -196,7 +196,7 @@ private:
             Text t;
             p = string(p, &t, &scratch_);
             if (p) {
-                emplace(std::string(t.at, t.size));
+                emplace(std::string_view(t.at, t.size));
             }
             return p;
         }
