@@ -293,7 +293,7 @@ private:
         h.room = uint32_t(count + room);
         const uint32_t* tags = tags_.data() + tagBase;
         bool repeated = false;
-        if (count > 1 && (h.shapeSize != count || !std::equal(tags, tags + count, shapes_.data() + h.shape))) {
+        if (count > 1 && !sameShape(h, tags, count)) {
             bool tagsDiffer = false;
             repeated = repeats(obj, tags, &tagsDiffer);
             if (tagsDiffer) {
@@ -310,6 +310,20 @@ private:
         }
         tags_.resize(tagBase);
         return p;
+    }
+
+    // Whether the tags are those of the hint's shape.
+    bool sameShape(const Hint& h, const uint32_t* tags, size_t count) const {
+        if (h.shapeSize != count) {
+            return false;
+        }
+        const uint32_t* shape = shapes_.data() + h.shape;
+        for (size_t i = 0; i < count; ++i) {
+            if (tags[i] != shape[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Whether a member name of the object repeats, its names' tags at tags; *tagsDiffer tells whether
