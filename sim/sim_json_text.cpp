@@ -1,9 +1,11 @@
 // The state text, read and written several times faster than nlohmann does, with the same results.
 // The reader builds the document as nlohmann's parser does (the same values and number kinds, member
-// order kept, a repeated member's last value at the place of its first, the same texts refused):
-// values are made in place on one stack (member names on a second) and each object and array is built
-// once at its close, at its final size. The writer gives nlohmann's compact text (dump(-1) with
-// invalid UTF-8 replaced); what is not plain text or a whole number it leaves to nlohmann.
+// order kept, a repeated member's last value at the place of its first, the same texts refused), each
+// value made in its place as it is read. An object or array is given at its opening the room the last
+// one read at the same place took (a drive's object the room of the drive before), so most are filled
+// once, at their final size; one that needs more room or less is moved into a vector of its size. The
+// writer gives nlohmann's compact text (dump(-1) with invalid UTF-8 replaced); what is not plain text or
+// a whole number it leaves to nlohmann.
 #include "sim_state.h"
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,17 +33,10 @@ struct PlainBytes {
 };
 const PlainBytes kPlain;
 
-// Objects up to this many members are searched for a repeated name pair by pair, larger ones sorted.
-constexpr size_t kLinearMembers = 32;
 // Room for members added later, kept by the top object (depth 1) and by each object in an array there
 // (depth 3: the controllers): the handlers hold pointers to controllers and drives while they add
 // members to both, and a vector that grew would copy every value nested below.
 constexpr size_t kRoomToGrow = 16;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 
 void appendUtf8(std::string* out, uint32_t cp) {
     if (cp < 0x80) {
@@ -59,8 +56,9 @@ void appendUtf8(std::string* out, uint32_t cp) {
     }
 }
 
-// Length of the well-formed UTF-8 sequence at p (a lead byte of 0x80 or above), or 0.
-size_t utf8Length(const unsigned char* p, const unsigned char* end) {
+// Length of the well-formed UTF-8 sequence at p (a lead byte of 0x80 or above), or 0. The bytes are
+// looked at in turn, so the NUL after the text stops it.
+size_t utf8Length(const unsigned char* p) {
     unsigned char c = p[0];
     size_t n;
     unsigned char lo = 0x80;
@@ -78,7 +76,7 @@ size_t utf8Length(const unsigned char* p, const unsigned char* end) {
     } else {
         return 0;
     }
-    if (size_t(end - p) < n || p[1] < lo || p[1] > hi) {
+    if (p[1] < lo || p[1] > hi) {
         return 0;
     }
     for (size_t i = 2; i < n; ++i) {
@@ -89,432 +87,584 @@ size_t utf8Length(const unsigned char* p, const unsigned char* end) {
     return n;
 }
 
+// Moves the members into a vector of the given room: the names are copied (they are const in the
+// pairs), the values moved, so nothing nested below is copied.
+void moveMembers(Json::object_t* obj, size_t room) {
+    Json::object_t moved;
+    moved.reserve(room);
+    for (auto& m : *obj) {
+        moved.emplace_back(m.first, std::move(m.second));
+    }
+    obj->swap(moved);
+}
+
+// The reader works on a text followed by a NUL byte (a std::string's): every scan stops at a NUL,
+// which the grammar takes nowhere but after the top value, as the end. Each step takes the place it
+// reads at and returns the place after what it read, or null for a text nlohmann refuses.
 class Reader {
 public:
     Reader(const char* text, size_t size, unsigned maxDepth, std::vector<ControllerSpan>* spans)
-        : at_(text), begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans) {}
+        : begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans) {}
 
     bool document(Json* out) {
+        const char* p = begin_;
         // A byte order mark is skipped, as nlohmann does.
-        if (at_ < end_ && uint8_t(*at_) == 0xEF) {
-            if (end_ - at_ < 3 || uint8_t(at_[1]) != 0xBB || uint8_t(at_[2]) != 0xBF) {
+        if (p < end_ && uint8_t(*p) == 0xEF) {
+            if (end_ - p < 3 || uint8_t(p[1]) != 0xBB || uint8_t(p[2]) != 0xBF) {
                 return false;
             }
-            at_ += 3;
+            p += 3;
         }
-        skipSpace();
-        if (!value(0)) {
+        const auto top = [out](auto&&... args) -> Json& {
+            *out = Json(std::forward<decltype(args)>(args)...);
+            return *out;
+        };
+        p = value(skip(p), 0, 0, false, top);
+        if (!p) {
             return false;
         }
-        skipSpace();
+        p = skip(p);
         // nlohmann ends the input at a NUL byte.
-        if (at_ != end_ && *at_ != '\0') {
-            return false;
-        }
-        *out = std::move(values_.back());
-        return true;
+        return p == end_ || *p == '\0';
     }
 
 private:
-    void skipSpace() {
-        const char* from = at_;
-        while (at_ < end_ && uint8_t(*at_) <= ' ' && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
-            ++at_;
+    // A string's bytes, in the text or in a scratch string.
+    struct Text {
+        const char* at;
+        size_t size;
+    };
+
+    // What the last object or array read at a place was like: the place is its depth and the name of
+    // the member holding it (or its array). Objects of one place mostly have the same names: when the
+    // tags of an object's names are those of the last object there whose tags all differed, its names
+    // differ too.
+    struct Hint {
+        uint32_t place = ~0u;
+        uint32_t room = 0;      // the room it took
+        uint32_t shape = 0;     // where in shapes_ its tags stand
+        uint32_t shapeSize = 0; // how many, or 0
+    };
+    Hint& hint(unsigned depth, uint32_t holder) {
+        const uint32_t place = (holder ^ depth) * 0x9E3779B1u;
+        Hint& h = hints_[place >> 24];
+        if (h.place != place) {
+            h = Hint();
+            h.place = place;
         }
-        quirks_ += at_ != from;
+        return h;
     }
 
-    // Reads one value and pushes it on values_.
-    bool value(unsigned depth) {
-        if (at_ == end_) {
-            return false;
+    const char* skip(const char* p) {
+        if (uint8_t(*p) > ' ') {
+            return p;
         }
-        switch (*at_) {
+        if (*p == ' ' && uint8_t(p[1]) > ' ') {
+            // One blank, as after a colon or a comma.
+            ++quirks_;
+            return p + 1;
+        }
+        return blanks(p);
+    }
+    const char* blanks(const char* p) {
+        const char* from = p;
+        while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+            ++p;
+        }
+        quirks_ += p != from;
+        return p;
+    }
+
+    // Reads one value and makes it through emplace, which constructs a Json from its arguments in its
+    // place and returns it. holder is the tag of the member name the value stands under; controllers
+    // tells the top object's member of that name.
+    template <class Emplace>
+    const char* value(const char* p, unsigned depth, uint32_t holder, bool controllers, Emplace&& emplace) {
+        switch (*p) {
         case '{':
-            return object(depth + 1);
+            if (depth + 1 > maxDepth_) {
+                return nullptr;
+            }
+            return object(p, *emplace(Json::value_t::object).template get_ptr<Json::object_t*>(), depth + 1, holder);
         case '[':
-            return array(depth + 1);
+            if (depth + 1 > maxDepth_) {
+                return nullptr;
+            }
+            return array(p, *emplace(Json::value_t::array).template get_ptr<Json::array_t*>(), depth + 1, holder,
+                         controllers);
         case '"': {
             Text t;
-            if (!string(&t)) {
-                return false;
+            p = string(p, &t, &scratch_);
+            if (p) {
+                emplace(std::string_view(t.at, t.size));
             }
-            values_.emplace_back(std::string(t.at, t.size));
-            return true;
+            return p;
         }
         case 't':
-            return literal("true", true);
+            p = literal(p, "true");
+            if (p) {
+                emplace(true);
+            }
+            return p;
         case 'f':
-            return literal("false", false);
+            p = literal(p, "false");
+            if (p) {
+                emplace(false);
+            }
+            return p;
         case 'n':
-            return literal("null", nullptr);
+            p = literal(p, "null");
+            if (p) {
+                emplace(nullptr);
+            }
+            return p;
         default:
-            return number();
+            return number(p, emplace);
         }
     }
 
-    template <class T> bool literal(const char* word, T v) {
-        size_t n = std::strlen(word);
-        if (size_t(end_ - at_) < n || std::memcmp(at_, word, n) != 0) {
+    static const char* literal(const char* p, const char* word) {
+        // Byte by byte: a NUL in the text stops it.
+        for (; *word; ++word, ++p) {
+            if (*p != *word) {
+                return nullptr;
+            }
+        }
+        return p;
+    }
+
+    const char* object(const char* p, Json::object_t& obj, unsigned depth, uint32_t holder) {
+        p = skip(p + 1);
+        Hint& h = hint(depth, holder);
+        if (h.room) {
+            obj.reserve(h.room);
+        }
+        const size_t tagBase = tags_.size();
+        if (*p == '}') {
+            ++p;
+        } else {
+            for (;;) {
+                if (*p != '"') {
+                    return nullptr;
+                }
+                Text name;
+                p = string(p, &name, &nameScratch_);
+                if (!p) {
+                    return nullptr;
+                }
+                const uint32_t tag = tagOf(name);
+                tags_.push_back(tag);
+                if (*p != ':') {
+                    p = skip(p);
+                    if (*p != ':') {
+                        return nullptr;
+                    }
+                }
+                p = skip(p + 1);
+                const bool controllers = depth == 1 && spans_ && std::string_view(name.at, name.size) == "controllers";
+                const auto member = [&obj, &name](auto&&... args) -> Json& {
+                    if (obj.size() == obj.capacity()) {
+                        moveMembers(&obj, obj.size() < 2 ? 4 : 2 * obj.size());
+                    }
+                    obj.emplace_back(std::piecewise_construct, std::forward_as_tuple(name.at, name.size),
+                                     std::forward_as_tuple(std::forward<decltype(args)>(args)...));
+                    return obj.back().second;
+                };
+                p = value(p, depth, tag, controllers, member);
+                if (!p) {
+                    return nullptr;
+                }
+                if (*p != ',' && *p != '}') {
+                    p = skip(p);
+                }
+                if (*p == ',') {
+                    p = skip(p + 1);
+                    continue;
+                }
+                if (*p != '}') {
+                    return nullptr;
+                }
+                ++p;
+                break;
+            }
+        }
+        const size_t room = depth == 1 || depth == 3 ? kRoomToGrow : 0;
+        const size_t count = obj.size();
+        h.room = uint32_t(count + room);
+        const uint32_t* tags = tags_.data() + tagBase;
+        bool repeated = false;
+        if (count > 1 && !sameShape(h, tags, count)) {
+            bool tagsDiffer = false;
+            repeated = repeats(obj, tags, &tagsDiffer);
+            if (tagsDiffer) {
+                h.shape = uint32_t(shapes_.size());
+                h.shapeSize = uint32_t(count);
+                shapes_.insert(shapes_.end(), tags, tags + count);
+            }
+        }
+        if (repeated) {
+            ++quirks_;
+            keepLastOfEach(&obj, room);
+        } else if (obj.capacity() != count + room) {
+            moveMembers(&obj, count + room);
+        }
+        tags_.resize(tagBase);
+        return p;
+    }
+
+    // Whether the tags are those of the hint's shape.
+    bool sameShape(const Hint& h, const uint32_t* tags, size_t count) const {
+        if (h.shapeSize != count) {
             return false;
         }
-        at_ += n;
-        values_.emplace_back(v);
+        const uint32_t* shape = shapes_.data() + h.shape;
+        for (size_t i = 0; i < count; ++i) {
+            if (tags[i] != shape[i]) {
+                return false;
+            }
+        }
         return true;
     }
 
-    // After a member or an element: true at a comma (skipped), false at the closing byte (skipped);
-    // anything else is an error.
-    bool more(char close, bool* bad) {
-        skipSpace();
-        if (at_ < end_ && *at_ == ',') {
-            ++at_;
-            skipSpace();
-            return true;
+    // Whether a member name of the object repeats, its names' tags at tags; *tagsDiffer tells whether
+    // the tags all differ.
+    static bool repeats(const Json::object_t& obj, const uint32_t* tags, bool* tagsDiffer) {
+        const size_t count = obj.size();
+        *tagsDiffer = false;
+        if (count > kPairedMembers) {
+            std::vector<std::string_view> names;
+            names.reserve(count);
+            for (const auto& m : obj) {
+                names.emplace_back(m.first);
+            }
+            std::sort(names.begin(), names.end());
+            return std::adjacent_find(names.begin(), names.end()) != names.end();
         }
-        *bad = !(at_ < end_ && *at_ == close);
-        at_ += *bad ? 0 : 1;
+        bool differ = true;
+        for (size_t i = 1; i < count; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (tags[j] == tags[i]) {
+                    differ = false;
+                    if (obj.data()[j].first == obj.data()[i].first) {
+                        return true;
+                    }
+                }
+            }
+        }
+        *tagsDiffer = differ;
         return false;
     }
 
-    bool object(unsigned depth) {
-        if (depth > maxDepth_) {
-            return false;
-        }
-        topObject_ = topObject_ || depth == 1;
-        ++at_;
-        skipSpace();
-        const size_t base = names_.size();
-        const size_t valueBase = values_.size();
-        bool bad = false;
-        if (at_ < end_ && *at_ == '}') {
-            ++at_;
-        } else {
-            do {
-                Text name;
-                if (at_ == end_ || *at_ != '"' || !string(&name)) {
-                    return false;
-                }
-                names_.emplace_back(name);
-                skipSpace();
-                if (at_ == end_ || *at_ != ':') {
-                    return false;
-                }
-                ++at_;
-                skipSpace();
-                if (!value(depth)) {
-                    return false;
-                }
-            } while (more('}', &bad));
-            if (bad) {
-                return false;
-            }
-        }
-        Json made(Json::value_t::object);
-        Json::object_t& obj = made.get_ref<Json::object_t&>();
-        const size_t count = names_.size() - base;
-        std::vector<size_t> firstOf;
-        const bool repeats = findRepeats(base, &firstOf);
-        quirks_ += repeats;
-        obj.reserve(count + (depth == 1 || depth == 3 ? kRoomToGrow : 0));
-        for (size_t i = 0; i < count; ++i) {
-            if (!repeats || firstOf[i] == i) {
-                obj.emplace_back(std::move(names_[base + i].name), std::move(values_[valueBase + i]));
-            }
-        }
-        if (repeats) {
-            // A repeated member keeps the place of its first and the value of its last.
-            size_t kept = 0;
-            std::vector<size_t> placeOf(count);
-            for (size_t i = 0; i < count; ++i) {
-                if (firstOf[i] == i) {
-                    placeOf[i] = kept++;
-                } else {
-                    obj.data()[placeOf[firstOf[i]]].second = std::move(values_[valueBase + i]);
-                }
-            }
-        }
-        names_.erase(names_.begin() + std::ptrdiff_t(base), names_.end());
-        values_.resize(valueBase);
-        values_.push_back(std::move(made));
-        return true;
-    }
-
-    // Whether a member name of the open object from base on repeats; firstOf then gives, for each
-    // member, the index of the first member of its name.
-    bool findRepeats(size_t base, std::vector<size_t>* firstOf) const {
-        const size_t count = names_.size() - base;
-        const auto key = [&](size_t i) -> const std::string& { return names_[base + i].name; };
-        if (count <= kLinearMembers) {
-            bool any = false;
-            for (size_t i = 1; i < count && !any; ++i) {
-                const Name& n = names_[base + i];
-                for (size_t j = 0; j < i && !any; ++j) {
-                    any = names_[base + j].tag == n.tag && names_[base + j].name == n.name;
-                }
-            }
-            if (!any) {
-                return false;
-            }
-            firstOf->resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                size_t j = 0;
-                while (key(j) != key(i)) {
-                    ++j;
-                }
-                (*firstOf)[i] = j;
-            }
-            return true;
-        }
+    // A repeated member keeps the place of its first and the value of its last.
+    static void keepLastOfEach(Json::object_t* obj, size_t room) {
+        const size_t count = obj->size();
         std::vector<size_t> order(count);
         for (size_t i = 0; i < count; ++i) {
             order[i] = i;
         }
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
-        firstOf->resize(count);
-        bool any = false;
-        for (size_t g = 0; g < count;) {
+        const auto name = [obj](size_t i) -> const std::string& { return obj->data()[i].first; };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return name(a) < name(b); });
+        // For the first member of each name the last one of it; count for the others.
+        std::vector<size_t> lastOf(count, count);
+        size_t unique = 0;
+        for (size_t g = 0; g < count; ++unique) {
             size_t e = g + 1;
-            (*firstOf)[order[g]] = order[g];
-            for (; e < count && key(order[e]) == key(order[g]); ++e) {
-                (*firstOf)[order[e]] = order[g];
-                any = true;
+            while (e < count && name(order[e]) == name(order[g])) {
+                ++e;
             }
+            lastOf[order[g]] = order[e - 1];
             g = e;
         }
-        return any;
+        Json::object_t kept;
+        kept.reserve(unique + room);
+        for (size_t i = 0; i < count; ++i) {
+            if (lastOf[i] != count) {
+                kept.emplace_back(name(i), std::move(obj->data()[lastOf[i]].second));
+            }
+        }
+        obj->swap(kept);
     }
 
-    bool array(unsigned depth) {
-        if (depth > maxDepth_) {
-            return false;
+    static uint32_t tagOf(const Text& t) {
+        if (t.size == 0) {
+            return 0;
         }
-        ++at_;
-        skipSpace();
-        const size_t base = values_.size();
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(t.at);
+        return uint32_t(t.size) << 24 ^ uint32_t(b[0]) << 16 ^ uint32_t(b[t.size / 2]) << 8 ^ b[t.size - 1];
+    }
+
+    const char* array(const char* p, Json::array_t& arr, unsigned depth, uint32_t holder, bool controllers) {
+        p = skip(p + 1);
+        Hint& h = hint(depth, holder);
+        if (h.room) {
+            arr.reserve(h.room);
+        }
         // The controllers: the array of the top object's member of that name (the last one of it).
-        std::vector<ControllerSpan>* spans =
-            spans_ && depth == 2 && topObject_ && names_.back().name == "controllers" ? spans_ : nullptr;
+        std::vector<ControllerSpan>* spans = controllers && depth == 2 ? spans_ : nullptr;
         if (spans) {
             spans->clear();
         }
-        bool bad = false;
-        if (at_ < end_ && *at_ == ']') {
-            ++at_;
+        const auto element = [&arr](auto&&... args) -> Json& {
+            arr.emplace_back(std::forward<decltype(args)>(args)...);
+            return arr.back();
+        };
+        if (*p == ']') {
+            ++p;
         } else {
-            do {
-                const char* from = at_;
+            for (;;) {
+                const char* from = p;
                 const unsigned quirks = quirks_;
-                if (!value(depth)) {
-                    return false;
+                p = value(p, depth, holder, false, element);
+                if (!p) {
+                    return nullptr;
                 }
                 if (spans) {
-                    spans->push_back(ControllerSpan{size_t(from - begin_), size_t(at_ - from), quirks == quirks_});
+                    spans->push_back(ControllerSpan{size_t(from - begin_), size_t(p - from), quirks == quirks_});
                 }
-            } while (more(']', &bad));
-            if (bad) {
-                return false;
+                if (*p != ',' && *p != ']') {
+                    p = skip(p);
+                }
+                if (*p == ',') {
+                    p = skip(p + 1);
+                    continue;
+                }
+                if (*p != ']') {
+                    return nullptr;
+                }
+                ++p;
+                break;
             }
         }
-        Json made(Json::value_t::array);
-        Json::array_t& arr = made.get_ref<Json::array_t&>();
-        arr.reserve(values_.size() - base);
-        for (size_t i = base; i < values_.size(); ++i) {
-            arr.push_back(std::move(values_[i]));
+        h.room = uint32_t(arr.size());
+        if (arr.capacity() != arr.size()) {
+            Json::array_t moved;
+            moved.reserve(arr.size());
+            for (Json& e : arr) {
+                moved.push_back(std::move(e));
+            }
+            arr.swap(moved);
         }
-        values_.resize(base);
-        values_.push_back(std::move(made));
-        return true;
+        return p;
     }
 
-    // A string's bytes: in the text when it holds them as they are, else in scratch_.
-    struct Text {
-        const char* at = nullptr;
-        size_t size = 0;
-    };
-
-    bool string(Text* t) {
-        ++at_;
-        const char* start = at_;
-        while (at_ < end_ && kPlain.plain[uint8_t(*at_)]) {
-            ++at_;
-        }
-        if (at_ < end_ && *at_ == '"') {
-            *t = Text{start, size_t(at_ - start)};
-            ++at_;
-            return true;
-        }
-        std::string& out = scratch_;
-        out.assign(start, at_);
-        while (at_ < end_) {
-            const unsigned char c = uint8_t(*at_);
-            if (c == '"') {
-                ++at_;
-                *t = Text{out.data(), out.size()};
-                return true;
+    // The first byte from p on that a string does not take as it is; the NUL after the text stops it.
+    static const unsigned char* plainRun(const unsigned char* p, const bool* plain) {
+        for (;; p += 4) {
+            if (!plain[p[0]]) {
+                return p;
             }
-            if (kPlain.plain[c]) {
+            if (!plain[p[1]]) {
+                return p + 1;
+            }
+            if (!plain[p[2]]) {
+                return p + 2;
+            }
+            if (!plain[p[3]]) {
+                return p + 3;
+            }
+        }
+    }
+
+    // A string (p at its opening quote): its bytes in the text where it holds them as they are, else
+    // in *scratch.
+    __attribute__((always_inline)) const char* string(const char* p, Text* t, std::string* scratch) {
+        const unsigned char* const start = reinterpret_cast<const unsigned char*>(p + 1);
+        const unsigned char* e = plainRun(start, plain_);
+        if (*e == '"') {
+            *t = Text{reinterpret_cast<const char*>(start), size_t(e - start)};
+            return reinterpret_cast<const char*>(e + 1);
+        }
+        return unplainString(start, e, t, scratch);
+    }
+
+    __attribute__((noinline)) const char* unplainString(const unsigned char* start, const unsigned char* e, Text* t, std::string* scratch) {
+        // Multi-byte characters are taken as they stand.
+        while (*e >= 0x80) {
+            const size_t n = utf8Length(e);
+            if (n == 0) {
+                return nullptr;
+            }
+            e = plainRun(e + n, plain_);
+        }
+        if (*e == '"') {
+            *t = Text{reinterpret_cast<const char*>(start), size_t(e - start)};
+            return reinterpret_cast<const char*>(e + 1);
+        }
+        if (*e != '\\') {
+            return nullptr; // a control character or the end
+        }
+        std::string& out = *scratch;
+        out.assign(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(e));
+        const char* p = reinterpret_cast<const char*>(e);
+        for (;;) {
+            const unsigned char c = uint8_t(*p);
+            if (c == '"') {
+                *t = Text{out.data(), out.size()};
+                return p + 1;
+            }
+            if (plain_[c]) {
                 out.push_back(char(c));
-                ++at_;
+                ++p;
             } else if (c == '\\') {
-                if (!escape(&out)) {
-                    return false;
+                p = escape(p, &out);
+                if (!p) {
+                    return nullptr;
                 }
             } else if (c >= 0x80) {
-                const unsigned char* p = reinterpret_cast<const unsigned char*>(at_);
-                size_t n = utf8Length(p, reinterpret_cast<const unsigned char*>(end_));
+                size_t n = utf8Length(reinterpret_cast<const unsigned char*>(p));
                 if (n == 0) {
-                    return false;
+                    return nullptr;
                 }
-                out.append(at_, n);
-                at_ += n;
+                out.append(p, n);
+                p += n;
             } else {
-                return false; // a control character
+                return nullptr; // a control character or the end
             }
         }
-        return false;
     }
 
-    bool hex4(uint32_t* cp) {
-        if (end_ - at_ < 4) {
-            return false;
-        }
+    // Four hex digits, looked at in turn.
+    static const char* hex4(const char* p, uint32_t* cp) {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
-            int h = hexNibble(at_[i]);
+            int h = hexNibble(p[i]);
             if (h < 0) {
-                return false;
+                return nullptr;
             }
             v = v << 4 | uint32_t(h);
         }
-        at_ += 4;
         *cp = v;
-        return true;
+        return p + 4;
     }
 
-    bool escape(std::string* out) {
+    // An escape (p at its backslash), its character put on out.
+    const char* escape(const char* p, std::string* out) {
         ++quirks_;
-        ++at_;
-        if (at_ == end_) {
-            return false;
-        }
-        char c = *at_++;
+        const char c = p[1];
+        p += 2;
         switch (c) {
         case '"':
         case '\\':
         case '/':
             out->push_back(c);
-            return true;
+            return p;
         case 'b':
             out->push_back('\b');
-            return true;
+            return p;
         case 'f':
             out->push_back('\f');
-            return true;
+            return p;
         case 'n':
             out->push_back('\n');
-            return true;
+            return p;
         case 'r':
             out->push_back('\r');
-            return true;
+            return p;
         case 't':
             out->push_back('\t');
-            return true;
+            return p;
         case 'u':
             break;
         default:
-            return false;
+            return nullptr;
         }
         uint32_t cp = 0;
-        if (!hex4(&cp) || (cp >= 0xDC00 && cp <= 0xDFFF)) {
-            return false;
+        p = hex4(p, &cp);
+        if (!p || (cp >= 0xDC00 && cp <= 0xDFFF)) {
+            return nullptr;
         }
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             uint32_t low = 0;
-            if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') {
-                return false;
+            if (p[0] != '\\' || p[1] != 'u') {
+                return nullptr;
             }
-            at_ += 2;
-            if (!hex4(&low) || low < 0xDC00 || low > 0xDFFF) {
-                return false;
+            p = hex4(p + 2, &low);
+            if (!p || low < 0xDC00 || low > 0xDFFF) {
+                return nullptr;
             }
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
         appendUtf8(out, cp);
-        return true;
+        return p;
     }
 
-    void digits() {
-        while (at_ < end_ && isDigit(*at_)) {
-            ++at_;
+    static unsigned digitAt(const char* p) {
+        return unsigned(uint8_t(*p)) - '0';
+    }
+    static const char* digits(const char* p) {
+        while (digitAt(p) <= 9) {
+            ++p;
         }
+        return p;
     }
 
     // A number: an integer as unsigned (or signed when negative) while it fits 64 bits, else a
     // double; a double beyond its range is refused.
-    bool number() {
-        const char* start = at_;
-        const bool negative = *at_ == '-';
-        if (negative) {
-            ++at_;
+    template <class Emplace> const char* number(const char* p, Emplace&& emplace) {
+        const char* const start = p;
+        const bool negative = *p == '-';
+        p += negative;
+        unsigned d = digitAt(p);
+        if (d > 9) {
+            return nullptr;
         }
-        if (at_ == end_ || !isDigit(*at_)) {
-            return false;
-        }
-        if (*at_ == '0') {
-            ++at_;
-        } else {
-            digits();
-        }
-        const char* intEnd = at_;
-        bool whole = true;
-        if (at_ < end_ && *at_ == '.') {
-            ++at_;
-            if (at_ == end_ || !isDigit(*at_)) {
-                return false;
+        // Up to 9 digits fit 32 bits, up to 19 fit 64 bits; 20 digits may not.
+        const char* const first = p++;
+        uint32_t low = d;
+        if (d != 0) {
+            for (const char* lowEnd = first + 9; p < lowEnd && (d = digitAt(p)) <= 9; ++p) {
+                low = low * 10 + d;
             }
-            digits();
-            whole = false;
         }
-        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
-            ++at_;
-            if (at_ < end_ && (*at_ == '+' || *at_ == '-')) {
-                ++at_;
-            }
-            if (at_ == end_ || !isDigit(*at_)) {
-                return false;
-            }
-            digits();
-            whole = false;
-        }
-        if (whole) {
-            // Up to 9 digits fit 32 bits, up to 19 fit 64 bits; 20 digits may not.
-            const char* p = start + negative;
-            const size_t count = size_t(intEnd - p);
-            uint32_t low = 0;
-            for (; p < intEnd && p < start + negative + 9; ++p) {
-                low = low * 10 + unsigned(*p - '0');
-            }
-            uint64_t magnitude = low;
-            bool fits = count <= 20;
-            for (; p < intEnd && fits; ++p) {
-                const unsigned d = unsigned(*p - '0');
-                fits = magnitude < UINT64_MAX / 10 || (magnitude == UINT64_MAX / 10 && d <= UINT64_MAX % 10);
+        uint64_t magnitude = low;
+        bool fits = true;
+        if (*first != '0') {
+            for (; (d = digitAt(p)) <= 9; ++p) {
+                fits = fits && (magnitude < UINT64_MAX / 10 || (magnitude == UINT64_MAX / 10 && d <= UINT64_MAX % 10));
                 magnitude = magnitude * 10 + d;
             }
-            if (fits && !negative) {
-                values_.emplace_back(magnitude);
-                return true;
+        }
+        if (*p != '.' && *p != 'e' && *p != 'E' && fits) {
+            if (!negative) {
+                emplace(Json::number_unsigned_t(magnitude));
+                return p;
             }
-            if (fits && magnitude <= uint64_t(INT64_MAX) + 1) {
+            if (magnitude <= uint64_t(INT64_MAX) + 1) {
                 quirks_ += magnitude == 0; // -0 is written 0
-                values_.emplace_back(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude));
-                return true;
+                emplace(Json::number_integer_t(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude)));
+                return p;
             }
         }
-        // As nlohmann reads it: strtod with the locale's decimal point.
+        if (*p == '.') {
+            ++p;
+            if (digitAt(p) > 9) {
+                return nullptr;
+            }
+            p = digits(p);
+        }
+        if (*p == 'e' || *p == 'E') {
+            ++p;
+            if (*p == '+' || *p == '-') {
+                ++p;
+            }
+            if (digitAt(p) > 9) {
+                return nullptr;
+            }
+            p = digits(p);
+        }
+        double v = 0;
+        if (!toDouble(start, p, &v)) {
+            return nullptr;
+        }
+        emplace(Json::number_float_t(v));
+        return p;
+    }
+
+    // As nlohmann reads a number that is no 64-bit integer: strtod with the locale's decimal point;
+    // false beyond the range of a double.
+    bool toDouble(const char* from, const char* to, double* out) {
         ++quirks_;
-        std::string token(start, at_);
+        std::string token(from, to);
         const lconv* loc = std::localeconv();
         const char point = loc && loc->decimal_point && *loc->decimal_point ? *loc->decimal_point : '.';
         if (point != '.') {
@@ -523,42 +673,34 @@ private:
             }
         }
         char* end = nullptr;
-        double d = std::strtod(token.c_str(), &end);
-        if (!std::isfinite(d)) {
-            return false;
-        }
-        values_.emplace_back(d);
-        return true;
+        *out = std::strtod(token.c_str(), &end);
+        return std::isfinite(*out);
     }
 
-    const char* at_;
+    // Objects up to this many members are searched for a repeated name pair by pair, larger ones sorted.
+    static constexpr size_t kPairedMembers = 32;
+
     const char* const begin_;
-    const char* end_;
+    const char* const end_;
     const unsigned maxDepth_;
     std::vector<ControllerSpan>* const spans_;
-    bool topObject_ = false;
+    const bool* const plain_ = kPlain.plain;
     // Text the writer would give otherwise, seen so far: blanks, escapes, fractions and exponents, -0,
     // integers beyond 64 bits, repeated members.
     unsigned quirks_ = 0;
-    struct Name {
-        explicit Name(const Text& t) : name(t.at, t.size), tag(tagOf(t)) {}
-        std::string name;
-        uint32_t tag; // length and first and last bytes of the name: most names differ in it
-    };
-    static uint32_t tagOf(const Text& t) {
-        return t.size == 0 ? 0 : uint32_t(t.size) << 16 ^ uint32_t(uint8_t(t.at[0])) << 8 ^ uint8_t(t.at[t.size - 1]);
-    }
 
-    std::vector<Name> names_;   // member names of the open objects, innermost last
-    std::vector<Json> values_;  // member values and elements of the open objects and arrays
-    std::string scratch_;       // a string with escapes or multi-byte characters
+    std::vector<uint32_t> tags_; // length and three bytes of each member name of the open objects
+    Hint hints_[256];
+    std::vector<uint32_t> shapes_; // tags of names of objects, all different in each
+    std::string nameScratch_; // a member name with escapes
+    std::string scratch_;     // a string value with escapes
 };
 
 } // namespace
 
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::vector<ControllerSpan>* spans) {
     std::vector<ControllerSpan> found;
-    Reader reader(text.data(), text.size(), maxDepth, spans ? &found : nullptr);
+    Reader reader(text.c_str(), text.size(), maxDepth, spans ? &found : nullptr);
     Json doc;
     if (!reader.document(&doc)) {
         return false;

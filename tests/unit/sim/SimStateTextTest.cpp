@@ -83,6 +83,11 @@ const char* const kTexts[] = {
     "[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\",\"\x7F\",\"\xF4\x8F\xBF\xBF\",\"\xED\x9F\xBF\",\"\xEE\x80\x80\"]",
     "{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":{\"x\":1},\"a\":[2],\"c\":0,\"a\":null}", "[true,false,null]",
     "{\"\":1,\"\":2}", "{\"ab\":1,\"ba\":2,\"ab\":3}",
+    // escapes in a name and in its value, multi-byte characters before and after an escape
+    "{\"a\\u0041\":\"b\\n\",\"k\\t\":{\"x\\r\":\"y\\\"\"},\"\\u00e9\":[\"\\/\"]}",
+    "[\"\xC3\xA9\\n\xE2\x82\xAC\",\"\xE2\x82\xAC\xC3\xA9\",\"x\\u20AC\xC3\xA9y\"]", "\"top \\t string\"", "-0", "1e2",
+    "[12345678,123456789,1234567890,4294967295,4294967296,9999999999,-4294967296,18446744073709551614]",
+    "[0.5e-1,-0e0,0E1,1E-0,00.1]", " [ ] ", "\t{\r}\n",
     // refused
     "", " ", "{", "}", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "{\"a\":}", "01", "-", "-a", "1.", ".5",
     "1e", "1e+", "+1", "[1 2]", "tru", "nul", "falsey", "\"abc", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"",
@@ -91,6 +96,8 @@ const char* const kTexts[] = {
     "\"\xF0\x80\x80\x80\"", "\"\x80\"", "\"\xE2\x82\"", "\"\xE2\x82\"x", "\"\xFF\"", "1e400", "[-1e400]",
     "{} x", "{}{}", "\xEF\xBB{}", "\xEF{}", "{}\xEF\xBB\xBF", "NaN",
     "[Infinity]", "{\"a\":1}//", "/*x*/{}", "[\"a\"\"b\"]", "{\"a\"::1}", "[,]", "{,}", "[1,,2]",
+    "[tru", "[nul", "[fals", "[true", "{\"a\"", "{\"a\":", "{\"a\":1", "[\"\\u00", "[\"\\ud800\\u", "[\"\xC3",
+    "[\"\xF0\x9F\x98", "[1.", "[1e+", "[-", "{\"a\" : 1 ,}", "[1]]", "{\"a\":1}}", "[{\"a\":1]", "{\"a\":[1}",
 };
 
 TEST(SimStateText, ReadsAsNlohmannDoes) {
@@ -116,6 +123,63 @@ TEST(SimStateText, RepeatedMembersOfLargeObjects) {
     EXPECT_EQ(doc.size(), 37u);
     EXPECT_EQ(doc.begin().key(), "m0");
     EXPECT_EQ(doc["m0"], 74) << "the last value at the place of the first";
+}
+
+// Every cut of a text, as a file cut short at any byte: the reader stops at the end of each the way
+// nlohmann does.
+TEST(SimStateText, EveryCutReadsAsNlohmannDoes) {
+    const std::string text = "\xEF\xBB\xBF{\"a\\u00e9\": [true, false, null, -0, 12345678901234567890, 1.5e-3],\n"
+                             "\"s\": \"\xC3\xA9\\ud83d\\ude00\\\"\", \"o\": {\"\": {}, \"x\": []}, \"a\\u00e9\": 18446744073709551616}";
+    ASSERT_TRUE(readsAsNlohmann(text));
+    for (size_t n = 0; n < text.size(); ++n) {
+        EXPECT_TRUE(readsAsNlohmann(text.substr(0, n))) << n << ": " << printable(text.substr(0, n));
+    }
+}
+
+// Objects and arrays at one place (the elements of one array, the members of one name) that differ
+// from the one before in their size or names: a larger one, a smaller one, a repeated name after
+// names that all differed, names alike in length and first, middle and last bytes.
+TEST(SimStateText, ObjectsOfOnePlaceThatDifferReadAsNlohmannDoes) {
+    auto members = [](int count, const std::string& prefix) {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i) {
+            text += (i ? ",\"" : "\"") + prefix + std::to_string(i) + "\":" + std::to_string(i);
+        }
+        return text + "}";
+    };
+    const std::string texts[] = {
+        "[" + members(3, "m") + "," + members(10, "m") + "," + members(2, "m") + "," + members(40, "m") + "," +
+            members(0, "m") + "," + members(3, "m") + "]",
+        "[{\"a\":1,\"b\":2},{\"a\":1,\"b\":2},{\"a\":1,\"a\":2},{\"b\":1,\"a\":2},{\"a\":3,\"b\":4,\"a\":5}]",
+        "[{\"axbc\":1,\"aybc\":2},{\"axbc\":1,\"aybc\":2},{\"axbc\":1,\"aybc\":2,\"axbc\":3},{\"aybc\":1,\"aybc\":2}]",
+        "[[1,2,3],[1],[1,2,3,4,5,6,7,8,9],[],[[1,2],[3]],[[4],[5,6,7]]]",
+        "{\"d\":[{\"x\":[1,2]},{\"x\":[1,2,3,4]},{\"x\":[]},{\"x\":{\"y\":1}}],\"d\":[{\"x\":5}]}",
+        "[" + members(33, "n").insert(1, "\"n7\":0,") + "," + members(33, "n") + "," + members(33, "n").insert(1, "\"n32\":0,") + "]",
+    };
+    for (const std::string& text : texts) {
+        EXPECT_TRUE(readsAsNlohmann(text)) << text;
+    }
+}
+
+// The top object and each controller keep room for members added later, whatever the room of the
+// controller before: adding them moves none of its values.
+TEST(SimStateText, TopObjectAndControllersKeepRoom) {
+    const std::string text = R"({"library":{},"controllers":[{"a":1,"b":2,"c":3,"drives":[{"d":1}]},{"drives":[]},)"
+                             R"({"a":1,"b":2,"c":3,"e":4,"f":5,"g":6,"drives":[]}],"faults":[]})";
+    Json doc;
+    ASSERT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &doc));
+    std::vector<Json*> objects{&doc};
+    for (Json& ctrl : doc["controllers"]) {
+        objects.push_back(&ctrl);
+    }
+    for (Json* obj : objects) {
+        SCOPED_TRACE(obj->dump());
+        const Json* drives = obj->contains("drives") ? &(*obj)["drives"] : &(*obj)["library"];
+        for (int i = 0; i < 16; ++i) {
+            (*obj)["added" + std::to_string(i)] = i;
+        }
+        EXPECT_EQ(obj->contains("drives") ? &(*obj)["drives"] : &(*obj)["library"], drives);
+    }
 }
 
 TEST(SimStateText, NestingBeyondTheLimitIsRefused) {
