@@ -5,17 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,7 +42,8 @@ struct EnvLook {
             return false;
         }
         for (size_t i = 0; i < kCount; ++i) {
-            if (found[i] && std::strcmp(found[i], texts[i].c_str()) != 0) {
+            // The terminator compared too: the entry's room is at least the text's, as it was found.
+            if (found[i] && std::memcmp(found[i], texts[i].c_str(), texts[i].size() + 1) != 0) {
                 return false;
             }
         }
@@ -159,187 +156,6 @@ bool settledAt(const timespec& changed, const timespec& lookedAt) {
     return nanos(changed) + tick < nanos(lookedAt);
 }
 
-// Tells, without a look at the file, that the state file cannot have changed: an inotify watch on the
-// file, on its folder for the name and on each folder above for a move, set up before the look that it
-// then stands for. The kernel queues an event before the writer's call (write, rename, chmod, ...)
-// returns, so a change made before a packet is in the queue when the packet reads it. Only an absolute
-// path without links on a local file system is watched; any other path is looked at every packet.
-class FileWatch {
-public:
-    static FileWatch& get() {
-        static FileWatch* watch = [] {
-            // A forked child shares the parent's queue: it would take the parent's events.
-            pthread_atfork(nullptr, nullptr, [] { get().drop(); });
-            return new FileWatch;
-        }();
-        return *watch;
-    }
-
-    // The path to watch from now on.
-    void follow(const std::string& path) {
-        if (path != path_) {
-            drop();
-            path_ = path;
-            refused_ = false;
-        }
-    }
-    // True when no change to the file can have happened since the last arm(): the watch stood all the
-    // while and no event about the file or a folder on its path came.
-    bool quiet() {
-        if (!armed_) {
-            return false;
-        }
-        // One read a packet, never until the queue is empty: a writer in the folder (a tracer's log) may
-        // add an event for each read. What a full buffer may have left is taken as a change.
-        alignas(inotify_event) char buf[4096];
-        const ssize_t n = read(fd_, buf, sizeof buf);
-        if (n <= 0) {
-            const bool empty = n < 0 && errno == EAGAIN;
-            if (!empty && (n == 0 || errno != EINTR)) {
-                drop();
-            }
-            return empty;
-        }
-        bool changed = size_t(n) > sizeof buf - sizeof(inotify_event) - NAME_MAX - 1;
-        for (ssize_t at = 0; at < n;) {
-            const inotify_event* e = reinterpret_cast<const inotify_event*>(buf + at);
-            changed = seen(*e) || changed;
-            at += ssize_t(sizeof(inotify_event) + e->len);
-        }
-        return armed_ && !changed;
-    }
-    // Sets the watch up (or renews the file's part after an event about it), before a look at the file.
-    void arm() {
-        if (refused_ || (armed_ && !fileStale_)) {
-            return;
-        }
-        if (!armed_ && !build()) {
-            drop();
-            refused_ = true;
-            return;
-        }
-        const int wd = inotify_add_watch(fd_, path_.c_str(), kFileMask);
-        if (wd != fileWd_ && fileWd_ >= 0) {
-            inotify_rm_watch(fd_, fileWd_);
-        }
-        fileWd_ = wd;
-        fileStale_ = false;
-        // A link's watch would not see its target change.
-        struct stat st;
-        if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            drop();
-            refused_ = true;
-        }
-    }
-
-private:
-    static constexpr uint32_t kFileMask =
-        IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW;
-    static constexpr uint32_t kFolderMask = IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                            IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR |
-                                            IN_DONT_FOLLOW;
-    static constexpr uint32_t kAboveMask =
-        IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
-
-    // Whether the event may be a change to the file; one that may have moved the path disarms.
-    bool seen(const inotify_event& e) {
-        if (e.mask & IN_Q_OVERFLOW) {
-            drop();
-            return true;
-        }
-        if (e.wd == fileWd_) {
-            fileStale_ = true;
-            return true;
-        }
-        if (e.wd == folderWd_) {
-            if (e.len == 0) {
-                drop();
-                return true;
-            }
-            if (std::strcmp(e.name, name_.c_str()) == 0) {
-                fileStale_ = true;
-                return true;
-            }
-            return false;
-        }
-        for (int wd : aboveWds_) {
-            if (e.wd == wd) {
-                drop();
-                return true;
-            }
-        }
-        return false; // a watch dropped before
-    }
-    static bool localFileSystem(const char* path) {
-        struct statfs fs;
-        if (statfs(path, &fs) != 0) {
-            return false;
-        }
-        switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0xEF53:     // ext2, ext3, ext4
-        case 0x58465342: // xfs
-        case 0x9123683E: // btrfs
-        case 0x01021994: // tmpfs
-            return true;
-        default:
-            return false;
-        }
-    }
-    bool build() {
-        if (path_.size() < 2 || path_[0] != '/' || path_.back() == '/') {
-            return false;
-        }
-        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd_ < 0) {
-            return false;
-        }
-        const size_t slash = path_.rfind('/');
-        const std::string folder = slash ? path_.substr(0, slash) : "/";
-        name_ = path_.substr(slash + 1);
-        for (size_t at = path_.find('/', 1); at != std::string::npos && at < slash;
-             at = path_.find('/', at + 1)) {
-            const std::string above = path_.substr(0, at);
-            const int wd = inotify_add_watch(fd_, above.c_str(), kAboveMask);
-            if (wd < 0 || !localFileSystem(above.c_str())) {
-                return false;
-            }
-            aboveWds_.push_back(wd);
-        }
-        folderWd_ = inotify_add_watch(fd_, folder.c_str(), kFolderMask);
-        if (folderWd_ < 0 || !localFileSystem(folder.c_str())) {
-            return false;
-        }
-        // Checked with the watches standing: a link put in later shows as an event.
-        char real[PATH_MAX];
-        if (!realpath(folder.c_str(), real) || folder != real || name_ == "." || name_ == "..") {
-            return false;
-        }
-        armed_ = true;
-        fileStale_ = true;
-        return true;
-    }
-    void drop() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        fd_ = -1;
-        fileWd_ = -1;
-        folderWd_ = -1;
-        aboveWds_.clear();
-        armed_ = false;
-    }
-
-    std::string path_;
-    std::string name_; // the file's name in its folder
-    int fd_ = -1;
-    int fileWd_ = -1;
-    int folderWd_ = -1;
-    std::vector<int> aboveWds_;
-    bool armed_ = false;
-    bool fileStale_ = false; // the file's watch may be on a file no longer at the path
-    bool refused_ = false;   // the path cannot be watched: looked at every packet
-};
-
 } // namespace
 
 bool FileIdentity::operator==(const FileIdentity& o) const {
@@ -353,12 +169,6 @@ const char* State::defaultMachine() {
 #include "sim_default_machine.inc"
         ;
     return machine;
-}
-
-State& State::get() {
-    // Never destroyed: the document of a large machine would take as long to free as to read.
-    static State* state = new State;
-    return *state;
 }
 
 const char* State::statePath() {
@@ -555,20 +365,10 @@ bool State::sync() {
             unlock();
             path_ = path;
             loaded_ = false;
-            FileWatch::get().follow(path_);
         }
     }
-    // Without an event since the last look the file is as it was looked at; else it is looked at, with
-    // the watch set up again first so that a later change shows.
-    FileWatch& watch = FileWatch::get();
-    const bool trusted = loaded_ && settled_ && !memoryOnly_ && !created_;
-    const bool quiet = watch.quiet();
-    if (trusted && quiet) {
-        return valid_;
-    }
-    watch.arm();
     FileIdentity now;
-    if (trusted && identityOf(path_.c_str(), &now) && now == id_) {
+    if (loaded_ && settled_ && !memoryOnly_ && !created_ && identityOf(path_.c_str(), &now) && now == id_) {
         return valid_;
     }
     std::string text;

@@ -72,7 +72,11 @@ const char* envValue(EnvVar var);
 
 class State {
 public:
-    static State& get();
+    static State& get() {
+        // Never destroyed: the document of a large machine would take as long to free as to read.
+        static State* state = new State;
+        return *state;
+    }
 
     // Brings the document in line with the state file (the path of ARDSIM_STATE, or
     // "ardsim-state.json"), without the lock: looked at on every packet and read again when its

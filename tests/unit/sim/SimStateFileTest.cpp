@@ -334,27 +334,6 @@ TEST_F(SimStateFile, ChangeFromOutsideIsSeenByTheNextPacket) {
     setenv("ARDSIM_STATE", statePath.c_str(), 1);
 }
 
-// A child forked after the state was read does not take the events of the parent's watch.
-TEST_F(SimStateFile, ForkedChildLeavesTheParentsChangesToIt) {
-    writeState(machineWith({1}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    wire::CtrlListBlock list;
-    ASSERT_EQ(listControllers(&list), 0);
-    ASSERT_EQ(listControllers(&list), 0);
-    writeState(machineWith({2}));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        listControllers(&list);
-        _exit(list.ids[0] == 2 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(status, 0);
-    ASSERT_EQ(listControllers(&list), 0);
-    EXPECT_EQ(list.ids[0], 2u);
-}
-
 TEST_F(SimStateFile, WriteBackNeverFollowsAPlantedLink) {
     std::string victim = dir.file("victim.txt");
     std::ofstream(victim) << "keep";
