@@ -73,9 +73,15 @@ struct EnvLook {
     const char* value(size_t i) const { return found[i] ? std::strchr(found[i], '=') + 1 : nullptr; }
 };
 
-EnvLook& envLook() {
-    static EnvLook* kept = new EnvLook;
-    return *kept;
+// Made at the first look and never destroyed. Packets come one at a time (the state has no lock for
+// threads either), so the first look needs no guard.
+EnvLook* envKept = nullptr;
+
+inline EnvLook& envLook() {
+    if (!envKept) {
+        envKept = new EnvLook;
+    }
+    return *envKept;
 }
 
 } // namespace
