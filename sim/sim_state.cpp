@@ -120,8 +120,8 @@ bool sameTime(const timespec& a, const timespec& b) {
 bool identityAt(int dirFd, const char* path, FileIdentity* id) {
     struct statx sx;
     const int flags = *path ? 0 : AT_EMPTY_PATH;
-    if (statx(dirFd, path, flags,
-              STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME, &sx) != 0) {
+    if (statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME,
+              &sx) != 0) {
         return false;
     }
     id->device = uint64_t(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
