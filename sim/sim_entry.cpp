@@ -7,9 +7,11 @@
 #include "sim_registry.h"
 #include "sim_state.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <vector>
+#include <new>
 
 namespace sim {
 
@@ -53,7 +55,7 @@ int dispatch(PacketCall& call, const PacketEntry* entry) {
 class SentData {
 public:
     SentData(const wire::LibPacket& pkt, const PacketEntry* entry) {
-        bytes().clear();
+        bytes().size = 0;
         uint8_t* block = reinterpret_cast<uint8_t*>(uintptr_t(pkt.dataAddress));
         if (!block || !entry || (entry->length && entry->length != pkt.dataLength)) {
             return;
@@ -73,7 +75,7 @@ public:
     void restore() const {
         size_t from = 0;
         for (unsigned i = 0; i < count_; ++i) {
-            std::memcpy(kept_[i].at, bytes().data() + from, kept_[i].size);
+            std::memcpy(kept_[i].at, bytes().at + from, kept_[i].size);
             from += kept_[i].size;
         }
     }
@@ -84,15 +86,32 @@ private:
         uint32_t size;
     };
     // One buffer for every packet: it keeps its room, so a packet allocates nothing.
-    static std::vector<uint8_t>& bytes() {
-        static std::vector<uint8_t>* kept = new std::vector<uint8_t>;
-        return *kept;
+    struct Buffer {
+        uint8_t* at = nullptr;
+        size_t size = 0;
+        size_t room = 0;
+    };
+    static Buffer& bytes() {
+        static Buffer kept;
+        return kept;
     }
     void keep(uint8_t* at, uint32_t size) {
-        if (at && size) {
-            kept_[count_++] = Kept{at, size};
-            bytes().insert(bytes().end(), at, at + size);
+        if (!at || !size) {
+            return;
         }
+        Buffer& b = bytes();
+        if (b.size + size > b.room) {
+            size_t room = std::max(b.size + size, 2 * b.room);
+            uint8_t* grown = static_cast<uint8_t*>(std::realloc(b.at, room));
+            if (!grown) {
+                throw std::bad_alloc();
+            }
+            b.at = grown;
+            b.room = room;
+        }
+        std::memcpy(b.at + b.size, at, size);
+        b.size += size;
+        kept_[count_++] = Kept{at, size};
     }
     Kept kept_[2] = {};
     unsigned count_ = 0;
@@ -124,6 +143,7 @@ int run(const wire::LibPacket& pkt, const PacketEntry* entry, TraceRecord& rec) 
 }
 
 int process(void* packet) {
+    lookAtEnvironment();
     if (!packet) {
         TraceRecord rec;
         rec.mark("REFUSED", "null-packet");

@@ -69,7 +69,8 @@ std::string unknownOpcodeName(const Json& faults) {
     for (size_t i = 0; i < faults.size(); ++i) {
         const Json& f = faults[i];
         uint64_t op = 0;
-        if (f.is_object() && f.contains("opcode") && readOpcode(f["opcode"], &op) == OpcodeRead::UnknownName) {
+        if (f.is_object() && f.contains("opcode") &&
+            readOpcode(f["opcode"], &op) == OpcodeRead::UnknownName) {
             // A trace mark holds no blank: other than letters, digits and '_' shows as '?'.
             std::string name = f["opcode"].get<std::string>().substr(0, 64);
             for (char& c : name) {
@@ -81,6 +82,21 @@ std::string unknownOpcodeName(const Json& faults) {
         }
     }
     return "";
+}
+
+// The state's "faults" array when it holds any: looked for on every packet, by the name's length first.
+Json* faultList(Json& doc) {
+    static const std::string name = "faults";
+    auto* members = doc.get_ptr<Json::object_t*>();
+    if (!members) {
+        return nullptr;
+    }
+    for (auto& m : *members) {
+        if (m.first.size() == name.size() && m.first == name) {
+            return m.second.is_array() && !m.second.empty() ? &m.second : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -102,31 +118,31 @@ OpcodeRead readOpcode(const Json& v, uint64_t* out) {
     return OpcodeRead::UnknownName;
 }
 
-int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus,
-               const std::function<int()>& handler) {
-    Json& doc = State::get().doc();
+int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus, HandlerRef handler) {
+    Json* listed = faultList(State::get().doc());
+    if (!listed) {
+        return handler ? handler() : kStatusNotSupported;
+    }
     Json* fired = nullptr;
-    if (doc.contains("faults") && doc["faults"].is_array()) {
-        Json& faults = doc["faults"];
-        std::string bad = unknownOpcodeName(faults);
-        if (!bad.empty()) {
-            return refuse(rec, bad);
+    Json& faults = *listed;
+    std::string bad = unknownOpcodeName(faults);
+    if (!bad.empty()) {
+        return refuse(rec, bad);
+    }
+    for (size_t i = 0; i < faults.size(); ++i) {
+        Json& f = faults[i];
+        if (!f.is_object() || !matches(f, rec)) {
+            continue;
         }
-        for (size_t i = 0; i < faults.size(); ++i) {
-            Json& f = faults[i];
-            if (!f.is_object() || !matches(f, rec)) {
-                continue;
-            }
-            uint64_t seen = num(f, "seen", 0) + 1;
-            f["seen"] = seen;
-            State::get().markCountersDirty();
-            int64_t repeat = int64_t(num(f, "repeat", 1));
-            uint64_t done = num(f, "fired", 0);
-            if (!fired && seen >= num(f, "nth", 1) && (repeat < 0 || done < uint64_t(repeat))) {
-                f["fired"] = done + 1;
-                fired = &f;
-                rec.mark("FAULT", std::to_string(i));
-            }
+        uint64_t seen = num(f, "seen", 0) + 1;
+        f["seen"] = seen;
+        State::get().markCountersDirty();
+        int64_t repeat = int64_t(num(f, "repeat", 1));
+        uint64_t done = num(f, "fired", 0);
+        if (!fired && seen >= num(f, "nth", 1) && (repeat < 0 || done < uint64_t(repeat))) {
+            f["fired"] = done + 1;
+            fired = &f;
+            rec.mark("FAULT", std::to_string(i));
         }
     }
     if (!fired) {

@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
 namespace {
-std::map<uint16_t, PacketEntry>& packets() {
-    static std::map<uint16_t, PacketEntry> table;
+// A few entries, looked for on every packet: a short list scanned beats a tree.
+std::vector<std::pair<uint16_t, PacketEntry>>& packets() {
+    static std::vector<std::pair<uint16_t, PacketEntry>> table;
     return table;
 }
 template <class Fn, class Key> std::map<Key, Entry<Fn>>& table() {
@@ -43,7 +46,14 @@ const char* lenKind(LenRule r) {
 
 PacketRegistrar::PacketRegistrar(uint8_t type, uint8_t command, uint32_t length, bool addressesController,
                                  PacketHandler fn) {
-    packets()[uint16_t(type << 8 | command)] = PacketEntry{length, addressesController, fn};
+    const uint16_t key = uint16_t(type << 8 | command);
+    for (auto& p : packets()) {
+        if (p.first == key) {
+            p.second = PacketEntry{length, addressesController, fn};
+            return;
+        }
+    }
+    packets().emplace_back(key, PacketEntry{length, addressesController, fn});
 }
 
 DcmdRegistrar::DcmdRegistrar(uint32_t opcode, Dir dir, LenRule len, DcmdHandler fn, const char* file) {
@@ -57,8 +67,13 @@ SataRegistrar::SataRegistrar(uint8_t ataCommand, SataHandler fn, const char* fil
 }
 
 const PacketEntry* findPacket(uint8_t type, uint8_t command) {
-    auto it = packets().find(uint16_t(type << 8 | command));
-    return it == packets().end() ? nullptr : &it->second;
+    const uint16_t key = uint16_t(type << 8 | command);
+    for (const auto& p : packets()) {
+        if (p.first == key) {
+            return &p.second;
+        }
+    }
+    return nullptr;
 }
 const Entry<DcmdHandler>* findDcmd(uint32_t opcode) {
     return lookup<DcmdHandler, uint32_t>(opcode);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "sim_api.h"
@@ -70,11 +71,33 @@ bool frameMatches(Dir want, LenRule len, uint8_t dir, uint32_t length, std::stri
 enum class OpcodeRead { Opcode, UnknownName, NotOpcode };
 OpcodeRead readOpcode(const Json& v, uint64_t* out);
 
+// A handler to run, as a reference to the caller's callable (which outlives the call), or none. An
+// empty std::function is none.
+class HandlerRef {
+public:
+    HandlerRef(std::nullptr_t) {}
+    template <class F, class = std::enable_if_t<!std::is_same<std::decay_t<F>, HandlerRef>::value>>
+    HandlerRef(F&& f)
+        : fn_(const_cast<void*>(static_cast<const void*>(&f))), call_(&invoke<std::remove_reference_t<F>>) {
+        if constexpr (std::is_same<std::decay_t<F>, std::function<int()>>::value) {
+            if (!f) {
+                call_ = nullptr;
+            }
+        }
+    }
+    explicit operator bool() const { return call_ != nullptr; }
+    int operator()() const { return call_(fn_); }
+
+private:
+    template <class F> static int invoke(void* f) { return (*static_cast<F*>(f))(); }
+    void* fn_ = nullptr;
+    int (*call_)(void*) = nullptr;
+};
+
 // Runs a handler under the fault injections of the state: a matching fault may answer a status or a
 // SCSI status instead, or patch the reply the handler wrote. An empty handler answers 1. A fault whose
 // "opcode" is an unknown name refuses the packet (REFUSED=fault-N-unknown-opcode-NAME) before any counts.
-int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus,
-               const std::function<int()>& handler);
+int runHandler(TraceRecord& rec, uint8_t* reply, uint32_t replyLength, int* scsiStatus, HandlerRef handler);
 
 } // namespace sim
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +15,99 @@
 #include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 namespace sim {
+
+namespace {
+
+// What envValue found at its last look. The environment is unchanged while environ and every entry
+// address in it are (setenv, unsetenv and putenv replace or move an entry), and the text of each entry
+// found is as it was (a string given to putenv may be changed in place).
+struct EnvLook {
+    static constexpr size_t kCount = 4;
+    char** at = nullptr;
+    std::vector<char*> entries;
+    const char* found[kCount] = {}; // the entry of each variable, or null
+    std::string texts[kCount];      // its text when found
+    bool done = false;
+    uint64_t changes = 0;
+
+    bool unchanged() const {
+        if (!done || environ != at) {
+            return false;
+        }
+        const size_t n = entries.size();
+        if (at && (std::memcmp(at, entries.data(), n * sizeof(char*)) != 0 || at[n] != nullptr)) {
+            return false;
+        }
+        for (size_t i = 0; i < kCount; ++i) {
+            // The terminator compared too: the entry's room is at least the text's, as it was found.
+            if (found[i] && std::memcmp(found[i], texts[i].c_str(), texts[i].size() + 1) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void look() {
+        static const char* const names[kCount] = {"ARDSIM_STATE", "ARDSIM_TRACE", "ARDSIM_TRACE_DECODED",
+                                                  "ARDSIM_LOCK_WAIT"};
+        at = environ;
+        entries.clear();
+        for (size_t i = 0; i < kCount; ++i) {
+            found[i] = nullptr;
+        }
+        for (char** e = at; e && *e; ++e) {
+            entries.push_back(*e);
+            for (size_t i = 0; i < kCount; ++i) {
+                const size_t len = std::strlen(names[i]);
+                if (!found[i] && std::strncmp(*e, names[i], len) == 0 && (*e)[len] == '=') {
+                    found[i] = *e;
+                    texts[i] = *e;
+                }
+            }
+        }
+        done = true;
+        ++changes;
+    }
+    const char* value(size_t i) const { return found[i] ? std::strchr(found[i], '=') + 1 : nullptr; }
+};
+
+// Made at the first look and never destroyed. Packets come one at a time (the state has no lock for
+// threads either), so the first look needs no guard.
+EnvLook* envKept = nullptr;
+
+inline EnvLook& envLook() {
+    if (!envKept) {
+        envKept = new EnvLook;
+    }
+    return *envKept;
+}
+
+} // namespace
+
+void lookAtEnvironment() {
+    EnvLook& e = envLook();
+    if (!e.unchanged()) {
+        e.look();
+    }
+}
+
+uint64_t environmentChanges() {
+    EnvLook& e = envLook();
+    if (!e.done) {
+        e.look();
+    }
+    return e.changes;
+}
+
+const char* envValue(EnvVar var) {
+    EnvLook& e = envLook();
+    if (!e.done) {
+        e.look();
+    }
+    return e.value(size_t(var));
+}
 
 namespace {
 
@@ -84,19 +177,13 @@ const char* State::defaultMachine() {
     return machine;
 }
 
-State& State::get() {
-    // Never destroyed: the document of a large machine would take as long to free as to read.
-    static State* state = new State;
-    return *state;
-}
-
 const char* State::statePath() {
-    const char* env = std::getenv("ARDSIM_STATE");
+    const char* env = envValue(EnvVar::State);
     return env && *env ? env : "ardsim-state.json";
 }
 
 long State::lockWaitMs() {
-    const char* env = std::getenv("ARDSIM_LOCK_WAIT");
+    const char* env = envValue(EnvVar::LockWait);
     char* end = nullptr;
     long ms = env && *env ? std::strtol(env, &end, 10) : -1;
     return ms >= 0 && end && *end == '\0' ? ms : 10000;
@@ -275,15 +362,19 @@ void State::keepSpans(std::vector<ControllerSpan> spans) {
 }
 
 bool State::sync() {
-    const char* path = statePath();
-    if (path_ != path) {
-        // A hold of another state's lock ends here.
-        unlock();
-        path_ = path;
-        loaded_ = false;
+    const uint64_t look = environmentChanges();
+    if (look != pathLook_) {
+        pathLook_ = look;
+        const char* path = statePath();
+        if (path_ != path) {
+            // A hold of another state's lock ends here.
+            unlock();
+            path_ = path;
+            loaded_ = false;
+        }
     }
     FileIdentity now;
-    if (loaded_ && settled_ && !memoryOnly_ && !created_ && identityOf(path, &now) && now == id_) {
+    if (loaded_ && settled_ && !memoryOnly_ && !created_ && identityOf(path_.c_str(), &now) && now == id_) {
         return valid_;
     }
     std::string text;
@@ -442,23 +533,39 @@ uint32_t State::libraryIdOf(const Json& ctrl, size_t index) {
     return uint32_t(num(ctrl, "libraryId", index));
 }
 
-Json* State::controller(uint32_t libraryId) {
+void State::keepLibraryIds() {
+    listed_.clear();
+    idsRevision_ = revision_;
+    idsKept_ = true;
     if (!valid_ || flag(list(doc_, "library"), "noControllers", false)) {
-        return nullptr;
+        return;
     }
-    if (!doc_.contains("controllers") || !doc_["controllers"].is_array()) {
-        return nullptr;
+    auto found = doc_.find("controllers");
+    if (found == doc_.end() || !found->is_array()) {
+        return;
     }
-    Json& ctrls = doc_["controllers"];
-    for (size_t i = 0; i < ctrls.size(); ++i) {
-        if (ctrls[i].is_object() && libraryIdOf(ctrls[i], i) == libraryId) {
-            if (i < spans_.size()) {
-                spans_[i].compact = false;
+    for (size_t i = 0; i < found->size(); ++i) {
+        Json& c = (*found)[i];
+        if (c.is_object()) {
+            listed_.push_back(Listed{libraryIdOf(c, i), i, &c});
+        }
+    }
+}
+
+Json* State::controller(uint32_t libraryId) {
+    // The ids stand until the document changes (a load or a change moves the revision).
+    if (!idsKept_ || idsRevision_ != revision_) {
+        keepLibraryIds();
+    }
+    for (const Listed& c : listed_) {
+        if (c.libraryId == libraryId) {
+            if (c.index < spans_.size()) {
+                spans_[c.index].compact = false;
             }
-            if (std::find(lookedUp_.begin(), lookedUp_.end(), i) == lookedUp_.end()) {
-                lookedUp_.push_back(i);
+            if (std::find(lookedUp_.begin(), lookedUp_.end(), c.index) == lookedUp_.end()) {
+                lookedUp_.push_back(c.index);
             }
-            return &ctrls[i];
+            return c.ctrl;
         }
     }
     return nullptr;

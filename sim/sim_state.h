@@ -60,9 +60,23 @@ std::string writeStateText(const Json& doc, const std::string& old, const std::v
 void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                     std::vector<ControllerSpan>* spans, std::string* text);
 
+// The variables the library reads, taken from the environment when a packet starts: a change between
+// packets is seen by the next one, and the environment is scanned only when it changed.
+enum class EnvVar { State, Trace, TraceDecoded, LockWait };
+// Takes a new look at the environment (each packet, first).
+void lookAtEnvironment();
+// A number that moves whenever a look found the environment changed.
+uint64_t environmentChanges();
+// The value of the variable, as getenv gave it at the last look, or null.
+const char* envValue(EnvVar var);
+
 class State {
 public:
-    static State& get();
+    static State& get() {
+        // Never destroyed: the document of a large machine would take as long to free as to read.
+        static State* state = new State;
+        return *state;
+    }
 
     // Brings the document in line with the state file (the path of ARDSIM_STATE, or
     // "ardsim-state.json"), without the lock: looked at on every packet and read again when its
@@ -132,15 +146,18 @@ private:
     bool placeControllers();
     bool write();
     void unlock();
+    // Takes the library ids of the document's controllers, for controller().
+    void keepLibraryIds();
 
     std::string path_;
-    std::string text_; // the file's content as last read or written
-    std::string next_; // the text being written; the room of an earlier text
+    uint64_t pathLook_ = 0; // the environment's look path_ was taken at
+    std::string text_;      // the file's content as last read or written
+    std::string next_;      // the text being written; the room of an earlier text
     // Each controller's span in text_ and the controller it is of; a controller looked up since is
     // no longer compact there.
     std::vector<ControllerSpan> spans_;
     std::vector<const Json*> spanOwners_;
-    FileIdentity id_;  // the file's identity when text_ was read or written
+    FileIdentity id_; // the file's identity when text_ was read or written
     // The file's last change lies a clock tick before text_ was read, or it is the file this
     // process wrote under the lock: any later change shows in its identity. Until then a file may
     // change within the tick without a new time stamp.
@@ -156,7 +173,16 @@ private:
     // last change to each.
     std::vector<const Json*> ctrlPlaces_;
     std::vector<uint64_t> ctrlRevisions_;
-    std::vector<size_t> lookedUp_;        // positions of the controllers the packet looked up
+    std::vector<size_t> lookedUp_; // positions of the controllers the packet looked up
+    // The controllers by library id, in document order, as at revision idsRevision_.
+    struct Listed {
+        uint32_t libraryId;
+        size_t index;
+        Json* ctrl;
+    };
+    std::vector<Listed> listed_;
+    uint64_t idsRevision_ = 0;
+    bool idsKept_ = false;
     Json doc_;
 
     std::string lockPath_;

@@ -2,6 +2,7 @@
 //   pkt=T/C ctrl=0xXXXXXXXX op=0xXXXXXXXX|- cw=0xXXXXXXXX|- mbox=HEX24|- cdb=HEX|- tgt=N len=N dir=N|T|F|B|-
 //   status=0xX scsi=0xXX|- [FAULT=i] [REFUSED=reason] [STATE=...] [DECODED=N]
 #include "sim_trace.h"
+#include "sim_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,7 @@ std::string TraceRecord::line() const {
 void appendTrace(const TraceRecord& rec) {
     const unsigned decoded = decodedDrives;
     decodedDrives = 0;
-    const char* path = std::getenv("ARDSIM_TRACE");
+    const char* path = envValue(EnvVar::Trace);
     if (!path || !*path) {
         return;
     }
@@ -72,7 +73,7 @@ void appendTrace(const TraceRecord& rec) {
         return;
     }
     std::string l = rec.line();
-    const char* counting = std::getenv("ARDSIM_TRACE_DECODED");
+    const char* counting = envValue(EnvVar::TraceDecoded);
     if (counting != nullptr && std::strcmp(counting, "1") == 0) {
         l += " DECODED=" + std::to_string(decoded);
     }

@@ -3,9 +3,10 @@
 #include "support/SimHarness.h"
 
 #include "ctrl/wire/FwOpcodes.h"
+#include "sim_registry.h"
 
-#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 
 #include <cerrno>
@@ -244,6 +245,93 @@ TEST_F(SimStateFile, ChangeWithTheOldModificationTimeIsSeen) {
         ASSERT_EQ(listControllers(&list), 0);
         EXPECT_EQ(list.ids[1], 3u);
     }
+}
+
+// A change from outside to a state file the simulator trusts (read past the clock's tick), and what the
+// next packet lists then: the id of the state it finds, or 0 for the default machine.
+struct OutsideChange {
+    const char* name;
+    // Changes the state at path (in dir/a/b) to one listing id 3; packet() sends a packet between steps.
+    std::function<void(const std::string& dir, const std::string& path, const std::function<void()>& packet)>
+        change;
+    int status;
+    uint32_t listed;
+};
+
+void writeMachine(const std::string& path, uint32_t id) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << machineWith({id}).dump(2);
+}
+
+TEST_F(SimStateFile, ChangeFromOutsideIsSeenByTheNextPacket) {
+    const OutsideChange cases[] = {
+        {"rewritten in place", [](const std::string&, const std::string& p, auto&) { writeMachine(p, 3); }, 0,
+         3},
+        {"replaced by rename",
+         [](const std::string& d, const std::string& p, auto&) {
+             writeMachine(d + "/next.json", 3);
+             ASSERT_EQ(rename((d + "/next.json").c_str(), p.c_str()), 0);
+         },
+         0, 3},
+        {"rewritten through a link in another folder",
+         [](const std::string& d, const std::string&, auto&) { writeMachine(d + "/elsewhere.json", 3); }, 0,
+         3},
+        {"truncated",
+         [](const std::string&, const std::string& p, auto&) { ASSERT_EQ(truncate(p.c_str(), 0), 0); },
+         int(sim::kLibStatusStateUnreadable), 0},
+        {"removed", [](const std::string&, const std::string& p, auto&) { ASSERT_EQ(unlink(p.c_str()), 0); },
+         0, 0},
+        {"its folder replaced",
+         [](const std::string& d, const std::string& p, auto&) {
+             ASSERT_EQ(rename((d + "/a/b").c_str(), (d + "/b.old").c_str()), 0);
+             ASSERT_EQ(mkdir((d + "/a/b").c_str(), 0700), 0);
+             writeMachine(p, 3);
+         },
+         0, 3},
+        {"a folder above replaced",
+         [](const std::string& d, const std::string& p, auto&) {
+             ASSERT_EQ(rename((d + "/a").c_str(), (d + "/a.old").c_str()), 0);
+             ASSERT_EQ(mkdir((d + "/a").c_str(), 0700), 0);
+             ASSERT_EQ(mkdir((d + "/a/b").c_str(), 0700), 0);
+             writeMachine(p, 3);
+         },
+         0, 3},
+        {"replaced by a link whose target then changes",
+         [](const std::string& d, const std::string& p, const std::function<void()>& packet) {
+             writeMachine(d + "/target.json", 2);
+             ASSERT_EQ(symlink((d + "/target.json").c_str(), (d + "/link").c_str()), 0);
+             ASSERT_EQ(rename((d + "/link").c_str(), p.c_str()), 0);
+             packet();
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+             packet();
+             writeMachine(d + "/target.json", 3);
+         },
+         0, 3},
+    };
+    int n = 0;
+    for (const OutsideChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string d = dir.file("case" + std::to_string(++n));
+        ASSERT_EQ(mkdir(d.c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((d + "/a").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((d + "/a/b").c_str(), 0700), 0);
+        const std::string path = d + "/a/b/state.json";
+        setenv("ARDSIM_STATE", path.c_str(), 1);
+        writeMachine(path, 1);
+        ASSERT_EQ(link(path.c_str(), (d + "/elsewhere.json").c_str()), 0);
+        // Past the file clock's tick, so the simulator trusts what it saw.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wire::CtrlListBlock list;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(listControllers(&list), 0);
+            ASSERT_EQ(list.ids[0], 1u);
+        }
+        c.change(d, path, [&] { listControllers(&list); });
+        EXPECT_EQ(listControllers(&list), c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(list.ids[0], c.listed);
+        }
+    }
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
 }
 
 TEST_F(SimStateFile, WriteBackNeverFollowsAPlantedLink) {

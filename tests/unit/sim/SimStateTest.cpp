@@ -2,9 +2,12 @@
 #include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
 
-#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlInfoBlock.h"
+#include "fwdata/blocks/CtrlPropsBlock.h"
 
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 
@@ -115,8 +118,8 @@ TEST_F(SimState, InformationFieldsComeFromTheState) {
 TEST_F(SimState, InformationBlockCarriesTheCurrentProperties) {
     Json doc = machineWith({0});
     doc["controllers"][0]["info"] = {{"productName", "P"}};
-    doc["controllers"][0]["properties"] = {{"rebuildRate", 44}, {"jbodEnabled", true}, {"perfMode", 1},
-                                           {"perfTuner", Json::parse("[[7, 9]]")}};
+    doc["controllers"][0]["properties"] = {
+        {"rebuildRate", 44}, {"jbodEnabled", true}, {"perfMode", 1}, {"perfTuner", Json::parse("[[7, 9]]")}};
     doc["controllers"][0]["alarm"] = Json::object();
     writeState(doc);
     auto infoProps = [this](CtrlPropsBlock* p) {
@@ -167,8 +170,8 @@ TEST_F(SimState, InformationDeviceCountsFollowTheMachine) {
         {"enclosures count as devices, not disks",
          R"({"enclosures": [{"deviceId": 252}, {"deviceId": 253}], "drives": [{"deviceId": 1}]})", 0, 0, 3, 1,
          0, 0},
-        {"vd states", R"({"vds": [{"state": 0}, {"state": 1}, {"state": 2}, {"state": 3}, {}]})", 2, 1, 0, 0, 0,
-         0},
+        {"vd states", R"({"vds": [{"state": 0}, {"state": 1}, {"state": 2}, {"state": 3}, {}]})", 2, 1, 0, 0,
+         0, 0},
         {"critical and failed disks",
          R"({"drives": [{"deviceId": 1, "predictiveFailures": 2}, {"deviceId": 2, "state": "Failed"},
                         {"deviceId": 3, "state": 17}, {"deviceId": 4, "state": "UBad"}]})",
@@ -219,7 +222,8 @@ TEST_F(SimState, InformationPortsIdAndClusterFields) {
     }
     doc["controllers"][0]["info"] = Json::parse(R"({"controllerId": "0x1234", "clusterPermitted": 1,
         "clusterActive": 2, "frontendPorts": ["0x5000000000000001", 2, 3, 4, 5, 6, 7, 8, 9],
-        "expanderVersion": "0123456789ABCDEFGH", "backendPorts": [)" + backend + "]}");
+        "expanderVersion": "0123456789ABCDEFGH", "backendPorts": [)" +
+                                                backend + "]}");
     writeState(doc);
     CtrlInfoBlock b = readInfo(*this, 0);
     EXPECT_EQ(b.controllerId, 0x1234);
@@ -292,6 +296,76 @@ TEST_F(SimState, ChangedFileIsReadAgain) {
     writeState(machineWith({1, 2, 4}));
     ASSERT_EQ(listControllers(&list), 0);
     EXPECT_EQ(list.ids[2], 4u);
+}
+
+// A change of the environment between two packets, and what the second packet then uses.
+struct EnvironmentChange {
+    const char* name;
+    std::function<void(const std::string& other, const std::string& otherTrace)> change;
+    uint32_t listed;  // the id the second packet lists: 1 from the first state, 2 from the other, 0 default
+    bool tracedFirst; // the second packet's line goes to the first trace
+    bool tracedOther; // ... or to the other trace
+    bool given;       // the state is named by a string given to putenv before the first packet
+};
+
+TEST_F(SimState, EnvironmentChangedBetweenPacketsIsSeen) {
+    // Given to putenv, so it must outlive its place in the environment.
+    static char given[4096];
+    const std::string other = dir.file("other.json");
+    const std::string otherTrace = dir.file("other.txt");
+    const EnvironmentChange cases[] = {
+        {"state set anew",
+         [](const std::string& o, const std::string&) { setenv("ARDSIM_STATE", o.c_str(), 1); }, 2, true,
+         false, false},
+        {"state unset", [](const std::string&, const std::string&) { unsetenv("ARDSIM_STATE"); }, 0, true,
+         false, false},
+        {"trace set anew",
+         [](const std::string&, const std::string& t) { setenv("ARDSIM_TRACE", t.c_str(), 1); }, 1, false,
+         true, false},
+        {"trace unset, another variable set",
+         [](const std::string&, const std::string&) {
+             unsetenv("ARDSIM_TRACE");
+             setenv("ARDSIM_TEST_OTHER", "1", 1);
+         },
+         1, false, false, false},
+        {"trace set where another variable was",
+         [](const std::string&, const std::string& t) {
+             unsetenv("ARDSIM_TEST_OTHER");
+             setenv("ARDSIM_TRACE", t.c_str(), 1);
+         },
+         1, false, true, false},
+        {"given string changed in place",
+         [](const std::string& o, const std::string&) {
+             std::snprintf(given, sizeof given, "ARDSIM_STATE=%s", o.c_str());
+         },
+         2, true, false, true},
+    };
+    for (const EnvironmentChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("ARDSIM_TEST_OTHER", "1", 1);
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        setenv("ARDSIM_TRACE", tracePath.c_str(), 1);
+        if (c.given) {
+            std::snprintf(given, sizeof given, "ARDSIM_STATE=%s", statePath.c_str());
+            putenv(given);
+        }
+        writeState(machineWith({1}));
+        std::ofstream(other, std::ios::trunc) << machineWith({2}).dump();
+        std::ofstream(otherTrace, std::ios::trunc);
+        wire::CtrlListBlock list;
+        ASSERT_EQ(listControllers(&list), 0);
+        ASSERT_EQ(list.ids[0], 1u);
+        clearTrace();
+        c.change(other, otherTrace);
+        ASSERT_EQ(listControllers(&list), 0);
+        EXPECT_EQ(list.count, 1);
+        EXPECT_EQ(list.ids[0], c.listed);
+        EXPECT_EQ(traceLines().size(), c.tracedFirst ? 1u : 0u);
+        EXPECT_EQ(readFile(otherTrace).empty(), !c.tracedOther);
+    }
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
+    setenv("ARDSIM_TRACE", tracePath.c_str(), 1);
+    unsetenv("ARDSIM_TEST_OTHER");
 }
 
 struct FixtureCase {
