@@ -81,22 +81,47 @@ struct EventWalk {
     bool inOrder = false;       // seqs ascend (never down), so a read may start by search
 };
 
+// The lists of a controller the index keeps its place among the members for.
+enum class ListOf : uint8_t { Drives, Enclosures, Arrays, Vds, Spares };
+constexpr size_t kListsKept = 5;
+const char* const kListNames[kListsKept] = {"drives", "enclosures", "arrays", "vds", "spares"};
+
 // The look-ups of one controller, each part built when first asked for. Values are positions in
 // the lists.
 class CtrlIndex {
 public:
-    explicit CtrlIndex(const Json& ctrl) : ctrl_(&ctrl) {}
-    const Positions& drives() const { return once(drives_, [this](Positions* p) { byDeviceId("drives", p); }); }
-    const Positions& enclosures() const {
-        return once(enclosures_, [this](Positions* p) { byDeviceId("enclosures", p); });
+    explicit CtrlIndex(const Json& ctrl) : ctrl_(&ctrl) {
+        std::fill(std::begin(listPlaces_), std::end(listPlaces_), kNone);
     }
-    const Positions& spares() const { return once(spares_, [this](Positions* p) { byDeviceId("spares", p); }); }
+    // list(ctrl, name), its member found again at the place it had when the name still matches.
+    const Json& items(ListOf which) const;
+    // The size of the array at a position of the list, worked out once.
+    template <class Work> uint64_t arraySize(size_t position, Work work) const {
+        if (arraySizes_.size() <= position) {
+            arraySizes_.resize(position + 1, {false, 0});
+        }
+        auto& kept = arraySizes_[position];
+        if (!kept.first) {
+            kept = {true, work()};
+        }
+        return kept.second;
+    }
+    const Positions& drives() const { return once(drives_, [this](Positions* p) { byDeviceId(ListOf::Drives, p); }); }
+    const Positions& enclosures() const {
+        return once(enclosures_, [this](Positions* p) { byDeviceId(ListOf::Enclosures, p); });
+    }
+    const Positions& spares() const { return once(spares_, [this](Positions* p) { byDeviceId(ListOf::Spares, p); }); }
     const ArrayWalk& arrays() const { return once(arrays_, [this](ArrayWalk* w) { walkArrays(w); }); }
     const KeyIndex<uint8_t, size_t>& vds() const {
         return once(vds_, [this](KeyIndex<uint8_t, size_t>* v) { walkVds(v); });
     }
     const DriveWalk& driveWalk() const { return once(driveWalk_, [this](DriveWalk* w) { walkDrives(w); }); }
     const EventWalk& events() const { return once(events_, [this](EventWalk* w) { walkEvents(w); }); }
+    // The position of the SSD-cache virtual drive that holds the association, or kNone.
+    size_t ssdCache() const {
+        return once(ssdCache_, [this](size_t* at) { *at = findSsdCache(); });
+    }
+    static constexpr size_t kNone = ~size_t(0);
 
 private:
     template <class T, class Build> static const T& once(std::unique_ptr<T>& part, Build build) {
@@ -107,13 +132,17 @@ private:
         }
         return *part;
     }
-    void byDeviceId(const char* name, Positions* out) const;
+    void byDeviceId(ListOf which, Positions* out) const;
     void walkArrays(ArrayWalk* out) const;
     void walkVds(KeyIndex<uint8_t, size_t>* out) const;
     void walkDrives(DriveWalk* out) const;
     void walkEvents(EventWalk* out) const;
+    size_t findSsdCache() const;
 
     const Json* ctrl_;
+    mutable size_t listPlaces_[kListsKept];
+    mutable std::vector<std::pair<bool, uint64_t>> arraySizes_;
+    mutable std::unique_ptr<size_t> ssdCache_;
     mutable std::unique_ptr<Positions> drives_, enclosures_, spares_;
     mutable std::unique_ptr<ArrayWalk> arrays_;
     mutable std::unique_ptr<KeyIndex<uint8_t, size_t>> vds_;
@@ -121,12 +150,53 @@ private:
     mutable std::unique_ptr<EventWalk> events_;
 };
 
-uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive);
+uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& drive);
+
+const Json& CtrlIndex::items(ListOf which) const {
+    const char* name = kListNames[size_t(which)];
+    size_t& place = listPlaces_[size_t(which)];
+    if (ctrl_->is_object()) {
+        const auto& members = ctrl_->get_ref<const Json::object_t&>();
+        if (place < members.size() && members.data()[place].first == name) {
+            const Json& v = members.data()[place].second;
+            if (v.is_array() || v.is_object()) {
+                return v;
+            }
+        }
+        const Json& found = list(*ctrl_, name);
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (&members.data()[i].second == &found) {
+                place = i;
+                break;
+            }
+        }
+        return found;
+    }
+    return list(*ctrl_, name);
+}
+
+// The lowest target id with `ssdCache` true; the first of them when two share it.
+size_t CtrlIndex::findSsdCache() const {
+    size_t found = kNone;
+    uint8_t lowest = 0;
+    size_t position = 0;
+    for (const Json& vd : items(ListOf::Vds)) {
+        if (flag(vd, "ssdCache", false)) {
+            const uint8_t id = vdTargetId(vd, position);
+            if (found == kNone || id < lowest) {
+                found = position;
+                lowest = id;
+            }
+        }
+        ++position;
+    }
+    return found;
+}
 
 // Device ids that do not fit 16 bits match no look-up.
-void CtrlIndex::byDeviceId(const char* name, Positions* out) const {
+void CtrlIndex::byDeviceId(ListOf which, Positions* out) const {
     size_t position = 0;
-    for (const Json& item : list(*ctrl_, name)) {
+    for (const Json& item : items(which)) {
         uint64_t id = item.is_object() ? num(item, "deviceId", kNoDeviceId) : uint64_t(1) << 32;
         if (id <= kNoDeviceId) {
             out->add(uint16_t(id), position);
@@ -138,7 +208,7 @@ void CtrlIndex::byDeviceId(const char* name, Positions* out) const {
 
 void CtrlIndex::walkArrays(ArrayWalk* out) const {
     size_t position = 0;
-    for (const Json& a : list(*ctrl_, "arrays")) {
+    for (const Json& a : items(ListOf::Arrays)) {
         if (a.is_object()) {
             out->arrays.add(arrayRef(a, position), position);
         }
@@ -154,7 +224,7 @@ void CtrlIndex::walkArrays(ArrayWalk* out) const {
 
 void CtrlIndex::walkVds(KeyIndex<uint8_t, size_t>* out) const {
     size_t position = 0;
-    for (const Json& v : list(*ctrl_, "vds")) {
+    for (const Json& v : items(ListOf::Vds)) {
         if (v.is_object()) {
             out->add(vdTargetId(v, position), position);
         }
@@ -167,7 +237,7 @@ void CtrlIndex::walkVds(KeyIndex<uint8_t, size_t>* out) const {
 // place, and an entry that is no object reads every member as its default.
 void CtrlIndex::walkDrives(DriveWalk* out) const {
     size_t position = 0;
-    for (const Json& d : list(*ctrl_, "drives")) {
+    for (const Json& d : items(ListOf::Drives)) {
         const Json* copyback = present(d, "copyback");
         if (copyback != nullptr && copyback->is_object()) {
             const uint64_t source = num(*copyback, "source", kNoDeviceId);
@@ -179,7 +249,7 @@ void CtrlIndex::walkDrives(DriveWalk* out) const {
         if (enclosure <= kNoDeviceId) {
             out->enclosureSlots[uint16_t(enclosure)].push_back(size_t(num(d, "slot", position)));
         }
-        const uint16_t state = effectiveDriveState(*this, *ctrl_, d);
+        const uint16_t state = effectiveDriveState(*this, d);
         out->counts.online += state == PD_STATE_ONLINE ? 1 : 0;
         if (d.is_object()) {
             ++out->counts.disks;
@@ -234,8 +304,8 @@ template <class K> const Json* lookUp(const KeyIndex<K, size_t>& index, K key, c
     return item;
 }
 
-const Json* findDrive(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId, size_t* position = nullptr) {
-    return lookUp(ix.drives(), deviceId, list(ctrl, "drives"), position);
+const Json* findDrive(const CtrlIndex& ix, uint16_t deviceId, size_t* position = nullptr) {
+    return lookUp(ix.drives(), deviceId, ix.items(ListOf::Drives), position);
 }
 
 } // namespace
@@ -250,15 +320,17 @@ bool isDocumentController(const Json& ctrl) {
 }
 
 const Json* findDrive(const Json& ctrl, uint16_t deviceId, size_t* position) {
-    return findDrive(*indexOf(ctrl), ctrl, deviceId, position);
+    return findDrive(*indexOf(ctrl), deviceId, position);
 }
 
 const Json* findEnclosure(const Json& ctrl, uint16_t deviceId) {
-    return lookUp(indexOf(ctrl)->enclosures(), deviceId, list(ctrl, "enclosures"), nullptr);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->enclosures(), deviceId, ix->items(ListOf::Enclosures), nullptr);
 }
 
 const Json* copybackFrom(const Json& ctrl, uint16_t sourceId) {
-    return lookUp(indexOf(ctrl)->driveWalk().copybacks, sourceId, list(ctrl, "drives"), nullptr);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->driveWalk().copybacks, sourceId, ix->items(ListOf::Drives), nullptr);
 }
 
 std::vector<size_t> enclosureSlots(const Json& ctrl, uint16_t enclDeviceId) {
@@ -300,15 +372,15 @@ bool isArrayMember(const Json& ctrl, uint16_t deviceId) {
 
 namespace {
 
-int spareKind(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
-    const Json* s = lookUp(ix.spares(), deviceId, list(ctrl, "spares"), nullptr);
+int spareKind(const CtrlIndex& ix, uint16_t deviceId) {
+    const Json* s = lookUp(ix.spares(), deviceId, ix.items(ListOf::Spares), nullptr);
     if (s == nullptr) {
         return 0;
     }
     return list(*s, "arrays").empty() ? 1 : 2;
 }
 
-uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive) {
+uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& drive) {
     if (present(drive, "state") != nullptr) {
         return driveState(drive);
     }
@@ -316,22 +388,23 @@ uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& 
     if (ix.arrays().members.find(id) != nullptr) {
         return kStateOnline;
     }
-    return spareKind(ix, ctrl, id) ? kStateHotSpare : kStateUnconfiguredGood;
+    return spareKind(ix, id) ? kStateHotSpare : kStateUnconfiguredGood;
 }
 
 } // namespace
 
 int spareKind(const Json& ctrl, uint16_t deviceId) {
-    return spareKind(*indexOf(ctrl), ctrl, deviceId);
+    return spareKind(*indexOf(ctrl), deviceId);
 }
 
 uint16_t effectiveDriveState(const Json& ctrl, const Json& drive) {
-    return effectiveDriveState(*indexOf(ctrl), ctrl, drive);
+    return effectiveDriveState(*indexOf(ctrl), drive);
 }
 
 uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId) {
     size_t position = 0;
-    const Json* e = lookUp(indexOf(ctrl)->enclosures(), enclDeviceId, list(ctrl, "enclosures"), &position);
+    auto ix = indexOf(ctrl);
+    const Json* e = lookUp(ix->enclosures(), enclDeviceId, ix->items(ListOf::Enclosures), &position);
     return e == nullptr ? 0xFF : uint8_t(num(*e, "index", position));
 }
 
@@ -346,7 +419,8 @@ uint16_t arrayRef(const Json& array, size_t position) {
 }
 
 const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position) {
-    return lookUp(indexOf(ctrl)->arrays().arrays, ref, list(ctrl, "arrays"), position);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->arrays().arrays, ref, ix->items(ListOf::Arrays), position);
 }
 
 uint8_t vdTargetId(const Json& vd, size_t position) {
@@ -354,18 +428,29 @@ uint8_t vdTargetId(const Json& vd, size_t position) {
 }
 
 const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position) {
-    return lookUp(indexOf(ctrl)->vds(), targetId, list(ctrl, "vds"), position);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->vds(), targetId, ix->items(ListOf::Vds), position);
+}
+
+const Json* ssdCacheVd(const Json& ctrl, size_t* position) {
+    auto ix = indexOf(ctrl);
+    const size_t at = ix->ssdCache();
+    const Json* vd = at == CtrlIndex::kNone ? nullptr : nth(ix->items(ListOf::Vds), at);
+    if (vd != nullptr && position != nullptr) {
+        *position = at;
+    }
+    return vd;
 }
 
 namespace {
 
-uint64_t arraySize(const CtrlIndex& ix, const Json& ctrl, const Json& array) {
+uint64_t smallestDrive(const CtrlIndex& ix, const Json& array) {
     if (array.contains("size")) {
         return num(array, "size", 0);
     }
     uint64_t smallest = 0;
     for (const Json& d : list(array, "drives")) {
-        const Json* drive = findDrive(ix, ctrl, memberDeviceId(d));
+        const Json* drive = findDrive(ix, memberDeviceId(d));
         uint64_t size = drive ? num(*drive, "coercedSize", 0) : 0;
         if (drive && (smallest == 0 || size < smallest)) {
             smallest = size;
@@ -374,10 +459,17 @@ uint64_t arraySize(const CtrlIndex& ix, const Json& ctrl, const Json& array) {
     return smallest;
 }
 
-void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, size_t position,
-                      ArrayRecord* rec) {
+// The size of an array: "size", else its smallest drive; worked out once for an array of the list.
+uint64_t arraySize(const CtrlIndex& ix, const Json& array, size_t position) {
+    if (nth(ix.items(ListOf::Arrays), position) != &array) {
+        return smallestDrive(ix, array);
+    }
+    return ix.arraySize(position, [&] { return smallestDrive(ix, array); });
+}
+
+void buildArrayRecord(const CtrlIndex& ix, const Json& array, size_t position, ArrayRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
-    rec->size = arraySize(ix, ctrl, array);
+    rec->size = arraySize(ix, array, position);
     rec->arrayRef = arrayRef(array, position);
     uint8_t row = 0;
     for (const Json& d : list(array, "drives")) {
@@ -386,9 +478,9 @@ void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, 
         }
         ArrayDriveEntry& entry = rec->drives[row++];
         entry.deviceId = memberDeviceId(d);
-        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ix, ctrl, entry.deviceId);
+        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ix, entry.deviceId);
         entry.seqNum = drive ? driveSeq(*drive) : 0;
-        entry.state = drive ? effectiveDriveState(ix, ctrl, *drive) : 0;
+        entry.state = drive ? effectiveDriveState(ix, *drive) : 0;
     }
     rec->numDrives = row;
 }
@@ -396,15 +488,15 @@ void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, 
 } // namespace
 
 void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ArrayRecord* rec) {
-    buildArrayRecord(*indexOf(ctrl), ctrl, array, position, rec);
+    buildArrayRecord(*indexOf(ctrl), array, position, rec);
 }
 
 namespace {
 
-void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, SpareRecord* rec) {
+void buildSpareRecord(const CtrlIndex& ix, const Json& spare, SpareRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->deviceId = uint16_t(num(spare, "deviceId", kNoDeviceId));
-    const Json* drive = findDrive(ix, ctrl, rec->deviceId);
+    const Json* drive = findDrive(ix, rec->deviceId);
     rec->seqNum = uint16_t(num(spare, "seq", drive ? driveSeq(*drive) : 0));
     const Json& arrays = list(spare, "arrays");
     rec->spareType = uint8_t((arrays.empty() ? 0 : SPARE_DEDICATED) |
@@ -421,7 +513,7 @@ void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, 
     rec->arrayCount = n;
 }
 
-void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t position, LdRecord* rec) {
+void buildLdRecord(const CtrlIndex& ix, const Json& vd, size_t position, LdRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     LdPropsBlock& p = rec->properties;
     LdParamsPart& q = rec->parameters;
@@ -462,8 +554,9 @@ void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t
         SpanEntry& span = rec->spans[depth];
         span.arrayRef = uint16_t(num(s, "array", 0));
         span.startBlock = num(s, "start", 0);
-        const Json* array = lookUp(ix.arrays().arrays, span.arrayRef, list(ctrl, "arrays"), nullptr);
-        span.numBlocks = num(s, "blocks", array ? arraySize(ix, ctrl, *array) : 0);
+        size_t at = 0;
+        const Json* array = lookUp(ix.arrays().arrays, span.arrayRef, ix.items(ListOf::Arrays), &at);
+        span.numBlocks = num(s, "blocks", array ? arraySize(ix, *array, at) : 0);
         if (depth == 0 && array) {
             firstArrayDrives = uint8_t(list(*array, "drives").size());
         }
@@ -480,7 +573,7 @@ void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t
 } // namespace
 
 void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, LdRecord* rec) {
-    buildLdRecord(*indexOf(ctrl), ctrl, vd, position, rec);
+    buildLdRecord(*indexOf(ctrl), vd, position, rec);
 }
 
 uint64_t vdDataBlocks(const LdRecord& rec) {
@@ -510,12 +603,13 @@ uint64_t vdDataBlocks(const LdRecord& rec) {
 }
 
 uint64_t ssdCacheBlocks(const Json& ctrl) {
+    auto ix = indexOf(ctrl);
     uint64_t blocks = 0;
     size_t position = 0;
-    for (const Json& vd : list(ctrl, "vds")) {
+    for (const Json& vd : ix->items(ListOf::Vds)) {
         if (flag(vd, "ssdCache", false)) {
             LdRecord rec;
-            buildLdRecord(ctrl, vd, position, &rec);
+            buildLdRecord(*ix, vd, position, &rec);
             blocks += vdDataBlocks(rec);
         }
         ++position;
@@ -525,9 +619,9 @@ uint64_t ssdCacheBlocks(const Json& ctrl) {
 
 std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     auto ix = indexOf(ctrl);
-    const Json& arrays = list(ctrl, "arrays");
-    const Json& vds = list(ctrl, "vds");
-    const Json& spares = list(ctrl, "spares");
+    const Json& arrays = ix->items(ListOf::Arrays);
+    const Json& vds = ix->items(ListOf::Vds);
+    const Json& spares = ix->items(ListOf::Spares);
     size_t length = kConfigHeaderSize + arrays.size() * kArrayRecordSize + vds.size() * kLdRecordSize +
                     spares.size() * kSpareRecordSize;
     std::vector<uint8_t> data(length, 0);
@@ -544,20 +638,20 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     size_t position = 0;
     for (const Json& a : arrays) {
         ArrayRecord rec;
-        buildArrayRecord(*ix, ctrl, a, position++, &rec);
+        buildArrayRecord(*ix, a, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kArrayRecordSize;
     }
     position = 0;
     for (const Json& v : vds) {
         LdRecord rec;
-        buildLdRecord(*ix, ctrl, v, position++, &rec);
+        buildLdRecord(*ix, v, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kLdRecordSize;
     }
     for (const Json& s : spares) {
         SpareRecord rec;
-        buildSpareRecord(*ix, ctrl, s, &rec);
+        buildSpareRecord(*ix, s, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kSpareRecordSize;
     }

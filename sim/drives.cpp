@@ -96,7 +96,7 @@ void fillPaths(const sim::Json& dev, uint64_t ownAddress, PdInfoBlock* r) {
         if (r->pathCount == kPdInfoPaths) {
             break;
         }
-        r->sasAddress[r->pathCount++] = sim::num(sim::Json{{"a", address}}, "a", 0);
+        r->sasAddress[r->pathCount++] = sim::numValue(&address, 0);
     }
 }
 
