@@ -84,7 +84,7 @@ struct EventWalk {
 // The lists of a controller the index keeps its place among the members for.
 enum class ListOf : uint8_t { Drives, Enclosures, Arrays, Vds, Spares };
 constexpr size_t kListsKept = 5;
-const char* const kListNames[kListsKept] = {"drives", "enclosures", "arrays", "vds", "spares"};
+constexpr MemberName kListNames[kListsKept] = {"drives", "enclosures", "arrays", "vds", "spares"};
 
 // The look-ups of one controller, each part built when first asked for. Values are positions in
 // the lists.
@@ -153,11 +153,12 @@ private:
 uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& drive);
 
 const Json& CtrlIndex::items(ListOf which) const {
-    const char* name = kListNames[size_t(which)];
+    const MemberName& name = kListNames[size_t(which)];
     size_t& place = listPlaces_[size_t(which)];
     if (ctrl_->is_object()) {
         const auto& members = ctrl_->get_ref<const Json::object_t&>();
-        if (place < members.size() && members.data()[place].first == name) {
+        const std::string* kept = place < members.size() ? &members.data()[place].first : nullptr;
+        if (kept != nullptr && kept->size() == name.size && std::memcmp(kept->data(), name.text, name.size) == 0) {
             const Json& v = members.data()[place].second;
             if (v.is_array() || v.is_object()) {
                 return v;

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +49,7 @@ inline constexpr LenRule atLeast(uint32_t n) {
 
 // A member name and its length, worked out where the name is written (at build time for a literal).
 struct MemberName {
-    MemberName(const char* name) : text(name), size(std::strlen(name)) {}
+    constexpr MemberName(const char* name) : text(name), size(std::char_traits<char>::length(name)) {}
     const char* text;
     size_t size;
 };

@@ -11,8 +11,18 @@ namespace sim {
 namespace {
 
 void putInt(uint8_t* at, size_t width, uint64_t value) {
-    for (size_t i = 0; i < width; ++i) {
-        at[i] = uint8_t(value >> (8 * i));
+    switch (width) {
+    case 1:
+        *at = uint8_t(value);
+        return;
+    case 2:
+        at[0] = uint8_t(value);
+        at[1] = uint8_t(value >> 8);
+        return;
+    default:
+        for (size_t i = 0; i < width; ++i) {
+            at[i] = uint8_t(value >> (8 * i));
+        }
     }
 }
 
