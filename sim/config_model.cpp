@@ -514,41 +514,68 @@ void buildSpareRecord(const CtrlIndex& ix, const Json& spare, SpareRecord* rec) 
     rec->arrayCount = n;
 }
 
+// The members of a virtual drive its LD record reads, found in one walk of the drive.
+#define SIM_LD_MEMBERS(X)                                                                                    \
+    X(targetId) X(seq) X(name) X(defaultCache) X(access) X(diskCache) X(currentCache) X(noBgi) X(propFlags) \
+    X(powerSaving) X(currentPowerSaving) X(raidLevel) X(qualifier) X(secondaryLevel) X(stripe) X(state)     \
+    X(consistent) X(encryption) X(preservedCache) X(badBlocks) X(snapshot) X(ssdCache) X(powerFlags) X(pi)  \
+    X(accessReason) X(currentAccess) X(spans) X(spanDepth) X(numDrives)
+enum class LdMember : size_t {
+#define SIM_LD_MEMBER(m) m,
+    SIM_LD_MEMBERS(SIM_LD_MEMBER)
+#undef SIM_LD_MEMBER
+};
+const char* const kLdMemberNames[] = {
+#define SIM_LD_NAME(m) #m,
+    SIM_LD_MEMBERS(SIM_LD_NAME)
+#undef SIM_LD_NAME
+};
+constexpr size_t kLdMembers = sizeof kLdMemberNames / sizeof kLdMemberNames[0];
+
 void buildLdRecord(const CtrlIndex& ix, const Json& vd, size_t position, LdRecord* rec) {
+    static const RowNames names(kLdMemberNames, kLdMembers);
+    const Json* members[kLdMembers];
+    names.find(vd, members);
+    auto m = [&members](LdMember k) { return members[size_t(k)]; };
+    auto number = [&m](LdMember k, uint64_t def) { return numValue(m(k), def); };
+    auto truth = [&m](LdMember k, bool def) { return flagValue(m(k), def) ? 1 : 0; };
     std::memset(rec, 0, sizeof *rec);
     LdPropsBlock& p = rec->properties;
     LdParamsPart& q = rec->parameters;
-    p.ldRef.targetId = vdTargetId(vd, position);
-    p.ldRef.seqNum = uint16_t(num(vd, "seq", 1));
-    std::string name = text(vd, "name", "");
-    std::memcpy(p.name, name.data(), name.size() < sizeof p.name ? name.size() : sizeof p.name);
-    p.defaultCachePolicy = uint8_t(num(vd, "defaultCache", 0x0D));
-    p.accessPolicy = uint8_t(num(vd, "access", 0));
-    p.diskCachePolicy = uint8_t(num(vd, "diskCache", 0));
-    p.currentCachePolicy = uint8_t(num(vd, "currentCache", p.defaultCachePolicy));
-    p.noBgi = uint8_t(num(vd, "noBgi", 0));
-    p.propFlags = uint8_t(num(vd, "propFlags", 0));
-    p.powerSavingPolicy = uint8_t(num(vd, "powerSaving", 0));
-    p.currentPowerSavingPolicy = uint8_t(num(vd, "currentPowerSaving", p.powerSavingPolicy));
-    q.primaryRaidLevel = uint8_t(num(vd, "raidLevel", 0));
+    p.ldRef.targetId = uint8_t(number(LdMember::targetId, position));
+    p.ldRef.seqNum = uint16_t(number(LdMember::seq, 1));
+    const Json* name = m(LdMember::name);
+    if (name != nullptr && name->is_string()) {
+        const std::string& given = name->get_ref<const std::string&>();
+        std::memcpy(p.name, given.data(), given.size() < sizeof p.name ? given.size() : sizeof p.name);
+    }
+    p.defaultCachePolicy = uint8_t(number(LdMember::defaultCache, 0x0D));
+    p.accessPolicy = uint8_t(number(LdMember::access, 0));
+    p.diskCachePolicy = uint8_t(number(LdMember::diskCache, 0));
+    p.currentCachePolicy = uint8_t(number(LdMember::currentCache, p.defaultCachePolicy));
+    p.noBgi = uint8_t(number(LdMember::noBgi, 0));
+    p.propFlags = uint8_t(number(LdMember::propFlags, 0));
+    p.powerSavingPolicy = uint8_t(number(LdMember::powerSaving, 0));
+    p.currentPowerSavingPolicy = uint8_t(number(LdMember::currentPowerSaving, p.powerSavingPolicy));
+    q.primaryRaidLevel = uint8_t(number(LdMember::raidLevel, 0));
     bool parity = q.primaryRaidLevel == 5 || q.primaryRaidLevel == 6;
-    q.raidLevelQualifier = uint8_t(num(vd, "qualifier", parity ? 3 : 0));
-    q.secondaryRaidLevel = uint8_t(num(vd, "secondaryLevel", 0));
-    q.stripeSize = uint8_t(num(vd, "stripe", 7));
-    q.state = uint8_t(num(vd, "state", 3));
-    q.isConsistent = flag(vd, "consistent", true) ? 1 : 0;
-    q.encryptionType = uint8_t(num(vd, "encryption", 0));
-    q.preservedCache = flag(vd, "preservedCache", false) ? 1 : 0;
-    q.badBlocks = flag(vd, "badBlocks", false) ? 1 : 0;
-    q.snapshotEnabled = flag(vd, "snapshot", false) ? 1 : 0;
-    q.isSsdCache = flag(vd, "ssdCache", false) ? 1 : 0;
-    q.powerFlags = uint8_t(num(vd, "powerFlags", 0));
-    q.piSetting = uint8_t(num(vd, "pi", 0));
-    q.accessReason = uint8_t(num(vd, "accessReason", 0));
-    q.currentAccessPolicy = uint8_t(num(vd, "currentAccess", p.accessPolicy));
+    q.raidLevelQualifier = uint8_t(number(LdMember::qualifier, parity ? 3 : 0));
+    q.secondaryRaidLevel = uint8_t(number(LdMember::secondaryLevel, 0));
+    q.stripeSize = uint8_t(number(LdMember::stripe, 7));
+    q.state = uint8_t(number(LdMember::state, 3));
+    q.isConsistent = uint8_t(truth(LdMember::consistent, true));
+    q.encryptionType = uint8_t(number(LdMember::encryption, 0));
+    q.preservedCache = uint8_t(truth(LdMember::preservedCache, false));
+    q.badBlocks = uint8_t(truth(LdMember::badBlocks, false));
+    q.snapshotEnabled = uint8_t(truth(LdMember::snapshot, false));
+    q.isSsdCache = uint8_t(truth(LdMember::ssdCache, false));
+    q.powerFlags = uint8_t(number(LdMember::powerFlags, 0));
+    q.piSetting = uint8_t(number(LdMember::pi, 0));
+    q.accessReason = uint8_t(number(LdMember::accessReason, 0));
+    q.currentAccessPolicy = uint8_t(number(LdMember::currentAccess, p.accessPolicy));
     uint8_t depth = 0;
     uint8_t firstArrayDrives = 0;
-    for (const Json& s : list(vd, "spans")) {
+    for (const Json& s : listValue(m(LdMember::spans))) {
         if (depth >= kMaxSpans) {
             break;
         }
@@ -563,8 +590,8 @@ void buildLdRecord(const CtrlIndex& ix, const Json& vd, size_t position, LdRecor
         }
         ++depth;
     }
-    q.spanDepth = uint8_t(num(vd, "spanDepth", depth));
-    q.numDrives = uint8_t(num(vd, "numDrives", firstArrayDrives));
+    q.spanDepth = uint8_t(number(LdMember::spanDepth, depth));
+    q.numDrives = uint8_t(number(LdMember::numDrives, firstArrayDrives));
     // The firmware stores a mirror over more than two drives as level 17.
     if (q.primaryRaidLevel == 1 && q.numDrives > 2) {
         q.primaryRaidLevel = 17;

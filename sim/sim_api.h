@@ -69,6 +69,7 @@ uint64_t numValue(const Json* v, uint64_t def);
 bool flagValue(const Json* v, bool def);
 // A member that is an array (or an object), or a shared empty one.
 const Json& list(const Json& obj, MemberName key);
+const Json& listValue(const Json* v);
 // The member of that name, created as an object (or array) when missing, for writing.
 Json& member(Json& obj, const char* key);
 Json& arrayMember(Json& obj, const char* key);
@@ -89,6 +90,9 @@ void setDriveState(Json& drive, uint8_t code);
 enum : uint8_t { kInterfaceSas = 2, kInterfaceSata = 3 };
 uint8_t driveInterface(const Json& drive);
 bool isSolidState(const Json& drive);
+// The same from the drive's "interface" and "media" members already found (null when missing).
+uint8_t interfaceValue(const Json* interface);
+bool solidStateValue(const Json* media);
 
 // The drive or enclosure device of the controller with this device id, or null.
 Json* findDevice(Json& ctrl, uint16_t deviceId);

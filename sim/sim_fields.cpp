@@ -120,7 +120,7 @@ size_t RowNames::hash(const char* name, size_t size) {
     return size * 41 + uint8_t(name[0]) * 7 + uint8_t(name[size / 2]) * 3 + uint8_t(name[size - 1]) * 17;
 }
 
-RowNames::RowNames(const FieldSpec* const* rows, size_t count) : count_(count) {
+RowNames::RowNames(const char* const* names, size_t count) : count_(count) {
     size_t room = 8;
     while (room < 4 * count) {
         room *= 2;
@@ -128,7 +128,7 @@ RowNames::RowNames(const FieldSpec* const* rows, size_t count) : count_(count) {
     slots_.assign(room, Slot{nullptr, 0, 0});
     mask_ = room - 1;
     for (size_t r = 0; r < count; ++r) {
-        const char* name = rows[r]->name;
+        const char* name = names[r];
         const size_t size = std::strlen(name);
         for (size_t i = hash(name, size) & mask_;; i = (i + 1) & mask_) {
             Slot& s = slots_[i];

@@ -71,11 +71,12 @@ void readField(const Json& obj, const FieldSpec& f, uint8_t* at);
 void readFieldValue(const Json* v, const FieldSpec& f, uint8_t* at);
 void storeField(Json& obj, const FieldSpec& f, const uint8_t* at);
 
-// The rows of a table by member name: one walk down an object's members finds every row's member.
+// Member names (the rows of a table, or the members an area reads): one walk down an object's members
+// finds every name's member.
 class RowNames {
 public:
-    RowNames(const FieldSpec* const* rows, size_t count);
-    // at[i] is the first member named as row i, or null (also when obj is no object).
+    RowNames(const char* const* names, size_t count);
+    // at[i] is the first member named as names[i], or null (also when obj is no object).
     void find(const Json& obj, const Json** at) const;
 
 private:
@@ -100,11 +101,11 @@ template <class Block, size_t N> const RowNames& rowNamesOf(const Field<Block> (
             return *m.second;
         }
     }
-    const FieldSpec* specs[N];
+    const char* names[N];
     for (size_t i = 0; i < N; ++i) {
-        specs[i] = &rows[i].spec;
+        names[i] = rows[i].spec.name;
     }
-    made.emplace_back(rows, std::make_unique<RowNames>(specs, N));
+    made.emplace_back(rows, std::make_unique<RowNames>(names, N));
     return *made.back().second;
 }
 } // namespace fields

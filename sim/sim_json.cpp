@@ -172,12 +172,15 @@ std::string text(const Json& obj, MemberName key, const std::string& def) {
     return v && v->is_string() ? *v->get_ptr<const Json::string_t*>() : def;
 }
 
-const Json& list(const Json& obj, MemberName key) {
-    const Json* v = present(obj, key);
+const Json& listValue(const Json* v) {
     if (v && (v->is_array() || v->is_object())) {
         return *v;
     }
     return emptyJson(true);
+}
+
+const Json& list(const Json& obj, MemberName key) {
+    return listValue(present(obj, key));
 }
 
 namespace {
@@ -244,20 +247,32 @@ void setDriveState(Json& drive, uint8_t code) {
     drive["state"] = code;
 }
 
-uint8_t driveInterface(const Json& drive) {
-    std::string name = text(drive, "interface", "");
-    if (name == "SAS" || name == "SATA") {
-        return name == "SAS" ? kInterfaceSas : kInterfaceSata;
+uint8_t interfaceValue(const Json* interface) {
+    if (interface != nullptr && interface->is_string()) {
+        const std::string& name = interface->get_ref<const std::string&>();
+        if (name == "SAS" || name == "SATA") {
+            return name == "SAS" ? kInterfaceSas : kInterfaceSata;
+        }
     }
-    return uint8_t(num(drive, "interface", kInterfaceSas));
+    return uint8_t(numValue(interface, kInterfaceSas));
+}
+
+bool solidStateValue(const Json* media) {
+    if (media != nullptr && media->is_string()) {
+        const std::string& name = media->get_ref<const std::string&>();
+        if (name == "HDD" || name == "SSD") {
+            return name == "SSD";
+        }
+    }
+    return numValue(media, 0) != 0;
+}
+
+uint8_t driveInterface(const Json& drive) {
+    return interfaceValue(present(drive, "interface"));
 }
 
 bool isSolidState(const Json& drive) {
-    std::string name = text(drive, "media", "");
-    if (name == "HDD" || name == "SSD") {
-        return name == "SSD";
-    }
-    return num(drive, "media", 0) != 0;
+    return solidStateValue(present(drive, "media"));
 }
 
 uint32_t copyReply(uint8_t* out, uint32_t room, const void* block, size_t size) {
