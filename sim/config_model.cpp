@@ -158,7 +158,7 @@ const Json& CtrlIndex::items(ListOf which) const {
     if (ctrl_->is_object()) {
         const auto& members = ctrl_->get_ref<const Json::object_t&>();
         const std::string* kept = place < members.size() ? &members.data()[place].first : nullptr;
-        if (kept != nullptr && kept->size() == name.size && std::memcmp(kept->data(), name.text, name.size) == 0) {
+        if (kept != nullptr && name.names(*kept)) {
             const Json& v = members.data()[place].second;
             if (v.is_array() || v.is_object()) {
                 return v;

@@ -50,6 +50,19 @@ inline constexpr LenRule atLeast(uint32_t n) {
 // A member name and its length, worked out where the name is written (at build time for a literal).
 struct MemberName {
     constexpr MemberName(const char* name) : text(name), size(std::char_traits<char>::length(name)) {}
+    constexpr MemberName(const char* name, size_t length) : text(name), size(length) {}
+    // Whether a member's name is this one (compared here: most names differ in their first bytes).
+    bool names(const std::string& name) const {
+        if (name.size() != size) {
+            return false;
+        }
+        for (size_t i = 0; i < size; ++i) {
+            if (name[i] != text[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
     const char* text;
     size_t size;
 };

@@ -154,7 +154,7 @@ void RowNames::find(const Json& obj, const Json** at) const {
         const std::string& name = m.first;
         for (size_t i = hash(name.data(), name.size()) & mask_; slots_[i].name != nullptr; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
-            if (s.size == name.size() && std::memcmp(s.name, name.data(), s.size) == 0) {
+            if (MemberName(s.name, s.size).names(name)) {
                 if (at[s.row] == nullptr) {
                     at[s.row] = &m.second;
                     --left;

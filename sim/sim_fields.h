@@ -113,7 +113,7 @@ template <class Block, size_t N> const RowNames& rowNamesOf(const Field<Block> (
 // A table of a few rows looks each member up; a longer one walks the object once.
 template <class Block, size_t N>
 void readFields(const Json& obj, const Field<Block> (&rows)[N], Block* block) {
-    if constexpr (N < 3) {
+    if constexpr (N < 6) {
         for (const Field<Block>& f : rows) {
             readField(obj, f.spec, f.bytes(*block));
         }

@@ -82,11 +82,8 @@ const Json* present(const Json& obj, MemberName key) {
     if (!obj.is_object()) {
         return nullptr;
     }
-    // By length, then the first byte, before the whole name.
     for (const auto& m : obj.get_ref<const Json::object_t&>()) {
-        const std::string& name = m.first;
-        if (name.size() == key.size &&
-            (key.size == 0 || (name[0] == key.text[0] && std::memcmp(name.data(), key.text, key.size) == 0))) {
+        if (key.names(m.first)) {
             return &m.second;
         }
     }
