@@ -106,11 +106,15 @@ public:
         }
         return kept.second;
     }
-    const Positions& drives() const { return once(drives_, [this](Positions* p) { byDeviceId(ListOf::Drives, p); }); }
+    const Positions& drives() const {
+        return once(drives_, [this](Positions* p) { byDeviceId(ListOf::Drives, p); });
+    }
     const Positions& enclosures() const {
         return once(enclosures_, [this](Positions* p) { byDeviceId(ListOf::Enclosures, p); });
     }
-    const Positions& spares() const { return once(spares_, [this](Positions* p) { byDeviceId(ListOf::Spares, p); }); }
+    const Positions& spares() const {
+        return once(spares_, [this](Positions* p) { byDeviceId(ListOf::Spares, p); });
+    }
     const ArrayWalk& arrays() const { return once(arrays_, [this](ArrayWalk* w) { walkArrays(w); }); }
     const KeyIndex<uint8_t, size_t>& vds() const {
         return once(vds_, [this](KeyIndex<uint8_t, size_t>* v) { walkVds(v); });
@@ -515,11 +519,11 @@ void buildSpareRecord(const CtrlIndex& ix, const Json& spare, SpareRecord* rec) 
 }
 
 // The members of a virtual drive its LD record reads, found in one walk of the drive.
-#define SIM_LD_MEMBERS(X)                                                                                    \
-    X(targetId) X(seq) X(name) X(defaultCache) X(access) X(diskCache) X(currentCache) X(noBgi) X(propFlags) \
-    X(powerSaving) X(currentPowerSaving) X(raidLevel) X(qualifier) X(secondaryLevel) X(stripe) X(state)     \
-    X(consistent) X(encryption) X(preservedCache) X(badBlocks) X(snapshot) X(ssdCache) X(powerFlags) X(pi)  \
-    X(accessReason) X(currentAccess) X(spans) X(spanDepth) X(numDrives)
+#define SIM_LD_MEMBERS(X)                                                                                  \
+    X(targetId) X(seq) X(name) X(defaultCache) X(access) X(diskCache) X(currentCache) X(noBgi)             \
+    X(propFlags) X(powerSaving) X(currentPowerSaving) X(raidLevel) X(qualifier) X(secondaryLevel)          \
+    X(stripe) X(state) X(consistent) X(encryption) X(preservedCache) X(badBlocks) X(snapshot) X(ssdCache)  \
+    X(powerFlags) X(pi) X(accessReason) X(currentAccess) X(spans) X(spanDepth) X(numDrives)
 enum class LdMember : size_t {
 #define SIM_LD_MEMBER(m) m,
     SIM_LD_MEMBERS(SIM_LD_MEMBER)

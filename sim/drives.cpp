@@ -119,8 +119,8 @@ void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, PdInfoBlock* r)
 }
 
 // The members of a device the record reads beside its field table, found in one walk of the device.
-#define SIM_PD_INFO_MEMBERS(X)                                                                               \
-    X(seq) X(position) X(scsiType) X(inquiry) X(interface) X(sasAddress) X(recordOps) X(copybackPartner)      \
+#define SIM_PD_INFO_MEMBERS(X)                                                                             \
+    X(seq) X(position) X(scsiType) X(inquiry) X(interface) X(sasAddress) X(recordOps) X(copybackPartner)    \
     X(foreign) X(paths) X(nonCoercedSize) X(rawSize) X(enclDeviceId) X(enclIndex) X(slot) X(media)
 enum class PdMember : size_t {
 #define SIM_PD_MEMBER(m) m,
@@ -151,12 +151,14 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
     }
     r->scsiDeviceType = enclosure ? kScsiTypeEnclosure : uint8_t(number(PdMember::scsiType, 0));
     const sim::Json& inq = sim::listValue(m(PdMember::inquiry));
-    uint8_t interfaceType = enclosure ? uint8_t(sim::kInterfaceSas) : sim::interfaceValue(m(PdMember::interface));
+    uint8_t interfaceType =
+        enclosure ? uint8_t(sim::kInterfaceSas) : sim::interfaceValue(m(PdMember::interface));
     r->inquiryData[0] = r->scsiDeviceType;
     r->inquiryData[2] = 6;
     r->inquiryData[4] = 91;
     sim::putText(r->inquiryData + 8, 8,
-                 sim::text(inq, "vendor", interfaceType == sim::kInterfaceSata ? "ATA" : "VOR"), sim::Pad::Blank);
+                 sim::text(inq, "vendor", interfaceType == sim::kInterfaceSata ? "ATA" : "VOR"),
+                 sim::Pad::Blank);
     sim::putText(r->inquiryData + 16, 16, sim::text(inq, "product", enclosure ? "EXPANDER" : "DISK"),
                  sim::Pad::Blank);
     sim::putText(r->inquiryData + 32, 4, sim::text(inq, "revision", "0001"), sim::Pad::Blank);

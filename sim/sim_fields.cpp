@@ -152,7 +152,8 @@ void RowNames::find(const Json& obj, const Json** at) const {
     size_t left = count_ - repeats_.size(); // rows to find
     for (const auto& m : obj.get_ref<const Json::object_t&>()) {
         const std::string& name = m.first;
-        for (size_t i = hash(name.data(), name.size()) & mask_; slots_[i].name != nullptr; i = (i + 1) & mask_) {
+        for (size_t i = hash(name.data(), name.size()) & mask_; slots_[i].name != nullptr;
+             i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (MemberName(s.name, s.size).names(name)) {
                 if (at[s.row] == nullptr) {
