@@ -18,8 +18,7 @@
 namespace sim {
 
 uint16_t entryId(const Json& entry) {
-    Json wrap = {{"id", entry}};
-    return uint16_t(num(wrap, "id", kNoDeviceId));
+    return uint16_t(numValue(&entry, kNoDeviceId));
 }
 
 void releaseDrives(Json& ctrl, const std::set<uint16_t>& deviceIds) {
@@ -30,24 +29,6 @@ void releaseDrives(Json& ctrl, const std::set<uint16_t>& deviceIds) {
             (*drive)["seq"] = driveSeq(*drive) + 1;
         }
     }
-}
-
-const Json* ssdCacheVd(const Json& ctrl, size_t* position) {
-    const Json* found = nullptr;
-    uint8_t lowest = 0;
-    size_t at = 0;
-    for (const Json& vd : list(ctrl, "vds")) {
-        const uint8_t id = vdTargetId(vd, at);
-        if (flag(vd, "ssdCache", false) && (found == nullptr || id < lowest)) {
-            found = &vd;
-            lowest = id;
-            if (position != nullptr) {
-                *position = at;
-            }
-        }
-        ++at;
-    }
-    return found;
 }
 
 const Json& associationOf(const Json& ctrl, const Json& vd, uint8_t targetId) {

@@ -12,8 +12,6 @@ namespace sim {
 uint16_t entryId(const Json& entry);
 // The drives leave the configuration: explicit state dropped (unconfigured good), sequence number + 1.
 void releaseDrives(Json& ctrl, const std::set<uint16_t>& deviceIds);
-// The SSD-cache virtual drive that holds the association (lowest target id), null when there is none.
-const Json* ssdCacheVd(const Json& ctrl, size_t* position = nullptr);
 // The association list a target id reads: the cache drive's for it and the drives it names, else the
 // drive's own.
 const Json& associationOf(const Json& ctrl, const Json& vd, uint8_t targetId);

@@ -81,22 +81,51 @@ struct EventWalk {
     bool inOrder = false;       // seqs ascend (never down), so a read may start by search
 };
 
+// The lists of a controller the index keeps its place among the members for.
+enum class ListOf : uint8_t { Drives, Enclosures, Arrays, Vds, Spares };
+constexpr size_t kListsKept = 5;
+constexpr MemberName kListNames[kListsKept] = {"drives", "enclosures", "arrays", "vds", "spares"};
+
 // The look-ups of one controller, each part built when first asked for. Values are positions in
 // the lists.
 class CtrlIndex {
 public:
-    explicit CtrlIndex(const Json& ctrl) : ctrl_(&ctrl) {}
-    const Positions& drives() const { return once(drives_, [this](Positions* p) { byDeviceId("drives", p); }); }
-    const Positions& enclosures() const {
-        return once(enclosures_, [this](Positions* p) { byDeviceId("enclosures", p); });
+    explicit CtrlIndex(const Json& ctrl) : ctrl_(&ctrl) {
+        std::fill(std::begin(listPlaces_), std::end(listPlaces_), kNone);
     }
-    const Positions& spares() const { return once(spares_, [this](Positions* p) { byDeviceId("spares", p); }); }
+    // list(ctrl, name), its member found again at the place it had when the name still matches.
+    const Json& items(ListOf which) const;
+    // The size of the array at a position of the list, worked out once.
+    template <class Work> uint64_t arraySize(size_t position, Work work) const {
+        if (arraySizes_.size() <= position) {
+            arraySizes_.resize(position + 1, {false, 0});
+        }
+        auto& kept = arraySizes_[position];
+        if (!kept.first) {
+            kept = {true, work()};
+        }
+        return kept.second;
+    }
+    const Positions& drives() const {
+        return once(drives_, [this](Positions* p) { byDeviceId(ListOf::Drives, p); });
+    }
+    const Positions& enclosures() const {
+        return once(enclosures_, [this](Positions* p) { byDeviceId(ListOf::Enclosures, p); });
+    }
+    const Positions& spares() const {
+        return once(spares_, [this](Positions* p) { byDeviceId(ListOf::Spares, p); });
+    }
     const ArrayWalk& arrays() const { return once(arrays_, [this](ArrayWalk* w) { walkArrays(w); }); }
     const KeyIndex<uint8_t, size_t>& vds() const {
         return once(vds_, [this](KeyIndex<uint8_t, size_t>* v) { walkVds(v); });
     }
     const DriveWalk& driveWalk() const { return once(driveWalk_, [this](DriveWalk* w) { walkDrives(w); }); }
     const EventWalk& events() const { return once(events_, [this](EventWalk* w) { walkEvents(w); }); }
+    // The position of the SSD-cache virtual drive that holds the association, or kNone.
+    size_t ssdCache() const {
+        return once(ssdCache_, [this](size_t* at) { *at = findSsdCache(); });
+    }
+    static constexpr size_t kNone = ~size_t(0);
 
 private:
     template <class T, class Build> static const T& once(std::unique_ptr<T>& part, Build build) {
@@ -107,13 +136,17 @@ private:
         }
         return *part;
     }
-    void byDeviceId(const char* name, Positions* out) const;
+    void byDeviceId(ListOf which, Positions* out) const;
     void walkArrays(ArrayWalk* out) const;
     void walkVds(KeyIndex<uint8_t, size_t>* out) const;
     void walkDrives(DriveWalk* out) const;
     void walkEvents(EventWalk* out) const;
+    size_t findSsdCache() const;
 
     const Json* ctrl_;
+    mutable size_t listPlaces_[kListsKept];
+    mutable std::vector<std::pair<bool, uint64_t>> arraySizes_;
+    mutable std::unique_ptr<size_t> ssdCache_;
     mutable std::unique_ptr<Positions> drives_, enclosures_, spares_;
     mutable std::unique_ptr<ArrayWalk> arrays_;
     mutable std::unique_ptr<KeyIndex<uint8_t, size_t>> vds_;
@@ -121,12 +154,54 @@ private:
     mutable std::unique_ptr<EventWalk> events_;
 };
 
-uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive);
+uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& drive);
+
+const Json& CtrlIndex::items(ListOf which) const {
+    const MemberName& name = kListNames[size_t(which)];
+    size_t& place = listPlaces_[size_t(which)];
+    if (ctrl_->is_object()) {
+        const auto& members = ctrl_->get_ref<const Json::object_t&>();
+        const std::string* kept = place < members.size() ? &members.data()[place].first : nullptr;
+        if (kept != nullptr && name.names(*kept)) {
+            const Json& v = members.data()[place].second;
+            if (v.is_array() || v.is_object()) {
+                return v;
+            }
+        }
+        const Json& found = list(*ctrl_, name);
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (&members.data()[i].second == &found) {
+                place = i;
+                break;
+            }
+        }
+        return found;
+    }
+    return list(*ctrl_, name);
+}
+
+// The lowest target id with `ssdCache` true; the first of them when two share it.
+size_t CtrlIndex::findSsdCache() const {
+    size_t found = kNone;
+    uint8_t lowest = 0;
+    size_t position = 0;
+    for (const Json& vd : items(ListOf::Vds)) {
+        if (flag(vd, "ssdCache", false)) {
+            const uint8_t id = vdTargetId(vd, position);
+            if (found == kNone || id < lowest) {
+                found = position;
+                lowest = id;
+            }
+        }
+        ++position;
+    }
+    return found;
+}
 
 // Device ids that do not fit 16 bits match no look-up.
-void CtrlIndex::byDeviceId(const char* name, Positions* out) const {
+void CtrlIndex::byDeviceId(ListOf which, Positions* out) const {
     size_t position = 0;
-    for (const Json& item : list(*ctrl_, name)) {
+    for (const Json& item : items(which)) {
         uint64_t id = item.is_object() ? num(item, "deviceId", kNoDeviceId) : uint64_t(1) << 32;
         if (id <= kNoDeviceId) {
             out->add(uint16_t(id), position);
@@ -138,7 +213,7 @@ void CtrlIndex::byDeviceId(const char* name, Positions* out) const {
 
 void CtrlIndex::walkArrays(ArrayWalk* out) const {
     size_t position = 0;
-    for (const Json& a : list(*ctrl_, "arrays")) {
+    for (const Json& a : items(ListOf::Arrays)) {
         if (a.is_object()) {
             out->arrays.add(arrayRef(a, position), position);
         }
@@ -154,7 +229,7 @@ void CtrlIndex::walkArrays(ArrayWalk* out) const {
 
 void CtrlIndex::walkVds(KeyIndex<uint8_t, size_t>* out) const {
     size_t position = 0;
-    for (const Json& v : list(*ctrl_, "vds")) {
+    for (const Json& v : items(ListOf::Vds)) {
         if (v.is_object()) {
             out->add(vdTargetId(v, position), position);
         }
@@ -167,7 +242,7 @@ void CtrlIndex::walkVds(KeyIndex<uint8_t, size_t>* out) const {
 // place, and an entry that is no object reads every member as its default.
 void CtrlIndex::walkDrives(DriveWalk* out) const {
     size_t position = 0;
-    for (const Json& d : list(*ctrl_, "drives")) {
+    for (const Json& d : items(ListOf::Drives)) {
         const Json* copyback = present(d, "copyback");
         if (copyback != nullptr && copyback->is_object()) {
             const uint64_t source = num(*copyback, "source", kNoDeviceId);
@@ -179,7 +254,7 @@ void CtrlIndex::walkDrives(DriveWalk* out) const {
         if (enclosure <= kNoDeviceId) {
             out->enclosureSlots[uint16_t(enclosure)].push_back(size_t(num(d, "slot", position)));
         }
-        const uint16_t state = effectiveDriveState(*this, *ctrl_, d);
+        const uint16_t state = effectiveDriveState(*this, d);
         out->counts.online += state == PD_STATE_ONLINE ? 1 : 0;
         if (d.is_object()) {
             ++out->counts.disks;
@@ -234,8 +309,8 @@ template <class K> const Json* lookUp(const KeyIndex<K, size_t>& index, K key, c
     return item;
 }
 
-const Json* findDrive(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId, size_t* position = nullptr) {
-    return lookUp(ix.drives(), deviceId, list(ctrl, "drives"), position);
+const Json* findDrive(const CtrlIndex& ix, uint16_t deviceId, size_t* position = nullptr) {
+    return lookUp(ix.drives(), deviceId, ix.items(ListOf::Drives), position);
 }
 
 } // namespace
@@ -250,15 +325,17 @@ bool isDocumentController(const Json& ctrl) {
 }
 
 const Json* findDrive(const Json& ctrl, uint16_t deviceId, size_t* position) {
-    return findDrive(*indexOf(ctrl), ctrl, deviceId, position);
+    return findDrive(*indexOf(ctrl), deviceId, position);
 }
 
 const Json* findEnclosure(const Json& ctrl, uint16_t deviceId) {
-    return lookUp(indexOf(ctrl)->enclosures(), deviceId, list(ctrl, "enclosures"), nullptr);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->enclosures(), deviceId, ix->items(ListOf::Enclosures), nullptr);
 }
 
 const Json* copybackFrom(const Json& ctrl, uint16_t sourceId) {
-    return lookUp(indexOf(ctrl)->driveWalk().copybacks, sourceId, list(ctrl, "drives"), nullptr);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->driveWalk().copybacks, sourceId, ix->items(ListOf::Drives), nullptr);
 }
 
 std::vector<size_t> enclosureSlots(const Json& ctrl, uint16_t enclDeviceId) {
@@ -300,15 +377,15 @@ bool isArrayMember(const Json& ctrl, uint16_t deviceId) {
 
 namespace {
 
-int spareKind(const CtrlIndex& ix, const Json& ctrl, uint16_t deviceId) {
-    const Json* s = lookUp(ix.spares(), deviceId, list(ctrl, "spares"), nullptr);
+int spareKind(const CtrlIndex& ix, uint16_t deviceId) {
+    const Json* s = lookUp(ix.spares(), deviceId, ix.items(ListOf::Spares), nullptr);
     if (s == nullptr) {
         return 0;
     }
     return list(*s, "arrays").empty() ? 1 : 2;
 }
 
-uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& drive) {
+uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& drive) {
     if (present(drive, "state") != nullptr) {
         return driveState(drive);
     }
@@ -316,22 +393,23 @@ uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& ctrl, const Json& 
     if (ix.arrays().members.find(id) != nullptr) {
         return kStateOnline;
     }
-    return spareKind(ix, ctrl, id) ? kStateHotSpare : kStateUnconfiguredGood;
+    return spareKind(ix, id) ? kStateHotSpare : kStateUnconfiguredGood;
 }
 
 } // namespace
 
 int spareKind(const Json& ctrl, uint16_t deviceId) {
-    return spareKind(*indexOf(ctrl), ctrl, deviceId);
+    return spareKind(*indexOf(ctrl), deviceId);
 }
 
 uint16_t effectiveDriveState(const Json& ctrl, const Json& drive) {
-    return effectiveDriveState(*indexOf(ctrl), ctrl, drive);
+    return effectiveDriveState(*indexOf(ctrl), drive);
 }
 
 uint8_t enclosureIndex(const Json& ctrl, uint16_t enclDeviceId) {
     size_t position = 0;
-    const Json* e = lookUp(indexOf(ctrl)->enclosures(), enclDeviceId, list(ctrl, "enclosures"), &position);
+    auto ix = indexOf(ctrl);
+    const Json* e = lookUp(ix->enclosures(), enclDeviceId, ix->items(ListOf::Enclosures), &position);
     return e == nullptr ? 0xFF : uint8_t(num(*e, "index", position));
 }
 
@@ -346,7 +424,8 @@ uint16_t arrayRef(const Json& array, size_t position) {
 }
 
 const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position) {
-    return lookUp(indexOf(ctrl)->arrays().arrays, ref, list(ctrl, "arrays"), position);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->arrays().arrays, ref, ix->items(ListOf::Arrays), position);
 }
 
 uint8_t vdTargetId(const Json& vd, size_t position) {
@@ -354,18 +433,29 @@ uint8_t vdTargetId(const Json& vd, size_t position) {
 }
 
 const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position) {
-    return lookUp(indexOf(ctrl)->vds(), targetId, list(ctrl, "vds"), position);
+    auto ix = indexOf(ctrl);
+    return lookUp(ix->vds(), targetId, ix->items(ListOf::Vds), position);
+}
+
+const Json* ssdCacheVd(const Json& ctrl, size_t* position) {
+    auto ix = indexOf(ctrl);
+    const size_t at = ix->ssdCache();
+    const Json* vd = at == CtrlIndex::kNone ? nullptr : nth(ix->items(ListOf::Vds), at);
+    if (vd != nullptr && position != nullptr) {
+        *position = at;
+    }
+    return vd;
 }
 
 namespace {
 
-uint64_t arraySize(const CtrlIndex& ix, const Json& ctrl, const Json& array) {
+uint64_t smallestDrive(const CtrlIndex& ix, const Json& array) {
     if (array.contains("size")) {
         return num(array, "size", 0);
     }
     uint64_t smallest = 0;
     for (const Json& d : list(array, "drives")) {
-        const Json* drive = findDrive(ix, ctrl, memberDeviceId(d));
+        const Json* drive = findDrive(ix, memberDeviceId(d));
         uint64_t size = drive ? num(*drive, "coercedSize", 0) : 0;
         if (drive && (smallest == 0 || size < smallest)) {
             smallest = size;
@@ -374,10 +464,17 @@ uint64_t arraySize(const CtrlIndex& ix, const Json& ctrl, const Json& array) {
     return smallest;
 }
 
-void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, size_t position,
-                      ArrayRecord* rec) {
+// The size of an array: "size", else its smallest drive; worked out once for an array of the list.
+uint64_t arraySize(const CtrlIndex& ix, const Json& array, size_t position) {
+    if (nth(ix.items(ListOf::Arrays), position) != &array) {
+        return smallestDrive(ix, array);
+    }
+    return ix.arraySize(position, [&] { return smallestDrive(ix, array); });
+}
+
+void buildArrayRecord(const CtrlIndex& ix, const Json& array, size_t position, ArrayRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
-    rec->size = arraySize(ix, ctrl, array);
+    rec->size = arraySize(ix, array, position);
     rec->arrayRef = arrayRef(array, position);
     uint8_t row = 0;
     for (const Json& d : list(array, "drives")) {
@@ -386,9 +483,9 @@ void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, 
         }
         ArrayDriveEntry& entry = rec->drives[row++];
         entry.deviceId = memberDeviceId(d);
-        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ix, ctrl, entry.deviceId);
+        const Json* drive = entry.deviceId == kNoDeviceId ? nullptr : findDrive(ix, entry.deviceId);
         entry.seqNum = drive ? driveSeq(*drive) : 0;
-        entry.state = drive ? effectiveDriveState(ix, ctrl, *drive) : 0;
+        entry.state = drive ? effectiveDriveState(ix, *drive) : 0;
     }
     rec->numDrives = row;
 }
@@ -396,15 +493,15 @@ void buildArrayRecord(const CtrlIndex& ix, const Json& ctrl, const Json& array, 
 } // namespace
 
 void buildArrayRecord(const Json& ctrl, const Json& array, size_t position, ArrayRecord* rec) {
-    buildArrayRecord(*indexOf(ctrl), ctrl, array, position, rec);
+    buildArrayRecord(*indexOf(ctrl), array, position, rec);
 }
 
 namespace {
 
-void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, SpareRecord* rec) {
+void buildSpareRecord(const CtrlIndex& ix, const Json& spare, SpareRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->deviceId = uint16_t(num(spare, "deviceId", kNoDeviceId));
-    const Json* drive = findDrive(ix, ctrl, rec->deviceId);
+    const Json* drive = findDrive(ix, rec->deviceId);
     rec->seqNum = uint16_t(num(spare, "seq", drive ? driveSeq(*drive) : 0));
     const Json& arrays = list(spare, "arrays");
     rec->spareType = uint8_t((arrays.empty() ? 0 : SPARE_DEDICATED) |
@@ -421,56 +518,84 @@ void buildSpareRecord(const CtrlIndex& ix, const Json& ctrl, const Json& spare, 
     rec->arrayCount = n;
 }
 
-void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t position, LdRecord* rec) {
+// The members of a virtual drive its LD record reads, found in one walk of the drive.
+#define SIM_LD_MEMBERS(X)                                                                                  \
+    X(targetId) X(seq) X(name) X(defaultCache) X(access) X(diskCache) X(currentCache) X(noBgi)             \
+    X(propFlags) X(powerSaving) X(currentPowerSaving) X(raidLevel) X(qualifier) X(secondaryLevel)          \
+    X(stripe) X(state) X(consistent) X(encryption) X(preservedCache) X(badBlocks) X(snapshot) X(ssdCache)  \
+    X(powerFlags) X(pi) X(accessReason) X(currentAccess) X(spans) X(spanDepth) X(numDrives)
+enum class LdMember : size_t {
+#define SIM_LD_MEMBER(m) m,
+    SIM_LD_MEMBERS(SIM_LD_MEMBER)
+#undef SIM_LD_MEMBER
+};
+const char* const kLdMemberNames[] = {
+#define SIM_LD_NAME(m) #m,
+    SIM_LD_MEMBERS(SIM_LD_NAME)
+#undef SIM_LD_NAME
+};
+constexpr size_t kLdMembers = sizeof kLdMemberNames / sizeof kLdMemberNames[0];
+
+void buildLdRecord(const CtrlIndex& ix, const Json& vd, size_t position, LdRecord* rec) {
+    static const RowNames names(kLdMemberNames, kLdMembers);
+    const Json* members[kLdMembers];
+    names.find(vd, members);
+    auto m = [&members](LdMember k) { return members[size_t(k)]; };
+    auto number = [&m](LdMember k, uint64_t def) { return numValue(m(k), def); };
+    auto truth = [&m](LdMember k, bool def) { return flagValue(m(k), def) ? 1 : 0; };
     std::memset(rec, 0, sizeof *rec);
     LdPropsBlock& p = rec->properties;
     LdParamsPart& q = rec->parameters;
-    p.ldRef.targetId = vdTargetId(vd, position);
-    p.ldRef.seqNum = uint16_t(num(vd, "seq", 1));
-    std::string name = text(vd, "name", "");
-    std::memcpy(p.name, name.data(), name.size() < sizeof p.name ? name.size() : sizeof p.name);
-    p.defaultCachePolicy = uint8_t(num(vd, "defaultCache", 0x0D));
-    p.accessPolicy = uint8_t(num(vd, "access", 0));
-    p.diskCachePolicy = uint8_t(num(vd, "diskCache", 0));
-    p.currentCachePolicy = uint8_t(num(vd, "currentCache", p.defaultCachePolicy));
-    p.noBgi = uint8_t(num(vd, "noBgi", 0));
-    p.propFlags = uint8_t(num(vd, "propFlags", 0));
-    p.powerSavingPolicy = uint8_t(num(vd, "powerSaving", 0));
-    p.currentPowerSavingPolicy = uint8_t(num(vd, "currentPowerSaving", p.powerSavingPolicy));
-    q.primaryRaidLevel = uint8_t(num(vd, "raidLevel", 0));
+    p.ldRef.targetId = uint8_t(number(LdMember::targetId, position));
+    p.ldRef.seqNum = uint16_t(number(LdMember::seq, 1));
+    const Json* name = m(LdMember::name);
+    if (name != nullptr && name->is_string()) {
+        const std::string& given = name->get_ref<const std::string&>();
+        std::memcpy(p.name, given.data(), given.size() < sizeof p.name ? given.size() : sizeof p.name);
+    }
+    p.defaultCachePolicy = uint8_t(number(LdMember::defaultCache, 0x0D));
+    p.accessPolicy = uint8_t(number(LdMember::access, 0));
+    p.diskCachePolicy = uint8_t(number(LdMember::diskCache, 0));
+    p.currentCachePolicy = uint8_t(number(LdMember::currentCache, p.defaultCachePolicy));
+    p.noBgi = uint8_t(number(LdMember::noBgi, 0));
+    p.propFlags = uint8_t(number(LdMember::propFlags, 0));
+    p.powerSavingPolicy = uint8_t(number(LdMember::powerSaving, 0));
+    p.currentPowerSavingPolicy = uint8_t(number(LdMember::currentPowerSaving, p.powerSavingPolicy));
+    q.primaryRaidLevel = uint8_t(number(LdMember::raidLevel, 0));
     bool parity = q.primaryRaidLevel == 5 || q.primaryRaidLevel == 6;
-    q.raidLevelQualifier = uint8_t(num(vd, "qualifier", parity ? 3 : 0));
-    q.secondaryRaidLevel = uint8_t(num(vd, "secondaryLevel", 0));
-    q.stripeSize = uint8_t(num(vd, "stripe", 7));
-    q.state = uint8_t(num(vd, "state", 3));
-    q.isConsistent = flag(vd, "consistent", true) ? 1 : 0;
-    q.encryptionType = uint8_t(num(vd, "encryption", 0));
-    q.preservedCache = flag(vd, "preservedCache", false) ? 1 : 0;
-    q.badBlocks = flag(vd, "badBlocks", false) ? 1 : 0;
-    q.snapshotEnabled = flag(vd, "snapshot", false) ? 1 : 0;
-    q.isSsdCache = flag(vd, "ssdCache", false) ? 1 : 0;
-    q.powerFlags = uint8_t(num(vd, "powerFlags", 0));
-    q.piSetting = uint8_t(num(vd, "pi", 0));
-    q.accessReason = uint8_t(num(vd, "accessReason", 0));
-    q.currentAccessPolicy = uint8_t(num(vd, "currentAccess", p.accessPolicy));
+    q.raidLevelQualifier = uint8_t(number(LdMember::qualifier, parity ? 3 : 0));
+    q.secondaryRaidLevel = uint8_t(number(LdMember::secondaryLevel, 0));
+    q.stripeSize = uint8_t(number(LdMember::stripe, 7));
+    q.state = uint8_t(number(LdMember::state, 3));
+    q.isConsistent = uint8_t(truth(LdMember::consistent, true));
+    q.encryptionType = uint8_t(number(LdMember::encryption, 0));
+    q.preservedCache = uint8_t(truth(LdMember::preservedCache, false));
+    q.badBlocks = uint8_t(truth(LdMember::badBlocks, false));
+    q.snapshotEnabled = uint8_t(truth(LdMember::snapshot, false));
+    q.isSsdCache = uint8_t(truth(LdMember::ssdCache, false));
+    q.powerFlags = uint8_t(number(LdMember::powerFlags, 0));
+    q.piSetting = uint8_t(number(LdMember::pi, 0));
+    q.accessReason = uint8_t(number(LdMember::accessReason, 0));
+    q.currentAccessPolicy = uint8_t(number(LdMember::currentAccess, p.accessPolicy));
     uint8_t depth = 0;
     uint8_t firstArrayDrives = 0;
-    for (const Json& s : list(vd, "spans")) {
+    for (const Json& s : listValue(m(LdMember::spans))) {
         if (depth >= kMaxSpans) {
             break;
         }
         SpanEntry& span = rec->spans[depth];
         span.arrayRef = uint16_t(num(s, "array", 0));
         span.startBlock = num(s, "start", 0);
-        const Json* array = lookUp(ix.arrays().arrays, span.arrayRef, list(ctrl, "arrays"), nullptr);
-        span.numBlocks = num(s, "blocks", array ? arraySize(ix, ctrl, *array) : 0);
+        size_t at = 0;
+        const Json* array = lookUp(ix.arrays().arrays, span.arrayRef, ix.items(ListOf::Arrays), &at);
+        span.numBlocks = num(s, "blocks", array ? arraySize(ix, *array, at) : 0);
         if (depth == 0 && array) {
             firstArrayDrives = uint8_t(list(*array, "drives").size());
         }
         ++depth;
     }
-    q.spanDepth = uint8_t(num(vd, "spanDepth", depth));
-    q.numDrives = uint8_t(num(vd, "numDrives", firstArrayDrives));
+    q.spanDepth = uint8_t(number(LdMember::spanDepth, depth));
+    q.numDrives = uint8_t(number(LdMember::numDrives, firstArrayDrives));
     // The firmware stores a mirror over more than two drives as level 17.
     if (q.primaryRaidLevel == 1 && q.numDrives > 2) {
         q.primaryRaidLevel = 17;
@@ -480,7 +605,7 @@ void buildLdRecord(const CtrlIndex& ix, const Json& ctrl, const Json& vd, size_t
 } // namespace
 
 void buildLdRecord(const Json& ctrl, const Json& vd, size_t position, LdRecord* rec) {
-    buildLdRecord(*indexOf(ctrl), ctrl, vd, position, rec);
+    buildLdRecord(*indexOf(ctrl), vd, position, rec);
 }
 
 uint64_t vdDataBlocks(const LdRecord& rec) {
@@ -510,12 +635,13 @@ uint64_t vdDataBlocks(const LdRecord& rec) {
 }
 
 uint64_t ssdCacheBlocks(const Json& ctrl) {
+    auto ix = indexOf(ctrl);
     uint64_t blocks = 0;
     size_t position = 0;
-    for (const Json& vd : list(ctrl, "vds")) {
+    for (const Json& vd : ix->items(ListOf::Vds)) {
         if (flag(vd, "ssdCache", false)) {
             LdRecord rec;
-            buildLdRecord(ctrl, vd, position, &rec);
+            buildLdRecord(*ix, vd, position, &rec);
             blocks += vdDataBlocks(rec);
         }
         ++position;
@@ -525,9 +651,9 @@ uint64_t ssdCacheBlocks(const Json& ctrl) {
 
 std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     auto ix = indexOf(ctrl);
-    const Json& arrays = list(ctrl, "arrays");
-    const Json& vds = list(ctrl, "vds");
-    const Json& spares = list(ctrl, "spares");
+    const Json& arrays = ix->items(ListOf::Arrays);
+    const Json& vds = ix->items(ListOf::Vds);
+    const Json& spares = ix->items(ListOf::Spares);
     size_t length = kConfigHeaderSize + arrays.size() * kArrayRecordSize + vds.size() * kLdRecordSize +
                     spares.size() * kSpareRecordSize;
     std::vector<uint8_t> data(length, 0);
@@ -544,20 +670,20 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     size_t position = 0;
     for (const Json& a : arrays) {
         ArrayRecord rec;
-        buildArrayRecord(*ix, ctrl, a, position++, &rec);
+        buildArrayRecord(*ix, a, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kArrayRecordSize;
     }
     position = 0;
     for (const Json& v : vds) {
         LdRecord rec;
-        buildLdRecord(*ix, ctrl, v, position++, &rec);
+        buildLdRecord(*ix, v, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kLdRecordSize;
     }
     for (const Json& s : spares) {
         SpareRecord rec;
-        buildSpareRecord(*ix, ctrl, s, &rec);
+        buildSpareRecord(*ix, s, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kSpareRecordSize;
     }

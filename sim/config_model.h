@@ -60,6 +60,8 @@ uint16_t arrayRef(const Json& array, size_t position);
 const Json* findArray(const Json& ctrl, uint16_t ref, size_t* position = nullptr);
 uint8_t vdTargetId(const Json& vd, size_t position);
 const Json* findVd(const Json& ctrl, uint8_t targetId, size_t* position = nullptr);
+// The SSD-cache virtual drive that holds the association (lowest target id), null when there is none.
+const Json* ssdCacheVd(const Json& ctrl, size_t* position = nullptr);
 // The virtual drive of an LD-ref mailbox (word 0: target id, sequence number in bits 16-31) for the
 // command to change: 0, unknown target 0x0C, stale sequence number 0x67.
 int vdOfLdRef(DcmdCall& call, Json** out);

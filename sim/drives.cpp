@@ -85,9 +85,9 @@ int replyList(sim::DcmdCall& call, bool withEnclosures) {
 
 // The paths of the record: `paths` (SAS addresses, at most the record's four), else one path at the
 // drive's own address.
-void fillPaths(const sim::Json& dev, uint64_t ownAddress, PdInfoBlock* r) {
-    const sim::Json& paths = sim::list(dev, "paths");
-    if (!paths.is_array() || sim::present(dev, "paths") == nullptr) {
+void fillPaths(const sim::Json* given, uint64_t ownAddress, PdInfoBlock* r) {
+    const sim::Json& paths = sim::listValue(given);
+    if (!paths.is_array() || given == nullptr) {
         r->pathCount = 1;
         r->sasAddress[0] = ownAddress;
         return;
@@ -96,7 +96,7 @@ void fillPaths(const sim::Json& dev, uint64_t ownAddress, PdInfoBlock* r) {
         if (r->pathCount == kPdInfoPaths) {
             break;
         }
-        r->sasAddress[r->pathCount++] = sim::num(sim::Json{{"a", address}}, "a", 0);
+        r->sasAddress[r->pathCount++] = sim::numValue(&address, 0);
     }
 }
 
@@ -118,19 +118,41 @@ void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, PdInfoBlock* r)
     }
 }
 
+// The members of a device the record reads beside its field table, found in one walk of the device.
+#define SIM_PD_INFO_MEMBERS(X)                                                                             \
+    X(seq) X(position) X(scsiType) X(inquiry) X(interface) X(sasAddress) X(recordOps) X(copybackPartner)    \
+    X(foreign) X(paths) X(nonCoercedSize) X(rawSize) X(enclDeviceId) X(enclIndex) X(slot) X(media)
+enum class PdMember : size_t {
+#define SIM_PD_MEMBER(m) m,
+    SIM_PD_INFO_MEMBERS(SIM_PD_MEMBER)
+#undef SIM_PD_MEMBER
+};
+const char* const kPdMemberNames[] = {
+#define SIM_PD_NAME(m) #m,
+    SIM_PD_INFO_MEMBERS(SIM_PD_NAME)
+#undef SIM_PD_NAME
+};
+constexpr size_t kPdMembers = sizeof kPdMemberNames / sizeof kPdMemberNames[0];
+
 // The record of a device; position is the drive's place in the state's drive list, its slot when the
 // state names none (as in the drive list).
 void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_t position, PdInfoBlock* r) {
+    static const sim::RowNames names(kPdMemberNames, kPdMembers);
+    const sim::Json* members[kPdMembers];
+    names.find(dev, members);
+    auto m = [&members](PdMember k) { return members[size_t(k)]; };
+    auto number = [&m](PdMember k, uint64_t def) { return sim::numValue(m(k), def); };
     sim::countDecodedDrive();
     std::memset(r, 0, sizeof *r);
     sim::readFields(dev, sim::kPdInfoFields, r);
-    r->seqNum = sim::driveSeq(dev);
+    r->seqNum = uint16_t(number(PdMember::seq, 1));
     if (enclosure) {
-        r->enclPosition = uint8_t(sim::num(dev, "position", 1));
+        r->enclPosition = uint8_t(number(PdMember::position, 1));
     }
-    r->scsiDeviceType = enclosure ? kScsiTypeEnclosure : uint8_t(sim::num(dev, "scsiType", 0));
-    const sim::Json& inq = sim::list(dev, "inquiry");
-    uint8_t interfaceType = enclosure ? uint8_t(sim::kInterfaceSas) : sim::driveInterface(dev);
+    r->scsiDeviceType = enclosure ? kScsiTypeEnclosure : uint8_t(number(PdMember::scsiType, 0));
+    const sim::Json& inq = sim::listValue(m(PdMember::inquiry));
+    uint8_t interfaceType =
+        enclosure ? uint8_t(sim::kInterfaceSas) : sim::interfaceValue(m(PdMember::interface));
     r->inquiryData[0] = r->scsiDeviceType;
     r->inquiryData[2] = 6;
     r->inquiryData[4] = 91;
@@ -140,7 +162,7 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
     sim::putText(r->inquiryData + 16, 16, sim::text(inq, "product", enclosure ? "EXPANDER" : "DISK"),
                  sim::Pad::Blank);
     sim::putText(r->inquiryData + 32, 4, sim::text(inq, "revision", "0001"), sim::Pad::Blank);
-    uint64_t sas = sim::num(dev, "sasAddress", 0x5000000000000000ull | r->deviceId);
+    uint64_t sas = number(PdMember::sasAddress, 0x5000000000000000ull | r->deviceId);
     // One NAA designator carrying the SAS address.
     r->vpdPage83[1] = 0x83;
     r->vpdPage83[3] = 12;
@@ -152,33 +174,36 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
     }
     r->connectedPorts = 0x01;
     r->firmwareState = enclosure ? 0 : sim::effectiveDriveState(ctrl, dev);
-    if (!enclosure && sim::present(dev, "recordOps") == nullptr) {
+    if (!enclosure && m(PdMember::recordOps) == nullptr) {
         r->allowedOperations = sim::derivedRecordOps(ctrl, dev);
     }
     uint16_t partner = 0;
-    if (!enclosure && sim::present(dev, "copybackPartner") == nullptr &&
-        sim::copybackPartner(ctrl, dev, &partner)) {
+    if (!enclosure && m(PdMember::copybackPartner) == nullptr && sim::copybackPartner(ctrl, dev, &partner)) {
         r->copybackPartnerId = partner;
     }
     int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
     bool member = !enclosure && sim::isArrayMember(ctrl, r->deviceId);
     r->ddfType = uint16_t((member || spare ? PD_DDF_CONFIGURED : 0) | (spare == 1 ? PD_DDF_GLOBAL_SPARE : 0) |
                           (spare == 2 ? PD_DDF_DEDICATED_SPARE : 0) |
-                          (sim::flag(dev, "foreign", false) ? PD_DDF_FOREIGN : 0) |
+                          (sim::flagValue(m(PdMember::foreign), false) ? PD_DDF_FOREIGN : 0) |
                           (interfaceType << kPdDdfInterfaceShift));
-    fillPaths(dev, sas, r);
+    fillPaths(m(PdMember::paths), sas, r);
     if (!enclosure) {
         fillRunningOps(ctrl, dev, r);
     }
     // An enclosure device sits behind the connector its list entry names.
     r->connectorIndex[0] = enclosure ? sim::enclosureIndex(ctrl, r->deviceId) : 0;
     r->connectorIndex[1] = 0xFF;
-    r->nonCoercedSize = sim::num(dev, "nonCoercedSize", r->coercedSize);
-    r->rawSize = sim::num(dev, "rawSize", r->nonCoercedSize);
-    r->enclDeviceId = enclosure ? r->deviceId : uint16_t(sim::num(dev, "enclDeviceId", sim::kNoDeviceId));
-    r->enclIndex = uint8_t(sim::num(dev, "enclIndex", sim::enclosureIndex(ctrl, r->enclDeviceId)));
-    r->slotNumber = enclosure ? 0xFF : uint8_t(sim::num(dev, "slot", position));
-    r->mediaType = !enclosure && sim::isSolidState(dev) ? 1 : 0;
+    r->nonCoercedSize = number(PdMember::nonCoercedSize, r->coercedSize);
+    r->rawSize = number(PdMember::rawSize, r->nonCoercedSize);
+    r->enclDeviceId = enclosure ? r->deviceId : uint16_t(number(PdMember::enclDeviceId, sim::kNoDeviceId));
+    const sim::Json* enclIndex = m(PdMember::enclIndex);
+    uint64_t given = 0;
+    r->enclIndex = enclIndex != nullptr && sim::numberOf(*enclIndex, &given)
+                       ? uint8_t(given)
+                       : sim::enclosureIndex(ctrl, r->enclDeviceId);
+    r->slotNumber = enclosure ? 0xFF : uint8_t(number(PdMember::slot, position));
+    r->mediaType = !enclosure && sim::solidStateValue(m(PdMember::media)) ? 1 : 0;
     r->interfaceType = interfaceType;
 }
 

@@ -47,13 +47,42 @@ inline constexpr LenRule atLeast(uint32_t n) {
     return {LenRule::AtLeast, n};
 }
 
+// A member name and its length, worked out where the name is written (at build time for a literal).
+struct MemberName {
+    constexpr MemberName(const char* name) : text(name), size(std::char_traits<char>::length(name)) {}
+    constexpr MemberName(const char* name, size_t length) : text(name), size(length) {}
+    // Whether a member's name is this one (compared here: most names differ in their first bytes).
+    bool names(const std::string& name) const {
+        if (name.size() != size) {
+            return false;
+        }
+        for (size_t i = 0; i < size; ++i) {
+            if (name[i] != text[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const char* text;
+    size_t size;
+};
+
+// The member of an object, or null when it has none. A missing member reads as the row's default; an
+// area that gives absence its own meaning (no battery fitted, the default images) says so where it asks.
+// Where a name is repeated the first member counts.
+const Json* present(const Json& obj, MemberName key);
+
 // Reading the state leniently: a missing member, or one of the wrong kind, gives the default.
-// Numbers may be written as JSON numbers or as text ("0x1000", "42").
-uint64_t num(const Json& obj, const char* key, uint64_t def);
-bool flag(const Json& obj, const char* key, bool def);
-std::string text(const Json& obj, const char* key, const std::string& def);
+// Numbers may be written as JSON numbers or as text ("0x1000", "42"); flags as true/false or numbers.
+uint64_t num(const Json& obj, MemberName key, uint64_t def);
+bool flag(const Json& obj, MemberName key, bool def);
+std::string text(const Json& obj, MemberName key, const std::string& def);
+// The same readings of a member already found (null when missing).
+uint64_t numValue(const Json* v, uint64_t def);
+bool flagValue(const Json* v, bool def);
 // A member that is an array (or an object), or a shared empty one.
-const Json& list(const Json& obj, const char* key);
+const Json& list(const Json& obj, MemberName key);
+const Json& listValue(const Json* v);
 // The member of that name, created as an object (or array) when missing, for writing.
 Json& member(Json& obj, const char* key);
 Json& arrayMember(Json& obj, const char* key);
@@ -74,6 +103,9 @@ void setDriveState(Json& drive, uint8_t code);
 enum : uint8_t { kInterfaceSas = 2, kInterfaceSata = 3 };
 uint8_t driveInterface(const Json& drive);
 bool isSolidState(const Json& drive);
+// The same from the drive's "interface" and "media" members already found (null when missing).
+uint8_t interfaceValue(const Json* interface);
+bool solidStateValue(const Json* media);
 
 // The drive or enclosure device of the controller with this device id, or null.
 Json* findDevice(Json& ctrl, uint16_t deviceId);

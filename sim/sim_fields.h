@@ -6,28 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "sim_api.h"
 
 namespace sim {
-
-// The member of an object, or null when it has none. A missing member reads as the row's default; an
-// area that gives absence its own meaning (no battery fitted, the default images) says so where it asks.
-// The members are searched in order, by length first.
-inline const Json* present(const Json& obj, const char* key) {
-    if (!obj.is_object()) {
-        return nullptr;
-    }
-    const size_t length = std::strlen(key);
-    for (const auto& m : obj.get_ref<const Json::object_t&>()) {
-        if (m.first.size() == length && std::memcmp(m.first.data(), key, length) == 0) {
-            return &m.second;
-        }
-    }
-    return nullptr;
-}
 
 // How a text fills its field.
 enum class Pad : uint8_t {
@@ -78,14 +65,64 @@ template <class Block> struct Field {
     uint8_t* (*bytes)(Block&);
 };
 
-// Fills one field's bytes from the member of obj, and the member from the bytes.
+// Fills one field's bytes from the member of obj (or from the member found, null when missing), and
+// the member from the bytes.
 void readField(const Json& obj, const FieldSpec& f, uint8_t* at);
+void readFieldValue(const Json* v, const FieldSpec& f, uint8_t* at);
 void storeField(Json& obj, const FieldSpec& f, const uint8_t* at);
 
+// Member names (the rows of a table, or the members an area reads): one walk down an object's members
+// finds every name's member.
+class RowNames {
+public:
+    RowNames(const char* const* names, size_t count);
+    // at[i] is the first member named as names[i], or null (also when obj is no object).
+    void find(const Json& obj, const Json** at) const;
+
+private:
+    struct Slot {
+        const char* name; // null: empty
+        uint32_t size;
+        uint32_t row;
+    };
+    static size_t hash(const char* name, size_t size);
+    std::vector<Slot> slots_; // open addressing, at most a quarter full
+    size_t mask_ = 0;
+    size_t count_;
+    std::vector<std::pair<size_t, size_t>> repeats_; // a later row of a name: the first row, the row
+};
+
+namespace fields {
+// The names of a table, made on its first read.
+template <class Block, size_t N> const RowNames& rowNamesOf(const Field<Block> (&rows)[N]) {
+    static std::vector<std::pair<const void*, std::unique_ptr<RowNames>>> made; // tables of this shape
+    for (const auto& m : made) {
+        if (m.first == rows) {
+            return *m.second;
+        }
+    }
+    const char* names[N];
+    for (size_t i = 0; i < N; ++i) {
+        names[i] = rows[i].spec.name;
+    }
+    made.emplace_back(rows, std::make_unique<RowNames>(names, N));
+    return *made.back().second;
+}
+} // namespace fields
+
+// A table of a few rows looks each member up; a longer one walks the object once.
 template <class Block, size_t N>
 void readFields(const Json& obj, const Field<Block> (&rows)[N], Block* block) {
-    for (const Field<Block>& f : rows) {
-        readField(obj, f.spec, f.bytes(*block));
+    if constexpr (N < 6) {
+        for (const Field<Block>& f : rows) {
+            readField(obj, f.spec, f.bytes(*block));
+        }
+    } else {
+        const Json* at[N];
+        fields::rowNamesOf(rows).find(obj, at);
+        for (size_t i = 0; i < N; ++i) {
+            readFieldValue(at[i], rows[i].spec, rows[i].bytes(*block));
+        }
     }
 }
 // Stores every row but the texts and lists, which no area writes back.

@@ -78,18 +78,30 @@ void applyPatches(const Json& patches, uint8_t* reply, uint32_t length) {
     }
 }
 
+const Json* present(const Json& obj, MemberName key) {
+    if (!obj.is_object()) {
+        return nullptr;
+    }
+    for (const auto& m : obj.get_ref<const Json::object_t&>()) {
+        if (key.names(m.first)) {
+            return &m.second;
+        }
+    }
+    return nullptr;
+}
+
 bool numberOf(const Json& v, uint64_t* out) {
-    if (v.is_number_unsigned()) {
-        *out = v.get<uint64_t>();
+    using Type = Json::value_t;
+    switch (v.type()) {
+    case Type::number_unsigned:
+        *out = *v.get_ptr<const Json::number_unsigned_t*>();
         return true;
-    }
-    if (v.is_number_integer()) {
-        *out = uint64_t(v.get<int64_t>());
+    case Type::number_integer:
+        *out = uint64_t(*v.get_ptr<const Json::number_integer_t*>());
         return true;
-    }
-    if (v.is_number_float()) {
+    case Type::number_float: {
         // Cut and clamped to the 64-bit range: converting a double outside it is undefined.
-        double d = v.get<double>();
+        double d = *v.get_ptr<const Json::number_float_t*>();
         if (d != d) {
             return false;
         }
@@ -104,12 +116,11 @@ bool numberOf(const Json& v, uint64_t* out) {
         }
         return true;
     }
-    if (v.is_boolean()) {
-        *out = v.get<bool>() ? 1 : 0;
+    case Type::boolean:
+        *out = *v.get_ptr<const Json::boolean_t*>() ? 1 : 0;
         return true;
-    }
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+    case Type::string: {
+        const std::string& s = *v.get_ptr<const Json::string_t*>();
         if (s.empty()) {
             return false;
         }
@@ -119,39 +130,54 @@ bool numberOf(const Json& v, uint64_t* out) {
             *out = n;
             return true;
         }
+        return false;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
-uint64_t num(const Json& obj, const char* key, uint64_t def) {
-    const Json* v = present(obj, key);
+uint64_t numValue(const Json* v, uint64_t def) {
+    if (v != nullptr && v->is_number_unsigned()) {
+        return *v->get_ptr<const Json::number_unsigned_t*>();
+    }
     uint64_t n = def;
     return v && numberOf(*v, &n) ? n : def;
 }
 
-bool flag(const Json& obj, const char* key, bool def) {
-    const Json* v = present(obj, key);
+bool flagValue(const Json* v, bool def) {
     if (!v) {
         return def;
     }
     if (v->is_boolean()) {
-        return v->get<bool>();
+        return *v->get_ptr<const Json::boolean_t*>();
     }
     uint64_t n = 0;
     return numberOf(*v, &n) ? n != 0 : def;
 }
 
-std::string text(const Json& obj, const char* key, const std::string& def) {
-    const Json* v = present(obj, key);
-    return v && v->is_string() ? v->get<std::string>() : def;
+uint64_t num(const Json& obj, MemberName key, uint64_t def) {
+    return numValue(present(obj, key), def);
 }
 
-const Json& list(const Json& obj, const char* key) {
+bool flag(const Json& obj, MemberName key, bool def) {
+    return flagValue(present(obj, key), def);
+}
+
+std::string text(const Json& obj, MemberName key, const std::string& def) {
     const Json* v = present(obj, key);
+    return v && v->is_string() ? *v->get_ptr<const Json::string_t*>() : def;
+}
+
+const Json& listValue(const Json* v) {
     if (v && (v->is_array() || v->is_object())) {
         return *v;
     }
     return emptyJson(true);
+}
+
+const Json& list(const Json& obj, MemberName key) {
+    return listValue(present(obj, key));
 }
 
 namespace {
@@ -218,20 +244,32 @@ void setDriveState(Json& drive, uint8_t code) {
     drive["state"] = code;
 }
 
-uint8_t driveInterface(const Json& drive) {
-    std::string name = text(drive, "interface", "");
-    if (name == "SAS" || name == "SATA") {
-        return name == "SAS" ? kInterfaceSas : kInterfaceSata;
+uint8_t interfaceValue(const Json* interface) {
+    if (interface != nullptr && interface->is_string()) {
+        const std::string& name = interface->get_ref<const std::string&>();
+        if (name == "SAS" || name == "SATA") {
+            return name == "SAS" ? kInterfaceSas : kInterfaceSata;
+        }
     }
-    return uint8_t(num(drive, "interface", kInterfaceSas));
+    return uint8_t(numValue(interface, kInterfaceSas));
+}
+
+bool solidStateValue(const Json* media) {
+    if (media != nullptr && media->is_string()) {
+        const std::string& name = media->get_ref<const std::string&>();
+        if (name == "HDD" || name == "SSD") {
+            return name == "SSD";
+        }
+    }
+    return numValue(media, 0) != 0;
+}
+
+uint8_t driveInterface(const Json& drive) {
+    return interfaceValue(present(drive, "interface"));
 }
 
 bool isSolidState(const Json& drive) {
-    std::string name = text(drive, "media", "");
-    if (name == "HDD" || name == "SSD") {
-        return name == "SSD";
-    }
-    return num(drive, "media", 0) != 0;
+    return solidStateValue(present(drive, "media"));
 }
 
 uint32_t copyReply(uint8_t* out, uint32_t room, const void* block, size_t size) {

@@ -36,8 +36,7 @@ int replyIdList(sim::DcmdCall& call, const sim::Json& ids) {
     std::vector<uint8_t> block(kTargetIdListHeaderSize, 0);
     uint32_t count = 0;
     for (const sim::Json& id : ids) {
-        sim::Json wrap = {{"id", id}};
-        uint8_t value = uint8_t(sim::num(wrap, "id", 0));
+        uint8_t value = uint8_t(sim::numValue(&id, 0));
         if (count < kTargetIdListHeaderSize - kTargetIdListIdsOffset) {
             block[kTargetIdListIdsOffset + count] = value;
         } else {

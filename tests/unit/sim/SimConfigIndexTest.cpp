@@ -16,6 +16,8 @@
 namespace testsupport {
 namespace {
 
+constexpr uint64_t kInterfaceSataCode = 3;
+
 class SimConfigIndex : public SimTest {
 protected:
     void writeController(const char* members) {
@@ -205,6 +207,99 @@ TEST_F(SimConfigIndex, TraceCountsDecodedDriveRecords) {
     EXPECT_EQ(dcmd(0, kOpPdInfoRead, wire::kDirFromDevice, &info, sizeof info, 8), kFwStatusNoDevice);
     EXPECT_EQ(lastMark(kOpPdInfoRead), "DECODED=0");
     unsetenv("ARDSIM_TRACE_DECODED");
+}
+
+// The LD and drive information records read their members in one walk of the object: each member,
+// given a value unlike its default, lands in its own field; missing ones take their defaults, some of
+// them another member's value.
+TEST_F(SimConfigIndex, EachRecordMemberLandsInItsField) {
+    writeController(R"(
+      "drives": [{"slot": 4, "media": "SSD", "enclIndex": "0x3", "enclDeviceId": 250, "rawSize": 9000,
+                  "nonCoercedSize": 8000, "paths": ["0x11", 34], "foreign": 1, "copybackPartner": 12,
+                  "recordOps": 5, "sasAddress": "0x5000ABCD00000001", "interface": "SATA",
+                  "inquiry": {"vendor": "VNDR"}, "scsiType": 3, "seq": 77, "deviceId": 8, "coercedSize": 100},
+                 {"deviceId": 9, "coercedSize": 100}],
+      "enclosures": [{"deviceId": 250, "index": 6}],
+      "vds": [{"numDrives": 3, "spanDepth": 2, "currentAccess": 1, "accessReason": 3, "pi": 2,
+               "powerFlags": 17, "ssdCache": true, "snapshot": true, "badBlocks": 1, "preservedCache": true,
+               "encryption": 5, "consistent": false, "state": 2, "stripe": 9, "secondaryLevel": 1,
+               "qualifier": 7, "raidLevel": 6, "currentPowerSaving": 4, "powerSaving": 3, "propFlags": 66,
+               "noBgi": 1, "currentCache": 5, "diskCache": 1, "access": 2, "defaultCache": 33,
+               "name": "vdx", "seq": 4660, "targetId": 9},
+              {"targetId": 10, "defaultCache": 33, "access": 2, "powerSaving": 3, "raidLevel": 5}])");
+    LdInfoBlock given{}, derived{};
+    ASSERT_EQ(dcmd(0, kOpLdInfoRead, wire::kDirFromDevice, &given, sizeof given, 9), 0);
+    ASSERT_EQ(dcmd(0, kOpLdInfoRead, wire::kDirFromDevice, &derived, sizeof derived, 10), 0);
+    PdInfoBlock drive = pdInfo(8), plain = pdInfo(9);
+    const LdPropsBlock& p = given.properties;
+    const LdParamsPart& q = given.parameters;
+    struct Field {
+        const char* what;
+        uint64_t got, want;
+    };
+    const Field fields[] = {
+        {"targetId", p.ldRef.targetId, 9},
+        {"seq", p.ldRef.seqNum, 4660},
+        {"name", p.name[0] == 'v' && p.name[2] == 'x' && p.name[3] == 0, 1},
+        {"defaultCache", p.defaultCachePolicy, 33},
+        {"access", p.accessPolicy, 2},
+        {"diskCache", p.diskCachePolicy, 1},
+        {"currentCache", p.currentCachePolicy, 5},
+        {"noBgi", p.noBgi, 1},
+        {"propFlags", p.propFlags, 66},
+        {"powerSaving", p.powerSavingPolicy, 3},
+        {"currentPowerSaving", p.currentPowerSavingPolicy, 4},
+        {"raidLevel", q.primaryRaidLevel, 6},
+        {"qualifier", q.raidLevelQualifier, 7},
+        {"secondaryLevel", q.secondaryRaidLevel, 1},
+        {"stripe", q.stripeSize, 9},
+        {"state", q.state, 2},
+        {"consistent", q.isConsistent, 0},
+        {"encryption", q.encryptionType, 5},
+        {"preservedCache", q.preservedCache, 1},
+        {"badBlocks", q.badBlocks, 1},
+        {"snapshot", q.snapshotEnabled, 1},
+        {"ssdCache", q.isSsdCache, 1},
+        {"powerFlags", q.powerFlags, 17},
+        {"pi", q.piSetting, 2},
+        {"accessReason", q.accessReason, 3},
+        {"currentAccess", q.currentAccessPolicy, 1},
+        {"spanDepth", q.spanDepth, 2},
+        {"numDrives", q.numDrives, 3},
+        {"derived currentCache", derived.properties.currentCachePolicy, 33},
+        {"derived currentPowerSaving", derived.properties.currentPowerSavingPolicy, 3},
+        {"derived currentAccess", derived.parameters.currentAccessPolicy, 2},
+        {"derived qualifier", derived.parameters.raidLevelQualifier, 3},
+        {"derived stripe", derived.parameters.stripeSize, 7},
+        {"derived state", derived.parameters.state, 3},
+        {"derived consistent", derived.parameters.isConsistent, 1},
+        {"drive seq", drive.seqNum, 77},
+        {"drive scsiType", drive.scsiDeviceType, 3},
+        {"drive inquiry vendor",
+         std::string(reinterpret_cast<const char*>(drive.inquiryData + 8), 8) == "VNDR    ", 1},
+        {"drive interface", drive.interfaceType, kInterfaceSataCode},
+        {"drive sasAddress", drive.vpdPage83[8] == 0x50 && drive.vpdPage83[15] == 0x01, 1},
+        {"drive recordOps", drive.allowedOperations, 5},
+        {"drive copybackPartner", drive.copybackPartnerId, 12},
+        {"drive foreign", (drive.ddfType & PD_DDF_FOREIGN) != 0, 1},
+        {"drive paths", drive.pathCount * 1000 + drive.sasAddress[0] + drive.sasAddress[1], 2000 + 0x11 + 34},
+        {"drive nonCoercedSize", drive.nonCoercedSize, 8000},
+        {"drive rawSize", drive.rawSize, 9000},
+        {"drive enclDeviceId", drive.enclDeviceId, 250},
+        {"drive enclIndex", drive.enclIndex, 3},
+        {"drive slot", drive.slotNumber, 4},
+        {"drive media", drive.mediaType, 1},
+        {"plain seq", plain.seqNum, 1},
+        {"plain interface", plain.interfaceType, 2},
+        {"plain sizes", plain.nonCoercedSize * 1000 + plain.rawSize, 100 * 1000 + 100},
+        {"plain paths", plain.pathCount, 1},
+        {"plain enclIndex", plain.enclIndex, 0xFF},
+        {"plain slot", plain.slotNumber, 1},
+        {"plain media", plain.mediaType, 0},
+    };
+    for (const Field& f : fields) {
+        EXPECT_EQ(f.got, f.want) << f.what;
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The simulator's field tables: every row is a row of sim/STATE.md with its default and meaning, the
 // rows of a table fill distinct fields, a text fills its field as its padding says, and a block the
 // areas accept comes back from the state as it was written.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -285,6 +287,101 @@ TEST(SimFieldTables, TextFillsItsFieldAsItsPaddingSays) {
         }
         EXPECT_EQ(got, c.want) << "pad " << int(c.pad) << " text " << c.text;
         EXPECT_EQ(std::string(field + 6, 2), "##") << "written past the field";
+    }
+}
+
+namespace {
+
+#pragma pack(push, 1)
+struct ProbeBlock {
+    uint32_t count;
+    uint8_t on;
+    uint8_t bits;
+    int16_t level;
+    char name[6];
+    uint16_t pairs[3];
+    uint64_t wide;
+};
+#pragma pack(pop)
+
+const sim::Field<ProbeBlock> kProbeRows[] = {
+    sim::numberField<&ProbeBlock::count>("count", 7, "a number"),
+    sim::flagField<&ProbeBlock::on>("on", true, "a flag"),
+    sim::bitField<&ProbeBlock::bits>("spin", 1, false, "a bit"),
+    sim::bitField<&ProbeBlock::bits>("fan", 4, true, "another bit of the byte"),
+    sim::numberField<&ProbeBlock::level>("level", 5, "a signed number"),
+    sim::textField<&ProbeBlock::name>("name", "dflt", sim::Pad::Nul, "a text"),
+    sim::listField<&ProbeBlock::pairs>("pairs", 2, "1 2", "a list"),
+    sim::numberField<&ProbeBlock::wide>("wide", 0, "a 64-bit number"),
+};
+
+ProbeBlock probe(uint32_t count, uint8_t on, uint8_t bits, int16_t level, const char* name,
+                 std::vector<uint16_t> pairs, uint64_t wide) {
+    ProbeBlock b{};
+    b.count = count;
+    b.on = on;
+    b.bits = bits;
+    b.level = level;
+    sim::putText(b.name, sizeof b.name, name, sim::Pad::Nul);
+    for (size_t i = 0; i < pairs.size() && i < 3; ++i) {
+        b.pairs[i] = pairs[i];
+    }
+    b.wide = wide;
+    return b;
+}
+
+} // namespace
+
+// A table read in one walk of the object gives each field as reading its member alone does: defaults for
+// missing members and those of the wrong kind, numbers as JSON numbers or C-notation text, flags as
+// true/false or numbers, the first of a repeated member.
+TEST(SimFieldTables, ATableReadsEachMemberAsItsRowSays) {
+    using Json = sim::Json;
+    Json repeated = Json::object();
+    repeated["count"] = 3;
+    repeated.get_ref<Json::object_t&>().emplace_back("count", 4);
+    repeated.get_ref<Json::object_t&>().emplace_back("fan", false);
+    repeated.get_ref<Json::object_t&>().emplace_back("fan", true);
+    Json many = Json::object();
+    for (int i = 0; i < 40; ++i) {
+        many["extra" + std::to_string(i)] = i;
+    }
+    many["level"] = 9;
+    struct Case {
+        const char* what;
+        Json state;
+        ProbeBlock want;
+    };
+    const Case cases[] = {
+        {"no members", Json::object(), probe(7, 1, 0x10, 5, "dflt", {1, 2}, 0)},
+        {"no object", Json::array({1, 2}), probe(7, 1, 0x10, 5, "dflt", {1, 2}, 0)},
+        {"every member given",
+         Json::parse(R"({"wide": "18446744073709551615", "pairs": [9, [2, 3], 7, 8], "name": "ABCDEFGH",
+                         "level": -2, "fan": false, "spin": true, "on": 0, "count": "0x20"})"),
+         probe(0x20, 0, 0x02, -2, "ABCDEF", {9, 0x32, 7}, UINT64_MAX)},
+        {"wrong kinds",
+         Json::parse(R"({"count": [1], "on": "yes", "spin": "2", "name": 5, "pairs": "4 5", "level": null,
+                         "wide": "12abc"})"),
+         probe(7, 1, 0x12, 5, "dflt", {1, 2}, 0)},
+        {"text numbers", Json::parse(R"({"count": "010", "level": "", "wide": " 42", "on": "0"})"),
+         probe(8, 0, 0x10, 5, "dflt", {1, 2}, 42)},
+        {"fractions and truth", Json::parse(R"({"count": 3.9, "on": 0.0, "spin": 1, "level": true})"),
+         probe(3, 0, 0x12, 1, "dflt", {1, 2}, 0)},
+        {"repeated members", repeated, probe(3, 1, 0x00, 5, "dflt", {1, 2}, 0)},
+        {"more members than rows", many, probe(7, 1, 0x10, 9, "dflt", {1, 2}, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeBlock walked{}, alone{};
+        sim::readFields(c.state, kProbeRows, &walked);
+        for (const auto& row : kProbeRows) {
+            sim::readField(c.state, row.spec, row.bytes(alone));
+        }
+        EXPECT_EQ(std::memcmp(&walked, &c.want, sizeof walked), 0) << "count " << walked.count << " on "
+                                                                   << int(walked.on) << " bits "
+                                                                   << int(walked.bits) << " level "
+                                                                   << walked.level << " wide " << walked.wide;
+        EXPECT_EQ(std::memcmp(&walked, &alone, sizeof walked), 0) << "the walk and the single reads differ";
     }
 }
 
