@@ -10,6 +10,16 @@ namespace {
 
 const u32 kBlockSize = 0x10400;
 
+// The block of the frame let go last, kept for the next one: a command builds its frame, sends it and
+// drops it, so one kept block spares an allocation of 65 KiB per command.
+u8* spareBlock = nullptr;
+
+u8* takeBlock() {
+    u8* block = spareBlock;
+    spareBlock = nullptr;
+    return block ? block : new u8[kBlockSize];
+}
+
 template <typename T> void store(u8* frame, u32 offset, T value) {
     if (!frame || offset >= wire::kFrameSize || offset % sizeof(T) != 0) {
         return;
@@ -19,7 +29,7 @@ template <typename T> void store(u8* frame, u32 offset, T value) {
 
 } // namespace
 
-ZedFrame::ZedFrame() : block(new u8[kBlockSize]), frame(nullptr) {
+ZedFrame::ZedFrame() : block(takeBlock()), frame(nullptr) {
     if (block) {
         uintptr_t start = reinterpret_cast<uintptr_t>(block);
         frame = reinterpret_cast<u8*>((start + 0xFFFF) & ~uintptr_t(0xFFFF));
@@ -28,7 +38,11 @@ ZedFrame::ZedFrame() : block(new u8[kBlockSize]), frame(nullptr) {
 }
 
 ZedFrame::~ZedFrame() {
-    delete[] block;
+    if (spareBlock == nullptr) {
+        spareBlock = block;
+    } else {
+        delete[] block;
+    }
 }
 
 void ZedFrame::setU8(u32 offset, u8 value) {

@@ -164,6 +164,7 @@ std::string VdDataZed::toString() {
         refs = nullptr;
     }
     std::string text;
+    text.reserve(kReportRoom);
     u16 sector = 0;
     getSectorSize(&sector);
 
