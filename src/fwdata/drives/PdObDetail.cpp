@@ -192,9 +192,9 @@ void PdDataZed::addPolicies(json::Object& section) {
     u8 span = 0;
     u8 row = 0;
     if (getDrivePosition(&group, &span, &row) == 0) {
-        char text[64] = {};
-        snprintf(text, sizeof text, "DriveGroup:%d, Span:%d, Row:%d", group, span, row);
-        section["Drive position"] = text;
+        std::string text;
+        appendf(text, "DriveGroup:%d, Span:%d, Row:%d", group, span, row);
+        section["Drive position"] = std::move(text);
     }
     section["Enclosure position"] = json::Integer(r.enclPosition);
     // Without an adapter the controller counts as one of eight phys at most.
@@ -233,13 +233,13 @@ void PdDataZed::addPolicies(json::Object& section) {
     for (u32 i = 0; i < paths; ++i) {
         const bool isPassive = (passive >> i) & 1;
         const u8 speed = isPassive || (i == 1 && passive == 0) ? r.passiveLinkSpeed : r.linkSpeed;
-        char address[32] = {};
-        snprintf(address, sizeof address, "0x%llx", static_cast<unsigned long long>(r.sasAddress[i]));
+        std::string address;
+        appendf(address, "0x%llx", static_cast<unsigned long long>(r.sasAddress[i]));
         json::Object port;
         port["Port"] = json::Integer(long(i));
         port["Status"] = isPassive ? "Passive" : "Active";
         port["Linkspeed"] = pdSpeedText(speed);
-        port["SAS address"] = address;
+        port["SAS address"] = std::move(address);
         ports.Insert(std::move(port));
     }
     section["Port Information"] = std::move(ports);
