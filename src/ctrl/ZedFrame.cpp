@@ -10,14 +10,26 @@ namespace {
 
 const u32 kBlockSize = 0x10400;
 
-// The block of the frame let go last, kept for the next one: a command builds its frame, sends it and
-// drops it, so one kept block spares an allocation of 65 KiB per command.
-u8* spareBlock = nullptr;
+// One block outside the heap serves the frame of every command in turn (a command builds its frame, sends
+// it and drops it); a frame built while another lives gets a block of its own. A kept heap block would
+// sit between the heap's free pieces and make later large allocations search them.
+u8 sharedBlock[kBlockSize];
+bool sharedInUse = false;
 
 u8* takeBlock() {
-    u8* block = spareBlock;
-    spareBlock = nullptr;
-    return block ? block : new u8[kBlockSize];
+    if (!sharedInUse) {
+        sharedInUse = true;
+        return sharedBlock;
+    }
+    return new u8[kBlockSize];
+}
+
+void releaseBlock(u8* block) {
+    if (block == sharedBlock) {
+        sharedInUse = false;
+    } else {
+        delete[] block;
+    }
 }
 
 template <typename T> void store(u8* frame, u32 offset, T value) {
@@ -38,11 +50,7 @@ ZedFrame::ZedFrame() : block(takeBlock()), frame(nullptr) {
 }
 
 ZedFrame::~ZedFrame() {
-    if (spareBlock == nullptr) {
-        spareBlock = block;
-    } else {
-        delete[] block;
-    }
+    releaseBlock(block);
 }
 
 void ZedFrame::setU8(u32 offset, u8 value) {
