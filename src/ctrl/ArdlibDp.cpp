@@ -226,7 +226,9 @@ int ArdlibDp::sendScsi(ZedDpParams* zp, u32 libraryId) {
     packet.dataLength = blockLength;
     packet.dataAddress = address(block);
     int status = callLibrary(&packet);
-    printStrayText("%s", scsiStatusLine(h->scsiStatus).c_str());
+    if (h->scsiStatus != 0) {
+        printStrayText("%s", scsiStatusLine(h->scsiStatus).c_str()); // status 0 has no line
+    }
     // The data area comes back whatever the status and the direction.
     if (buffer) {
         memcpy(buffer, block + wire::kScsiDataOffset, length);
