@@ -1,11 +1,10 @@
 // The message table and the printing of numbered messages.
 #include "core/Messages.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <unordered_map>
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
@@ -51,19 +50,16 @@ bool formatBounded(u32 id, va_list args, size_t bufferSize, std::string* text) {
 } // namespace
 
 const char* findMessageFormat(u32 id) {
-    // The rows' indexes ordered by id, the first row of an id ahead of later ones.
-    static const std::vector<u16> byId = [] {
-        std::vector<u16> order(kMessageRows);
-        for (u32 i = 0; i < kMessageRows; ++i) {
-            order[i] = u16(i);
+    // The text of each id's first row: a report prints thousands of messages.
+    static const std::unordered_map<u32, const char*> byId = [] {
+        std::unordered_map<u32, const char*> texts(kMessageRows * 2);
+        for (const CodeText& row : messageTable) {
+            texts.emplace(row.code, row.text); // a later row of the same id is not kept
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](u16 a, u16 b) { return messageTable[a].code < messageTable[b].code; });
-        return order;
+        return texts;
     }();
-    auto at = std::lower_bound(byId.begin(), byId.end(), id,
-                               [](u16 row, u32 wanted) { return messageTable[row].code < wanted; });
-    return at != byId.end() && messageTable[*at].code == id ? messageTable[*at].text : nullptr;
+    auto at = byId.find(id);
+    return at != byId.end() ? at->second : nullptr;
 }
 
 u32 messageTableSize() {
