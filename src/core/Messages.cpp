@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
@@ -49,17 +48,47 @@ bool formatBounded(u32 id, va_list args, size_t bufferSize, std::string* text) {
 
 } // namespace
 
-const char* findMessageFormat(u32 id) {
-    // The text of each id's first row: a report prints thousands of messages.
-    static const std::unordered_map<u32, const char*> byId = [] {
-        std::unordered_map<u32, const char*> texts(kMessageRows * 2);
-        for (const CodeText& row : messageTable) {
-            texts.emplace(row.code, row.text); // a later row of the same id is not kept
+namespace {
+
+// The rows by id in open addressing: each id's first row, in twice as many slots as rows, probed in turn
+// from a slot chosen by the id's bits.
+class MessageSlots {
+public:
+    MessageSlots() : rows() {
+        for (u32 i = 0; i < kMessageRows; ++i) {
+            u32 slot = slotOf(messageTable[i].code);
+            while (rows[slot] != 0 && messageTable[rows[slot] - 1].code != messageTable[i].code) {
+                slot = (slot + 1) % kSlots;
+            }
+            if (rows[slot] == 0) {
+                rows[slot] = u16(i + 1); // a later row of the same id is not kept
+            }
         }
-        return texts;
-    }();
-    auto at = byId.find(id);
-    return at != byId.end() ? at->second : nullptr;
+    }
+    const char* find(u32 id) const {
+        for (u32 slot = slotOf(id); rows[slot] != 0; slot = (slot + 1) % kSlots) {
+            if (messageTable[rows[slot] - 1].code == id) {
+                return messageTable[rows[slot] - 1].text;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr u32 kSlots = 2048;
+    static_assert(kSlots >= 2 * kMessageRows, "message slots");
+    static u32 slotOf(u32 id) {
+        return (id * 2654435761u) >> 21; // the top 11 bits of the product
+    }
+
+    u16 rows[kSlots]; // row index + 1, 0 for an empty slot
+};
+
+} // namespace
+
+const char* findMessageFormat(u32 id) {
+    static const MessageSlots slots;
+    return slots.find(id);
 }
 
 u32 messageTableSize() {
