@@ -1,7 +1,6 @@
 // The object-syntax detail of one drive (show all): its table row and legend, then the State, Device
 // attributes and Policies/Settings sections and the inquiry data; tape drives have a form of their own.
 // Also the drive's security key id.
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -39,10 +38,8 @@ const char* yesNo(bool set) {
 }
 
 std::string temperatureText(u8 celsius) {
-    float fahrenheit = celsius * 1.8f;
-    fahrenheit = fahrenheit + 32.0f;
-    char text[32] = {};
-    snprintf(text, sizeof text, " %dC (%.2f F)", celsius, static_cast<double>(fahrenheit));
+    std::string text;
+    appendf(text, " %dC (%s F)", celsius, pdFahrenheitText(celsius).c_str());
     return text;
 }
 

@@ -224,9 +224,7 @@ std::string PdDataZed::toSecurityString() {
         }
     }
     if (temperature != 0) {
-        float fahrenheit = temperature * 1.8f;
-        fahrenheit = fahrenheit + 32.0f;
-        appendf(text, "Drive Temperature :%dC (%.2f F)\n", temperature, static_cast<double>(fahrenheit));
+        appendf(text, "Drive Temperature :%dC (%s F)\n", temperature, pdFahrenheitText(temperature).c_str());
     } else {
         text += "Drive Temperature : N/A\n";
     }
