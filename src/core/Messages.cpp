@@ -46,10 +46,6 @@ bool formatBounded(u32 id, va_list args, size_t bufferSize, std::string* text) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The rows by id in open addressing: each id's first row, in twice as many slots as rows, probed in turn
 // from a slot chosen by the id's bits.
 class MessageSlots {
