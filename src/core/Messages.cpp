@@ -1,11 +1,9 @@
 // The message table and the printing of numbered messages.
 #include "core/Messages.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
@@ -48,22 +46,45 @@ bool formatBounded(u32 id, va_list args, size_t bufferSize, std::string* text) {
     return true;
 }
 
+// The rows by id in open addressing: each id's first row, in twice as many slots as rows, probed in turn
+// from a slot chosen by the id's bits.
+class MessageSlots {
+public:
+    MessageSlots() : rows() {
+        for (u32 i = 0; i < kMessageRows; ++i) {
+            u32 slot = slotOf(messageTable[i].code);
+            while (rows[slot] != 0 && messageTable[rows[slot] - 1].code != messageTable[i].code) {
+                slot = (slot + 1) % kSlots;
+            }
+            if (rows[slot] == 0) {
+                rows[slot] = u16(i + 1); // a later row of the same id is not kept
+            }
+        }
+    }
+    const char* find(u32 id) const {
+        for (u32 slot = slotOf(id); rows[slot] != 0; slot = (slot + 1) % kSlots) {
+            if (messageTable[rows[slot] - 1].code == id) {
+                return messageTable[rows[slot] - 1].text;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr u32 kSlots = 2048;
+    static_assert(kSlots >= 2 * kMessageRows, "message slots");
+    static u32 slotOf(u32 id) {
+        return (id * 2654435761u) >> 21; // the top 11 bits of the product
+    }
+
+    u16 rows[kSlots]; // row index + 1, 0 for an empty slot
+};
+
 } // namespace
 
 const char* findMessageFormat(u32 id) {
-    // The rows' indexes ordered by id, the first row of an id ahead of later ones.
-    static const std::vector<u16> byId = [] {
-        std::vector<u16> order(kMessageRows);
-        for (u32 i = 0; i < kMessageRows; ++i) {
-            order[i] = u16(i);
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [](u16 a, u16 b) { return messageTable[a].code < messageTable[b].code; });
-        return order;
-    }();
-    auto at = std::lower_bound(byId.begin(), byId.end(), id,
-                               [](u16 row, u32 wanted) { return messageTable[row].code < wanted; });
-    return at != byId.end() && messageTable[*at].code == id ? messageTable[*at].text : nullptr;
+    static const MessageSlots slots;
+    return slots.find(id);
 }
 
 u32 messageTableSize() {

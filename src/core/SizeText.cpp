@@ -1,7 +1,6 @@
 // Size texts: parsing a size with its unit, sizes in blocks and the KB/MB/GB/TB text of a size.
 #include "core/SizeText.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,7 +76,8 @@ int sizeToBlocks(u16 unit, u64 whole, u32 thousandths, bool hasFraction, u64* bl
 
 int formatSize(u64 value, char* buffer) {
     if (value < 1024) {
-        sprintf(buffer, "%llu KB", static_cast<unsigned long long>(value));
+        utoa(u32(value), buffer);
+        std::strcat(buffer, " KB");
         return 0;
     }
     u32 step = 1;
@@ -94,7 +94,14 @@ int formatSize(u64 value, char* buffer) {
         rest %= 1024;
     } while (n < 3 && rest != 0);
     fraction[n] = '\0';
-    sprintf(buffer, "%llu.%s %s", static_cast<unsigned long long>(value / 1024), fraction, kSizeUnits[step]);
+    // "whole.fraction unit": the whole part is below 1024.
+    utoa(u32(value / 1024), buffer);
+    char* end = buffer + std::strlen(buffer);
+    *end++ = '.';
+    std::memcpy(end, fraction, size_t(n));
+    end += n;
+    *end++ = ' ';
+    std::strcpy(end, kSizeUnits[step]);
     return 0;
 }
 

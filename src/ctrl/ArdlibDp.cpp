@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 #include "core/StrayText.h"
 #include "core/TableLookup.h"
@@ -31,9 +32,18 @@ u32 address(const void* p) {
     return u32(reinterpret_cast<uintptr_t>(p));
 }
 
+// dynamic_cast<To*>; an object of exactly the class Usual (what nearly every command sends) is
+// recognised by its type alone, without the search of the class tree.
+template <typename To, typename Usual, typename From> To* castTo(From* object) {
+    if (object != nullptr && typeid(*object) == typeid(Usual)) {
+        return static_cast<Usual*>(object);
+    }
+    return dynamic_cast<To*>(object);
+}
+
 // Opcode and mailbox of the parameters that carry a DCMD-layout frame.
 bool dcmdFields(DpParams* params, u32& opcode, u32 mbox[3]) {
-    MailboxZedDpParams* d = dynamic_cast<MailboxZedDpParams*>(params);
+    MailboxZedDpParams* d = castTo<MailboxZedDpParams, DcmdZedDpParams>(params);
     if (!d) {
         return false;
     }
@@ -59,7 +69,7 @@ bool buildDescriptor(ZedDpParams* params, wire::FwCmdBlock& desc) {
 
 // Library id of the controller the parameters were sent to; false without one.
 bool libraryIdOf(DpParams* params, u32& id) {
-    ArCtrlId* ctrl = dynamic_cast<ArCtrlId*>(params->getController());
+    ArCtrlId* ctrl = castTo<ArCtrlId, ArCtrlId>(params->getController());
     if (!ctrl) {
         return false;
     }
@@ -146,7 +156,7 @@ int ArdlibDp::sendDriverCommand(DpParams* params) {
 
 // Sends the frame parameters by the route, to the library id of their controller.
 int ArdlibDp::sendResolved(DpParams* params, Route route) {
-    ZedDpParams* zp = dynamic_cast<ZedDpParams*>(params);
+    ZedDpParams* zp = castTo<ZedDpParams, DcmdZedDpParams>(params);
     if (!zp) {
         return -1;
     }
@@ -226,7 +236,9 @@ int ArdlibDp::sendScsi(ZedDpParams* zp, u32 libraryId) {
     packet.dataLength = blockLength;
     packet.dataAddress = address(block);
     int status = callLibrary(&packet);
-    printStrayText("%s", scsiStatusLine(h->scsiStatus).c_str());
+    if (h->scsiStatus != 0) {
+        printStrayText("%s", scsiStatusLine(h->scsiStatus).c_str()); // status 0 has no line
+    }
     // The data area comes back whatever the status and the direction.
     if (buffer) {
         memcpy(buffer, block + wire::kScsiDataOffset, length);

@@ -17,7 +17,7 @@ MailboxZedDpParams::MailboxZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbo
 DcmdZedDpParams::DcmdZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
                                  u32 requestedLength, u16 timeout, u32 commandWord)
     : MailboxZedDpParams(opcode, mbox0, mbox1, mbox2, buffer, requestedLength), timeout(timeout),
-      commandWord(commandWord) {
+      commandWord(commandWord), row(findFwCmdRow(FwCmdTable::Dcmd, opcode)) {
     buildFrame();
 }
 
@@ -41,16 +41,17 @@ void DcmdZedDpParams::buildFrame() {
 }
 
 u32 DcmdZedDpParams::getDataLength() const {
-    return fwCmdDataLength(findFwCmdRow(FwCmdTable::Dcmd, getOpcode()), getRequestedLength());
+    return fwCmdDataLength(row, getRequestedLength());
 }
 
 u16 DcmdZedDpParams::getFlags() const {
-    return fwCmdFlags(findFwCmdRow(FwCmdTable::Dcmd, getOpcode()), wire::kDirFromDevice);
+    return fwCmdFlags(row, wire::kDirFromDevice);
 }
 
 DcmdZedDpPrvParams::DcmdZedDpPrvParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
                                        u32 requestedLength, u16 timeout, u32 commandWord)
-    : DcmdZedDpParams(opcode, mbox0, mbox1, mbox2, buffer, requestedLength, timeout, commandWord) {
+    : DcmdZedDpParams(opcode, mbox0, mbox1, mbox2, buffer, requestedLength, timeout, commandWord),
+      privateRow(findFwCmdRow(FwCmdTable::DcmdPrivate, opcode)) {
     ZedFrame* f = getFrame();
     if (f) {
         u32 length = getDataLength();
@@ -60,9 +61,9 @@ DcmdZedDpPrvParams::DcmdZedDpPrvParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbo
 }
 
 u32 DcmdZedDpPrvParams::getDataLength() const {
-    return fwCmdDataLength(findFwCmdRow(FwCmdTable::DcmdPrivate, getOpcode()), getRequestedLength());
+    return fwCmdDataLength(privateRow, getRequestedLength());
 }
 
 u16 DcmdZedDpPrvParams::getFlags() const {
-    return fwCmdFlags(findFwCmdRow(FwCmdTable::DcmdPrivate, getOpcode()), wire::kDirFromDevice);
+    return fwCmdFlags(privateRow, wire::kDirFromDevice);
 }

@@ -3,6 +3,8 @@
 
 #include "ctrl/DpParams.h"
 
+struct FwCmdRow;
+
 // Writes the DCMD frame layout (also used by driver commands, which have no scatter-gather count).
 void writeDcmdFrame(ZedFrame* frame, u32 opcode, const u32 mbox[3], u16 flags, u32 length, const void* buffer,
                     u8 sgeCount);
@@ -49,6 +51,7 @@ public:
 private:
     u16 timeout;
     u32 commandWord;
+    const FwCmdRow* row; // the opcode's DCMD row (null without one), looked up once
 };
 
 // The private opcodes, with their own length and direction table.
@@ -59,4 +62,7 @@ public:
 
     u32 getDataLength() const override;
     u16 getFlags() const override;
+
+private:
+    const FwCmdRow* privateRow;
 };

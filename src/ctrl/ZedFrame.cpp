@@ -1,4 +1,4 @@
-// The 64-byte firmware frame of one command, placed on a 64 KiB boundary inside its own block.
+// The 64-byte firmware frame of one command, placed on a 64 KiB boundary inside the block it holds.
 #include "ctrl/ZedFrame.h"
 
 #include <cstdint>
@@ -10,6 +10,28 @@ namespace {
 
 const u32 kBlockSize = 0x10400;
 
+// One block outside the heap serves the frame of every command in turn (a command builds its frame, sends
+// it and drops it); a frame built while another lives gets a block of its own. A kept heap block would
+// sit between the heap's free pieces and make later large allocations search them.
+u8 sharedBlock[kBlockSize];
+bool sharedInUse = false;
+
+u8* takeBlock() {
+    if (!sharedInUse) {
+        sharedInUse = true;
+        return sharedBlock;
+    }
+    return new u8[kBlockSize];
+}
+
+void releaseBlock(u8* block) {
+    if (block == sharedBlock) {
+        sharedInUse = false;
+    } else {
+        delete[] block;
+    }
+}
+
 template <typename T> void store(u8* frame, u32 offset, T value) {
     if (!frame || offset >= wire::kFrameSize || offset % sizeof(T) != 0) {
         return;
@@ -19,7 +41,7 @@ template <typename T> void store(u8* frame, u32 offset, T value) {
 
 } // namespace
 
-ZedFrame::ZedFrame() : block(new u8[kBlockSize]), frame(nullptr) {
+ZedFrame::ZedFrame() : block(takeBlock()), frame(nullptr) {
     if (block) {
         uintptr_t start = reinterpret_cast<uintptr_t>(block);
         frame = reinterpret_cast<u8*>((start + 0xFFFF) & ~uintptr_t(0xFFFF));
@@ -28,7 +50,7 @@ ZedFrame::ZedFrame() : block(new u8[kBlockSize]), frame(nullptr) {
 }
 
 ZedFrame::~ZedFrame() {
-    delete[] block;
+    releaseBlock(block);
 }
 
 void ZedFrame::setU8(u32 offset, u8 value) {

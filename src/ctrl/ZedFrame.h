@@ -1,4 +1,4 @@
-// The 64-byte firmware frame of one command, placed on a 64 KiB boundary inside its own block.
+// The 64-byte firmware frame of one command, placed on a 64 KiB boundary inside the block it holds.
 #pragma once
 
 #include "core/Types.h"

@@ -9,12 +9,8 @@
 
 namespace {
 
-u32 ldRegion(const ConfigHead& h) {
-    return kConfigHeaderSize + u32(h.arrayCount) * h.arraySize;
-}
-
 u32 spareRegion(const ConfigHead& h) {
-    return ldRegion(h) + u32(h.ldCount) * h.ldSize;
+    return ConfigView::ldRegion(h) + u32(h.ldCount) * h.ldSize;
 }
 
 ConfigHead headerOf(const u8* buffer) {
@@ -24,14 +20,6 @@ ConfigHead headerOf(const u8* buffer) {
 }
 
 } // namespace
-
-ArrayRecord* ConfigView::array(u32 i) const {
-    return reinterpret_cast<ArrayRecord*>(buffer + kConfigHeaderSize + i * kArrayRecordSize);
-}
-
-LdRecord* ConfigView::ld(u32 i) const {
-    return reinterpret_cast<LdRecord*>(buffer + ldRegion(*header()) + i * kLdRecordSize);
-}
 
 SpareRecord* ConfigView::spare(u32 i) const {
     return reinterpret_cast<SpareRecord*>(buffer + spareRegion(*header()) + i * kSpareRecordSize);

@@ -18,8 +18,17 @@ public:
     u16 arrayCount() const { return header()->arrayCount; }
     u16 ldCount() const { return header()->ldCount; }
     u16 spareCount() const { return header()->spareCount; }
-    ArrayRecord* array(u32 i) const;
-    LdRecord* ld(u32 i) const;
+    // Inline: the walks over every record call these once per record.
+    ArrayRecord* array(u32 i) const {
+        return reinterpret_cast<ArrayRecord*>(buffer + kConfigHeaderSize + i * kArrayRecordSize);
+    }
+    LdRecord* ld(u32 i) const {
+        return reinterpret_cast<LdRecord*>(buffer + ldRegion(*header()) + i * kLdRecordSize);
+    }
+    // Offset of the LD records: after the header and the array records of the header's size.
+    static u32 ldRegion(const ConfigHead& h) {
+        return kConfigHeaderSize + u32(h.arrayCount) * h.arraySize;
+    }
     SpareRecord* spare(u32 i) const;
     // The array record with that reference, or null.
     ArrayRecord* findArray(u16 arrayRef) const;

@@ -28,9 +28,11 @@ void appendf(std::string& out, const char* format, ...) {
 
 std::string printableText(const void* bytes, u32 count) {
     const u8* p = static_cast<const u8*>(bytes);
-    std::string text;
+    std::string text(count, ' ');
     for (u32 i = 0; i < count; ++i) {
-        text += std::isprint(p[i]) ? static_cast<char>(p[i]) : ' ';
+        if (std::isprint(p[i])) {
+            text[i] = static_cast<char>(p[i]);
+        }
     }
     return text;
 }
@@ -38,6 +40,7 @@ std::string printableText(const void* bytes, u32 count) {
 std::string rawChars(const void* bytes, u32 count) {
     const u8* p = static_cast<const u8*>(bytes);
     std::string text;
+    text.reserve(count);
     for (u32 i = 0; i < count; ++i) {
         if (p[i] != 0) {
             text += static_cast<char>(p[i]);

@@ -6,6 +6,9 @@
 #include "core/SizeText.h"
 #include "core/Types.h"
 
+// The room a report text starts with: most reports then fit without the string growing line by line.
+constexpr size_t kReportRoom = 1024;
+
 // Appends the formatted text (any length) to out.
 void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Two lower-case hexadecimal digits and a blank per byte ("%02x "), appended to out.

@@ -15,7 +15,8 @@ RaidElement* PhysicalDevice::create(RaidElementData* data, Controller* controlle
 
 std::string PhysicalDevice::toString() {
     std::string text = pdData->toString();
-    return spare ? text + spare->toString() : text + "\n";
+    text += spare ? spare->toString() : std::string("\n");
+    return text;
 }
 
 int PhysicalDevice::setArray(Array* value) {

@@ -318,12 +318,20 @@ Object::iterator Object::Insert(Member&& member, iterator position) {
     return append(std::move(member));
 }
 
-UnknownElement& Object::operator[](const std::string& name) {
+template <typename Name> UnknownElement& Object::memberNamed(Name&& name) {
     iterator it = isLegacyMessage(name) ? End() : Find(name);
     if (it == End()) {
-        it = append(Member(name));
+        it = append(Member(std::forward<Name>(name)));
     }
     return it->element;
+}
+
+UnknownElement& Object::operator[](const std::string& name) {
+    return memberNamed(name);
+}
+
+UnknownElement& Object::operator[](std::string&& name) {
+    return memberNamed(std::move(name));
 }
 
 Array& Array::operator=(const Array& other) {

@@ -155,6 +155,7 @@ public:
             : name(memberName), element(value) {}
         Member(const std::string& memberName, UnknownElement&& value)
             : name(memberName), element(std::move(value)) {}
+        explicit Member(std::string&& memberName) : name(std::move(memberName)), element() {}
         bool operator==(const Member& other) const { return name == other.name && element == other.element; }
 
         std::string name;
@@ -182,6 +183,8 @@ public:
     iterator Insert(Member&& member, iterator position);
     // The member's element, created as null at the end when missing ("Legacy Message": always new).
     UnknownElement& operator[](const std::string& name);
+    // The same, the new member taking the name (a member named by a literal builds its name once).
+    UnknownElement& operator[](std::string&& name);
     void Clear() {
         members.clear();
         index.reset();
@@ -197,6 +200,8 @@ private:
     iterator duplicateOf(const std::string& name) const;
     // Appends the member and returns its position.
     iterator append(Member&& member);
+    // operator[] for a name to copy or to take.
+    template <typename Name> UnknownElement& memberNamed(Name&& name);
     void indexMember(iterator it) const;
 
     NodeList<Member> members;

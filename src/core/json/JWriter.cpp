@@ -119,19 +119,17 @@ void JWriter::flush() {
     used = 0;
 }
 
-void JWriter::put(const char* text, size_t length) {
-    if (length > sizeof buffer - used) {
-        flush();
-        if (length > sizeof buffer) {
-            outputText().append(text, length);
-            return;
-        }
+void JWriter::putPastBuffer(const char* text, size_t length) {
+    flush();
+    if (length > sizeof buffer) {
+        outputText().append(text, length);
+        return;
     }
     std::memcpy(buffer + used, text, length);
     used += length;
 }
 
-void JWriter::putRepeated(char c, size_t count) {
+void JWriter::putRepeatedPastBuffer(char c, size_t count) {
     while (count > 0) {
         if (used == sizeof buffer) {
             flush();

@@ -1,6 +1,7 @@
 // Renders a document as JSON text.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "core/json/Writer.h"
@@ -28,8 +29,26 @@ private:
         }
         buffer[used++] = c;
     }
-    void put(const char* text, size_t length);
-    void putRepeated(char c, size_t count);
+    // Inline while the buffer has room: most pieces are a few fixed bytes (" : ", ",\n", tabs).
+    void put(const char* text, size_t length) {
+        if (length <= sizeof buffer - used) {
+            std::memcpy(buffer + used, text, length);
+            used += length;
+            return;
+        }
+        putPastBuffer(text, length);
+    }
+    void putPastBuffer(const char* text, size_t length);
+    void putRepeated(char c, size_t count) {
+        if (count <= sizeof buffer - used) {
+            while (count-- > 0) {
+                buffer[used++] = c;
+            }
+            return;
+        }
+        putRepeatedPastBuffer(c, count);
+    }
+    void putRepeatedPastBuffer(char c, size_t count);
     void flush();
     void writeQuoted(const char* text, size_t length);
     void writeUnicodeEscape(unsigned char c);

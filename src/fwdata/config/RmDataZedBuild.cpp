@@ -1,5 +1,6 @@
 // Turning a configuration data record into drive groups, arrays, virtual drives, spans and spares.
 #include <cstring>
+#include <unordered_map>
 
 #include "fwdata/ConfigView.h"
 #include "fwdata/config/RmDataZed.h"
@@ -15,14 +16,12 @@
 
 namespace {
 
-Array* findArray(List<Array*>* arrays, u16 arrayRef) {
-    for (u32 i = 0; i < arrays->size(); ++i) {
-        ArrayIdZed* id = arrays->get(i) ? dynamic_cast<ArrayIdZed*>(arrays->get(i)->getId()) : nullptr;
-        if (id && id->getArrayRef() == arrayRef) {
-            return arrays->get(i);
-        }
-    }
-    return nullptr;
+// The arrays built so far by their reference: each is built once, when a span first names it.
+typedef std::unordered_map<u16, Array*> ArraysByRef;
+
+Array* findArray(const ArraysByRef& built, u16 arrayRef) {
+    auto it = built.find(arrayRef);
+    return it == built.end() ? nullptr : it->second;
 }
 
 template <typename T> bool contains(List<T*>* list, T* item) {
@@ -83,6 +82,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
         delete cfg;
         return -1;
     }
+    ArraysByRef built;
     u8 groupCounter = 0;
     int status = 0;
     for (u32 i = 0; i < view.ldCount() && status == 0; ++i) {
@@ -108,7 +108,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
         DiskGroup* group = nullptr;
         for (u32 s = 0; s < rec->parameters.spanDepth && status == 0; ++s) {
             u16 arrayRef = rec->spans[s].arrayRef;
-            Array* array = findArray(arrays, arrayRef);
+            Array* array = findArray(built, arrayRef);
             if (array == nullptr) {
                 ArrayRecord* arrayRec = view.findArray(arrayRef);
                 ArrayDataZed* arrayData = makeDataOver<ArrayDataZed>(controller, new ArrayIdZed(arrayRef));
@@ -123,6 +123,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
                     break;
                 }
                 arrays->add(array);
+                built.emplace(arrayRef, array);
                 for (u32 k = 0; arrayRec && k < arrayRec->numDrives; ++k) {
                     const ArrayDriveEntry& entry = arrayRec->drives[k];
                     PhysicalDevice* pd = getPd(entry.deviceId);
@@ -188,7 +189,7 @@ int RmDataZed::buildConfigFrom(u8* configData, RmCfg** out, u8 foreign) {
         pd->setSpare(spare);
         spare->setPhysicalDevice(pd);
         for (u32 a = 0; isDedicated && a < rec->arrayCount; ++a) {
-            Array* array = findArray(arrays, rec->arrayRefs[a]);
+            Array* array = findArray(built, rec->arrayRefs[a]);
             if (array == nullptr) {
                 status = -1;
                 break;

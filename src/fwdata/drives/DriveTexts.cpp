@@ -1,7 +1,6 @@
 // Texts and controller answers that the drive reports of both syntaxes share.
 #include "fwdata/drives/DriveTexts.h"
 
-#include <cstdio>
 
 #include "core/Selectors.h"
 #include "core/SizeText.h"
@@ -9,6 +8,7 @@
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
 #include "fwdata/AllowedOps.h"
+#include "fwdata/ReportText.h"
 #include "raid/Adapter.h"
 
 namespace {
@@ -33,6 +33,22 @@ std::string pdBlockSizeText(u32 bytes) {
     return bytes == 0 || bytes == 512 ? std::string("512B") : sizeText(bytes / 1024);
 }
 
+std::string pdFahrenheitText(u8 celsius) {
+    // 1.8f is 15099494 / 2^23: the hundredths of the exact value are counted in integers and rounded half
+    // to even, as the C library rounds; float or wider sums of these values print the same.
+    const u64 kHalf = u64(1) << 22;
+    const u64 product = u64(100) * celsius * 15099494u;
+    u64 hundredths = product >> 23;
+    const u64 rest = product & (2 * kHalf - 1);
+    if (rest > kHalf || (rest == kHalf && (hundredths & 1) != 0)) {
+        ++hundredths;
+    }
+    hundredths += 3200;
+    std::string text;
+    appendf(text, "%u.%02u", unsigned(hundredths / 100), unsigned(hundredths % 100));
+    return text;
+}
+
 bool adapterFlag(Controller* controller, int (Adapter::*query)(u8*), bool* answered) {
     Adapter* adapter = controllerAdapter(controller);
     u8 value = 0;
@@ -49,11 +65,11 @@ u8 controllerIndex(Controller* controller) {
 }
 
 std::string drivePathText(u8 controller, u16 enclosure, u8 slot) {
-    char text[64] = {0};
+    std::string text;
     if (enclosure == kNoEnclosure) {
-        snprintf(text, sizeof text, "/c%d/s%d", controller, slot);
+        appendf(text, "/c%d/s%d", controller, slot);
     } else {
-        snprintf(text, sizeof text, "/c%d/e%d/s%d", controller, enclosure, slot);
+        appendf(text, "/c%d/e%d/s%d", controller, enclosure, slot);
     }
     return text;
 }

@@ -14,6 +14,8 @@ const char* pdSpeedText(u8 code);
 const char* pdInterfaceText(u32 code);
 // A block size in bytes: "512B" for 0 and 512, else the size text of its whole KB.
 std::string pdBlockSizeText(u32 bytes);
+// The Fahrenheit figure of a temperature, celsius * 1.8f + 32, as "%.2f" prints it ("98.60").
+std::string pdFahrenheitText(u8 celsius);
 // A capability of the controller; no adapter or a failing query counts as no support. *answered: whether
 // the adapter answered.
 bool adapterFlag(Controller* controller, int (Adapter::*query)(u8*), bool* answered = nullptr);

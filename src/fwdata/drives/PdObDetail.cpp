@@ -1,7 +1,6 @@
 // The object-syntax detail of one drive (show all): its table row and legend, then the State, Device
 // attributes and Policies/Settings sections and the inquiry data; tape drives have a form of their own.
 // Also the drive's security key id.
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -39,10 +38,8 @@ const char* yesNo(bool set) {
 }
 
 std::string temperatureText(u8 celsius) {
-    float fahrenheit = celsius * 1.8f;
-    fahrenheit = fahrenheit + 32.0f;
-    char text[32] = {};
-    snprintf(text, sizeof text, " %dC (%.2f F)", celsius, static_cast<double>(fahrenheit));
+    std::string text;
+    appendf(text, " %dC (%s F)", celsius, pdFahrenheitText(celsius).c_str());
     return text;
 }
 
@@ -192,9 +189,9 @@ void PdDataZed::addPolicies(json::Object& section) {
     u8 span = 0;
     u8 row = 0;
     if (getDrivePosition(&group, &span, &row) == 0) {
-        char text[64] = {};
-        snprintf(text, sizeof text, "DriveGroup:%d, Span:%d, Row:%d", group, span, row);
-        section["Drive position"] = text;
+        std::string text;
+        appendf(text, "DriveGroup:%d, Span:%d, Row:%d", group, span, row);
+        section["Drive position"] = std::move(text);
     }
     section["Enclosure position"] = json::Integer(r.enclPosition);
     // Without an adapter the controller counts as one of eight phys at most.
@@ -233,13 +230,13 @@ void PdDataZed::addPolicies(json::Object& section) {
     for (u32 i = 0; i < paths; ++i) {
         const bool isPassive = (passive >> i) & 1;
         const u8 speed = isPassive || (i == 1 && passive == 0) ? r.passiveLinkSpeed : r.linkSpeed;
-        char address[32] = {};
-        snprintf(address, sizeof address, "0x%llx", static_cast<unsigned long long>(r.sasAddress[i]));
+        std::string address;
+        appendf(address, "0x%llx", static_cast<unsigned long long>(r.sasAddress[i]));
         json::Object port;
         port["Port"] = json::Integer(long(i));
         port["Status"] = isPassive ? "Passive" : "Active";
         port["Linkspeed"] = pdSpeedText(speed);
-        port["SAS address"] = address;
+        port["SAS address"] = std::move(address);
         ports.Insert(std::move(port));
     }
     section["Port Information"] = std::move(ports);

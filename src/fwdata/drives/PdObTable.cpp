@@ -1,8 +1,8 @@
 // The object-syntax drive table row and legend, the drive progress record and the drive's place in the
 // configuration.
 #include <cctype>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/SizeText.h"
 #include "core/TableLookup.h"
@@ -12,6 +12,7 @@
 #include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/drives/PdDataZed.h"
+#include "fwdata/ReportText.h"
 #include "fwdata/ZedData.h"
 #include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/Array.h"
@@ -73,13 +74,13 @@ int PdDataZed::addDriveRow(json::Object& row, bool whole) {
     if (r.scsiDeviceType == 1) {
         return 0; // tape drives have a form of their own
     }
-    char text[64] = {};
+    std::string text;
     if (r.enclDeviceId == 0xFFFF) {
-        snprintf(text, sizeof text, " :%d", r.slotNumber);
+        appendf(text, " :%d", r.slotNumber);
     } else {
-        snprintf(text, sizeof text, "%d:%d", r.enclDeviceId, r.slotNumber);
+        appendf(text, "%d:%d", r.enclDeviceId, r.slotNumber);
     }
-    row["EID:Slt"] = text;
+    row["EID:Slt"] = std::move(text);
     row["DID"] = json::UnknownElement(unsigned(r.deviceId));
 
     u16 state = cfgState != 0xFFFF ? cfgState : r.firmwareState;

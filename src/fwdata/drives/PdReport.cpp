@@ -68,6 +68,7 @@ std::string PdDataZed::toString() {
     }
     const PdInfoBlock& r = *info;
     std::string text;
+    text.reserve(kReportRoom);
     if (r.scsiDeviceType == kScsiTypeTape) {
         appendf(text, "Device Id: %d\n", r.deviceId);
         text += "Inquiry Data: " + printableText(r.inquiryData + 8, 48) + "\n";
@@ -111,6 +112,7 @@ std::string PdDataZed::toPdListString() {
     const PdInfoBlock& r = *info;
     u16 block = r.userDataBlockSize;
     std::string text;
+    text.reserve(kReportRoom);
     appendSizeLine(text, "Raw Size", r.rawSize, block);
     appendSizeLine(text, "Non Coerced Size", r.nonCoercedSize, block);
     appendSizeLine(text, "Coerced Size", r.coercedSize, block);
@@ -188,6 +190,7 @@ std::string PdDataZed::toSecurityString() {
     const PdInfoBlock& r = *info;
     u16 sec = r.securityFlags;
     std::string text;
+    text.reserve(kReportRoom);
     appendf(text, "FDE Capable: %s\n", (sec & PD_SEC_FDE_CAPABLE) ? "Capable" : "Not Capable");
     appendf(text, "FDE Enable: %s\n", (sec & PD_SEC_FDE_ENABLED) ? "Enable" : "Disable");
     appendf(text, "Secured: %s\n", (sec & PD_SEC_SECURED) ? "Secured" : "Unsecured");
@@ -221,9 +224,7 @@ std::string PdDataZed::toSecurityString() {
         }
     }
     if (temperature != 0) {
-        float fahrenheit = temperature * 1.8f;
-        fahrenheit = fahrenheit + 32.0f;
-        appendf(text, "Drive Temperature :%dC (%.2f F)\n", temperature, static_cast<double>(fahrenheit));
+        appendf(text, "Drive Temperature :%dC (%s F)\n", temperature, pdFahrenheitText(temperature).c_str());
     } else {
         text += "Drive Temperature : N/A\n";
     }

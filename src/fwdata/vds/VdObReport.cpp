@@ -1,10 +1,12 @@
 // The object-syntax virtual-drive table row and its legend.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/SizeText.h"
 #include "core/json/Elements.h"
 #include "fwdata/AllowedOps.h"
+#include "fwdata/ReportText.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
@@ -133,15 +135,15 @@ bool isCcScheduled(VdDataZed& vd) {
 }
 
 int addVdRow(VdDataZed& vd, json::Object& row, bool sizeInSectors) {
-    char text[64] = {};
     const u8 target = targetIdOf(vd);
     u8 group = 0;
     int status = vd.getDriveGroupIndex(target, &group);
     if (status != 0) {
         return byteStatus(status);
     }
-    snprintf(text, sizeof text, "%d/%d", group, target);
-    row["DG/VD"] = text;
+    std::string text;
+    appendf(text, "%d/%d", group, target);
+    row["DG/VD"] = std::move(text);
 
     char raid[8] = {};
     status = getRaidTypeText(vd, raid, sizeof raid);

@@ -66,15 +66,14 @@ std::string piText(u8 value) {
     return text;
 }
 
-std::string cachePolicyLine(const char* label, u8 policy) {
-    std::string line = label;
-    line += (policy & 0x01) ? "WriteBack, " : "WriteThrough, ";
+void appendCachePolicyLine(std::string& text, const char* label, u8 policy) {
+    text += label;
+    text += (policy & 0x01) ? "WriteBack, " : "WriteThrough, ";
     u8 read = policy & 0x0C;
-    line += read == 0x0C ? "ReadAdaptive, " : read == 0x04 ? "ReadAhead, " : "ReadAheadNone, ";
-    line += (policy & 0x60) == 0x60 ? "Cached, " : "Direct, ";
-    line += (policy & 0x10) ? "Write Cache OK if Bad BBU" : "No Write Cache if Bad BBU";
-    line += "\n";
-    return line;
+    text += read == 0x0C ? "ReadAdaptive, " : read == 0x04 ? "ReadAhead, " : "ReadAheadNone, ";
+    text += (policy & 0x60) == 0x60 ? "Cached, " : "Direct, ";
+    text += (policy & 0x10) ? "Write Cache OK if Bad BBU" : "No Write Cache if Bad BBU";
+    text += "\n";
 }
 
 struct ProgressRow {
@@ -164,6 +163,7 @@ std::string VdDataZed::toString() {
         refs = nullptr;
     }
     std::string text;
+    text.reserve(kReportRoom);
     u16 sector = 0;
     getSectorSize(&sector);
 
@@ -179,8 +179,8 @@ std::string VdDataZed::toString() {
             appendf(text, "%d,", targetListId(refs, i));
         }
         text.back() = '\n';
-        text += cachePolicyLine("Default Cache Policy: ", props.defaultCachePolicy);
-        text += cachePolicyLine("Current Cache Policy: ", props.currentCachePolicy);
+        appendCachePolicyLine(text, "Default Cache Policy: ", props.defaultCachePolicy);
+        appendCachePolicyLine(text, "Current Cache Policy: ", props.currentCachePolicy);
         delete[] refs;
         return text;
     }
@@ -243,8 +243,8 @@ std::string VdDataZed::toString() {
     bool created = getCreationDateTime(date, time) == 0;
     appendf(text, "Creation Date \t: %s\n", created ? date : "N/A");
     appendf(text, "Creation Time \t: %s\n", created ? time : "N/A");
-    text += cachePolicyLine("Default Cache Policy: ", props.defaultCachePolicy);
-    text += cachePolicyLine("Current Cache Policy: ", props.currentCachePolicy);
+    appendCachePolicyLine(text, "Default Cache Policy: ", props.defaultCachePolicy);
+    appendCachePolicyLine(text, "Current Cache Policy: ", props.currentCachePolicy);
     appendf(text, "Default Access Policy: %s\n",
             props.accessPolicy <= 3 ? kAccessTexts[props.accessPolicy] : "Read/Write");
     appendf(text, "Current Access Policy: %s\n",

@@ -37,6 +37,37 @@ TEST(MessageTable, RowsAndLookup) {
     EXPECT_EQ(unknown.getText(), "");
 }
 
+// Every row's id finds its own text, whatever slot its id falls in; ids between and beside the rows' find
+// nothing.
+TEST(MessageTable, EveryRowIsFoundByItsId) {
+    struct Row {
+        u32 id;
+        const char* text;
+    };
+    static const Row rows[] = {
+#define MSG(id, name, text) {id, text},
+#define ROW(id, text) {id, text},
+#include "core/MessageTable.def"
+#undef ROW
+#undef MSG
+    };
+    ASSERT_EQ(sizeof rows / sizeof rows[0], size_t(messageTableSize()));
+    for (const Row& row : rows) {
+        EXPECT_STREQ(findMessageFormat(row.id), row.text) << std::hex << row.id;
+    }
+    for (const Row& row : rows) {
+        for (u32 near : {row.id + 1, row.id - 1}) {
+            bool listed = false;
+            for (const Row& other : rows) {
+                listed = listed || other.id == near;
+            }
+            if (!listed) {
+                EXPECT_EQ(findMessageFormat(near), nullptr) << std::hex << near;
+            }
+        }
+    }
+}
+
 TEST_F(MessagesTest, PrintsToConsoleAndCopyFile) {
     testing::internal::CaptureStdout();
     printMessage(MSG_TEXT, "100% done\n");
