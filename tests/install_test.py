@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into scratch prefixes and checks where each file lands: the plain install puts
 arcocli alone in bin, the simulator component only its library, in a folder of its own; the installed
-tool finds the simulator only through LD_LIBRARY_PATH.
+tool finds the simulator only through LD_LIBRARY_PATH; neither the built nor the installed tool loads a
+library from the working directory.
 
 usage: install_test.py --build DIR
 """
@@ -65,6 +66,24 @@ def main():
             if "Controller Count: 1." not in named.stdout:
                 failures.append("with the simulator's folder on LD_LIBRARY_PATH: %r" % named.stdout)
         del alone
+
+        # Files named like the libraries in the working directory are never loaded.
+        planted = os.path.join(scratch, "planted")
+        os.mkdir(planted)
+        for name in ("libm.so.6", "libc.so.6", "libardlib.so"):
+            with open(os.path.join(planted, name), "w") as f:
+                f.write("not a library\n")
+        env = dict(os.environ, ARDSIM_STATE=os.path.join(planted, "state.json"))
+        env.pop("LD_LIBRARY_PATH", None)
+        runs = [("built", os.path.join(opts.build, "arcocli"), env)]
+        if sim_files:
+            runs.append(("installed", binary,
+                         dict(env, LD_LIBRARY_PATH=os.path.join(both, os.path.dirname(sim_files[0])))))
+        for kind, tool_path, run_env in runs:
+            done = subprocess.run([tool_path, "-AdpCount", "-NoLog"], cwd=planted, env=run_env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+            if "Controller Count: 1." not in done.stdout:
+                failures.append("%s tool beside planted libraries: %r" % (kind, done.stdout))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:
