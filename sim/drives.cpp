@@ -77,8 +77,9 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     return block;
 }
 
-// The lists built while the state is unchanged, by controller and kind.
-sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>> lists;
+// The lists built while the state is unchanged, by controller and kind. Never destroyed, like the
+// records below.
+auto& lists = *new sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>>;
 
 int replyList(sim::DcmdCall& call, bool withEnclosures) {
     const std::vector<uint8_t>& block =
