@@ -141,14 +141,12 @@ constexpr size_t kPdMembers = sizeof kPdMemberNames / sizeof kPdMemberNames[0];
 // The record of a device; position is the drive's place in the state's drive list, its slot when the
 // state names none (as in the drive list).
 void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_t position, PdInfoBlock* r) {
-    static const sim::RowNames names(kPdMemberNames, kPdMembers);
     const sim::Json* members[kPdMembers];
-    names.find(dev, members);
     auto m = [&members](PdMember k) { return members[size_t(k)]; };
     auto number = [&m](PdMember k, uint64_t def) { return sim::numValue(m(k), def); };
     sim::countDecodedDrive();
     std::memset(r, 0, sizeof *r);
-    sim::readFields(dev, sim::kPdInfoFields, r);
+    sim::readFields(dev, sim::kPdInfoFields, r, kPdMemberNames, members);
     r->seqNum = uint16_t(number(PdMember::seq, 1));
     if (enclosure) {
         r->enclPosition = uint8_t(number(PdMember::position, 1));
