@@ -10,8 +10,8 @@
 #include "sim_api.h"
 
 namespace {
-// The data built while the state is unchanged, by controller.
-sim::RevisionCache<const sim::Json*, std::vector<uint8_t>> configs;
+// The data built while the state is unchanged, by controller. Never destroyed, like the drive records.
+auto& configs = *new sim::RevisionCache<const sim::Json*, std::vector<uint8_t>>;
 } // namespace
 
 SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {

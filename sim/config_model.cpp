@@ -276,14 +276,25 @@ void CtrlIndex::walkEvents(EventWalk* out) const {
 
 // The index of a controller: kept while the controller is unchanged when it is one of the
 // document's, made for the call when it is a view a handler put together.
+// The last one asked for is kept beside the others while nothing changed since.
 std::shared_ptr<const CtrlIndex> indexOf(const Json& ctrl) {
     static RevisionCache<const Json*, std::shared_ptr<const CtrlIndex>> kept;
-    if (const auto* ix = kept.find(&ctrl)) {
-        return *ix;
+    static struct {
+        const Json* ctrl = nullptr;
+        uint64_t revision = 0;
+        std::shared_ptr<const CtrlIndex> index;
+    } last;
+    const uint64_t now = State::get().revision();
+    if (last.ctrl == &ctrl && last.revision == now) {
+        return last.index;
     }
-    auto ix = std::make_shared<const CtrlIndex>(ctrl);
-    if (isDocumentController(ctrl)) {
-        kept.put(&ctrl, ix);
+    const auto* found = kept.find(&ctrl);
+    auto ix = found != nullptr ? *found : std::make_shared<const CtrlIndex>(ctrl);
+    if (found != nullptr || isDocumentController(ctrl)) {
+        if (found == nullptr) {
+            kept.put(&ctrl, ix);
+        }
+        last = {&ctrl, now, ix};
     }
     return ix;
 }
@@ -397,6 +408,24 @@ uint16_t effectiveDriveState(const CtrlIndex& ix, const Json& drive) {
 }
 
 } // namespace
+
+DriveRole driveRole(const Json& ctrl, const Json& drive) {
+    auto ix = indexOf(ctrl);
+    DriveRole role;
+    const uint16_t id = uint16_t(num(drive, "deviceId", kNoDeviceId));
+    role.member = ix->arrays().members.find(id) != nullptr;
+    role.spare = spareKind(*ix, id);
+    if (present(drive, "state") != nullptr) {
+        role.state = driveState(drive);
+    } else {
+        role.state = role.member ? kStateOnline : role.spare ? kStateHotSpare : kStateUnconfiguredGood;
+    }
+    const Json* copyback = present(drive, "copyback");
+    role.copybackDestination = copyback != nullptr && copyback->is_object()
+                                   ? &drive
+                                   : lookUp(ix->driveWalk().copybacks, id, ix->items(ListOf::Drives), nullptr);
+    return role;
+}
 
 int spareKind(const Json& ctrl, uint16_t deviceId) {
     return spareKind(*indexOf(ctrl), deviceId);

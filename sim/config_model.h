@@ -43,6 +43,16 @@ const Json* findDrive(const Json& ctrl, uint16_t deviceId, size_t* position = nu
 const Json* findEnclosure(const Json& ctrl, uint16_t deviceId);
 // The drive recording a copyback from this source drive (drive["copyback"].source), or null.
 const Json* copybackFrom(const Json& ctrl, uint16_t sourceId);
+// What the configuration makes of a drive, found with one look-up of the controller's index: its
+// firmware state (as effectiveDriveState), array membership (isArrayMember), spare kind (spareKind)
+// and the destination of the copyback it takes part in (itself, the drive copying from it, or null).
+struct DriveRole {
+    uint16_t state = 0;
+    bool member = false;
+    int spare = 0;
+    const Json* copybackDestination = nullptr;
+};
+DriveRole driveRole(const Json& ctrl, const Json& drive);
 // The slots of the drives in an enclosure, in drive-list order: "slot", else the drive's place.
 std::vector<size_t> enclosureSlots(const Json& ctrl, uint16_t enclDeviceId);
 // The drives of the list: objects, those online (any entry), failed, with predictive failures.

@@ -45,9 +45,12 @@ void fillEnclosureEntry(const sim::Json& e, size_t position, PdListEntry* entry)
 }
 
 std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
+    const sim::Json& drives = sim::list(ctrl, "drives");
+    const sim::Json& enclosures = sim::list(ctrl, "enclosures");
     std::vector<PdListEntry> entries;
+    entries.reserve(drives.size() + (withEnclosures ? enclosures.size() : 0));
     size_t position = 0;
-    for (const sim::Json& d : sim::list(ctrl, "drives")) {
+    for (const sim::Json& d : drives) {
         if (d.is_object()) {
             PdListEntry e;
             fillEntry(ctrl, d, position, &e);
@@ -56,7 +59,7 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
         ++position;
     }
     position = 0;
-    for (const sim::Json& d : sim::list(ctrl, "enclosures")) {
+    for (const sim::Json& d : enclosures) {
         if (withEnclosures && d.is_object()) {
             PdListEntry e;
             fillEnclosureEntry(d, position, &e);
@@ -74,8 +77,9 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     return block;
 }
 
-// The lists built while the state is unchanged, by controller and kind.
-sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>> lists;
+// The lists built while the state is unchanged, by controller and kind. Never destroyed, like the
+// records below.
+auto& lists = *new sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>>;
 
 int replyList(sim::DcmdCall& call, bool withEnclosures) {
     const std::vector<uint8_t>& block =
@@ -101,9 +105,9 @@ void fillPaths(const sim::Json* given, uint64_t ownAddress, PdInfoBlock* r) {
 }
 
 // The running rebuild, patrol read and clear as the progress record shows them, without moving them on.
-void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, PdInfoBlock* r) {
+void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, const sim::DriveRole& role, PdInfoBlock* r) {
     PdProgressBlock b;
-    sim::readDriveProgress(ctrl, dev, &b);
+    sim::readDriveProgress(ctrl, dev, role, &b);
     if (b.active & kPdOpRebuild) {
         r->runningOps |= kPdInfoRebuild;
         r->rebuild = {b.rebuildProgress, b.rebuildElapsed};
@@ -137,14 +141,12 @@ constexpr size_t kPdMembers = sizeof kPdMemberNames / sizeof kPdMemberNames[0];
 // The record of a device; position is the drive's place in the state's drive list, its slot when the
 // state names none (as in the drive list).
 void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_t position, PdInfoBlock* r) {
-    static const sim::RowNames names(kPdMemberNames, kPdMembers);
     const sim::Json* members[kPdMembers];
-    names.find(dev, members);
     auto m = [&members](PdMember k) { return members[size_t(k)]; };
     auto number = [&m](PdMember k, uint64_t def) { return sim::numValue(m(k), def); };
     sim::countDecodedDrive();
     std::memset(r, 0, sizeof *r);
-    sim::readFields(dev, sim::kPdInfoFields, r);
+    sim::readFields(dev, sim::kPdInfoFields, r, kPdMemberNames, members);
     r->seqNum = uint16_t(number(PdMember::seq, 1));
     if (enclosure) {
         r->enclPosition = uint8_t(number(PdMember::position, 1));
@@ -173,23 +175,24 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
         r->vpdPage83[8 + i] = uint8_t(sas >> (56 - 8 * i));
     }
     r->connectedPorts = 0x01;
-    r->firmwareState = enclosure ? 0 : sim::effectiveDriveState(ctrl, dev);
+    const sim::DriveRole role = enclosure ? sim::DriveRole{} : sim::driveRole(ctrl, dev);
+    r->firmwareState = role.state;
     if (!enclosure && m(PdMember::recordOps) == nullptr) {
-        r->allowedOperations = sim::derivedRecordOps(ctrl, dev);
+        r->allowedOperations = sim::derivedRecordOps(dev, role);
     }
     uint16_t partner = 0;
-    if (!enclosure && m(PdMember::copybackPartner) == nullptr && sim::copybackPartner(ctrl, dev, &partner)) {
+    if (!enclosure && m(PdMember::copybackPartner) == nullptr && sim::copybackPartner(dev, role, &partner)) {
         r->copybackPartnerId = partner;
     }
-    int spare = enclosure ? 0 : sim::spareKind(ctrl, r->deviceId);
-    bool member = !enclosure && sim::isArrayMember(ctrl, r->deviceId);
+    const int spare = role.spare;
+    const bool member = role.member;
     r->ddfType = uint16_t((member || spare ? PD_DDF_CONFIGURED : 0) | (spare == 1 ? PD_DDF_GLOBAL_SPARE : 0) |
                           (spare == 2 ? PD_DDF_DEDICATED_SPARE : 0) |
                           (sim::flagValue(m(PdMember::foreign), false) ? PD_DDF_FOREIGN : 0) |
                           (interfaceType << kPdDdfInterfaceShift));
     fillPaths(m(PdMember::paths), sas, r);
     if (!enclosure) {
-        fillRunningOps(ctrl, dev, r);
+        fillRunningOps(ctrl, dev, role, r);
     }
     // An enclosure device sits behind the connector its list entry names.
     r->connectorIndex[0] = enclosure ? sim::enclosureIndex(ctrl, r->deviceId) : 0;
@@ -207,8 +210,9 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
     r->interfaceType = interfaceType;
 }
 
-// The records built while the state is unchanged, by controller and device id.
-sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, PdInfoBlock> infoRecords;
+// The records built while the state is unchanged, by controller and device id. Never destroyed: the
+// records of a large machine would take a good part of their building to free at exit.
+auto& infoRecords = *new sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, PdInfoBlock>;
 
 } // namespace
 

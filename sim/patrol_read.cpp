@@ -34,11 +34,6 @@ uint8_t prState(const Json& ctrl) {
     return uint8_t(num(prStatus(ctrl), "state", kPrStopped));
 }
 
-// A drive's state as the drive record gives it: a member of an array without a state of its own is online.
-bool isOnline(const Json& ctrl, const Json& drive) {
-    return effectiveDriveState(ctrl, drive) == kDriveOnline;
-}
-
 uint32_t onlineDrives(const Json& ctrl) {
     return uint32_t(driveCounts(ctrl).online);
 }
@@ -51,9 +46,12 @@ void setRun(Json& status, uint8_t state) {
 
 } // namespace
 
-void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* record) {
-    uint8_t state = prState(ctrl);
-    if (!isOnline(ctrl, drive) || (state != kPrActive && state != kPrSuspended)) {
+void addPatrolReadBits(const Json& ctrl, uint16_t driveState, PdProgressBlock* record) {
+    if (driveState != kDriveOnline) {
+        return;
+    }
+    const uint8_t state = prState(ctrl);
+    if (state != kPrActive && state != kPrSuspended) {
         return;
     }
     record->active |= kPdOpPatrolRead;

@@ -7,8 +7,8 @@
 namespace sim {
 
 // An online drive's record carries the patrol-read bit in its running word while patrol read runs or
-// is suspended, and in its suspended word while suspended.
-void addPatrolReadBits(const Json& ctrl, const Json& drive, PdProgressBlock* record);
+// is suspended, and in its suspended word while suspended; driveState is the drive's firmware state.
+void addPatrolReadBits(const Json& ctrl, uint16_t driveState, PdProgressBlock* record);
 // The current run's progress (percent, as 0-65535 rounded up) and elapsed seconds.
 void patrolReadProgress(const Json& ctrl, uint16_t* progress, uint16_t* elapsed);
 

@@ -26,18 +26,9 @@ uint16_t idOf(const Json& drive) {
     return uint16_t(num(drive, "deviceId", kNoDeviceId));
 }
 
-bool isCopybackDestination(const Json& drive) {
-    const Json* op = present(drive, "copyback");
-    return op != nullptr && op->is_object();
-}
-
 // The destination of the copyback the drive takes part in (itself or the drive copying from it), or null.
-const Json* copybackDestination(const Json& ctrl, const Json& drive) {
-    return isCopybackDestination(drive) ? &drive : copybackFrom(ctrl, idOf(drive));
-}
-
 Json* copybackDestination(Json& ctrl, Json& drive) {
-    return const_cast<Json*>(copybackDestination(static_cast<const Json&>(ctrl), static_cast<const Json&>(drive)));
+    return const_cast<Json*>(driveRole(ctrl, drive).copybackDestination);
 }
 
 bool isErasing(const Json& drive) {
@@ -201,8 +192,8 @@ int secureErase(DcmdCall& call) {
 
 } // namespace
 
-void addCopybackEraseProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b) {
-    if (const Json* destination = copybackDestination(ctrl, drive)) {
+void addCopybackEraseProgress(const Json* destination, const Json& drive, PdProgressBlock* b) {
+    if (destination != nullptr) {
         const Json& op = (*destination)["copyback"];
         b->active |= kPdOpCopyback;
         b->rebuildProgress = uint16_t(num(op, "progress", 0));
@@ -234,8 +225,7 @@ void advanceCopybackErase(ProgressRead& read, Json& ctrl, Json& drive) {
     }
 }
 
-uint32_t copybackRecordOps(const Json& ctrl, const Json& drive) {
-    const Json* destination = copybackDestination(ctrl, drive);
+uint32_t copybackRecordOps(const Json* destination) {
     if (destination == nullptr) {
         return 0;
     }
@@ -243,8 +233,8 @@ uint32_t copybackRecordOps(const Json& ctrl, const Json& drive) {
     return kRecStopCopyback | (held ? kRecResumeCopyback : kRecSuspendCopyback);
 }
 
-bool copybackPartner(const Json& ctrl, const Json& drive, uint16_t* partner) {
-    const Json* destination = copybackDestination(ctrl, drive);
+bool copybackPartner(const Json& drive, const DriveRole& role, uint16_t* partner) {
+    const Json* destination = role.copybackDestination;
     if (destination == nullptr) {
         return false;
     }

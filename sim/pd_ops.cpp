@@ -439,19 +439,18 @@ int refDrive(DcmdCall& call, Busy allowed, Json** out, unsigned word) {
     return kStatusOk;
 }
 
-uint32_t derivedRecordOps(const Json& ctrl, const Json& drive) {
+uint32_t derivedRecordOps(const Json& drive, const DriveRole& role) {
     uint32_t bits = 0;
-    const uint16_t state = effectiveDriveState(ctrl, drive);
-    if (state == kUnconfiguredGood) {
+    if (role.state == kUnconfiguredGood) {
         bits |= kRecMakeJbod;
     }
-    if (state == kOnline && isArrayMember(ctrl, uint16_t(num(drive, "deviceId", kNoDeviceId)))) {
+    if (role.state == kOnline && role.member) {
         bits |= kRecStartCopyback;
     }
     if (running(drive, kPdOpRebuild)) {
         bits |= suspended(drive, kPdOpRebuild) ? kRecResumeRebuild : kRecSuspendRebuild;
     }
-    return bits | copybackRecordOps(ctrl, drive);
+    return bits | copybackRecordOps(role.copybackDestination);
 }
 
 void advanceDriveProgress(ProgressRead& read, Json& ctrl, Json& drive) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "background.h"
+#include "config_model.h"
 #include "sim_api.h"
 
 struct PdProgressBlock;
@@ -37,16 +38,17 @@ void postDriveEvent(Json& ctrl, const Json& drive, const EventCode& event);
 
 // The record's operation bits when the state names none: make JBOD on an unconfigured good drive,
 // start copyback on an online array member, suspend while a rebuild runs, resume while it is suspended,
-// and those of a copyback the drive takes part in.
-uint32_t derivedRecordOps(const Json& ctrl, const Json& drive);
-// Of a copyback the drive takes part in: stop, and suspend or (while suspended) resume.
-uint32_t copybackRecordOps(const Json& ctrl, const Json& drive);
+// and those of a copyback the drive takes part in. role is the drive's (driveRole).
+uint32_t derivedRecordOps(const Json& drive, const DriveRole& role);
+// Of the copyback with this destination (none: null): stop, and suspend or (while suspended) resume.
+uint32_t copybackRecordOps(const Json* destination);
 // The other drive of the copyback the drive takes part in; false when it takes part in none.
-bool copybackPartner(const Json& ctrl, const Json& drive, uint16_t* partner);
+bool copybackPartner(const Json& drive, const DriveRole& role, uint16_t* partner);
 
-// The copyback and the erase of the drive in its progress record.
-void addCopybackEraseProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b);
+// The copyback with this destination (none: null) and the erase of the drive in its progress record.
+void addCopybackEraseProgress(const Json* destination, const Json& drive, PdProgressBlock* b);
 // The drive's progress record as the progress read answers it; moves nothing on.
+void readDriveProgress(const Json& ctrl, const Json& drive, const DriveRole& role, PdProgressBlock* b);
 void readDriveProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b);
 
 // The drive's part of a progress read: a running, unsuspended rebuild, clear, copyback (of either of

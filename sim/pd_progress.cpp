@@ -10,11 +10,15 @@ namespace sim {
 #include "pd_progress_fields.def"
 } // namespace sim
 
-void sim::readDriveProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b) {
+void sim::readDriveProgress(const Json& ctrl, const Json& drive, const DriveRole& role, PdProgressBlock* b) {
     *b = PdProgressBlock{};
     readFields(list(drive, "progress"), kPdProgressFields, b);
-    addPatrolReadBits(ctrl, drive, b);
-    addCopybackEraseProgress(ctrl, drive, b);
+    addPatrolReadBits(ctrl, role.state, b);
+    addCopybackEraseProgress(role.copybackDestination, drive, b);
+}
+
+void sim::readDriveProgress(const Json& ctrl, const Json& drive, PdProgressBlock* b) {
+    readDriveProgress(ctrl, drive, driveRole(ctrl, drive), b);
 }
 
 SIM_DCMD(kOpPdProgressRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdProgressBlock))) {

@@ -3,6 +3,7 @@
 // accepts writes, and is the member's row in STATE.md (a unit test holds the two together).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -108,6 +109,25 @@ template <class Block, size_t N> const RowNames& rowNamesOf(const Field<Block> (
     made.emplace_back(rows, std::make_unique<RowNames>(names, N));
     return *made.back().second;
 }
+// The names of a table and then those of the members its reader takes beside it.
+template <class Block, size_t N, size_t M>
+const RowNames& rowNamesOf(const Field<Block> (&rows)[N], const char* const (&extra)[M]) {
+    static std::vector<std::pair<std::pair<const void*, const void*>, std::unique_ptr<RowNames>>> made;
+    for (const auto& m : made) {
+        if (m.first.first == rows && m.first.second == extra) {
+            return *m.second;
+        }
+    }
+    const char* names[N + M];
+    for (size_t i = 0; i < N; ++i) {
+        names[i] = rows[i].spec.name;
+    }
+    for (size_t i = 0; i < M; ++i) {
+        names[N + i] = extra[i];
+    }
+    made.emplace_back(std::make_pair(rows, extra), std::make_unique<RowNames>(names, N + M));
+    return *made.back().second;
+}
 } // namespace fields
 
 // A table of a few rows looks each member up; a longer one walks the object once.
@@ -124,6 +144,18 @@ void readFields(const Json& obj, const Field<Block> (&rows)[N], Block* block) {
             readFieldValue(at[i], rows[i].spec, rows[i].bytes(*block));
         }
     }
+}
+// The same, with the members named in extra found in the same walk of obj: found[i] is the first
+// member named extra[i], or null.
+template <class Block, size_t N, size_t M>
+void readFields(const Json& obj, const Field<Block> (&rows)[N], Block* block, const char* const (&extra)[M],
+                const Json** found) {
+    const Json* at[N + M];
+    fields::rowNamesOf(rows, extra).find(obj, at);
+    for (size_t i = 0; i < N; ++i) {
+        readFieldValue(at[i], rows[i].spec, rows[i].bytes(*block));
+    }
+    std::copy(at + N, at + N + M, found);
 }
 // Stores every row but the texts and lists, which no area writes back.
 template <class Block, size_t N>

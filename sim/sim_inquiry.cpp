@@ -28,14 +28,18 @@ enum : uint8_t {
 };
 
 bool isEnclosure(const Json& dev) {
-    return present(dev, "slots") || text(dev, "kind", "") == "enclosure";
+    const Json* kind = present(dev, "kind");
+    return present(dev, "slots") ||
+           (kind != nullptr && kind->is_string() && kind->get_ref<const std::string&>() == "enclosure");
 }
 bool isSata(const Json& dev) {
     return driveInterface(dev) == kInterfaceSata;
 }
 
-std::string inquiryText(const Json& dev, const char* key, const char* def) {
-    return text(list(dev, "inquiry"), key, def);
+// A text of the device's "inquiry" record (list(dev, "inquiry"), found once by the handler).
+std::string inquiryText(const Json& inquiry, MemberName key, const char* def) {
+    const Json* v = present(inquiry, key);
+    return v != nullptr && v->is_string() ? v->get_ref<const std::string&>() : std::string(def);
 }
 
 // ATA strings hold two characters per word, the first in the high byte.
@@ -77,11 +81,13 @@ SIM_SCSI(kCdbInquiry) {
     // 256, the part number at 114.
     uint8_t buf[256] = {};
     size_t size = 0;
-    buf[0] = isEnclosure(dev) ? 0x0D : 0x00;
+    const bool enclosure = isEnclosure(dev);
+    const Json& inquiry = list(dev, "inquiry");
+    buf[0] = enclosure ? 0x0D : 0x00;
     if (call.cdbLength >= 2 && (call.cdb[1] & 1)) {
         uint8_t page = call.cdbLength >= 3 ? call.cdb[2] : 0;
-        std::string serial = inquiryText(dev, "serial", "");
-        const Json* vpd = isEnclosure(dev) ? present(dev, "vpd") : nullptr;
+        std::string serial = inquiryText(inquiry, "serial", "");
+        const Json* vpd = enclosure ? present(dev, "vpd") : nullptr;
         if (page == 0x00) {
             const uint8_t pages[] = {0x00, 0x80, kPageEnclosureVpd, kPageZoning};
             buf[1] = 0x00;
@@ -101,17 +107,16 @@ SIM_SCSI(kCdbInquiry) {
             return kStatusOk;
         }
     } else {
-        const Json& inquiry = list(dev, "inquiry");
         size = inquiry.is_object() && inquiry.contains("partNumber") ? sizeof buf : kStandardInquiryLength;
         buf[2] = 0x06;
         buf[3] = 0x12;
         buf[4] = uint8_t(size - 5);
-        putText(buf + 8, 8, inquiryText(dev, "vendor", isSata(dev) ? "ATA" : "VOR"), Pad::Blank);
-        putText(buf + 16, 16, inquiryText(dev, "product", ""), Pad::Blank);
-        putText(buf + 32, 4, inquiryText(dev, "revision", ""), Pad::Blank);
-        putText(buf + kSerialOffset, kSerialLength, inquiryText(dev, "serial", ""), Pad::Blank);
+        putText(buf + 8, 8, inquiryText(inquiry, "vendor", isSata(dev) ? "ATA" : "VOR"), Pad::Blank);
+        putText(buf + 16, 16, inquiryText(inquiry, "product", ""), Pad::Blank);
+        putText(buf + 32, 4, inquiryText(inquiry, "revision", ""), Pad::Blank);
+        putText(buf + kSerialOffset, kSerialLength, inquiryText(inquiry, "serial", ""), Pad::Blank);
         if (size > kStandardInquiryLength) {
-            putText(buf + kPartNumberOffset, kPartNumberLength, inquiryText(dev, "partNumber", ""),
+            putText(buf + kPartNumberOffset, kPartNumberLength, inquiryText(inquiry, "partNumber", ""),
                     Pad::Blank);
         }
     }
@@ -127,9 +132,10 @@ SIM_SATA(kAtaIdentifyDevice) {
     uint8_t id[512] = {};
     uint64_t blocks = num(dev, "rawSize", num(dev, "coercedSize", 0));
     putWord(id, 0, 0x0040);
-    putAtaString(id + 20, 20, inquiryText(dev, "serial", ""));
-    putAtaString(id + 46, 8, inquiryText(dev, "revision", ""));
-    putAtaString(id + 54, 40, inquiryText(dev, "product", ""));
+    const Json& inquiry = list(dev, "inquiry");
+    putAtaString(id + 20, 20, inquiryText(inquiry, "serial", ""));
+    putAtaString(id + 46, 8, inquiryText(inquiry, "revision", ""));
+    putAtaString(id + 54, 40, inquiryText(inquiry, "product", ""));
     putWord(id, 49, 0x0300); // LBA and DMA
     uint32_t lba28 = blocks > 0x0FFFFFFF ? 0x0FFFFFFF : uint32_t(blocks);
     putWord(id, 60, uint16_t(lba28));

@@ -5,22 +5,11 @@
 #include "sim_registry.h"
 #include "sim_state.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace sim {
 
 namespace {
-std::string hexBytes(const uint8_t* p, size_t n) {
-    std::string s;
-    char b[3];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(b, sizeof b, "%02X", p[i]);
-        s += b;
-    }
-    return s;
-}
-
 // Device-to-host register FIS of a command that completed: ready, no error.
 void fillResponseFis(uint8_t* fis, uint32_t length) {
     uint8_t d2h[wire::kFisLength] = {0x34, 0x00, 0x50, 0x00};
@@ -39,7 +28,7 @@ SIM_PACKET(wire::kPktTypeFirmware, wire::kPktCmdScsi, 0, true) {
     rec.length = h.dataLength;
     rec.dir = dirLetter(h.direction);
     rec.scsiStatus = 0;
-    rec.cdb = hexBytes(h.cdb, h.cdbLength < wire::kMaxCdbLength ? h.cdbLength : wire::kMaxCdbLength);
+    rec.keepCdb(h.cdb, h.cdbLength < wire::kMaxCdbLength ? h.cdbLength : wire::kMaxCdbLength);
     rec.faultOpcode = h.cdbLength ? h.cdb[0] : -1;
     if (call.length != h.dataLength + sizeof h) {
         return refuse(rec, "block-length-" + std::to_string(call.length) + "-data-" +
@@ -93,7 +82,7 @@ SIM_PACKET(wire::kPktTypeFirmware, wire::kPktCmdSata, sizeof(wire::SataPassThruB
     rec.target = b.targetId;
     rec.length = b.dataLength;
     rec.dir = 'F';
-    rec.cdb = hexBytes(b.commandFis, 3);
+    rec.keepCdb(b.commandFis, 3);
     rec.faultOpcode = b.commandFis[2];
     if (b.two != 2 || b.ten != 10 || b.commandFis[0] != wire::kFisTypeRegH2D ||
         !(b.commandFis[1] & wire::kFisCommandBit)) {

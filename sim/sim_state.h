@@ -93,6 +93,8 @@ public:
     uint64_t revisionOf(const Json* ctrl) const;
     // Changes with every load and every change that may reach past the controllers looked up.
     uint64_t loadRevision() const { return loadRevision_; }
+    // Changes with every load and every change.
+    uint64_t revision() const { return revision_; }
 
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();

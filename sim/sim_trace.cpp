@@ -33,6 +33,22 @@ void TraceRecord::mark(const std::string& name, const std::string& value) {
     marks += " " + name + "=" + v;
 }
 
+void TraceRecord::keepCdb(const uint8_t* bytes, size_t n) {
+    cdbLength = uint8_t(n < sizeof cdb ? n : sizeof cdb);
+    std::memcpy(cdb, bytes, cdbLength);
+}
+
+namespace {
+// Upper-case hex of the bytes, appended.
+void appendHex(std::string& s, const uint8_t* bytes, size_t n) {
+    static const char digits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < n; ++i) {
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+}
+} // namespace
+
 std::string TraceRecord::line() const {
     char buf[256];
     std::string s;
@@ -41,14 +57,15 @@ std::string TraceRecord::line() const {
     if (hasOpcode) {
         std::snprintf(buf, sizeof buf, " op=0x%08X cw=0x%08X mbox=", opcode, commandWord);
         s += buf;
-        for (uint8_t b : mbox) {
-            std::snprintf(buf, sizeof buf, "%02X", b);
-            s += buf;
-        }
+        appendHex(s, mbox, sizeof mbox);
     } else {
         s += " op=- cw=- mbox=-";
     }
-    s += " cdb=" + (cdb.empty() ? std::string("-") : cdb);
+    s += " cdb=";
+    if (cdbLength == 0) {
+        s += "-";
+    }
+    appendHex(s, cdb, cdbLength);
     std::snprintf(buf, sizeof buf, " tgt=%u len=%u dir=%c status=0x%X", target, length, dir,
                   unsigned(status));
     s += buf;

@@ -1,6 +1,7 @@
 // The packet trace: one line per packet, appended to the file ARDSIM_TRACE names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,9 @@ struct TraceRecord {
     uint32_t opcode = 0;
     uint32_t commandWord = 0;
     uint8_t mbox[12] = {};
-    std::string cdb; // hex bytes of a SCSI CDB, or the ATA command of a SATA FIS
+    // The bytes of a SCSI CDB, or the ATA command of a SATA FIS, shown in hex by the trace line.
+    uint8_t cdb[16] = {};
+    uint8_t cdbLength = 0;
     uint16_t target = 0;
     uint32_t length = 0;
     char dir = '-';
@@ -24,6 +27,8 @@ struct TraceRecord {
     int64_t faultOpcode = -1; // what a fault's "opcode" matches: DCMD opcode, CDB byte 0, ATA command
 
     void mark(const std::string& name, const std::string& value);
+    // Keeps the first (at most 16) bytes of a CDB or FIS.
+    void keepCdb(const uint8_t* bytes, size_t n);
     std::string line() const;
 };
 
