@@ -553,17 +553,7 @@ void buildSpareRecord(const CtrlIndex& ix, const Json& spare, SpareRecord* rec) 
     X(propFlags) X(powerSaving) X(currentPowerSaving) X(raidLevel) X(qualifier) X(secondaryLevel)          \
     X(stripe) X(state) X(consistent) X(encryption) X(preservedCache) X(badBlocks) X(snapshot) X(ssdCache)  \
     X(powerFlags) X(pi) X(accessReason) X(currentAccess) X(spans) X(spanDepth) X(numDrives)
-enum class LdMember : size_t {
-#define SIM_LD_MEMBER(m) m,
-    SIM_LD_MEMBERS(SIM_LD_MEMBER)
-#undef SIM_LD_MEMBER
-};
-const char* const kLdMemberNames[] = {
-#define SIM_LD_NAME(m) #m,
-    SIM_LD_MEMBERS(SIM_LD_NAME)
-#undef SIM_LD_NAME
-};
-constexpr size_t kLdMembers = sizeof kLdMemberNames / sizeof kLdMemberNames[0];
+SIM_MEMBER_TABLE(SIM_LD_MEMBERS, LdMember, kLdMemberNames, kLdMembers);
 
 void buildLdRecord(const CtrlIndex& ix, const Json& vd, size_t position, LdRecord* rec) {
     static const RowNames names(kLdMemberNames, kLdMembers);

@@ -126,17 +126,7 @@ void fillRunningOps(const sim::Json& ctrl, const sim::Json& dev, const sim::Driv
 #define SIM_PD_INFO_MEMBERS(X)                                                                             \
     X(seq) X(position) X(scsiType) X(inquiry) X(interface) X(sasAddress) X(recordOps) X(copybackPartner)    \
     X(foreign) X(paths) X(nonCoercedSize) X(rawSize) X(enclDeviceId) X(enclIndex) X(slot) X(media)
-enum class PdMember : size_t {
-#define SIM_PD_MEMBER(m) m,
-    SIM_PD_INFO_MEMBERS(SIM_PD_MEMBER)
-#undef SIM_PD_MEMBER
-};
-const char* const kPdMemberNames[] = {
-#define SIM_PD_NAME(m) #m,
-    SIM_PD_INFO_MEMBERS(SIM_PD_NAME)
-#undef SIM_PD_NAME
-};
-constexpr size_t kPdMembers = sizeof kPdMemberNames / sizeof kPdMemberNames[0];
+SIM_MEMBER_TABLE(SIM_PD_INFO_MEMBERS, PdMember, kPdMemberNames, kPdMembers);
 
 // The record of a device; position is the drive's place in the state's drive list, its slot when the
 // state names none (as in the drive list).

@@ -93,6 +93,15 @@ private:
     std::vector<std::pair<size_t, size_t>> repeats_; // a later row of a name: the first row, the row
 };
 
+// The members an area reads in one walk, from a list macro LIST(X) naming them: an enum Enum of their
+// places and their names in names[], count of them.
+#define SIM_MEMBER_PLACE(m) m,
+#define SIM_MEMBER_NAME(m) #m,
+#define SIM_MEMBER_TABLE(LIST, Enum, names, count)                                                       \
+    enum class Enum : size_t { LIST(SIM_MEMBER_PLACE) };                                                  \
+    const char* const names[] = {LIST(SIM_MEMBER_NAME)};                                                  \
+    constexpr size_t count = sizeof names / sizeof names[0]
+
 namespace fields {
 // The names of a table, made on its first read.
 template <class Block, size_t N> const RowNames& rowNamesOf(const Field<Block> (&rows)[N]) {
