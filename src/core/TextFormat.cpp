@@ -107,6 +107,22 @@ void appendInteger(Sink& out, const Spec& spec, unsigned long long magnitude, ch
     }
 }
 
+// A conversion without flags, width or precision: the value's decimal digits after its sign.
+void appendDecimal(Sink& out, u32 magnitude, bool negative) {
+    char buffer[12];
+    int count = 0;
+    do {
+        buffer[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
+        out.put('-');
+    }
+    while (count > 0) {
+        out.put(buffer[--count]);
+    }
+}
+
 void appendPiece(Sink& out, const Spec& spec, const char* text, size_t length) {
     const size_t room = spec.width > 0 && size_t(spec.width) > length ? size_t(spec.width) - length : 0;
     if (!spec.left) {
@@ -133,16 +149,34 @@ int readNumber(const char*& p) {
 bool formatFast(std::string& target, const char* format, va_list args) {
     Sink out(target);
     const char* p = format;
-    while (*p) {
-        const char* plain = std::strchr(p, '%');
-        if (!plain) {
-            out.put(p, std::strlen(p));
+    for (;;) {
+        // Up to the next conversion or the end, in one search.
+        const char* plain = strchrnul(p, '%');
+        out.put(p, size_t(plain - p));
+        if (*plain == '\0') {
             return true;
         }
-        out.put(p, size_t(plain - p));
         p = plain + 1;
         if (*p == '%') {
             out.put('%');
+            ++p;
+            continue;
+        }
+        // The bare conversions most texts use skip the reading of flags, width and size.
+        if (*p == 's') {
+            const char* text = va_arg(args, const char*);
+            if (!text) {
+                return false; // the C library's own text for a null
+            }
+            out.put(text, std::strlen(text));
+            ++p;
+            continue;
+        }
+        if (*p == 'd' || *p == 'u') {
+            const bool isSigned = *p == 'd';
+            const u32 raw = va_arg(args, unsigned);
+            const bool negative = isSigned && i32(raw) < 0;
+            appendDecimal(out, negative ? 0u - raw : raw, negative);
             ++p;
             continue;
         }
@@ -238,7 +272,6 @@ bool formatFast(std::string& target, const char* format, va_list args) {
             return false;
         }
     }
-    return true;
 }
 
 void formatSlow(std::string& out, const char* format, va_list args) {

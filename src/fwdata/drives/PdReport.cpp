@@ -41,15 +41,9 @@ const char* stateText(u16 state, u8 powerState) {
     return "Unknown";
 }
 
-std::string linkSpeedLine(const char* label, u8 code) {
-    std::string line;
-    appendf(line, "%s: %s \n", label, pdSpeedText(code));
-    return line;
-}
-
 void appendSizeLine(std::string& text, const char* label, u64 blocks, u16 blockSize) {
-    appendf(text, "%s: %s", label, sizeText(blocksToKb(blocks, blockSize)).c_str());
-    appendf(text, " [0x%llx Sectors]\n", static_cast<unsigned long long>(blocks));
+    appendf(text, "%s: %s [0x%llx Sectors]\n", label, sizeText(blocksToKb(blocks, blockSize)).c_str(),
+            static_cast<unsigned long long>(blocks));
 }
 
 void appendSectorValue(std::string& text, u16 blockSize) {
@@ -73,35 +67,33 @@ std::string PdDataZed::toString() {
         appendf(text, "Device Id: %d\n", r.deviceId);
         text += "Inquiry Data: " + printableText(r.inquiryData + 8, 48) + "\n";
         text += "SCSI Device Type : Tape\n";
-        appendf(text, "Interface Type: %s\n", pdInterfaceText(r.interfaceType));
-        text += linkSpeedLine("Link Speed", r.linkSpeed);
+        appendf(text, "Interface Type: %s\nLink Speed: %s \n", pdInterfaceText(r.interfaceType),
+                pdSpeedText(r.linkSpeed));
         return text;
     }
     if (r.enclDeviceId == 0xFFFF) {
-        appendf(text, "Enclosure Device ID: %s\n", "N/A");
+        appendf(text, "Enclosure Device ID: N/A\nSlot Number: %d\n", r.slotNumber);
     } else {
-        appendf(text, "Enclosure Device ID: %d\n", r.enclDeviceId);
+        appendf(text, "Enclosure Device ID: %d\nSlot Number: %d\n", r.enclDeviceId, r.slotNumber);
     }
-    appendf(text, "Slot Number: %d\n", r.slotNumber);
     u8 group = 0;
     u8 span = 0;
     u8 arm = 0;
     if (getDrivePosition(&group, &span, &arm) == 0) {
         appendf(text, "Drive's position: DiskGroup: %d, Span: %d, Arm: %d\n", group, span, arm);
     }
-    appendf(text, "Enclosure position: %d\n", r.enclPosition);
-    appendf(text, "Device Id: %d\n", r.deviceId);
     char wwn[512] = {};
     getWwnText(wwn);
     wwn[sizeof wwn - 1] = '\0';
-    appendf(text, "WWN: %s\n", wwn);
-    appendf(text, "Sequence Number: %d\n", r.seqNum);
-    appendf(text, "Media Error Count: %lu\n", static_cast<unsigned long>(r.mediaErrorCount));
-    appendf(text, "Other Error Count: %lu\n", static_cast<unsigned long>(r.otherErrorCount));
-    appendf(text, "Predictive Failure Count: %lu\n", static_cast<unsigned long>(r.predFailCount));
-    appendf(text, "Last Predictive Failure Event Seq Number: %lu\n",
-            static_cast<unsigned long>(r.lastPredFailEventSeqNum));
-    appendf(text, "PD Type: %s\n", pdInterfaceText(r.ddfType >> kPdDdfInterfaceShift));
+    // One format for the rest of the lines: each appendf call has a fixed cost.
+    appendf(text,
+            "Enclosure position: %d\nDevice Id: %d\nWWN: %s\nSequence Number: %d\nMedia Error Count: %lu\n"
+            "Other Error Count: %lu\nPredictive Failure Count: %lu\n"
+            "Last Predictive Failure Event Seq Number: %lu\nPD Type: %s\n",
+            r.enclPosition, r.deviceId, wwn, r.seqNum, static_cast<unsigned long>(r.mediaErrorCount),
+            static_cast<unsigned long>(r.otherErrorCount), static_cast<unsigned long>(r.predFailCount),
+            static_cast<unsigned long>(r.lastPredFailEventSeqNum),
+            pdInterfaceText(r.ddfType >> kPdDdfInterfaceShift));
     return text;
 }
 
@@ -130,8 +122,8 @@ std::string PdDataZed::toPdListString() {
     appendf(text, "%s%s\n", "Firmware state: ", stateText(cfgSet ? cfgState : r.firmwareState, r.powerState));
     if (adapterFlag(controller, &Adapter::isEmergencySpareSupported) && !cfgSet &&
         (r.ddfType & PD_DDF_CONFIGURED) != 0) {
-        appendf(text, "Commissioned Spare : %s\n", (r.piFlags & 0x80) ? "Yes" : "No");
-        appendf(text, "Emergency Spare : %s\n", (r.spareFlags & 0x01) ? "Yes" : "No");
+        appendf(text, "Commissioned Spare : %s\nEmergency Spare : %s\n", (r.piFlags & 0x80) ? "Yes" : "No",
+                (r.spareFlags & 0x01) ? "Yes" : "No");
     }
     text += "Device Firmware Level: " + rawChars(r.inquiryData + 32, 4);
     appendf(text, "\n%s%d\n", "Shield Counter: ", r.shieldCounter);
@@ -191,11 +183,10 @@ std::string PdDataZed::toSecurityString() {
     u16 sec = r.securityFlags;
     std::string text;
     text.reserve(kReportRoom);
-    appendf(text, "FDE Capable: %s\n", (sec & PD_SEC_FDE_CAPABLE) ? "Capable" : "Not Capable");
-    appendf(text, "FDE Enable: %s\n", (sec & PD_SEC_FDE_ENABLED) ? "Enable" : "Disable");
-    appendf(text, "Secured: %s\n", (sec & PD_SEC_SECURED) ? "Secured" : "Unsecured");
-    appendf(text, "Locked: %s\n", (sec & PD_SEC_LOCKED) ? "Locked" : "Unlocked");
-    appendf(text, "Needs EKM Attention: %s\n", (sec & PD_SEC_EKM_ATTENTION) ? "Yes" : "No");
+    appendf(text, "FDE Capable: %s\nFDE Enable: %s\nSecured: %s\nLocked: %s\nNeeds EKM Attention: %s\n",
+            (sec & PD_SEC_FDE_CAPABLE) ? "Capable" : "Not Capable",
+            (sec & PD_SEC_FDE_ENABLED) ? "Enable" : "Disable", (sec & PD_SEC_SECURED) ? "Secured" : "Unsecured",
+            (sec & PD_SEC_LOCKED) ? "Locked" : "Unlocked", (sec & PD_SEC_EKM_ATTENTION) ? "Yes" : "No");
     text += "Foreign State: ";
     if (cfgState != kNoCfgState || (r.ddfType & PD_DDF_FOREIGN) == 0) {
         text += "None \n";
@@ -205,9 +196,8 @@ std::string PdDataZed::toSecurityString() {
                 (sec & PD_SEC_FOREIGN) ? "Drive is secured by a foreign lock key"
                                        : "Drive is not secured by a foreign lock key");
     }
-    text += linkSpeedLine("Device Speed", r.deviceSpeed);
-    text += linkSpeedLine("Link Speed", r.linkSpeed);
-    appendf(text, "Media Type: %s\n", r.mediaType != 0 ? "Solid State Device" : "Hard Disk Device");
+    appendf(text, "Device Speed: %s \nLink Speed: %s \nMedia Type: %s\n", pdSpeedText(r.deviceSpeed),
+            pdSpeedText(r.linkSpeed), r.mediaType != 0 ? "Solid State Device" : "Hard Disk Device");
     if (r.notSupported != 0) {
         text += "Drive:  Not Supported\n";
     } else if (r.notCertified != 0) {
@@ -247,9 +237,8 @@ std::string PdDataZed::toSecurityString() {
     for (u32 i = 0; i < r.pathCount; ++i) {
         bool passive = i < 4 && (broken & (1u << i)) != 0;
         u8 speed = passive || (i == 1 && broken == 0) ? r.passiveLinkSpeed : r.linkSpeed;
-        appendf(text, "Port-%d :\n", static_cast<int>(i));
-        appendf(text, "Port status: %s\n", passive ? "Passive" : "Active");
-        appendf(text, "Port's Linkspeed: %s \n", pdSpeedText(speed));
+        appendf(text, "Port-%d :\nPort status: %s\nPort's Linkspeed: %s \n", static_cast<int>(i),
+                passive ? "Passive" : "Active", pdSpeedText(speed));
     }
     appendf(text, "Drive has flagged a S.M.A.R.T alert : %s\n", r.predFailCount != 0 ? "Yes" : "No");
     if (r.sataBridge != 0) {

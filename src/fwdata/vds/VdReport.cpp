@@ -208,12 +208,12 @@ std::string VdDataZed::toString() {
     u8 level = 0;
     getRaidLevel(&level);
 
-    appendf(text, "Name                :%s\n", vdNameText(props).c_str());
-    appendf(text, "RAID Level          : Primary-%d, ", level);
-    appendf(text, "Secondary-%d, RAID Level Qualifier-%d\n", prm.secondaryRaidLevel, prm.raidLevelQualifier);
-    appendf(text, "Size                : %s\n", sizeText(blocksToKb(size, sector)).c_str());
-    appendf(text, "Physical Sector Size: %d\n", sector);
-    appendf(text, "Logical Sector Size : %d\n", shift < 16 ? sector << shift : 0);
+    // Runs of lines go in with one format each: every appendf call has a fixed cost.
+    appendf(text,
+            "Name                :%s\nRAID Level          : Primary-%d, Secondary-%d, RAID Level Qualifier-%d\n"
+            "Size                : %s\nPhysical Sector Size: %d\nLogical Sector Size : %d\n",
+            vdNameText(props).c_str(), level, prm.secondaryRaidLevel, prm.raidLevelQualifier,
+            sizeText(blocksToKb(size, sector)).c_str(), sector, shift < 16 ? sector << shift : 0);
     if (caps.emulated) {
         text += shift != 0 ? "Is VD emulated      : Yes\n" : "Is VD emulated      : No\n";
     }
@@ -230,24 +230,21 @@ std::string VdDataZed::toString() {
             return std::string();
         }
     }
-    appendf(text, "State               : %s\n", vdStateText(prm.state));
-    appendf(text, "Strip Size          : %s\n", stripText.c_str());
+    appendf(text, "State               : %s\nStrip Size          : %s\n", vdStateText(prm.state), stripText.c_str());
     if (prm.spanDepth >= 2) {
         appendf(text, "Number Of Drives per span:%d\n", prm.numDrives);
     } else {
         appendf(text, "Number Of Drives    : %d\n", prm.numDrives);
     }
-    appendf(text, "Span Depth          : %d\n", prm.spanDepth);
     char date[32] = {};
     char time[32] = {};
     bool created = getCreationDateTime(date, time) == 0;
-    appendf(text, "Creation Date \t: %s\n", created ? date : "N/A");
-    appendf(text, "Creation Time \t: %s\n", created ? time : "N/A");
+    appendf(text, "Span Depth          : %d\nCreation Date \t: %s\nCreation Time \t: %s\n", prm.spanDepth,
+            created ? date : "N/A", created ? time : "N/A");
     appendCachePolicyLine(text, "Default Cache Policy: ", props.defaultCachePolicy);
     appendCachePolicyLine(text, "Current Cache Policy: ", props.currentCachePolicy);
-    appendf(text, "Default Access Policy: %s\n",
-            props.accessPolicy <= 3 ? kAccessTexts[props.accessPolicy] : "Read/Write");
-    appendf(text, "Current Access Policy: %s\n",
+    appendf(text, "Default Access Policy: %s\nCurrent Access Policy: %s\n",
+            props.accessPolicy <= 3 ? kAccessTexts[props.accessPolicy] : "Read/Write",
             prm.currentAccessPolicy == 0 || prm.currentAccessPolicy == 2 || prm.currentAccessPolicy == 3
                 ? kAccessTexts[prm.currentAccessPolicy]
                 : " ");
@@ -265,14 +262,13 @@ std::string VdDataZed::toString() {
     appendf(text, "Encryption Type     : %s\n",
             prm.encryptionType <= 2 ? kEncryptionTexts[prm.encryptionType] : "");
     if (caps.ldPowerSavings) {
-        appendf(text, "Default Power Savings Policy: %s\n",
-                powerText(props.powerSavingPolicy, caps.powerSaveMaxWithCache).c_str());
-        appendf(text, "Current Power Savings Policy: %s\n",
-                powerText(props.currentPowerSavingPolicy, caps.powerSaveMaxWithCache).c_str());
-        appendf(text, "Can spin up in 1 minute: %s\n", yesNo(prm.powerFlags & 0x01));
-        appendf(text, "LD has drives that support T10 power conditions: %s\n", yesNo(prm.powerFlags & 0x02));
-        appendf(text, "LD's IO profile supports MAX power savings with cached writes: %s\n",
-                yesNo(prm.powerFlags & 0x04));
+        appendf(text,
+                "Default Power Savings Policy: %s\nCurrent Power Savings Policy: %s\n"
+                "Can spin up in 1 minute: %s\nLD has drives that support T10 power conditions: %s\n"
+                "LD's IO profile supports MAX power savings with cached writes: %s\n",
+                powerText(props.powerSavingPolicy, caps.powerSaveMaxWithCache).c_str(),
+                powerText(props.currentPowerSavingPolicy, caps.powerSaveMaxWithCache).c_str(),
+                yesNo(prm.powerFlags & 0x01), yesNo(prm.powerFlags & 0x02), yesNo(prm.powerFlags & 0x04));
     }
     if (caps.ldBbm) {
         appendf(text, "Bad Blocks Exist: %s\n", yesNo(prm.badBlocks != 0));

@@ -1,5 +1,6 @@
 // The program's allocator when memory runs out.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include "core/List.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,4 +70,40 @@ TEST(Allocator, LinkedListIndexStopsWhenMemoryRunsOut) {
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(growPastTheMemoryLimit(), testing::ExitedWithCode(0), "");
+}
+
+// A block given back (with its size or without) and handed out again must hold every byte of the new
+// request, whatever size it was first asked with: a kept block too small for its class would overrun.
+TEST(Allocator, ReusedBlocksHoldTheWholeRequest) {
+    if (!failingAllocationsAllowed()) {
+        GTEST_SKIP() << "the sanitizer runtime replaces the allocator";
+    }
+    const size_t firstSizes[] = {0, 1, 4, 7, 8, 9, 12, 13, 15, 16, 17, 20, 24, 28, 29, 31, 33, 60, 61, 64,
+                                 65, 100, 120, 124, 125, 127, 128, 129, 200};
+    for (size_t first : firstSizes) {
+        for (int sized = 0; sized < 2; ++sized) {
+            // Many blocks, so that each size class is filled from them.
+            std::vector<void*> blocks;
+            for (int i = 0; i < 64; ++i) {
+                void* block = ::operator new(first);
+                ASSERT_NE(block, nullptr);
+                std::memset(block, 0xA5, first);
+                blocks.push_back(block);
+            }
+            for (void* block : blocks) {
+                if (sized) {
+                    ::operator delete(block, first);
+                } else {
+                    ::operator delete(block);
+                }
+            }
+            for (size_t again = 0; again <= 136; ++again) {
+                void* block = ::operator new(again);
+                ASSERT_NE(block, nullptr);
+                EXPECT_GE(malloc_usable_size(block), again) << "first " << first << ", again " << again;
+                std::memset(block, 0x5A, again);
+                ::operator delete(block, again);
+            }
+        }
+    }
 }
