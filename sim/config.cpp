@@ -11,12 +11,12 @@
 
 namespace {
 // The data built while the state is unchanged, by controller. Never destroyed, like the drive records.
-auto& configs = *new sim::RevisionCache<const sim::Json*, std::vector<uint8_t>>;
+sim::NeverDestroyed<sim::RevisionCache<const sim::Json*, std::vector<uint8_t>>> configs;
 } // namespace
 
 SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {
     const std::vector<uint8_t>& data =
-        configs.get(&call.ctrl, [&] { return sim::buildConfigData(call.ctrl); });
+        configs->get(&call.ctrl, [&] { return sim::buildConfigData(call.ctrl); });
     return call.reply(data.data(), data.size());
 }
 

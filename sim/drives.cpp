@@ -79,11 +79,11 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
 
 // The lists built while the state is unchanged, by controller and kind. Never destroyed, like the
 // records below.
-auto& lists = *new sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>>;
+sim::NeverDestroyed<sim::RevisionCache<std::pair<const sim::Json*, bool>, std::vector<uint8_t>>> lists;
 
 int replyList(sim::DcmdCall& call, bool withEnclosures) {
     const std::vector<uint8_t>& block =
-        lists.get({&call.ctrl, withEnclosures}, [&] { return buildList(call.ctrl, withEnclosures); });
+        lists->get({&call.ctrl, withEnclosures}, [&] { return buildList(call.ctrl, withEnclosures); });
     return call.reply(block.data(), block.size());
 }
 
@@ -202,7 +202,7 @@ void fillInfo(const sim::Json& ctrl, const sim::Json& dev, bool enclosure, size_
 
 // The records built while the state is unchanged, by controller and device id. Never destroyed: the
 // records of a large machine would take a good part of their building to free at exit.
-auto& infoRecords = *new sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, PdInfoBlock>;
+sim::NeverDestroyed<sim::RevisionCache<std::pair<const sim::Json*, uint16_t>, PdInfoBlock>> infoRecords;
 
 } // namespace
 
@@ -226,7 +226,7 @@ SIM_DCMD(kOpPdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(PdInfoBlock)))
     if (dev == nullptr) {
         return sim::kStatusNoDevice;
     }
-    const PdInfoBlock& info = infoRecords.get({&call.ctrl, deviceId}, [&] {
+    const PdInfoBlock& info = infoRecords->get({&call.ctrl, deviceId}, [&] {
         PdInfoBlock r;
         fillInfo(call.ctrl, *dev, enclosure != nullptr, drive != nullptr ? position : 0, &r);
         return r;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "sim_state.h"
@@ -49,6 +50,17 @@ private:
 
     uint64_t loadRevision_ = 0;
     std::map<Key, std::pair<uint64_t, Value>> kept_; // with the revision of its controller it was built at
+};
+
+// A value made in place and never destroyed: the caches of a large machine would take a good part of
+// their building to free at exit. Loading the library allocates nothing for it.
+template <class T> class NeverDestroyed {
+public:
+    NeverDestroyed() { new (storage_) T(); }
+    T* operator->() { return std::launder(reinterpret_cast<T*>(storage_)); }
+
+private:
+    alignas(T) unsigned char storage_[sizeof(T)];
 };
 
 } // namespace sim
