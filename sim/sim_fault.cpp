@@ -84,19 +84,10 @@ std::string unknownOpcodeName(const Json& faults) {
     return "";
 }
 
-// The state's "faults" array when it holds any: looked for on every packet, by the name's length first.
+// The state's "faults" array when it holds any: looked for on every packet.
 Json* faultList(Json& doc) {
-    static const std::string name = "faults";
-    auto* members = doc.get_ptr<Json::object_t*>();
-    if (!members) {
-        return nullptr;
-    }
-    for (auto& m : *members) {
-        if (m.first.size() == name.size() && m.first == name) {
-            return m.second.is_array() && !m.second.empty() ? &m.second : nullptr;
-        }
-    }
-    return nullptr;
+    Json* faults = const_cast<Json*>(present(doc, "faults"));
+    return faults != nullptr && faults->is_array() && !faults->empty() ? faults : nullptr;
 }
 
 } // namespace

@@ -103,38 +103,22 @@ private:
     constexpr size_t count = sizeof names / sizeof names[0]
 
 namespace fields {
-// The names of a table, made on its first read.
-template <class Block, size_t N> const RowNames& rowNamesOf(const Field<Block> (&rows)[N]) {
-    static std::vector<std::pair<const void*, std::unique_ptr<RowNames>>> made; // tables of this shape
-    for (const auto& m : made) {
-        if (m.first == rows) {
-            return *m.second;
-        }
-    }
-    const char* names[N];
-    for (size_t i = 0; i < N; ++i) {
-        names[i] = rows[i].spec.name;
-    }
-    made.emplace_back(rows, std::make_unique<RowNames>(names, N));
-    return *made.back().second;
-}
-// The names of a table and then those of the members its reader takes beside it.
-template <class Block, size_t N, size_t M>
-const RowNames& rowNamesOf(const Field<Block> (&rows)[N], const char* const (&extra)[M]) {
+// The names of a table's rows and then the extra ones, kept by the addresses of both; made on the first
+// read of each pairing.
+template <class Block, size_t N>
+const RowNames& rowNamesOf(const Field<Block> (&rows)[N], const char* const* extra = nullptr, size_t m = 0) {
     static std::vector<std::pair<std::pair<const void*, const void*>, std::unique_ptr<RowNames>>> made;
-    for (const auto& m : made) {
-        if (m.first.first == rows && m.first.second == extra) {
-            return *m.second;
+    for (const auto& k : made) {
+        if (k.first.first == rows && k.first.second == extra) {
+            return *k.second;
         }
     }
-    const char* names[N + M];
+    std::vector<const char*> names(N + m);
     for (size_t i = 0; i < N; ++i) {
         names[i] = rows[i].spec.name;
     }
-    for (size_t i = 0; i < M; ++i) {
-        names[N + i] = extra[i];
-    }
-    made.emplace_back(std::make_pair(rows, extra), std::make_unique<RowNames>(names, N + M));
+    std::copy(extra, extra + m, names.begin() + N);
+    made.emplace_back(std::make_pair(rows, extra), std::make_unique<RowNames>(names.data(), N + m));
     return *made.back().second;
 }
 } // namespace fields
@@ -160,7 +144,7 @@ template <class Block, size_t N, size_t M>
 void readFields(const Json& obj, const Field<Block> (&rows)[N], Block* block, const char* const (&extra)[M],
                 const Json** found) {
     const Json* at[N + M];
-    fields::rowNamesOf(rows, extra).find(obj, at);
+    fields::rowNamesOf(rows, extra, M).find(obj, at);
     for (size_t i = 0; i < N; ++i) {
         readFieldValue(at[i], rows[i].spec, rows[i].bytes(*block));
     }

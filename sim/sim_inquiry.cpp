@@ -36,12 +36,6 @@ bool isSata(const Json& dev) {
     return driveInterface(dev) == kInterfaceSata;
 }
 
-// A text of the device's "inquiry" record (list(dev, "inquiry"), found once by the handler).
-std::string inquiryText(const Json& inquiry, MemberName key, const char* def) {
-    const Json* v = present(inquiry, key);
-    return v != nullptr && v->is_string() ? v->get_ref<const std::string&>() : std::string(def);
-}
-
 // ATA strings hold two characters per word, the first in the high byte.
 void putAtaString(uint8_t* at, size_t width, const std::string& s) {
     putText(at, width, s, Pad::Blank);
@@ -86,7 +80,7 @@ SIM_SCSI(kCdbInquiry) {
     buf[0] = enclosure ? 0x0D : 0x00;
     if (call.cdbLength >= 2 && (call.cdb[1] & 1)) {
         uint8_t page = call.cdbLength >= 3 ? call.cdb[2] : 0;
-        std::string serial = inquiryText(inquiry, "serial", "");
+        std::string serial = text(inquiry, "serial", "");
         const Json* vpd = enclosure ? present(dev, "vpd") : nullptr;
         if (page == 0x00) {
             const uint8_t pages[] = {0x00, 0x80, kPageEnclosureVpd, kPageZoning};
@@ -111,12 +105,12 @@ SIM_SCSI(kCdbInquiry) {
         buf[2] = 0x06;
         buf[3] = 0x12;
         buf[4] = uint8_t(size - 5);
-        putText(buf + 8, 8, inquiryText(inquiry, "vendor", isSata(dev) ? "ATA" : "VOR"), Pad::Blank);
-        putText(buf + 16, 16, inquiryText(inquiry, "product", ""), Pad::Blank);
-        putText(buf + 32, 4, inquiryText(inquiry, "revision", ""), Pad::Blank);
-        putText(buf + kSerialOffset, kSerialLength, inquiryText(inquiry, "serial", ""), Pad::Blank);
+        putText(buf + 8, 8, text(inquiry, "vendor", isSata(dev) ? "ATA" : "VOR"), Pad::Blank);
+        putText(buf + 16, 16, text(inquiry, "product", ""), Pad::Blank);
+        putText(buf + 32, 4, text(inquiry, "revision", ""), Pad::Blank);
+        putText(buf + kSerialOffset, kSerialLength, text(inquiry, "serial", ""), Pad::Blank);
         if (size > kStandardInquiryLength) {
-            putText(buf + kPartNumberOffset, kPartNumberLength, inquiryText(inquiry, "partNumber", ""),
+            putText(buf + kPartNumberOffset, kPartNumberLength, text(inquiry, "partNumber", ""),
                     Pad::Blank);
         }
     }
@@ -133,9 +127,9 @@ SIM_SATA(kAtaIdentifyDevice) {
     uint64_t blocks = num(dev, "rawSize", num(dev, "coercedSize", 0));
     putWord(id, 0, 0x0040);
     const Json& inquiry = list(dev, "inquiry");
-    putAtaString(id + 20, 20, inquiryText(inquiry, "serial", ""));
-    putAtaString(id + 46, 8, inquiryText(inquiry, "revision", ""));
-    putAtaString(id + 54, 40, inquiryText(inquiry, "product", ""));
+    putAtaString(id + 20, 20, text(inquiry, "serial", ""));
+    putAtaString(id + 46, 8, text(inquiry, "revision", ""));
+    putAtaString(id + 54, 40, text(inquiry, "product", ""));
     putWord(id, 49, 0x0300); // LBA and DMA
     uint32_t lba28 = blocks > 0x0FFFFFFF ? 0x0FFFFFFF : uint32_t(blocks);
     putWord(id, 60, uint16_t(lba28));

@@ -107,22 +107,6 @@ void appendInteger(Sink& out, const Spec& spec, unsigned long long magnitude, ch
     }
 }
 
-// A conversion without flags, width or precision: the value's decimal digits after its sign.
-void appendDecimal(Sink& out, u32 magnitude, bool negative) {
-    char buffer[12];
-    int count = 0;
-    do {
-        buffer[count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) {
-        out.put('-');
-    }
-    while (count > 0) {
-        out.put(buffer[--count]);
-    }
-}
-
 void appendPiece(Sink& out, const Spec& spec, const char* text, size_t length) {
     const size_t room = spec.width > 0 && size_t(spec.width) > length ? size_t(spec.width) - length : 0;
     if (!spec.left) {
@@ -176,7 +160,7 @@ bool formatFast(std::string& target, const char* format, va_list args) {
             const bool isSigned = *p == 'd';
             const u32 raw = va_arg(args, unsigned);
             const bool negative = isSigned && i32(raw) < 0;
-            appendDecimal(out, negative ? 0u - raw : raw, negative);
+            appendInteger(out, Spec(), negative ? 0u - raw : raw, negative ? '-' : 0, 10, false);
             ++p;
             continue;
         }
