@@ -36,6 +36,8 @@ A step:
     %noeol                   the output's last line has no newline
     %json                    the standard output must parse as one JSON document
     %any                     skip the output comparison of this step
+    %fsize BYTES             the step runs with its file-size limit at BYTES (SIGXFSZ ignored, so a
+                             write past it fails with EFBIG instead of ending the program)
     @ NAME                   the file NAME (in the case's directory) must hold, after the step, exactly
     = TEXT                   the "= " lines that follow ("=" alone: an empty line; %noeol does not apply)
     =~ REGEX                 among them, a line of the file matching REGEX (Python re, whole line)
@@ -136,6 +138,7 @@ class Step:
         self.noeol = False
         self.json = False
         self.any = False
+        self.fsize = None  # the step's file-size limit in bytes
         self.code = None
         self.expect_lines = []  # file line numbers of the "> " and "~ " lines
         self.code_line = None
@@ -242,6 +245,8 @@ def parse_case(path):
                 cur.json = True
             elif line == "%any":
                 cur.any = True
+            elif line.startswith("%fsize "):
+                cur.fsize = int(line[7:].strip(), 0)
             elif line.startswith("? "):
                 cur.code = int(line[2:].strip(), 0)
                 cur.code_line = n
@@ -381,6 +386,19 @@ def check_files(step, work):
     return errors
 
 
+def limited(step):
+    """What the step's child runs before the program: its file-size limit, if it has one."""
+    if step.fsize is None:
+        return None
+
+    def apply():
+        import resource
+        import signal
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (step.fsize, step.fsize))
+    return apply
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -421,7 +439,8 @@ def main():
         stdin = "".join(l + "\n" for l in step.stdin)
         try:
             p = subprocess.run([opts.binary] + step.args, input=stdin.encode(), cwd=work, env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
+                               preexec_fn=limited(step))
         except subprocess.TimeoutExpired:
             print(f"line {step.lineno}: $ {shlex.join(step.args)}: timed out")
             failed = True

@@ -130,6 +130,16 @@ class CaseFileTest(unittest.TestCase):
                     f.write(text)
                 self.assertEqual(len(run_case.check_files(steps[0], holder.name)), errors)
 
+    def test_file_size_limit(self):
+        _, steps = run_case.parse_case(self.write("$ -A\n%fsize 2048\n? 0\n$ -B\n? 0\n"))
+        self.assertEqual([s.fsize for s in steps], [2048, None])
+        self.assertIsNone(run_case.limited(steps[1]), "a step without the line runs unlimited")
+        import subprocess
+        p = subprocess.run([sys.executable, "-c", "import resource\n"
+                            "print(resource.getrlimit(resource.RLIMIT_FSIZE)[0])"],
+                           stdout=subprocess.PIPE, preexec_fn=run_case.limited(steps[0]), check=True)
+        self.assertEqual(p.stdout.strip(), b"2048")
+
     def test_unfinished_patch(self):
         path = self.write('patch: {"library": {\n$ -AdpCount\n? 0\n')
         with self.assertRaises(SystemExit):
