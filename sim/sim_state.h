@@ -16,6 +16,13 @@ constexpr uint64_t kMaxStateBytes = 64ull << 20;
 // Arrays and objects nested deeper than this make a state file unreadable.
 constexpr unsigned kMaxStateDepth = 256;
 
+// A whole number beyond the 64-bit range in a state text is kept as its text, so that a write-back
+// gives it as it stood: a binary value of this subtype holding the digits.
+constexpr uint64_t kBigIntegerSubtype = 0x4E;
+// The text of such a number, or null for any other value.
+const std::vector<uint8_t>* bigInteger(const Json& v);
+// A JSON number of any kind, whole numbers beyond 64 bits included.
+bool isNumber(const Json& v);
 // A number member as a 64-bit value: negative numbers wrap (-1 is all ones), fractions are cut and
 // numbers beyond the 64-bit range are clamped to it.
 bool numberOf(const Json& v, uint64_t* out);
@@ -45,12 +52,15 @@ struct ControllerSpan {
 };
 
 // The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
-// objects nested at most maxDepth deep; false (the document untouched) for any other text. The top
-// object and the objects of its arrays (the controllers) keep room for members added later. spans,
-// when given, gets the span of each element of the top object's "controllers" array.
+// objects nested at most maxDepth deep; false (the document untouched) for any other text. Two
+// differences: nothing but white space may follow the document (a NUL byte and text after it make
+// the text refused), and whole numbers beyond 64 bits are kept as their text (kBigIntegerSubtype).
+// The top object and the objects of its arrays (the controllers) keep room for members added later.
+// spans, when given, gets the span of each element of the top object's "controllers" array.
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
                    std::vector<ControllerSpan>* spans = nullptr);
-// The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced.
+// The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced, whole numbers
+// beyond 64 bits as they were read.
 std::string writeStateText(const Json& doc);
 // The same text, with each controller whose span in keep is compact copied from old as it stands
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.

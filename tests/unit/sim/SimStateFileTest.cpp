@@ -4,6 +4,7 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "sim_registry.h"
+#include "sim_state.h"
 
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/CtrlPropsBlock.h"
@@ -120,6 +121,8 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
         {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
         {"a link to an endless device",
          [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        {"a machine with a NUL and more text after it", text(machine + std::string("\0{\"keep\":\"me\"}", 14))},
+        {"a machine with text after it", text(machine + "\n{}")},
     };
     for (const HostileFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,13 +196,31 @@ TEST_F(SimStateFile, NumbersBeyondTheRangeAreClamped) {
         writeState(doc);
         EXPECT_EQ(controllerTime(), c.expect) << c.time;
     }
-    Json doc = machineWith({0});
-    doc["controllers"][0]["properties"] = {{"perfTuner", Json::parse("[[1e300, -1e300]]")}};
-    writeState(doc);
-    CtrlPropsBlock props{};
-    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
-    EXPECT_EQ(props.perfTuner[0][0], 0xFF);
-    EXPECT_EQ(props.perfTuner[0][1], 0x00);
+    for (const char* tuner : {"[[1e300, -1e300]]", "[[18446744073709551616, -18446744073709551616]]"}) {
+        SCOPED_TRACE(tuner);
+        Json doc = machineWith({0});
+        doc["controllers"][0]["properties"] = {{"perfTuner", Json::parse(tuner)}};
+        writeState(doc);
+        CtrlPropsBlock props{};
+        ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+        EXPECT_EQ(props.perfTuner[0][0], 0xFF);
+        EXPECT_EQ(props.perfTuner[0][1], 0x00);
+    }
+}
+
+// Whole numbers beyond 64 bits in members the simulator does not know keep their text through a
+// write-back of their controller and of the top level.
+TEST_F(SimStateFile, UnknownNumbersBeyond64BitsSurviveAWriteBack) {
+    const std::string big = "[18446744073709551616,-9223372036854775809,100000000000000000000000]";
+    writeText(R"({"zzBig": )" + big + R"(, "controllers": [{"libraryId": 0, "zzBig": )" + big + "}]}");
+    CtrlTimeBlock t{};
+    t.year = 2001;
+    t.month = 1;
+    t.day = 1;
+    ASSERT_EQ(dcmd(0, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t), 0);
+    const std::string text = readFile(statePath);
+    EXPECT_EQ(text.find(R"({"zzBig":)" + big + R"(,"controllers":[{"libraryId":0,"zzBig":)" + big + ","), 0u)
+        << text;
 }
 
 TEST_F(SimStateFile, PatchAtTheEndOfTheOffsetRangeWritesNothing) {
