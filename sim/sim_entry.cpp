@@ -1,7 +1,8 @@
 // The library entry: takes one 36-byte packet, dispatches it by type and command, writes the state
 // back when it changed and appends the trace line. A packet runs on the document as last read, without
 // a lock; one that changed it takes the state's lock and, when another run replaced the file in the
-// meantime, runs again on the new file under the lock. Nothing leaves this function but a status.
+// meantime, runs again on the new file under the lock. A change answers success only once it is in
+// the file. Nothing leaves this function but a status.
 #include "ctrl/wire/FwPackets.h"
 #include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
@@ -183,12 +184,17 @@ int process(void* packet) {
             break;
         }
     }
+    bool written = false;
     try {
-        if (!state.flush()) {
-            rec.mark("STATE", "write-failed");
-        }
+        written = state.flush();
     } catch (...) {
+    }
+    if (!written) {
         rec.mark("STATE", "write-failed");
+        // The change is not in the file, so it did not happen.
+        if (state.changed() && status == kStatusOk) {
+            status = kLibStatusStateBusy;
+        }
     }
     rec.status = status;
     try {

@@ -243,6 +243,7 @@ void State::endPacket() {
     if (dirty_) {
         discard();
     }
+    changed_ = false;
     if (!holdAsked_) {
         unlock();
     }
@@ -290,6 +291,7 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     }
     loaded_ = true;
     dirty_ = false;
+    changed_ = false;
     memoryOnly_ = false;
     text_ = std::move(text);
     created_ = false;
@@ -329,6 +331,7 @@ bool State::placeControllers() {
 
 void State::markDirty() {
     dirty_ = true;
+    changed_ = true;
     ++revision_;
     if (!placeControllers() || lookedUp_.empty()) {
         loadRevision_ = revision_;
@@ -433,6 +436,7 @@ bool State::current() {
 
 void State::discard() {
     dirty_ = false;
+    changed_ = false;
     created_ = false;
     if (!memoryOnly_) {
         loaded_ = false;
@@ -444,21 +448,26 @@ bool State::flush() {
         return true;
     }
     dirty_ = false;
-    if (created_) {
-        // A place that cannot be written keeps the new machine in memory for the run.
-        created_ = false;
-        memoryOnly_ = !write();
-        return true;
-    }
+    const bool created = created_;
+    created_ = false;
     // Until the write is done the document is not the file's: after a failed write the next packet
-    // reads the file again (a machine kept in memory has no file and stays).
-    loaded_ = memoryOnly_;
-    bool ok = write();
-    if (ok) {
+    // reads the file again.
+    const bool kept = memoryOnly_;
+    loaded_ = false;
+    if (write()) {
         loaded_ = true;
         memoryOnly_ = false;
+        return true;
     }
-    return ok;
+    if ((created || kept) && !changed_) {
+        // A place that cannot be written keeps the new machine in memory for the run.
+        loaded_ = true;
+        memoryOnly_ = true;
+        return created;
+    }
+    // A change that could not be written is dropped: a machine never written is made anew.
+    memoryOnly_ = false;
+    return false;
 }
 
 bool State::write() {

@@ -112,6 +112,9 @@ public:
     // the document stay.
     void markCountersDirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
+    // Whether the packet changed the machine: not only fault counters, nor only the default machine
+    // made for a missing file.
+    bool changed() const { return changed_; }
 
     // The state's lock: an exclusive lock on the lock file beside the state ("<state>.lock"), taken
     // by a packet that changed the document, waited for at most lockWaitMs(). Without a lock file (a
@@ -131,7 +134,9 @@ public:
     bool current();
     // Drops the packet's changes: the next packet reads the file again.
     void discard();
-    // Writes the document back when it changed; false when the write failed.
+    // Writes the document back when it changed; false when the write failed. After a failed write
+    // the next packet reads the file again; a changed machine that was never written (its file
+    // missing) is made anew from the default machine.
     bool flush();
 
     // The controller whose library id this is, or null (also when the library hides its controllers).
@@ -177,6 +182,7 @@ private:
     bool loaded_ = false;
     bool valid_ = false;
     bool dirty_ = false;
+    bool changed_ = false;
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
     uint64_t revision_ = 0;

@@ -10,7 +10,9 @@
 #include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -50,8 +52,9 @@ protected:
     }
 
     // The state's lock, taken the way another run takes it; false when another holder has it.
-    bool takeLock(int* fd) {
-        *fd = open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    bool takeLock(int* fd) { return takeLock(fd, statePath); }
+    bool takeLock(int* fd, const std::string& state) {
+        *fd = open((state + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (*fd >= 0 && flock(*fd, LOCK_EX | LOCK_NB) == 0) {
             return true;
         }
@@ -61,9 +64,9 @@ protected:
         *fd = -1;
         return false;
     }
-    bool lockIsFree() {
+    bool lockIsFree(const std::string& state = std::string()) {
         int fd;
-        bool free = takeLock(&fd);
+        bool free = takeLock(&fd, state.empty() ? statePath : state);
         if (free) {
             close(fd);
         }
@@ -387,6 +390,48 @@ TEST_F(SimStateFile, FailedWriteBackAnswersFromTheFile) {
         EXPECT_EQ(readFile(path), text);
     }
     EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+}
+
+// A change whose write-back fails did not happen: it answers busy, the file stays as it was and the
+// next packets see the file's machine; a machine never written goes back to the default machine.
+TEST_F(SimStateFile, ChangeThatCannotBeWrittenAnswersBusy) {
+    const auto setTime = [&](uint16_t year) {
+        CtrlTimeBlock t{};
+        t.year = year;
+        t.month = 1;
+        t.day = 1;
+        return dcmd(0, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
+    };
+    struct Place {
+        const char* name;
+        std::function<std::string()> state; // the state's path, made ready
+    };
+    const Place places[] = {
+        {"a state whose temporary file has no room for its name",
+         [&] {
+             std::string path = dir.file(std::string(245, 's') + ".json");
+             std::ofstream(path, std::ios::binary) << machineWith({0}).dump(2);
+             return path;
+         }},
+        {"a missing state under a file (kept in memory)",
+         [&] {
+             std::ofstream(dir.file("plain")) << "x";
+             return dir.file("plain/state.json");
+         }},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        const std::string path = p.state();
+        setenv("ARDSIM_STATE", path.c_str(), 1);
+        const std::string before = readFile(path);
+        const uint32_t time = controllerTime();
+        EXPECT_EQ(setTime(2001), 0x2D);
+        EXPECT_NE(lastTrace().find("STATE=write-failed"), std::string::npos) << lastTrace();
+        EXPECT_EQ(controllerTime(), time) << "the change is gone from memory too";
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+    }
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
 }
 
 TEST_F(SimStateFile, NewStateFileIsPrivate) {
