@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -470,6 +471,40 @@ bool State::flush() {
     return false;
 }
 
+void State::removeStaleTemporaries() {
+    if (!locked_ || sweptPath_ == path_) {
+        return;
+    }
+    sweptPath_ = path_;
+    const size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    const std::string prefix = path_.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    // Only the names mkostemp gives: the prefix and six letters or digits.
+    const auto ours = [&prefix](const char* name) {
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || std::strlen(name) != prefix.size() + 6) {
+            return false;
+        }
+        for (const char* c = name + prefix.size(); *c; ++c) {
+            if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int fd = dirfd(dir);
+    while (const dirent* e = readdir(dir)) {
+        struct stat st;
+        if (ours(e->d_name) && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            unlinkat(fd, e->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
 bool State::write() {
     // Compact. Text a handler stored that is not UTF-8 is written with replacement characters, never
     // refused.
@@ -489,6 +524,7 @@ bool State::write() {
     const std::string& text = next_;
     // Created anew under an unused name (never through a link planted there), then renamed over:
     // readers see the old file or the new one, whole.
+    removeStaleTemporaries();
     std::string name = path_ + ".tmp.XXXXXX";
     std::vector<char> tmp(name.begin(), name.end());
     tmp.push_back('\0');

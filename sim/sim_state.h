@@ -162,6 +162,9 @@ private:
     // Takes the places of the document's controllers; false when they moved since last taken.
     bool placeControllers();
     bool write();
+    // Removes the temporary files of write-backs that never finished (a run killed in its write):
+    // under the lock no other write is under way.
+    void removeStaleTemporaries();
     void unlock();
     // Takes the library ids of the document's controllers, for controller().
     void keepLibraryIds();
@@ -207,6 +210,7 @@ private:
     int lockFd_ = -1;
     bool locked_ = false;
     bool holdAsked_ = false;
+    std::string sweptPath_; // the state whose stale temporary files were removed
     int writtenFd_ = -1; // the file last written, held open
 };
 

@@ -434,6 +434,33 @@ TEST_F(SimStateFile, ChangeThatCannotBeWrittenAnswersBusy) {
     setenv("ARDSIM_STATE", statePath.c_str(), 1);
 }
 
+// A write-back under the lock removes the temporary files of write-backs that never ended, and only
+// names of the simulator's own pattern; a read removes nothing.
+TEST_F(SimStateFile, WriteBackRemovesStaleTemporaryFiles) {
+    writeState(countingMachine());
+    const std::vector<std::string> stale = {"state.json.tmp.Ab3xY9", "state.json.tmp.000000"};
+    const std::vector<std::string> others = {"state.json.tmp.Ab3xY", "state.json.tmp.Ab3xY9z", "state.json.tmp.Ab-xY9",
+                                             "other.json.tmp.Ab3xY9", "state.json.tmp.dir123",
+                                             "state.json.tmp.link12"};
+    for (const std::string& n : stale) {
+        std::ofstream(dir.file(n)) << "{\"controllers\":[";
+    }
+    for (size_t i = 0; i + 2 < others.size(); ++i) {
+        std::ofstream(dir.file(others[i])) << "{";
+    }
+    ASSERT_EQ(mkdir(dir.file("state.json.tmp.dir123").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("state.json", dir.file("state.json.tmp.link12").c_str()), 0);
+    EXPECT_EQ(controllerTime(), 0u);
+    EXPECT_EQ(temporaryFiles().size(), stale.size() + others.size()) << "a read takes no lock, removes nothing";
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    std::vector<std::string> left = temporaryFiles();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = others;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+}
+
 TEST_F(SimStateFile, NewStateFileIsPrivate) {
     wire::CtrlListBlock list;
     ASSERT_EQ(listControllers(&list), 0);
