@@ -154,6 +154,7 @@ int process(void* packet) {
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     State& state = State::get();
+    const bool lapsed = state.startPacket();
     // The lock ends with the packet (unless it asked to keep it), whatever leaves this function.
     struct PacketEnd {
         ~PacketEnd() { State::get().endPacket(); }
@@ -161,11 +162,24 @@ int process(void* packet) {
     const PacketEntry* entry = findPacket(pkt.type, pkt.command);
     const SentData sent(pkt, entry);
     TraceRecord rec = recordOf(pkt);
+    const uint64_t files = state.fileChanges();
     int status = run(pkt, entry, rec);
     if ((state.dirty() || state.holdAsked()) && !state.locked()) {
+        // The lock kept for this packet lapsed: a change it carries may rest on what its run read
+        // before, so it is never run again on a file another run wrote since.
+        const bool afterLapse = lapsed && state.changed();
         switch (state.lock()) {
         case State::Lock::Held:
-            if (!state.current()) {
+            if (afterLapse && state.fileChanges() != files) {
+                state.discard();
+                rec.mark("STATE", "stale");
+                status = kLibStatusStateBusy;
+            } else if (!state.current()) {
+                if (afterLapse) {
+                    rec.mark("STATE", "stale");
+                    status = kLibStatusStateBusy;
+                    break;
+                }
                 sent.restore();
                 rec = recordOf(pkt);
                 status = run(pkt, entry, rec);

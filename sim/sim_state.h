@@ -80,6 +80,8 @@ uint64_t environmentChanges();
 // The value of the variable, as getenv gave it at the last look, or null.
 const char* envValue(EnvVar var);
 
+class HoldTimer;
+
 class State {
 public:
     static State& get() {
@@ -106,6 +108,10 @@ public:
     // Changes with every load and every change.
     uint64_t revision() const { return revision_; }
 
+    // A packet starts; true when the lock its predecessor kept for it lapsed meanwhile (no packet came
+    // for kHoldLapseMs).
+    bool startPacket();
+
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();
     // A change to write back that touches no configuration (fault counters): the indexes built on
@@ -115,17 +121,21 @@ public:
     // Whether the packet changed the machine: not only fault counters, nor only the default machine
     // made for a missing file.
     bool changed() const { return changed_; }
+    // Moves whenever a text other than the one last read or written was taken for the document.
+    uint64_t fileChanges() const { return fileChanges_; }
 
     // The state's lock: an exclusive lock on the lock file beside the state ("<state>.lock"), taken
-    // by a packet that changed the document, waited for at most lockWaitMs(). Without a lock file (a
-    // folder that cannot be written) packets run unlocked.
+    // by a packet that changed the document. All the waits of a run on one state together last at
+    // most lockWaitMs(); once that is spent, the lock is taken only when it is free. Without a lock
+    // file (a folder that cannot be written) packets run unlocked.
     enum class Lock { Held, Unlocked, Busy };
     Lock lock();
     bool locked() const { return locked_; }
     // Ends the packet: drops a change not written back and the lock, unless the packet asked to keep
     // it for the next packet.
     void endPacket();
-    // Keeps the lock from this packet to the end of the next one.
+    // Keeps the lock from this packet to the end of the next one, or until no packet came for
+    // kHoldLapseMs: a run waiting for input or sleeping holds no lock for longer.
     void holdToNextPacket() { holdAsked_ = true; }
     bool holdAsked() const { return holdAsked_; }
     // Under the lock: whether the document the packet changed is still the file's. When another run
@@ -148,8 +158,10 @@ public:
 
     static const char* statePath();
     static const char* defaultMachine();
-    // How long a packet waits for the lock: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
+    // How long a run waits for the lock in all: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
     static long lockWaitMs();
+    // How long a lock kept for the next packet stays without a packet.
+    static constexpr long kHoldLapseMs = 1000;
 
 private:
     enum class Read { Missing, Unreadable, Done };
@@ -166,6 +178,9 @@ private:
     // under the lock no other write is under way.
     void removeStaleTemporaries();
     void unlock();
+    // The lock kept for the next packet lapsed (called by the hold's timer, between packets).
+    void lapse();
+    friend class HoldTimer;
     // Takes the library ids of the document's controllers, for controller().
     void keepLibraryIds();
 
@@ -186,6 +201,7 @@ private:
     bool valid_ = false;
     bool dirty_ = false;
     bool changed_ = false;
+    uint64_t fileChanges_ = 0;
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
     uint64_t revision_ = 0;
@@ -210,7 +226,8 @@ private:
     int lockFd_ = -1;
     bool locked_ = false;
     bool holdAsked_ = false;
-    std::string sweptPath_; // the state whose stale temporary files were removed
+    int64_t waitedNs_ = 0;       // the run's waits for the lock of this state so far
+    std::string sweptPath_;      // the state whose stale temporary files were removed
     int writtenFd_ = -1; // the file last written, held open
 };
 

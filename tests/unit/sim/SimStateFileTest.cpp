@@ -505,6 +505,101 @@ TEST_F(SimStateFile, UpdateReadHoldsTheLockToTheNextPacket) {
     EXPECT_TRUE(lockIsFree());
 }
 
+// A kept lock lapses when no packet comes for a while (a run at a prompt): then the write that
+// follows the read is made only on the file the read saw, never on one another run wrote since.
+TEST_F(SimStateFile, HeldLockLapsesWithoutAPacket) {
+    const auto writeRate = [&](uint8_t rate) -> std::function<int()> {
+        CtrlPropsBlock props{};
+        EXPECT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+        EXPECT_FALSE(lockIsFree()) << "held after the read";
+        std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+        EXPECT_TRUE(lockIsFree()) << "lapsed";
+        return [this, props, rate]() mutable {
+            props.rebuildRate = rate;
+            return dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props);
+        };
+    };
+    const auto rate = [&] { return readState()["controllers"][0]["properties"].value("rebuildRate", 0); };
+    writeState(machineWith({0}));
+    std::function<int()> write = writeRate(55);
+    EXPECT_EQ(write(), 0) << "the file is the one read";
+    EXPECT_EQ(rate(), 55);
+    EXPECT_TRUE(lockIsFree());
+
+    // Another run changes the machine while this one waits.
+    write = writeRate(66);
+    Json other = readState();
+    other["controllers"][0]["alarm"] = {{"present", true}, {"state", 0}};
+    const std::string next = dir.file("other.json");
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    EXPECT_EQ(write(), 0x2D);
+    EXPECT_NE(lastTrace().find("STATE=stale"), std::string::npos) << lastTrace();
+    EXPECT_EQ(rate(), 55);
+    EXPECT_EQ(readState()["controllers"][0]["alarm"]["state"], 0) << "the other run's change stays";
+
+    // The same when the other run writes while this one waits for the lock.
+    write = writeRate(77);
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    int status = -1;
+    std::thread packet([&] { status = write(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other = readState();
+    other["otherRun"] = true;
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    close(held);
+    packet.join();
+    EXPECT_EQ(status, 0x2D);
+    EXPECT_EQ(rate(), 55);
+    EXPECT_EQ(readState().value("otherRun", false), true);
+}
+
+// A kept lock lapses also after a packet that lasted longer than the lapse: here the second of two
+// reads that keep the lock waits for the lock of another state until the first one's lapse is past.
+TEST_F(SimStateFile, KeptLockLapsesAfterALongPacket) {
+    writeState(machineWith({0}));
+    const std::string second = dir.file("second.json");
+    std::ofstream(second) << machineWith({0}).dump();
+    int held;
+    ASSERT_TRUE(takeLock(&held, second));
+    ASSERT_EQ(readProperties(), 0);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+        close(held);
+    });
+    setenv("ARDSIM_STATE", second.c_str(), 1);
+    EXPECT_EQ(readProperties(), 0);
+    release.join();
+    EXPECT_TRUE(lockIsFree()) << "the first state's lock ended with the change of state";
+    EXPECT_FALSE(lockIsFree(second)) << "kept after the read";
+    std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+    EXPECT_TRUE(lockIsFree(second)) << "lapsed";
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
+}
+
+// All the waits of a run for the lock end within one ARDSIM_LOCK_WAIT: two held reads and a change
+// that all find the lock taken wait once together, not three times.
+TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
+    writeState(countingMachine());
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    setenv("ARDSIM_LOCK_WAIT", "600", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(readProperties(), 0);
+    EXPECT_EQ(readProperties(), 0);
+    wire::CtrlListBlock list;
+    EXPECT_EQ(listControllers(&list), 0x2D);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(600));
+    EXPECT_LT(waited, std::chrono::milliseconds(1200)) << "one wait, not three";
+    close(held);
+    EXPECT_EQ(listControllers(&list), 0) << "a free lock is still taken";
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_EQ(listsSeen(), 1u);
+}
+
 // A run that changed the machine while this packet waited for the lock: the packet runs again on
 // that run's file, so neither change is lost.
 TEST_F(SimStateFile, ChangeMadeWhileWaitingIsKept) {
