@@ -34,7 +34,7 @@ constexpr uint16_t kStateUnconfiguredGood = 0x00;
 
 uint16_t memberDeviceId(const Json& entry) {
     uint64_t id = kNoDeviceId;
-    if (entry.is_number() || entry.is_string()) {
+    if (isNumber(entry) || entry.is_string()) {
         numberOf(entry, &id);
     }
     return uint16_t(id);

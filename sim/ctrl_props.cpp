@@ -33,8 +33,8 @@ void sim::buildCtrlProps(const sim::Json& ctrl, CtrlPropsBlock* b) {
     for (unsigned m = 0; m < 8 && m < tuner.size(); ++m) {
         uint64_t first = 0;
         uint64_t second = 0;
-        if (tuner[m].is_array() && tuner[m].size() >= 2 && tuner[m][0].is_number() &&
-            tuner[m][1].is_number() && sim::numberOf(tuner[m][0], &first) &&
+        if (tuner[m].is_array() && tuner[m].size() >= 2 && sim::isNumber(tuner[m][0]) &&
+            sim::isNumber(tuner[m][1]) && sim::numberOf(tuner[m][0], &first) &&
             sim::numberOf(tuner[m][1], &second)) {
             b->perfTuner[m][0] = uint8_t(first);
             b->perfTuner[m][1] = uint8_t(second);

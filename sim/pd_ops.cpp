@@ -50,7 +50,7 @@ void setBit(Json& drive, const char* key, uint32_t bit, bool on) {
 
 uint16_t rowId(const Json& entry) {
     uint64_t id = kNoDeviceId;
-    if (entry.is_number() || entry.is_string()) {
+    if (isNumber(entry) || entry.is_string()) {
         numberOf(entry, &id);
     }
     return uint16_t(id);

@@ -1,7 +1,8 @@
 // The library entry: takes one 36-byte packet, dispatches it by type and command, writes the state
 // back when it changed and appends the trace line. A packet runs on the document as last read, without
 // a lock; one that changed it takes the state's lock and, when another run replaced the file in the
-// meantime, runs again on the new file under the lock. Nothing leaves this function but a status.
+// meantime, runs again on the new file under the lock. A change answers success only once it is in
+// the file. Nothing leaves this function but a status.
 #include "ctrl/wire/FwPackets.h"
 #include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
@@ -153,6 +154,7 @@ int process(void* packet) {
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     State& state = State::get();
+    const bool lapsed = state.startPacket();
     // The lock ends with the packet (unless it asked to keep it), whatever leaves this function.
     struct PacketEnd {
         ~PacketEnd() { State::get().endPacket(); }
@@ -160,11 +162,24 @@ int process(void* packet) {
     const PacketEntry* entry = findPacket(pkt.type, pkt.command);
     const SentData sent(pkt, entry);
     TraceRecord rec = recordOf(pkt);
+    const uint64_t files = state.fileChanges();
     int status = run(pkt, entry, rec);
     if ((state.dirty() || state.holdAsked()) && !state.locked()) {
+        // The lock kept for this packet lapsed: a change it carries may rest on what its run read
+        // before, so it is never run again on a file another run wrote since.
+        const bool afterLapse = lapsed && state.changed();
         switch (state.lock()) {
         case State::Lock::Held:
-            if (!state.current()) {
+            if (afterLapse && state.fileChanges() != files) {
+                state.discard();
+                rec.mark("STATE", "stale");
+                status = kLibStatusStateBusy;
+            } else if (!state.current()) {
+                if (afterLapse) {
+                    rec.mark("STATE", "stale");
+                    status = kLibStatusStateBusy;
+                    break;
+                }
                 sent.restore();
                 rec = recordOf(pkt);
                 status = run(pkt, entry, rec);
@@ -183,12 +198,17 @@ int process(void* packet) {
             break;
         }
     }
+    bool written = false;
     try {
-        if (!state.flush()) {
-            rec.mark("STATE", "write-failed");
-        }
+        written = state.flush();
     } catch (...) {
+    }
+    if (!written) {
         rec.mark("STATE", "write-failed");
+        // The change is not in the file, so it did not happen.
+        if (state.changed() && status == kStatusOk) {
+            status = kLibStatusStateBusy;
+        }
     }
     rec.status = status;
     try {

@@ -90,6 +90,40 @@ const Json* present(const Json& obj, MemberName key) {
     return nullptr;
 }
 
+const std::vector<uint8_t>* bigInteger(const Json& v) {
+    if (!v.is_binary()) {
+        return nullptr;
+    }
+    const Json::binary_t& b = *v.get_ptr<const Json::binary_t*>();
+    return b.has_subtype() && b.subtype() == kBigIntegerSubtype ? &static_cast<const std::vector<uint8_t>&>(b)
+                                                                 : nullptr;
+}
+
+bool isNumber(const Json& v) {
+    return v.is_number() || bigInteger(v);
+}
+
+namespace {
+
+// Cut and clamped to the 64-bit range: converting a double outside it is undefined.
+bool clampedNumber(double d, uint64_t* out) {
+    if (d != d) {
+        return false;
+    }
+    if (d <= -9223372036854775808.0) {
+        *out = uint64_t(INT64_MIN);
+    } else if (d < 0) {
+        *out = uint64_t(int64_t(d));
+    } else if (d >= 18446744073709551616.0) {
+        *out = UINT64_MAX;
+    } else {
+        *out = uint64_t(d);
+    }
+    return true;
+}
+
+} // namespace
+
 bool numberOf(const Json& v, uint64_t* out) {
     using Type = Json::value_t;
     switch (v.type()) {
@@ -99,22 +133,15 @@ bool numberOf(const Json& v, uint64_t* out) {
     case Type::number_integer:
         *out = uint64_t(*v.get_ptr<const Json::number_integer_t*>());
         return true;
-    case Type::number_float: {
-        // Cut and clamped to the 64-bit range: converting a double outside it is undefined.
-        double d = *v.get_ptr<const Json::number_float_t*>();
-        if (d != d) {
+    case Type::number_float:
+        return clampedNumber(*v.get_ptr<const Json::number_float_t*>(), out);
+    case Type::binary: {
+        // Beyond 64 bits either way: only the sign counts.
+        const std::vector<uint8_t>* digits = bigInteger(v);
+        if (!digits || digits->empty()) {
             return false;
         }
-        if (d <= -9223372036854775808.0) {
-            *out = uint64_t(INT64_MIN);
-        } else if (d < 0) {
-            *out = uint64_t(int64_t(d));
-        } else if (d >= 18446744073709551616.0) {
-            *out = UINT64_MAX;
-        } else {
-            *out = uint64_t(d);
-        }
-        return true;
+        return clampedNumber((*digits)[0] == '-' ? -1e300 : 1e300, out);
     }
     case Type::boolean:
         *out = *v.get_ptr<const Json::boolean_t*>() ? 1 : 0;

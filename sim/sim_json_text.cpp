@@ -1,7 +1,8 @@
 // The state text, read and written several times faster than nlohmann does, with the same results.
 // The reader builds the document as nlohmann's parser does (the same values and number kinds, member
 // order kept, a repeated member's last value at the place of its first, the same texts refused), each
-// value made in its place as it is read. An object or array is given at its opening the room the last
+// value made in its place as it is read; but it refuses anything other than white space after the
+// document, and keeps a whole number beyond 64 bits as its text, which the writer gives back. An object or array is given at its opening the room the last
 // one read at the same place took (a drive's object the room of the drive before), so most are filled
 // once, at their final size; one that needs more room or less is moved into a vector of its size. The
 // writer gives nlohmann's compact text (dump(-1) with invalid UTF-8 replaced); what is not plain text or
@@ -99,7 +100,7 @@ void moveMembers(Json::object_t* obj, size_t room) {
 }
 
 // The reader works on a text followed by a NUL byte (a std::string's): every scan stops at a NUL,
-// which the grammar takes nowhere but after the top value, as the end. Each step takes the place it
+// which the grammar takes nowhere but at the end of the text. Each step takes the place it
 // reads at and returns the place after what it read, or null for a text nlohmann refuses.
 class Reader {
 public:
@@ -123,9 +124,8 @@ public:
         if (!p) {
             return false;
         }
-        p = skip(p);
-        // nlohmann ends the input at a NUL byte.
-        return p == end_ || *p == '\0';
+        // White space may follow, nothing else: a NUL byte does not end the text.
+        return skip(p) == end_;
     }
 
 private:
@@ -624,16 +624,23 @@ private:
                 magnitude = magnitude * 10 + d;
             }
         }
-        if (*p != '.' && *p != 'e' && *p != 'E' && fits) {
-            if (!negative) {
+        if (*p != '.' && *p != 'e' && *p != 'E') {
+            if (fits && !negative) {
                 emplace(Json::number_unsigned_t(magnitude));
                 return p;
             }
-            if (magnitude <= uint64_t(INT64_MAX) + 1) {
+            if (fits && magnitude <= uint64_t(INT64_MAX) + 1) {
                 quirks_ += magnitude == 0; // -0 is written 0
                 emplace(Json::number_integer_t(magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude)));
                 return p;
             }
+            // Beyond 64 bits: the text as it stands, refused where a double would be.
+            double v = 0;
+            if (!toDouble(start, p, &v)) {
+                return nullptr;
+            }
+            emplace(Json::binary(std::vector<uint8_t>(start, p), kBigIntegerSubtype));
+            return p;
         }
         if (*p == '.') {
             ++p;
@@ -653,6 +660,7 @@ private:
             p = digits(p);
         }
         double v = 0;
+        ++quirks_;
         if (!toDouble(start, p, &v)) {
             return nullptr;
         }
@@ -662,8 +670,7 @@ private:
 
     // As nlohmann reads a number that is no 64-bit integer: strtod with the locale's decimal point;
     // false beyond the range of a double.
-    bool toDouble(const char* from, const char* to, double* out) {
-        ++quirks_;
+    static bool toDouble(const char* from, const char* to, double* out) {
         std::string token(from, to);
         const lconv* loc = std::localeconv();
         const char point = loc && loc->decimal_point && *loc->decimal_point ? *loc->decimal_point : '.';
@@ -686,7 +693,7 @@ private:
     std::vector<ControllerSpan>* const spans_;
     const bool* const plain_ = kPlain.plain;
     // Text the writer would give otherwise, seen so far: blanks, escapes, fractions and exponents, -0,
-    // integers beyond 64 bits, repeated members.
+    // repeated members.
     unsigned quirks_ = 0;
 
     std::vector<uint32_t> tags_; // length and three bytes of each member name of the open objects
@@ -867,12 +874,17 @@ void put(TextOut* out, const Json& v) {
         putDecimal(out, n < 0 ? 0 - uint64_t(n) : uint64_t(n), n < 0);
         return;
     }
-    default: {
-        const std::string dumped = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-        out->put(dumped.data(), dumped.size());
-        return;
+    case Json::value_t::binary:
+        if (const std::vector<uint8_t>* digits = bigInteger(v)) {
+            out->put(reinterpret_cast<const char*>(digits->data()), digits->size());
+            return;
+        }
+        break;
+    default:
+        break;
     }
-    }
+    const std::string dumped = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out->put(dumped.data(), dumped.size());
 }
 
 bool sameText(const std::string& a, const std::string& b) {

@@ -5,13 +5,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +195,114 @@ long State::lockWaitMs() {
     return ms >= 0 && end && *end == '\0' ? ms : 10000;
 }
 
+// Ends a lock kept for the next packet when no packet came for State::kHoldLapseMs. A thread runs
+// only while such a lock is kept: started when a packet ends keeping it, ended with the hold (or at
+// the lapse), and joined at the latest when the library is unloaded or the program exits.
+class HoldTimer {
+public:
+    HoldTimer() = default;
+    HoldTimer(const HoldTimer&) = delete;
+    HoldTimer& operator=(const HoldTimer&) = delete;
+    ~HoldTimer() { stop(); }
+
+    // A packet starts: the lock stays while it runs. True when it lapsed since the last packet.
+    bool packetStarts() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        inPacket_ = true;
+        const bool lapsed = lapsed_;
+        lapsed_ = false;
+        return lapsed;
+    }
+    // The packet ends, keeping the lock for the next one or not.
+    void packetEnds(bool keeping) {
+        if (!keeping) {
+            stop();
+            std::lock_guard<std::mutex> guard(mutex_);
+            inPacket_ = false;
+            return;
+        }
+        std::unique_lock<std::mutex> guard(mutex_);
+        inPacket_ = false;
+        deadline_ = Clock::now() + std::chrono::milliseconds(State::kHoldLapseMs);
+        if (running_) {
+            // It may wait for the packet's end.
+            guard.unlock();
+            wake_.notify_all();
+            return;
+        }
+        guard.unlock();
+        if (thread_.joinable()) {
+            thread_.join(); // ended at an earlier lapse
+        }
+        guard.lock();
+        running_ = true;
+        stop_ = false;
+        try {
+            thread_ = std::thread(&HoldTimer::run, this);
+        } catch (const std::system_error&) {
+            // Without a timer the lock is not kept at all.
+            running_ = false;
+            lapsed_ = true;
+            State::get().lapse();
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        std::lock_guard<std::mutex> guard(mutex_);
+        running_ = false;
+        stop_ = false;
+    }
+    void run() {
+        std::unique_lock<std::mutex> guard(mutex_);
+        while (!stop_) {
+            if (!inPacket_ && Clock::now() >= deadline_) {
+                State::get().lapse();
+                lapsed_ = true;
+                break;
+            }
+            if (inPacket_) {
+                wake_.wait(guard);
+            } else {
+                wake_.wait_until(guard, deadline_);
+            }
+        }
+        running_ = false;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    Clock::time_point deadline_{};
+    bool running_ = false;  // the thread is started and has not ended
+    bool stop_ = false;     // the thread is to end
+    bool inPacket_ = false; // a packet is under way
+    bool lapsed_ = false;   // the lock lapsed since the last packet
+};
+
+namespace {
+
+HoldTimer& holdTimer() {
+    static HoldTimer timer;
+    return timer;
+}
+
+} // namespace
+
+bool State::startPacket() {
+    return holdTimer().packetStarts();
+}
+
 State::Lock State::lock() {
     if (locked_) {
         return Lock::Held;
@@ -204,28 +318,30 @@ State::Lock State::lock() {
     if (lockFd_ < 0) {
         return Lock::Unlocked;
     }
-    // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries.
+    // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries. The run's
+    // earlier waits on this state count against the same bound.
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const int64_t waitNs = int64_t(lockWaitMs()) * 1000000;
+    const int64_t waitNs = int64_t(lockWaitMs()) * 1000000 - waitedNs_;
     long pauseNs = 1000000;
     for (;;) {
-        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
-            locked_ = true;
-            return Lock::Held;
-        }
-        if (errno == EINTR) {
+        const bool taken = flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+        if (!taken && errno == EINTR) {
             continue;
         }
-        if (errno != EWOULDBLOCK) {
+        if (!taken && errno != EWOULDBLOCK) {
             return Lock::Unlocked;
         }
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        if (nanos(now) - nanos(start) >= waitNs) {
-            return Lock::Busy;
+        const int64_t waited = nanos(now) - nanos(start);
+        if (taken || waited >= waitNs) {
+            waitedNs_ += waited;
+            locked_ = taken;
+            return taken ? Lock::Held : Lock::Busy;
         }
-        timespec pause{0, pauseNs};
+        const int64_t left = waitNs - waited;
+        timespec pause{0, left < pauseNs ? long(left) : pauseNs};
         nanosleep(&pause, nullptr);
         pauseNs = pauseNs * 2 > 20000000 ? 20000000 : pauseNs * 2;
     }
@@ -238,16 +354,23 @@ void State::unlock() {
     }
 }
 
+void State::lapse() {
+    unlock();
+}
+
 void State::endPacket() {
     // A change that was not written back (the packet failed on its way) is dropped.
     if (dirty_) {
         discard();
     }
+    changed_ = false;
     if (!holdAsked_) {
         unlock();
     }
+    const bool keeping = holdAsked_ && locked_;
     holdAsked_ = false;
     lookedUp_.clear();
+    holdTimer().packetEnds(keeping);
 }
 
 State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
@@ -288,8 +411,12 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     if (loaded_ && !memoryOnly_ && !created_ && text == text_) {
         return;
     }
+    if (memoryOnly_ || created_ || text != text_) {
+        ++fileChanges_;
+    }
     loaded_ = true;
     dirty_ = false;
+    changed_ = false;
     memoryOnly_ = false;
     text_ = std::move(text);
     created_ = false;
@@ -329,6 +456,7 @@ bool State::placeControllers() {
 
 void State::markDirty() {
     dirty_ = true;
+    changed_ = true;
     ++revision_;
     if (!placeControllers() || lookedUp_.empty()) {
         loadRevision_ = revision_;
@@ -367,10 +495,11 @@ bool State::sync() {
         pathLook_ = look;
         const char* path = statePath();
         if (path_ != path) {
-            // A hold of another state's lock ends here.
+            // A hold of another state's lock ends here; the waits for this one start anew.
             unlock();
             path_ = path;
             loaded_ = false;
+            waitedNs_ = 0;
         }
     }
     FileIdentity now;
@@ -395,6 +524,7 @@ bool State::sync() {
         return valid_;
     }
     loaded_ = true;
+    ++fileChanges_;
     valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
     reloaded();
     id_ = FileIdentity{};
@@ -433,6 +563,7 @@ bool State::current() {
 
 void State::discard() {
     dirty_ = false;
+    changed_ = false;
     created_ = false;
     if (!memoryOnly_) {
         loaded_ = false;
@@ -444,21 +575,60 @@ bool State::flush() {
         return true;
     }
     dirty_ = false;
-    if (created_) {
-        // A place that cannot be written keeps the new machine in memory for the run.
-        created_ = false;
-        memoryOnly_ = !write();
-        return true;
-    }
+    const bool created = created_;
+    created_ = false;
     // Until the write is done the document is not the file's: after a failed write the next packet
-    // reads the file again (a machine kept in memory has no file and stays).
-    loaded_ = memoryOnly_;
-    bool ok = write();
-    if (ok) {
+    // reads the file again.
+    const bool kept = memoryOnly_;
+    loaded_ = false;
+    if (write()) {
         loaded_ = true;
         memoryOnly_ = false;
+        return true;
     }
-    return ok;
+    if ((created || kept) && !changed_) {
+        // A place that cannot be written keeps the new machine in memory for the run.
+        loaded_ = true;
+        memoryOnly_ = true;
+        return created;
+    }
+    // A change that could not be written is dropped: a machine never written is made anew.
+    memoryOnly_ = false;
+    return false;
+}
+
+void State::removeStaleTemporaries() {
+    if (!locked_ || sweptPath_ == path_) {
+        return;
+    }
+    sweptPath_ = path_;
+    const size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    const std::string prefix = path_.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    // Only the names mkostemp gives: the prefix and six letters or digits.
+    const auto ours = [&prefix](const char* name) {
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || std::strlen(name) != prefix.size() + 6) {
+            return false;
+        }
+        for (const char* c = name + prefix.size(); *c; ++c) {
+            if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int fd = dirfd(dir);
+    while (const dirent* e = readdir(dir)) {
+        struct stat st;
+        if (ours(e->d_name) && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            unlinkat(fd, e->d_name, 0);
+        }
+    }
+    closedir(dir);
 }
 
 bool State::write() {
@@ -480,6 +650,7 @@ bool State::write() {
     const std::string& text = next_;
     // Created anew under an unused name (never through a link planted there), then renamed over:
     // readers see the old file or the new one, whole.
+    removeStaleTemporaries();
     std::string name = path_ + ".tmp.XXXXXX";
     std::vector<char> tmp(name.begin(), name.end());
     tmp.push_back('\0');

@@ -16,6 +16,13 @@ constexpr uint64_t kMaxStateBytes = 64ull << 20;
 // Arrays and objects nested deeper than this make a state file unreadable.
 constexpr unsigned kMaxStateDepth = 256;
 
+// A whole number beyond the 64-bit range in a state text is kept as its text, so that a write-back
+// gives it as it stood: a binary value of this subtype holding the digits.
+constexpr uint64_t kBigIntegerSubtype = 0x4E;
+// The text of such a number, or null for any other value.
+const std::vector<uint8_t>* bigInteger(const Json& v);
+// A JSON number of any kind, whole numbers beyond 64 bits included.
+bool isNumber(const Json& v);
 // A number member as a 64-bit value: negative numbers wrap (-1 is all ones), fractions are cut and
 // numbers beyond the 64-bit range are clamped to it.
 bool numberOf(const Json& v, uint64_t* out);
@@ -45,12 +52,15 @@ struct ControllerSpan {
 };
 
 // The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
-// objects nested at most maxDepth deep; false (the document untouched) for any other text. The top
-// object and the objects of its arrays (the controllers) keep room for members added later. spans,
-// when given, gets the span of each element of the top object's "controllers" array.
+// objects nested at most maxDepth deep; false (the document untouched) for any other text. Two
+// differences: nothing but white space may follow the document (a NUL byte and text after it make
+// the text refused), and whole numbers beyond 64 bits are kept as their text (kBigIntegerSubtype).
+// The top object and the objects of its arrays (the controllers) keep room for members added later.
+// spans, when given, gets the span of each element of the top object's "controllers" array.
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
                    std::vector<ControllerSpan>* spans = nullptr);
-// The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced.
+// The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced, whole numbers
+// beyond 64 bits as they were read.
 std::string writeStateText(const Json& doc);
 // The same text, with each controller whose span in keep is compact copied from old as it stands
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.
@@ -69,6 +79,8 @@ void lookAtEnvironment();
 uint64_t environmentChanges();
 // The value of the variable, as getenv gave it at the last look, or null.
 const char* envValue(EnvVar var);
+
+class HoldTimer;
 
 class State {
 public:
@@ -96,23 +108,34 @@ public:
     // Changes with every load and every change.
     uint64_t revision() const { return revision_; }
 
+    // A packet starts; true when the lock its predecessor kept for it lapsed meanwhile (no packet came
+    // for kHoldLapseMs).
+    bool startPacket();
+
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();
     // A change to write back that touches no configuration (fault counters): the indexes built on
     // the document stay.
     void markCountersDirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
+    // Whether the packet changed the machine: not only fault counters, nor only the default machine
+    // made for a missing file.
+    bool changed() const { return changed_; }
+    // Moves whenever a text other than the one last read or written was taken for the document.
+    uint64_t fileChanges() const { return fileChanges_; }
 
     // The state's lock: an exclusive lock on the lock file beside the state ("<state>.lock"), taken
-    // by a packet that changed the document, waited for at most lockWaitMs(). Without a lock file (a
-    // folder that cannot be written) packets run unlocked.
+    // by a packet that changed the document. All the waits of a run on one state together last at
+    // most lockWaitMs(); once that is spent, the lock is taken only when it is free. Without a lock
+    // file (a folder that cannot be written) packets run unlocked.
     enum class Lock { Held, Unlocked, Busy };
     Lock lock();
     bool locked() const { return locked_; }
     // Ends the packet: drops a change not written back and the lock, unless the packet asked to keep
     // it for the next packet.
     void endPacket();
-    // Keeps the lock from this packet to the end of the next one.
+    // Keeps the lock from this packet to the end of the next one, or until no packet came for
+    // kHoldLapseMs: a run waiting for input or sleeping holds no lock for longer.
     void holdToNextPacket() { holdAsked_ = true; }
     bool holdAsked() const { return holdAsked_; }
     // Under the lock: whether the document the packet changed is still the file's. When another run
@@ -121,7 +144,9 @@ public:
     bool current();
     // Drops the packet's changes: the next packet reads the file again.
     void discard();
-    // Writes the document back when it changed; false when the write failed.
+    // Writes the document back when it changed; false when the write failed. After a failed write
+    // the next packet reads the file again; a changed machine that was never written (its file
+    // missing) is made anew from the default machine.
     bool flush();
 
     // The controller whose library id this is, or null (also when the library hides its controllers).
@@ -133,8 +158,10 @@ public:
 
     static const char* statePath();
     static const char* defaultMachine();
-    // How long a packet waits for the lock: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
+    // How long a run waits for the lock in all: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
     static long lockWaitMs();
+    // How long a lock kept for the next packet stays without a packet.
+    static constexpr long kHoldLapseMs = 1000;
 
 private:
     enum class Read { Missing, Unreadable, Done };
@@ -147,7 +174,13 @@ private:
     // Takes the places of the document's controllers; false when they moved since last taken.
     bool placeControllers();
     bool write();
+    // Removes the temporary files of write-backs that never finished (a run killed in its write):
+    // under the lock no other write is under way.
+    void removeStaleTemporaries();
     void unlock();
+    // The lock kept for the next packet lapsed (called by the hold's timer, between packets).
+    void lapse();
+    friend class HoldTimer;
     // Takes the library ids of the document's controllers, for controller().
     void keepLibraryIds();
 
@@ -167,6 +200,8 @@ private:
     bool loaded_ = false;
     bool valid_ = false;
     bool dirty_ = false;
+    bool changed_ = false;
+    uint64_t fileChanges_ = 0;
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
     uint64_t revision_ = 0;
@@ -191,6 +226,8 @@ private:
     int lockFd_ = -1;
     bool locked_ = false;
     bool holdAsked_ = false;
+    int64_t waitedNs_ = 0;       // the run's waits for the lock of this state so far
+    std::string sweptPath_;      // the state whose stale temporary files were removed
     int writtenFd_ = -1; // the file last written, held open
 };
 

@@ -4,12 +4,15 @@
 
 #include "ctrl/wire/FwOpcodes.h"
 #include "sim_registry.h"
+#include "sim_state.h"
 
 #include "fwdata/blocks/CtrlInfoBlock.h"
 #include "fwdata/blocks/CtrlPropsBlock.h"
 #include "fwdata/blocks/CtrlTimeBlock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -49,8 +52,9 @@ protected:
     }
 
     // The state's lock, taken the way another run takes it; false when another holder has it.
-    bool takeLock(int* fd) {
-        *fd = open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    bool takeLock(int* fd) { return takeLock(fd, statePath); }
+    bool takeLock(int* fd, const std::string& state) {
+        *fd = open((state + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (*fd >= 0 && flock(*fd, LOCK_EX | LOCK_NB) == 0) {
             return true;
         }
@@ -60,9 +64,9 @@ protected:
         *fd = -1;
         return false;
     }
-    bool lockIsFree() {
+    bool lockIsFree(const std::string& state = std::string()) {
         int fd;
-        bool free = takeLock(&fd);
+        bool free = takeLock(&fd, state.empty() ? statePath : state);
         if (free) {
             close(fd);
         }
@@ -120,6 +124,8 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
         {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
         {"a link to an endless device",
          [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        {"a machine with a NUL and more text after it", text(machine + std::string("\0{\"keep\":\"me\"}", 14))},
+        {"a machine with text after it", text(machine + "\n{}")},
     };
     for (const HostileFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,13 +199,31 @@ TEST_F(SimStateFile, NumbersBeyondTheRangeAreClamped) {
         writeState(doc);
         EXPECT_EQ(controllerTime(), c.expect) << c.time;
     }
-    Json doc = machineWith({0});
-    doc["controllers"][0]["properties"] = {{"perfTuner", Json::parse("[[1e300, -1e300]]")}};
-    writeState(doc);
-    CtrlPropsBlock props{};
-    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
-    EXPECT_EQ(props.perfTuner[0][0], 0xFF);
-    EXPECT_EQ(props.perfTuner[0][1], 0x00);
+    for (const char* tuner : {"[[1e300, -1e300]]", "[[18446744073709551616, -18446744073709551616]]"}) {
+        SCOPED_TRACE(tuner);
+        Json doc = machineWith({0});
+        doc["controllers"][0]["properties"] = {{"perfTuner", Json::parse(tuner)}};
+        writeState(doc);
+        CtrlPropsBlock props{};
+        ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+        EXPECT_EQ(props.perfTuner[0][0], 0xFF);
+        EXPECT_EQ(props.perfTuner[0][1], 0x00);
+    }
+}
+
+// Whole numbers beyond 64 bits in members the simulator does not know keep their text through a
+// write-back of their controller and of the top level.
+TEST_F(SimStateFile, UnknownNumbersBeyond64BitsSurviveAWriteBack) {
+    const std::string big = "[18446744073709551616,-9223372036854775809,100000000000000000000000]";
+    writeText(R"({"zzBig": )" + big + R"(, "controllers": [{"libraryId": 0, "zzBig": )" + big + "}]}");
+    CtrlTimeBlock t{};
+    t.year = 2001;
+    t.month = 1;
+    t.day = 1;
+    ASSERT_EQ(dcmd(0, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t), 0);
+    const std::string text = readFile(statePath);
+    EXPECT_EQ(text.find(R"({"zzBig":)" + big + R"(,"controllers":[{"libraryId":0,"zzBig":)" + big + ","), 0u)
+        << text;
 }
 
 TEST_F(SimStateFile, PatchAtTheEndOfTheOffsetRangeWritesNothing) {
@@ -368,6 +392,75 @@ TEST_F(SimStateFile, FailedWriteBackAnswersFromTheFile) {
     EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
 }
 
+// A change whose write-back fails did not happen: it answers busy, the file stays as it was and the
+// next packets see the file's machine; a machine never written goes back to the default machine.
+TEST_F(SimStateFile, ChangeThatCannotBeWrittenAnswersBusy) {
+    const auto setTime = [&](uint16_t year) {
+        CtrlTimeBlock t{};
+        t.year = year;
+        t.month = 1;
+        t.day = 1;
+        return dcmd(0, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
+    };
+    struct Place {
+        const char* name;
+        std::function<std::string()> state; // the state's path, made ready
+    };
+    const Place places[] = {
+        {"a state whose temporary file has no room for its name",
+         [&] {
+             std::string path = dir.file(std::string(245, 's') + ".json");
+             std::ofstream(path, std::ios::binary) << machineWith({0}).dump(2);
+             return path;
+         }},
+        {"a missing state under a file (kept in memory)",
+         [&] {
+             std::ofstream(dir.file("plain")) << "x";
+             return dir.file("plain/state.json");
+         }},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        const std::string path = p.state();
+        setenv("ARDSIM_STATE", path.c_str(), 1);
+        const std::string before = readFile(path);
+        const uint32_t time = controllerTime();
+        EXPECT_EQ(setTime(2001), 0x2D);
+        EXPECT_NE(lastTrace().find("STATE=write-failed"), std::string::npos) << lastTrace();
+        EXPECT_EQ(controllerTime(), time) << "the change is gone from memory too";
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+    }
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
+}
+
+// A write-back under the lock removes the temporary files of write-backs that never ended, and only
+// names of the simulator's own pattern; a read removes nothing.
+TEST_F(SimStateFile, WriteBackRemovesStaleTemporaryFiles) {
+    writeState(countingMachine());
+    const std::vector<std::string> stale = {"state.json.tmp.Ab3xY9", "state.json.tmp.000000"};
+    const std::vector<std::string> others = {"state.json.tmp.Ab3xY", "state.json.tmp.Ab3xY9z", "state.json.tmp.Ab-xY9",
+                                             "other.json.tmp.Ab3xY9", "state.json.tmp.dir123",
+                                             "state.json.tmp.link12"};
+    for (const std::string& n : stale) {
+        std::ofstream(dir.file(n)) << "{\"controllers\":[";
+    }
+    for (size_t i = 0; i + 2 < others.size(); ++i) {
+        std::ofstream(dir.file(others[i])) << "{";
+    }
+    ASSERT_EQ(mkdir(dir.file("state.json.tmp.dir123").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("state.json", dir.file("state.json.tmp.link12").c_str()), 0);
+    EXPECT_EQ(controllerTime(), 0u);
+    EXPECT_EQ(temporaryFiles().size(), stale.size() + others.size()) << "a read takes no lock, removes nothing";
+    wire::CtrlListBlock list;
+    ASSERT_EQ(listControllers(&list), 0);
+    std::vector<std::string> left = temporaryFiles();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = others;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+}
+
 TEST_F(SimStateFile, NewStateFileIsPrivate) {
     wire::CtrlListBlock list;
     ASSERT_EQ(listControllers(&list), 0);
@@ -410,6 +503,101 @@ TEST_F(SimStateFile, UpdateReadHoldsTheLockToTheNextPacket) {
     EXPECT_FALSE(lockIsFree());
     EXPECT_EQ(controllerTime(), 0u);
     EXPECT_TRUE(lockIsFree());
+}
+
+// A kept lock lapses when no packet comes for a while (a run at a prompt): then the write that
+// follows the read is made only on the file the read saw, never on one another run wrote since.
+TEST_F(SimStateFile, HeldLockLapsesWithoutAPacket) {
+    const auto writeRate = [&](uint8_t rate) -> std::function<int()> {
+        CtrlPropsBlock props{};
+        EXPECT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+        EXPECT_FALSE(lockIsFree()) << "held after the read";
+        std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+        EXPECT_TRUE(lockIsFree()) << "lapsed";
+        return [this, props, rate]() mutable {
+            props.rebuildRate = rate;
+            return dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props);
+        };
+    };
+    const auto rate = [&] { return readState()["controllers"][0]["properties"].value("rebuildRate", 0); };
+    writeState(machineWith({0}));
+    std::function<int()> write = writeRate(55);
+    EXPECT_EQ(write(), 0) << "the file is the one read";
+    EXPECT_EQ(rate(), 55);
+    EXPECT_TRUE(lockIsFree());
+
+    // Another run changes the machine while this one waits.
+    write = writeRate(66);
+    Json other = readState();
+    other["controllers"][0]["alarm"] = {{"present", true}, {"state", 0}};
+    const std::string next = dir.file("other.json");
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    EXPECT_EQ(write(), 0x2D);
+    EXPECT_NE(lastTrace().find("STATE=stale"), std::string::npos) << lastTrace();
+    EXPECT_EQ(rate(), 55);
+    EXPECT_EQ(readState()["controllers"][0]["alarm"]["state"], 0) << "the other run's change stays";
+
+    // The same when the other run writes while this one waits for the lock.
+    write = writeRate(77);
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    int status = -1;
+    std::thread packet([&] { status = write(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other = readState();
+    other["otherRun"] = true;
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    close(held);
+    packet.join();
+    EXPECT_EQ(status, 0x2D);
+    EXPECT_EQ(rate(), 55);
+    EXPECT_EQ(readState().value("otherRun", false), true);
+}
+
+// A kept lock lapses also after a packet that lasted longer than the lapse: here the second of two
+// reads that keep the lock waits for the lock of another state until the first one's lapse is past.
+TEST_F(SimStateFile, KeptLockLapsesAfterALongPacket) {
+    writeState(machineWith({0}));
+    const std::string second = dir.file("second.json");
+    std::ofstream(second) << machineWith({0}).dump();
+    int held;
+    ASSERT_TRUE(takeLock(&held, second));
+    ASSERT_EQ(readProperties(), 0);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+        close(held);
+    });
+    setenv("ARDSIM_STATE", second.c_str(), 1);
+    EXPECT_EQ(readProperties(), 0);
+    release.join();
+    EXPECT_TRUE(lockIsFree()) << "the first state's lock ended with the change of state";
+    EXPECT_FALSE(lockIsFree(second)) << "kept after the read";
+    std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+    EXPECT_TRUE(lockIsFree(second)) << "lapsed";
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
+}
+
+// All the waits of a run for the lock end within one ARDSIM_LOCK_WAIT: two held reads and a change
+// that all find the lock taken wait once together, not three times.
+TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
+    writeState(countingMachine());
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    setenv("ARDSIM_LOCK_WAIT", "600", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(readProperties(), 0);
+    EXPECT_EQ(readProperties(), 0);
+    wire::CtrlListBlock list;
+    EXPECT_EQ(listControllers(&list), 0x2D);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(600));
+    EXPECT_LT(waited, std::chrono::milliseconds(1200)) << "one wait, not three";
+    close(held);
+    EXPECT_EQ(listControllers(&list), 0) << "a free lock is still taken";
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_EQ(listsSeen(), 1u);
 }
 
 // A run that changed the machine while this packet waited for the lock: the packet runs again on

@@ -1,7 +1,10 @@
 // The state text's own reader and writer against nlohmann's: the same documents (values, number kinds,
-// member order) from the same texts, the same texts refused, and the same compact text written.
+// member order) from the same texts, the same texts refused, and the same compact text written. Where
+// they differ on purpose: a text with a NUL byte is refused (nlohmann ends it there), and a whole
+// number beyond 64 bits is kept as its text (nlohmann makes it a double) and written back as it stood.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,8 +17,21 @@ namespace {
 
 using sim::Json;
 
-// Equal values of equal kinds, members in the same order (nlohmann's == takes 1 and 1u for equal).
+// The double nlohmann makes of a whole number beyond 64 bits.
+double asDouble(const std::vector<uint8_t>& digits) {
+    return std::strtod(std::string(digits.begin(), digits.end()).c_str(), nullptr);
+}
+
+// Equal values of equal kinds, members in the same order (nlohmann's == takes 1 and 1u for equal); a
+// whole number beyond 64 bits in a stands for nlohmann's double of it in b.
 ::testing::AssertionResult same(const Json& a, const Json& b, const std::string& at = "$") {
+    if (const std::vector<uint8_t>* digits = sim::bigInteger(a)) {
+        if (!b.is_number_float() || b.get<double>() != asDouble(*digits)) {
+            return ::testing::AssertionFailure() << at << ": " << std::string(digits->begin(), digits->end())
+                                                 << " vs " << b.dump();
+        }
+        return ::testing::AssertionSuccess();
+    }
     if (a.type() != b.type()) {
         return ::testing::AssertionFailure() << at << ": kind " << a.type_name() << " vs " << b.type_name();
     }
@@ -56,7 +72,7 @@ using sim::Json;
 ::testing::AssertionResult readsAsNlohmann(const std::string& text) {
     Json mine;
     bool ok = sim::readStateText(text, sim::kMaxStateDepth, &mine);
-    Json theirs = Json::parse(text, nullptr, false);
+    Json theirs = text.find('\0') == std::string::npos ? Json::parse(text, nullptr, false) : Json(Json::value_t::discarded);
     if (ok != !theirs.is_discarded()) {
         return ::testing::AssertionFailure() << (ok ? "taken" : "refused") << " here, not by nlohmann";
     }
@@ -105,10 +121,45 @@ TEST(SimStateText, ReadsAsNlohmannDoes) {
         std::string text(t);
         EXPECT_TRUE(readsAsNlohmann(text)) << printable(text);
     }
-    EXPECT_TRUE(readsAsNlohmann(std::string("{} \0x", 4))) << "a NUL ends the text";
-    EXPECT_TRUE(readsAsNlohmann(std::string("\0{}", 3))) << "a NUL before it";
-    EXPECT_TRUE(readsAsNlohmann(std::string("[\"a\0b\"]", 7))) << "a NUL in a string";
     EXPECT_TRUE(readsAsNlohmann(sim::State::defaultMachine()));
+}
+
+// Anything but white space after the document makes the text no state; nlohmann takes the text up to
+// a NUL byte.
+TEST(SimStateText, OnlyWhiteSpaceFollowsTheDocument) {
+    using namespace std::string_literals;
+    const std::string refused[] = {"{} \0x"s, "{\"a\":1}\n\0{\"keep\":\"me\"}"s, "{}\0"s, "\0{}"s, "[\"a\0b\"]"s};
+    for (const std::string& text : refused) {
+        Json doc = Json::object();
+        EXPECT_FALSE(sim::readStateText(text, sim::kMaxStateDepth, &doc)) << printable(text);
+        EXPECT_EQ(doc, Json::object()) << "the document untouched";
+    }
+    Json doc;
+    EXPECT_TRUE(sim::readStateText("{\"a\":1} \t\r\n", sim::kMaxStateDepth, &doc));
+}
+
+// Whole numbers beyond 64 bits, in any place, come back as they were written; a number no double
+// holds is refused, as nlohmann refuses it.
+TEST(SimStateText, WholeNumbersBeyond64BitsKeepTheirText) {
+    const std::string text = R"({"zzBig":[18446744073709551616,-9223372036854775809,100000000000000000000000],)"
+                             R"("controllers":[{"n":-18446744073709551616,"m":{"x":99999999999999999999}}]})";
+    Json doc;
+    std::vector<sim::ControllerSpan> spans;
+    ASSERT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &doc, &spans));
+    EXPECT_EQ(sim::writeStateText(doc), text);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_TRUE(spans[0].compact) << "the writer gives the controller's text as it stands";
+    doc["controllers"][0]["added"] = 1;
+    std::vector<sim::ControllerSpan> written;
+    spans[0].compact = false;
+    EXPECT_EQ(sim::writeStateText(doc, text, spans, &written),
+              R"({"zzBig":[18446744073709551616,-9223372036854775809,100000000000000000000000],)"
+              R"("controllers":[{"n":-18446744073709551616,"m":{"x":99999999999999999999},"added":1}]})");
+    // The largest and smallest 64-bit numbers stay numbers.
+    ASSERT_TRUE(sim::readStateText("[18446744073709551615,-9223372036854775808]", sim::kMaxStateDepth, &doc));
+    EXPECT_TRUE(doc[0].is_number_unsigned());
+    EXPECT_TRUE(doc[1].is_number_integer());
+    EXPECT_FALSE(sim::readStateText("[1" + std::string(400, '0') + "]", sim::kMaxStateDepth, &doc));
 }
 
 TEST(SimStateText, RepeatedMembersOfLargeObjects) {
@@ -243,8 +294,9 @@ TEST(SimStateText, ChangedTextsReadAsNlohmannDoes) {
 TEST(SimStateText, WritesAsNlohmannDoes) {
     std::vector<Json> docs;
     for (const char* t : kTexts) {
-        Json doc;
-        if (sim::readStateText(t, sim::kMaxStateDepth, &doc)) {
+        // nlohmann's document: whole numbers beyond 64 bits as its doubles.
+        Json doc = Json::parse(t, nullptr, false);
+        if (!doc.is_discarded()) {
             docs.push_back(doc);
         }
     }
@@ -283,10 +335,11 @@ TEST(SimStateText, WritesAsNlohmannDoes) {
 }
 
 // The controllers' spans: a controller's text is copied at a write-back only where it is the text
-// the writer would give; each of these controllers (but the first) is written otherwise.
+// the writer would give; each of these controllers (but the first two) is written otherwise.
 TEST(SimStateText, ControllerCopiedOnlyWhereItsTextIsCompact) {
     const char* const controllers[] = {
         "{\"a\":1,\"b\":[true,null,\"x\"],\"c\":{\"d\":-5,\"e\":\"\xc3\xa9t\xc3\xa9\x7f\"}}",
+        R"({"a":123456789012345678901234567890})",
         R"({"a": 1})",
         R"({"a":1.5})",
         R"({"a":1e2})",
@@ -294,7 +347,6 @@ TEST(SimStateText, ControllerCopiedOnlyWhereItsTextIsCompact) {
         R"({"a":"\/"})",
         R"({"a":-0})",
         R"({"a":1,"a":2})",
-        R"({"a":123456789012345678901234567890})",
         "[\n]",
     };
     std::string text = R"({"library":{}, "controllers" : [)";
@@ -311,7 +363,7 @@ TEST(SimStateText, ControllerCopiedOnlyWhereItsTextIsCompact) {
     for (size_t i = 0; i < spans.size(); ++i) {
         SCOPED_TRACE(controllers[i]);
         EXPECT_EQ(text.substr(spans[i].offset, spans[i].size), controllers[i]);
-        EXPECT_EQ(spans[i].compact, i == 0);
+        EXPECT_EQ(spans[i].compact, i <= 1);
     }
     std::vector<sim::ControllerSpan> written;
     const std::string out = sim::writeStateText(doc, text, spans, &written);
