@@ -1,6 +1,8 @@
 // The rule actions of the generated scanner: keyword lookup, values and state changes.
 #include "cmdline/ScannerRules.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -319,7 +321,10 @@ int onPlain(ScanExtra* extra, const char* text, char** value, u16 code) {
 
 int onNumber(ScanExtra* extra, const char* text, char** value) {
     std::string t = trimmed(text);
-    appendToken(extra, TOKEN_NUMBER, new TokenValueInt((i32)strtol(t.c_str(), nullptr, 10)));
+    errno = 0;
+    const long number = strtol(t.c_str(), nullptr, 10);
+    const bool exact = errno != ERANGE && number <= INT32_MAX;
+    appendToken(extra, TOKEN_NUMBER, new TokenValueInt((i32)number, exact));
     return hand(extra, value, t, TOKEN_NUMBER);
 }
 

@@ -15,12 +15,15 @@ public:
 
 class TokenValueInt : public TokenValue {
 public:
-    explicit TokenValueInt(i32 v) : value(v) {}
+    // exact is false for digits beyond the signed 32-bit range, whose value is not the number typed.
+    explicit TokenValueInt(i32 v, bool exact = true) : value(v), exact(exact) {}
     i32 getValue() const { return value; }
+    bool isExact() const { return exact; }
     std::string toString() const override;
 
 private:
     i32 value;
+    bool exact;
 };
 
 class TokenValueStr : public TokenValue {

@@ -1,9 +1,12 @@
 // The file service over the C library streams.
 #include "core/FileIO.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,4 +214,129 @@ int FileIOLibStdC::remove(const char* path) {
 
 int FileIOLibStdC::rename(const char* oldPath, const char* newPath) {
     return ::rename(oldPath, newPath);
+}
+
+namespace {
+
+// The names the run made, and the names whose writing failed, each as an absolute name.
+struct RunFiles {
+    std::set<std::string> own;
+    std::set<std::string> failed;
+};
+
+RunFiles& runFiles() {
+    static RunFiles files;
+    return files;
+}
+
+std::string absoluteName(const std::string& name) {
+    char directory[PATH_MAX];
+    if (name.empty() || name[0] == '/' || getcwd(directory, sizeof directory) == nullptr) {
+        return name;
+    }
+    return std::string(directory) + "/" + name;
+}
+
+} // namespace
+
+OutputFile::~OutputFile() {
+    if (file != nullptr) {
+        FileIO::getInstance()->close(file);
+    }
+}
+
+FileHandle* OutputFile::open(const std::string& fileName, bool truncate) {
+    FileIO* io = FileIO::getInstance();
+    RunFiles& run = runFiles();
+    if (file != nullptr) {
+        return nullptr;
+    }
+    name = absoluteName(fileName);
+    if (run.failed.count(name) != 0) {
+        return nullptr;
+    }
+    const bool there = io->logSize(fileName.c_str()) >= 0;
+    file = io->openLog(fileName.c_str(), truncate);
+    own = file != nullptr && (truncate || !there || run.own.count(name) != 0);
+    if (own) {
+        run.own.insert(name);
+    }
+    return file;
+}
+
+int OutputFile::finish(bool written) {
+    if (file == nullptr) {
+        return written ? 0 : -1;
+    }
+    FileIO* io = FileIO::getInstance();
+    // An error of an earlier write may leave nothing for the close to report.
+    bool ok = written && io->error(file) == 0;
+    ok = io->close(file) == 0 && ok;
+    file = nullptr;
+    if (ok) {
+        return 0;
+    }
+    RunFiles& run = runFiles();
+    if (own) {
+        io->remove(name.c_str());
+        run.own.erase(name);
+    }
+    run.failed.insert(name);
+    return -1;
+}
+
+ReplacingFile::~ReplacingFile() {
+    drop();
+}
+
+FileHandle* ReplacingFile::open(const std::string& fileName) {
+    drop();
+    name = fileName;
+    struct stat info;
+    const bool there = lstat(fileName.c_str(), &info) == 0;
+    if (there ? !S_ISREG(info.st_mode) : errno != ENOENT) {
+        return nullptr;
+    }
+    int fd = ownfile::createBeside(fileName.c_str(), &made);
+    if (fd < 0) {
+        return nullptr;
+    }
+    // The new file keeps the permissions of the one it replaces; a failure leaves it at 0600.
+    if (there) {
+        (void)fchmod(fd, info.st_mode & 0777);
+    }
+    file = streamHandle(fd, "wb");
+    if (file == nullptr) {
+        drop();
+    }
+    return file;
+}
+
+int ReplacingFile::commit() {
+    if (file == nullptr) {
+        return -1;
+    }
+    FileIO* io = FileIO::getInstance();
+    FILE* stream = streamOf(file);
+    // On the disk before the name moves: a write error the file system defers shows here.
+    bool ok = io->error(file) == 0 && fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+    ok = io->close(file) == 0 && ok;
+    file = nullptr;
+    if (!ok || io->rename(made.c_str(), name.c_str()) != 0) {
+        drop();
+        return -1;
+    }
+    made.clear();
+    return 0;
+}
+
+void ReplacingFile::drop() {
+    if (file != nullptr) {
+        FileIO::getInstance()->close(file);
+        file = nullptr;
+    }
+    if (!made.empty()) {
+        ::unlink(made.c_str());
+        made.clear();
+    }
 }

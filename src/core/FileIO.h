@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "core/Types.h"
 
@@ -73,4 +74,55 @@ public:
     int eof(FileHandle* file) override;
     int remove(const char* path) override;
     int rename(const char* oldPath, const char* newPath) override;
+};
+
+// A file a command writes for the user (summary, event, capture and results files), opened as
+// FileIO::openLog opens it. The file is the run's own when the run made it: it was not there, or was
+// emptied, when the run first opened that name. A failed write or close removes the run's own file; a
+// file that was there and is appended to keeps what it held. Once a name failed, the run opens it no
+// more, so no later part of the run leaves a file that lacks the failed part.
+class OutputFile {
+public:
+    OutputFile() : file(nullptr), own(false) {}
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // A file not finished is closed as it stands.
+    ~OutputFile();
+
+    // The open file, or null when the name cannot be opened.
+    FileHandle* open(const std::string& name, bool truncate);
+    FileHandle* handle() const { return file; }
+    // Closes the file: 0 when written is set and every write and the close succeeded (also when no file
+    // is open); else -1, the run's own file removed.
+    int finish(bool written = true);
+
+private:
+    std::string name;
+    FileHandle* file;
+    bool own;
+};
+
+// A file written whole or not at all: the writes go to a new file beside the name, which replaces the
+// name only once every write and the close succeeded; until then a file of that name stays as it was.
+// The new file keeps the permissions of the one it replaces. A name that is there as anything but a
+// regular file is refused, as FileIO::open refuses it.
+class ReplacingFile {
+public:
+    ReplacingFile() : file(nullptr) {}
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    // The new file of one not committed is removed.
+    ~ReplacingFile();
+
+    // The new file, or null when it cannot be made.
+    FileHandle* open(const std::string& name);
+    // 0 once the written file has replaced the name; else -1, the new file removed.
+    int commit();
+
+private:
+    void drop();
+
+    std::string name;
+    std::string made;
+    FileHandle* file;
 };

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ownfile {
 
@@ -33,6 +34,22 @@ int open(const char* path, int flags, long* size) {
         ::close(fd);
         errno = saved;
         return -1;
+    }
+    return fd;
+}
+
+int createBeside(const char* path, std::string* made) {
+    if (!path || !made) {
+        errno = EINVAL;
+        return -1;
+    }
+    // mkostemp creates with O_EXCL and mode 0600: a link planted at the name is never followed.
+    const std::string pattern = std::string(path) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        made->assign(name.data());
     }
     return fd;
 }

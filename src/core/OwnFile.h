@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace ownfile {
 
@@ -12,6 +13,11 @@ namespace ownfile {
 // descriptor, or -1 when the file is refused or cannot be opened. The descriptor keeps O_NONBLOCK, which
 // has no effect on a regular file.
 int open(const char* path, int flags, long* size = nullptr);
+
+// A new file beside path, for a file that is replaced whole: its name is path with a unique suffix, put
+// into *made; made as open() makes files (0600, close-on-exec, never through a link). The descriptor
+// for writing, or -1.
+int createBeside(const char* path, std::string* made);
 
 // Writes all of text to the descriptor; false when a write fails.
 bool writeAll(int fd, const char* text, size_t length);

@@ -42,6 +42,7 @@ A step:
     = TEXT                   the "= " lines that follow ("=" alone: an empty line; %noeol does not apply)
     =~ REGEX                 among them, a line of the file matching REGEX (Python re, whole line)
     @size NAME BYTES         the file NAME must hold that many bytes after the step
+    @absent NAME             there must be no file (of any kind) named NAME after the step
     ? CODE                   the expected exit code; ends the step
 
 Each case runs in its own temporary directory, which is the working directory of every step, so the
@@ -145,6 +146,7 @@ class Step:
         self.files = {}  # name: expected text
         self.file_lines = {}  # name: the expected lines, ("lit", text) or ("re", regex)
         self.sizes = {}  # name: expected size in bytes
+        self.absent = []  # names that must not exist
         self.file = None  # name whose "= " lines are being read
 
 
@@ -224,7 +226,9 @@ def parse_case(path):
                 cur.file_lines[cur.file].append(("re", line[3:]))
                 continue
             cur.file = None
-            if line.startswith("@size "):
+            if line.startswith("@absent "):
+                cur.absent.append(line[8:].strip())
+            elif line.startswith("@size "):
                 name, _, size = line[6:].strip().partition(" ")
                 cur.sizes[name] = int(size, 0)
             elif line.startswith("@ "):
@@ -355,7 +359,7 @@ def check_output(step, out):
 
 
 def check_files(step, work):
-    """The files the step must have written, by content or by size."""
+    """The files the step must have written, by content or by size, and those it must not leave."""
     errors = []
     for name, want in step.files.items():
         path = os.path.join(work, name)
@@ -383,6 +387,9 @@ def check_files(step, work):
         got = os.path.getsize(path) if os.path.isfile(path) else None
         if got != want:
             errors.append(f"file {name} holds {got} bytes, expected {want}")
+    for name in step.absent:
+        if os.path.lexists(os.path.join(work, name)):
+            errors.append(f"file {name} is there, expected none")
     return errors
 
 

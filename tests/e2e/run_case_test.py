@@ -130,6 +130,18 @@ class CaseFileTest(unittest.TestCase):
                     f.write(text)
                 self.assertEqual(len(run_case.check_files(steps[0], holder.name)), errors)
 
+    def test_absent_files(self):
+        _, steps = run_case.parse_case(self.write("$ -A\n@absent S.txt\n@absent dir\n? 0\n"))
+        self.assertEqual(steps[0].absent, ["S.txt", "dir"])
+        holder = tempfile.TemporaryDirectory()
+        self.addCleanup(holder.cleanup)
+        self.assertEqual(run_case.check_files(steps[0], holder.name), [])
+        os.mkdir(os.path.join(holder.name, "dir"))
+        os.symlink("nowhere", os.path.join(holder.name, "S.txt"))
+        errors = run_case.check_files(steps[0], holder.name)
+        self.assertEqual(len(errors), 2, errors)
+        self.assertIn("S.txt is there", errors[0])
+
     def test_file_size_limit(self):
         _, steps = run_case.parse_case(self.write("$ -A\n%fsize 2048\n? 0\n$ -B\n? 0\n"))
         self.assertEqual([s.fsize for s in steps], [2048, None])

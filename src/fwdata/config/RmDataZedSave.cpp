@@ -36,26 +36,26 @@ u32 configChecksum(const u8* data, u32 length) {
 class OpenFile {
 public:
     explicit OpenFile(FileHandle* handle) : handle(handle) {}
-    ~OpenFile() { close(); }
+    ~OpenFile() {
+        if (handle != nullptr) {
+            FileIO::getInstance()->close(handle);
+        }
+    }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
     FileHandle* get() const { return handle; }
     // One item of length bytes.
     bool read(void* buffer, size_t length) { return FileIO::getInstance()->read(buffer, length, 1, handle) == 1; }
-    bool write(const void* buffer, size_t length) {
-        return FileIO::getInstance()->write(buffer, length, 1, handle) == 1;
-    }
-    // False when the last buffered bytes could not be written.
-    bool close() {
-        int rc = handle != nullptr ? FileIO::getInstance()->close(handle) : 0;
-        handle = nullptr;
-        return rc == 0;
-    }
 
 private:
     FileHandle* handle;
 };
+
+// One item of length bytes into the file.
+bool writeItem(FileHandle* file, const void* buffer, size_t length) {
+    return FileIO::getInstance()->write(buffer, length, 1, file) == 1;
+}
 
 // A configuration file as read: every length, count and region checked against the file.
 struct SavedConfig {
@@ -194,12 +194,14 @@ int RmDataZed::saveConfig(const char* fileName) {
     }
     header.checksum = configChecksum(config, header.length);
     header.totalLength = u64(header.length) + kConfigFileOverhead;
-    OpenFile file(fileName ? FileIO::getInstance()->open(fileName, "wb") : nullptr);
-    if (file.get() == nullptr || !file.write(&header, sizeof header) || !file.write(config, header.length) ||
-        !file.write(&props, sizeof props) || !file.close()) {
+    // Written whole or not at all: a file of that name stays as it was until the new one is complete.
+    ReplacingFile save;
+    FileHandle* file = fileName ? save.open(fileName) : nullptr;
+    if (file == nullptr || !writeItem(file, &header, sizeof header) || !writeItem(file, config, header.length) ||
+        !writeItem(file, &props, sizeof props)) {
         return -1;
     }
-    return 0;
+    return save.commit();
 }
 
 int RmDataZed::restoreConfig(const char* fileName) {

@@ -51,7 +51,8 @@ int AdAECParser::takeNumber(List<Token*>* tokens, u32 position, i64* out) {
     }
     number->setProcessed(1);
     TokenValueInt* value = dynamic_cast<TokenValueInt*>(number->getValue());
-    if (!value) {
+    // Digits the token could not carry would reach the controller as another number.
+    if (!value || !value->isExact()) {
         return -1;
     }
     *out = value->getValue();

@@ -20,6 +20,7 @@ struct ListedToken {
     int code;
     std::string text;
     bool isInt;
+    bool exact = true; // a number token's value is the number typed
 };
 
 // The process-wide scanner state of a fresh run, in the given mode.
@@ -32,8 +33,8 @@ inline std::vector<ListedToken> listed(ArrayList<Token*>* list) {
     std::vector<ListedToken> out;
     for (u32 i = 0; list && i < list->size(); ++i) {
         Token* t = list->get(i);
-        bool isInt = dynamic_cast<TokenValueInt*>(t->getValue()) != nullptr;
-        out.push_back({t->getId(), t->getValue()->toString(), isInt});
+        TokenValueInt* number = dynamic_cast<TokenValueInt*>(t->getValue());
+        out.push_back({t->getId(), t->getValue()->toString(), number != nullptr, !number || number->isExact()});
     }
     return out;
 }

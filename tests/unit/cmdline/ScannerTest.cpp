@@ -109,6 +109,30 @@ TEST(ScannerDump, ObjectModePunctuationAndSeparators) {
     cmdtest::resetMode(false);
 }
 
+// A number token carries a signed 32-bit value; digits beyond that range are marked, so that a field
+// wider than the value can refuse them instead of taking another number.
+TEST(ScannerDump, NumbersBeyondTheSignedRangeAreMarked) {
+    struct Case {
+        const char* digits;
+        bool exact;
+    };
+    const Case cases[] = {{"0", true},           {"2147483647", true},  {"2147483648", false},
+                          {"4294967295", false}, {"4294967296", false}, {"100000000000000000000", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digits);
+        std::vector<ListedToken> tokens;
+        scanAll(std::string("-AdpAEC -start -NumEvents ") + c.digits + " -a0 ", false, &tokens);
+        ASSERT_EQ(tokens.size(), 6u);
+        EXPECT_EQ(tokens[3].code, TOKEN_NUMBER);
+        EXPECT_TRUE(tokens[3].isInt);
+        EXPECT_EQ(tokens[3].exact, c.exact);
+        if (c.exact) {
+            EXPECT_EQ(tokens[3].text, c.digits);
+        }
+        EXPECT_TRUE(tokens[5].exact);
+    }
+}
+
 TEST(ScannerDump, LegacyFirstSlashIsUnknown) {
     std::vector<Scanned> codes = scanAll("/ c 0 show ", false);
     EXPECT_EQ(TOKEN_UNKNOWN, codes[0].code);

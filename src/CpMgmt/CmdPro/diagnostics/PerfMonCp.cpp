@@ -162,16 +162,15 @@ void writeOverallSection(CsvOut& out, const PerfMonHead& head, const u8* block, 
 // The results appended to the file: the read's status (-1 after a failed write). *ended is set when the
 // command ends at once, with its own message or none (the file cannot be opened).
 int getResults(CpController* unit, Adapter* adapter, const std::string& fileName, bool* ended) {
-    FileIO* io = FileIO::getInstance();
     *ended = true;
-    FileHandle* file = io->openLog(fileName.c_str(), false);
+    OutputFile out;
+    FileHandle* file = out.open(fileName, false);
     if (file == nullptr) {
         ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED, fileName.c_str());
         return -1;
     }
     RaidManager* manager = requireRaidManager(unit);
     if (manager == nullptr) {
-        io->close(file);
         return -1;
     }
     u8 total = 0;
@@ -186,7 +185,6 @@ int getResults(CpController* unit, Adapter* adapter, const std::string& fileName
     const u32 length = perfMonResultsLength(ordinary, caches);
     u8* block = new (std::nothrow) u8[length];
     if (block == nullptr) {
-        io->close(file);
         printMessage(MSG_TEXT, "PerfMon GetResults : Memory Alloc failed\n");
         return -1;
     }
@@ -197,7 +195,7 @@ int getResults(CpController* unit, Adapter* adapter, const std::string& fileName
         std::memset(block, 0, length);
     }
     const int written = PerfMonCp::writeResults(block, file, length);
-    if (io->close(file) != 0 || written != 0) {
+    if (out.finish(written == 0) != 0) {
         printMessage(MSG_FILE_WRITE_FAILED);
         status = status != 0 ? status : -1;
     }

@@ -61,7 +61,8 @@ int control(Adapter* adapter, const AdAECPo* po) {
 int AdAECCp::copySegments(Adapter* adapter, const AdAECPo* po) {
     const std::string name = po->getFileName();
     FileIO* io = FileIO::getInstance();
-    FileHandle* file = io->openLog(name.c_str(), true);
+    OutputFile out;
+    FileHandle* file = out.open(name, true);
     if (file == nullptr) {
         ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED, name.c_str());
         return -1;
@@ -69,11 +70,11 @@ int AdAECCp::copySegments(Adapter* adapter, const AdAECPo* po) {
     AecSettingsBlock settings;
     // An unread settings block would give an empty file that looks like no capture.
     if (adapter->getAecSettings(&settings) != 0) {
-        io->close(file);
         return -1;
     }
     std::vector<u8> segment(kAecSegmentBytes, 0);
-    for (u32 i = 0; i < settings.segments; ++i) {
+    bool written = true;
+    for (u32 i = 0; i < settings.segments && written; ++i) {
         std::fill(segment.begin(), segment.end(), 0);
         u32 size = 0;
         int status = adapter->getAecEvents(segment.data(), static_cast<u8>(i), &size);
@@ -81,15 +82,18 @@ int AdAECCp::copySegments(Adapter* adapter, const AdAECPo* po) {
             printMessage(MSG_TEXT, "Advanced Event Capture is not stopped.");
             printMessage(MSG_NEWLINE);
         }
-        if (status != 0 || io->write(segment.data(), 1, segment.size(), file) != segment.size()) {
-            io->close(file);
+        if (status != 0) {
             return -1;
         }
+        written = io->write(segment.data(), 1, segment.size(), file) == segment.size();
+    }
+    if (out.finish(written) != 0) {
+        printMessage(MSG_FILE_WRITE_FAILED);
+        return -1;
     }
     printMessage(MSG_TEXT, "Events are captured in the file ");
     printMessage(MSG_TEXT, name.c_str());
     printMessage(MSG_NEWLINE);
-    io->close(file);
     return 0;
 }
 

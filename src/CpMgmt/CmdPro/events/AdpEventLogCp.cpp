@@ -28,11 +28,11 @@ const u8 kFirstClassBit = AdpEventLogPo::CLASS_INFO;
 
 // The event file for the first adapter of the run is replaced, for the others appended to. An -aALL
 // line gives every adapter the first adapter's object, so the files already written are remembered.
-FileHandle* openFileOnce(const AdpEventLogPo* po) {
+FileHandle* openFileOnce(OutputFile& out, const AdpEventLogPo* po) {
     static std::set<std::string> written;
     const std::string& name = po->getFileName();
     const bool replace = po->getAppend() == 0 && written.count(name) == 0;
-    FileHandle* file = FileIO::getInstance()->openLog(name.c_str(), replace);
+    FileHandle* file = out.open(name, replace);
     if (file != nullptr) {
         written.insert(name);
     }
@@ -40,25 +40,34 @@ FileHandle* openFileOnce(const AdpEventLogPo* po) {
 }
 
 // The event file of a listing; null after logging.
-FileHandle* openEventFile(const AdpEventLogPo* po) {
+FileHandle* openEventFile(OutputFile& out, const AdpEventLogPo* po) {
     const std::string& name = po->getFileName();
-    FileHandle* file = openFileOnce(po);
+    FileHandle* file = openFileOnce(out, po);
     if (file == nullptr) {
         ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED, name.c_str());
     }
     return file;
 }
 
-void closeFile(FileHandle* file) {
-    if (file != nullptr) {
-        FileIO::getInstance()->close(file);
-    }
-}
-
 // A failed write of the event file: the message, and the operation ends with -1.
 int writeFailed() {
     printMessage(MSG_FILE_WRITE_FAILED);
     return -1;
+}
+
+// Closes the event file after a failed write.
+int writeFailed(OutputFile& out) {
+    out.finish(false);
+    return writeFailed();
+}
+
+// Closes the event file at the end of an operation with that result; a file that could not be written
+// whole fails it.
+int closeWith(OutputFile& out, int result) {
+    if (result != 0) {
+        return result;
+    }
+    return out.finish() != 0 ? writeFailed() : 0;
 }
 
 u32 startOf(const EventLogInfoBlock& info, u8 operation) {
@@ -132,31 +141,31 @@ int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, A
         ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "Failed to get event count");
         return -1;
     }
+    OutputFile out;
     FileHandle* file = nullptr;
     if (!po->getFileName().empty()) {
-        file = openEventFile(po);
+        file = openEventFile(out, po);
         if (file == nullptr) {
             return -1;
         }
         if (fprintfMessage(file, MSG_NEWLINE) == -1 ||
             fprintfMessage(file, MSG_EVENT_COUNT, number, static_cast<unsigned long>(count)) == -1) {
-            closeFile(file);
-            return writeFailed();
+            return writeFailed(out);
         }
     }
     int result = eventlog::readBatches(adapter, first, info.newest, [&](const u8* list, u32 records) {
         const int taken = takeBatch(list, records, po->getClassFilter(), file);
-        return taken == -1 ? writeFailed() : taken;
+        return taken == -1 ? writeFailed(out) : taken;
     });
-    closeFile(file);
-    return result;
+    return closeWith(out, result);
 }
 
 int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, AdpEventLogPo* po) {
     const u32 wanted = po->getEventCount();
+    OutputFile out;
     FileHandle* file = nullptr;
     if (!po->getFileName().empty()) {
-        file = openEventFile(po);
+        file = openEventFile(out, po);
         if (file == nullptr) {
             return -1;
         }
@@ -174,7 +183,7 @@ int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, A
         // A number that no longer exists answers the next newer event: it is written once.
         if (record.seq != last) {
             if (eventtext::writeEvent(record, file) == -1) {
-                return writeFailed();
+                return writeFailed(out);
             }
             last = record.seq;
             ++written;
@@ -182,8 +191,7 @@ int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, A
         return written < wanted ? 0 : 1;
     };
     const int result = wanted == 0 ? 0 : eventlog::countDown(adapter, info.newest, info.oldest, take);
-    closeFile(file);
-    return result;
+    return closeWith(out, result);
 }
 
 int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, const EventLogInfoBlock& info,
@@ -209,7 +217,8 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
     if (status != 0 || none) {
         return status;
     }
-    FileHandle* file = openFileOnce(po);
+    OutputFile out;
+    FileHandle* file = openFileOnce(out, po);
     if (file == nullptr) {
         printMessage(MSG_FILE_OPEN_FAILED, po->getFileName().c_str());
         return -1;
@@ -217,8 +226,7 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
     int result = 0;
     bool anyWritten = false;
     if (fprintfMessage(file, MSG_ADAPTER_TITLE, number) == -1) {
-        closeFile(file);
-        return writeFailed();
+        return writeFailed(out);
     }
     for (u32 i = 0; i < selected; ++i) {
         VirtualDisk* vd = nullptr;
@@ -230,8 +238,7 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
             if (vd == nullptr) {
                 printMessage(MSG_VD_NOT_FOUND, number, int(targetId));
                 if (fprintfMessage(file, MSG_VD_NOT_FOUND, number, int(targetId)) == -1) {
-                    closeFile(file);
-                    return writeFailed();
+                    return writeFailed(out);
                 }
                 result = -1;
                 continue;
@@ -246,8 +253,7 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
                 continue;
             }
             if (eventtext::writeEvent(record, file) == -1) {
-                closeFile(file);
-                return writeFailed();
+                return writeFailed(out);
             }
             anyWritten = true;
         }
@@ -255,12 +261,11 @@ int AdpEventLogCp::listCcInconsistencies(CpController* unit, Adapter* adapter, c
     if (!anyWritten) {
         printMessage(MSG_NO_CC_ERRORS);
         if (fprintfMessage(file, MSG_NO_CC_ERRORS) == -1) {
-            closeFile(file);
-            return writeFailed();
+            return writeFailed(out);
         }
     }
-    closeFile(file);
-    return result;
+    // The file holds what was found also when a named drive did not exist.
+    return out.finish() != 0 ? writeFailed() : result;
 }
 
 int AdpEventLogCp::process(CpController* unit, ParsedObject* parsed) {

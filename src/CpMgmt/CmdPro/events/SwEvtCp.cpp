@@ -57,10 +57,15 @@ std::string hexNumber(u32 value) {
     return text;
 }
 
-void closeFile(FileHandle* file) {
-    if (file != nullptr) {
-        FileIO::getInstance()->close(file);
-    }
+// Closes the file after a failed write: -1.
+int writeFailed(OutputFile& out) {
+    out.finish(false);
+    return -1;
+}
+
+// The end of a listing with that result: a file that could not be written whole fails it.
+int closeWith(OutputFile& out, int result) {
+    return result == 0 && out.finish() != 0 ? -1 : result;
 }
 
 } // namespace
@@ -172,16 +177,16 @@ int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
     if (status != 0 && status != kEventStatusPastNewest) {
         return -1;
     }
+    OutputFile out;
     FileHandle* file = nullptr;
     if (!options.fileName.empty()) {
-        file = FileIO::getInstance()->openLog(options.fileName.c_str(), false);
+        file = out.open(options.fileName, false);
         if (file == nullptr) {
             return -1;
         }
         if (fprintfMessage(file, MSG_NEWLINE) == -1 ||
             fprintfMessage(file, MSG_EVENT_COUNT, int(number), static_cast<unsigned long>(count)) == -1) {
-            closeFile(file);
-            return -1;
+            return writeFailed(out);
         }
     }
     int result = eventlog::readBatches(adapter, first, newest, [&](const u8* list, u32 records) {
@@ -194,14 +199,13 @@ int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
             shownEventMark = 0;
             shown = true;
             if (showRecord(record, file) == -1) {
-                return -1;
+                return writeFailed(out);
             }
         }
         // On the console one batch that showed an event is the answer.
         return file == nullptr && shown ? 1 : 0;
     });
-    closeFile(file);
-    return result;
+    return closeWith(out, result);
 }
 
 int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
@@ -214,9 +218,10 @@ int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
     }
     const u32 oldest = info->oldest;
     const u32 newest = info->newest;
+    OutputFile out;
     FileHandle* file = nullptr;
     if (!options.fileName.empty()) {
-        file = FileIO::getInstance()->openLog(options.fileName.c_str(), false);
+        file = out.open(options.fileName, false);
         if (file == nullptr) {
             ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_FILE_OPEN_FAILED,
                                  options.fileName.c_str());
@@ -230,7 +235,7 @@ int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
         if (passes(record, options.filter) && record.seq != last) {
             shownEventMark = 0;
             if (showRecord(record, file) == -1) {
-                return -1;
+                return writeFailed(out);
             }
             last = record.seq;
             ++shown;
@@ -238,8 +243,7 @@ int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
         return shown < options.latest ? 0 : 1;
     };
     const int result = options.latest == 0 ? 0 : eventlog::countDown(adapter, newest, oldest, take);
-    closeFile(file);
-    return result;
+    return closeWith(out, result);
 }
 
 int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
@@ -274,8 +278,8 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
         return status;
     }
     // Without a file, or one that cannot be opened, the console.
-    FileHandle* file =
-        options.fileName.empty() ? nullptr : FileIO::getInstance()->openLog(options.fileName.c_str(), false);
+    OutputFile out;
+    FileHandle* file = options.fileName.empty() ? nullptr : out.open(options.fileName, false);
     auto put = [file](u32 id, int arg) {
         if (file == nullptr) {
             printMessage(id, arg);
@@ -284,8 +288,7 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
         return fprintfMessage(file, id, arg);
     };
     if (put(MSG_ADAPTER_TITLE, int(number)) == -1) {
-        closeFile(file);
-        return -1;
+        return writeFailed(out);
     }
     bool anyShown = false;
     for (u32 i = 0; i < selected; ++i) {
@@ -309,8 +312,7 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
                 continue;
             }
             if (showRecord(record, file) == -1) {
-                closeFile(file);
-                return -1;
+                return writeFailed(out);
             }
             anyShown = true;
         }
@@ -319,12 +321,10 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
         if (file == nullptr) {
             printMessage(MSG_NO_CC_ERRORS);
         } else if (fprintfMessage(file, MSG_NO_CC_ERRORS) == -1) {
-            closeFile(file);
-            return -1;
+            return writeFailed(out);
         }
     }
-    closeFile(file);
-    return 0;
+    return closeWith(out, 0);
 }
 
 int SwEvtCp::process(CpController* unit, ParsedObject* parsed) {

@@ -129,28 +129,14 @@ private:
 };
 
 // The -f file: the run's first controller creates it, later ones append.
-FileHandle* openSummaryFile(const std::string& name) {
+FileHandle* openSummaryFile(OutputFile& out, const std::string& name) {
     static std::set<std::string> created;
-    FileHandle* file = FileIO::getInstance()->openLog(name.c_str(), created.count(name) == 0);
+    FileHandle* file = out.open(name, created.count(name) == 0);
     if (file) {
         created.insert(name);
     }
     return file;
 }
-
-// Closes the file on every way out of the summary.
-class FileCloser {
-public:
-    explicit FileCloser(FileHandle* file) : file(file) {}
-    ~FileCloser() {
-        if (file) {
-            FileIO::getInstance()->close(file);
-        }
-    }
-
-private:
-    FileHandle* file;
-};
 
 std::string readDriverFirstLine(bool* found) {
     FileIO* io = FileIO::getInstance();
@@ -636,22 +622,28 @@ int ShowSummaryCp::process(CpController* unit, ParsedObject* parsed) {
     if (!po) {
         return -1;
     }
+    // A failure before the end leaves the file as written so far.
+    OutputFile output;
     FileHandle* file = nullptr;
     if (po->getFileFlag()) {
-        file = openSummaryFile(po->getFileName());
+        file = openSummaryFile(output, po->getFileName());
         if (!file) {
             printMessage(MSG_TEXT, "Failed to open the file\n");
             return -1;
         }
     }
-    FileCloser closer(file);
     RaidManager* manager = requireRaidManager(unit);
     Adapter* adapter = manager ? requireAdapter(unit) : nullptr;
     if (!adapter) {
         return -1;
     }
     SummaryOut out(file);
-    return Summary(unit->getController(), po->getAdapter(), manager, adapter, out).run();
+    const int status = Summary(unit->getController(), po->getAdapter(), manager, adapter, out).run();
+    if (status == 0 && output.finish() != 0) {
+        printMessage(MSG_FILE_WRITE_FAILED);
+        return -1;
+    }
+    return status;
 }
 
 LEGACY_CP_REGISTRATION(ShowSummaryCp, TOKEN_SHOWSUMMARY);
