@@ -284,6 +284,7 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
         return -1;
     }
     setJsonDocumentCount(list->size());
+    takeRefusedChange(); // a refusal noted before this line is not its own
     int result = 0;
     // Object syntax runs every controller: a later controller's success does not hide a failure.
     int objectFailure = 0;

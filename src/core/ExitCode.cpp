@@ -38,5 +38,10 @@ int legacyExitCode(int result) {
 
 int exitCodeFor(int result, bool objectSyntax) {
     bool isCount = takeCountResult();
+    // A legacy run whose commands went on after a refused change fails as a failed command does.
+    const int refused = takeRefusedChange();
+    if (!objectSyntax && !isCount && result == 0) {
+        result = refused;
+    }
     return processExitCode(objectSyntax ? result : legacyExitCode(result), isCount);
 }

@@ -6,6 +6,7 @@
 namespace {
 
 bool countResult = false;
+int refusedChange = 0;
 
 } // namespace
 
@@ -29,6 +30,18 @@ bool takeCountResult() {
     bool marked = countResult;
     countResult = false;
     return marked;
+}
+
+void noteRefusedChange(int status) {
+    if (refusedChange == 0) {
+        refusedChange = status != 0 ? status : -1;
+    }
+}
+
+int takeRefusedChange() {
+    const int noted = refusedChange;
+    refusedChange = 0;
+    return noted;
 }
 
 int processExitCode(int code, bool isCount) {

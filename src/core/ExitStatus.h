@@ -16,6 +16,13 @@ void markCountResult();
 // Whether the result was marked as a count; clears the mark.
 bool takeCountResult();
 
+// A change a legacy command was asked for and, by its own message, did not make, while the command and
+// the line's other adapters go on as before: the run fails once it is done unless something else failed.
+// The first status noted is kept; 0 (a refusal without a firmware status) counts as -1.
+void noteRefusedChange(int status = -1);
+// The status noted since the last take, 0 when none; clears it.
+int takeRefusedChange();
+
 // The code the process returns: the system keeps only the low byte, so a failure whose low byte is 0
 // returns 1. A count is returned as it is.
 int processExitCode(int code, bool isCount);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/Scanner.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/KarvoManager.h"
 #include "core/json/Output.h"
 #include "parsers/PlainParsedObject.h"
@@ -26,15 +28,20 @@ const u16 kObjectSubId = 49;
 
 PLAIN_PARSED_OBJECT(TestParsedObject);
 
-// Which adapters the test processor ran for, and the result it gives per adapter.
+// Which adapters the test processor ran for, the result it gives per adapter, and the adapters where it
+// refuses its change and goes on.
 std::vector<int> ran;
 std::map<int, int> failures;
+std::set<int> refusals;
 
 class RecordingCp : public CommandProcessor {
 public:
     int process(CpController* unit, ParsedObject* parsed) override {
         int adapter = unit->getController() ? parsed->getAdapter() : ADAPTER_NONE;
         ran.push_back(adapter);
+        if (refusals.count(adapter)) {
+            noteRefusedChange();
+        }
         return failures.count(adapter) ? failures[adapter] : 0;
     }
     static CommandProcessor* create(unsigned short) { return new RecordingCp(); }
@@ -74,6 +81,8 @@ protected:
         initWriters();
         ran.clear();
         failures.clear();
+        refusals.clear();
+        takeRefusedChange();
         objectSyntaxMode = 0;
         setOutputMode(OUTPUT_MODE_TEXT);
     }
@@ -155,6 +164,22 @@ TEST_F(LoopTest, AllAdaptersStopAtAFailureInLegacyButNotInObjectSyntax) {
     ran.clear();
     EXPECT_EQ(runObject({ADAPTER_ALL}, &out), 0);
     EXPECT_EQ(ran, std::vector<int>({0, 1, 2}));
+}
+
+TEST_F(LoopTest, ARefusedChangeLetsTheOtherAdaptersRunAndIsKeptForTheExit) {
+    useFixture("three-controllers.json");
+    refusals = {0};
+    std::string out;
+    EXPECT_EQ(runLegacy({ADAPTER_ALL}, &out), 0);
+    EXPECT_EQ(ran, std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(takeRefusedChange(), -1);
+    // A note left from before the line is not the line's own.
+    refusals.clear();
+    ran.clear();
+    noteRefusedChange(5);
+    EXPECT_EQ(runLegacy({0, 1}, &out), 0);
+    EXPECT_EQ(ran, std::vector<int>({0, 1}));
+    EXPECT_EQ(takeRefusedChange(), 0);
 }
 
 TEST_F(LoopTest, ControllersAreNumberedInDiscoveryOrderSkippingUnusableOnes) {

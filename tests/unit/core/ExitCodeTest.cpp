@@ -21,6 +21,7 @@ struct ExitCase {
     int expectedCode;
     std::string expectedOutput;
     bool count = false; // the result was marked as a count
+    int refused = 0;    // the status of a refused change noted during the run
 };
 
 const ExitCase kCases[] = {
@@ -57,6 +58,14 @@ const ExitCase kCases[] = {
     {"count of 256", 256, 0, 0, false, 256, "\nExit Code: 0x100\n", true},
     {"count of 260", 260, 0, 0, false, 260, "\nExit Code: 0x104\n", true},
     {"count of 0", 0, 0, 0, false, 0, "\nExit Code: 0x00\n", true},
+    // A refused change fails a run that otherwise succeeded, as its status would; it never replaces
+    // another failure and means nothing to the object syntax or to a count.
+    {"refused change", 0, 0, 0, false, 1, "\nExit Code: 0x01\n", false, -1},
+    {"refused change with a firmware status", 0, 0, 0, false, 12, "\nExit Code: 0x0c\n", false, 12},
+    {"refused change beside a failure", 5, 0, 0, false, 5, "\nExit Code: 0x05\n", false, -1},
+    {"refused change with the status word", 0, 0x0201001A, 0, false, 1, "\nExit Code: 0x01\n", false, -1},
+    {"refused change in object syntax", 0, 0, 0, true, 0, "", false, -1},
+    {"refused change beside a count", 0, 0, 0, false, 0, "\nExit Code: 0x00\n", true, -1},
 };
 
 void PrintTo(const ExitCase& c, std::ostream* os) {
@@ -83,18 +92,35 @@ TEST_P(ExitCodeTest, Rule) {
     if (c.count) {
         markCountResult();
     }
+    if (c.refused != 0) {
+        noteRefusedChange(c.refused);
+    }
     testing::internal::CaptureStdout();
     int code = exitCodeFor(c.result, c.objectSyntax);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, c.expectedCode) << c.name;
     EXPECT_EQ(out, c.expectedOutput) << c.name;
     EXPECT_FALSE(takeCountResult()) << "the count mark outlives the run: " << c.name;
+    EXPECT_EQ(takeRefusedChange(), 0) << "the refused change outlives the run: " << c.name;
     if (!c.objectSyntax) {
-        EXPECT_EQ(LumError::takeLastError(), c.result == 0 ? c.statusWord : 0u) << c.name;
+        const bool failed = c.result != 0 || (c.refused != 0 && !c.count);
+        EXPECT_EQ(LumError::takeLastError(), failed ? 0u : c.statusWord) << c.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ExitCodeTest, ::testing::ValuesIn(kCases));
+
+// The first refused change noted is the one kept; one without a status counts as -1.
+TEST(ExitStatus, RefusedChangeKeepsTheFirstStatus) {
+    EXPECT_EQ(takeRefusedChange(), 0);
+    noteRefusedChange(0);
+    noteRefusedChange(12);
+    EXPECT_EQ(takeRefusedChange(), -1);
+    EXPECT_EQ(takeRefusedChange(), 0);
+    noteRefusedChange(12);
+    noteRefusedChange();
+    EXPECT_EQ(takeRefusedChange(), 12);
+}
 
 // A status kept in a byte never turns a failure into success.
 TEST(ExitStatus, StatusByteKeepsAFailure) {

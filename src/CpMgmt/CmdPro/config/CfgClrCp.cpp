@@ -6,6 +6,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/config/AdpCfgClrParsedObject.h"
@@ -96,6 +97,7 @@ int LdDelCp::process(CpController* unit, ParsedObject* parsed) {
             target = po->getLd(u8(i));
             if (!manager->isVdInConfig(target, 0)) {
                 printMessage(MSG_VD_NOT_FOUND, int(unitControllerNumber(unit)), int(target));
+                noteRefusedChange();
                 continue;
             }
         }

@@ -8,6 +8,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/config/CfgAddParsedObject.h"
@@ -146,6 +147,7 @@ int CfgEachDiskCp::checkDrive(CfgAddParsedObject* parsed, PhysicalDevice* pd, bo
     const u8 powerSave = parsed->getPowerSavePolicy();
     if (media == newvd::kMediaSsd && newvd::isMaximumPowerSave(powerSave)) {
         printDriveLine("Invalid power savings level input for physical device at Encl-%d:Slot-%d.\n", pd);
+        noteRefusedChange();
         *skip = true;
     }
     return 0;
@@ -203,7 +205,12 @@ int CfgEachDiskCp::configureDrive(CpController* unit, CfgAddParsedObject* parsed
             printMessage(MSG_CREATED_VD, int(unitControllerNumber(unit)), int(id->getTargetId()));
         }
         if (id != nullptr && parsed->getCache()) {
-            newvd::associateWithSsdCache(raidManager, int(parsed->getAdapter()), id->getTargetId());
+            // The drive stays made; the association it was asked for is not.
+            const int associated =
+                newvd::associateWithSsdCache(raidManager, int(parsed->getAdapter()), id->getTargetId());
+            if (associated != 0) {
+                noteRefusedChange(associated);
+            }
         }
         delete id;
     }

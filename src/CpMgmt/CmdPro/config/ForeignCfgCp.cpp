@@ -9,6 +9,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
@@ -220,19 +221,28 @@ int ForeignCfgCp::process(CpController* unit, ParsedObject* parsed) {
         return -1;
     }
     const u8 count = u8(counted);
+    const u16 action = po->getAction();
+    const int index = po->getIndex();
+    const bool one = index != ForeignCfgParsedObject::kAllConfigs;
+    // An import or a clear of a configuration that is not there is refused; with none to take or clear
+    // the command for all of them has nothing to do.
+    const bool changesOne = one && (action == TOKEN_IMPORT || action == TOKEN_CLEAR);
     if (count == 0) {
         printMessage(MSG_FOREIGN_NONE, number);
+        if (changesOne) {
+            noteRefusedChange();
+        }
         return 0;
     }
-    const u16 action = po->getAction();
     if (action == TOKEN_SCAN) {
         printMessage(MSG_FOREIGN_COUNT, int(count), number);
         return 0;
     }
-    const int index = po->getIndex();
-    const bool one = index != ForeignCfgParsedObject::kAllConfigs;
     if (one && index >= int(count)) {
         printMessage(MSG_FOREIGN_NOT_FOUND, int(index), number);
+        if (changesOne) {
+            noteRefusedChange();
+        }
         return 0;
     }
     const bool allTogether = enhanced && !one;

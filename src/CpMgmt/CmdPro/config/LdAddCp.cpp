@@ -6,6 +6,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdInfo.h"
@@ -368,6 +369,7 @@ int LdAddCp::makeHotSpares(CpController* unit, ArrayList<PdIdListObject*>* hotSp
             printMessage(MSG_NEWLINE);
             printMessage(MSG_PD_NOT_FOUND, number, u16ToText(enclosure), slot);
             printMessage(MSG_HOT_SPARE_RESULT, number, "Set", u16ToText(enclosure), slot, "Failed");
+            noteRefusedChange();
             break;
         }
         u16 state = 0;

@@ -11,6 +11,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
@@ -259,6 +260,10 @@ int SSCDAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* par
                 printMessage(MSG_TEXT, " VD : ");
                 printMessage(MSG_NUMBER, int(t));
                 printMessage(MSG_TEXT, " is SSCD VD, Can't associate to Velo Tier Pool\n");
+                // All drives take in the cache drive itself: only a listed one was asked for.
+                if (!all) {
+                    noteRefusedChange();
+                }
                 continue;
             }
             if (removing && readCount == 0) {

@@ -8,6 +8,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -136,8 +137,11 @@ void setPlain(Run& r, const PlainProperty& p) {
 // The properties with logic of their own. A handler answers false to end the command at once with -1,
 // skipping the frame's ending.
 
-bool cacheBypassNotSupported(Run&) {
+bool cacheBypassNotSupported(Run& r) {
     printMessage(MSG_TEXT, "Not Supported\n");
+    if (r.isSet) {
+        noteRefusedChange();
+    }
     return true;
 }
 

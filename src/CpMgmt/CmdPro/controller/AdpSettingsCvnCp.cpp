@@ -7,6 +7,7 @@
 #include "CpMgmt/SettingsFile.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -121,8 +122,10 @@ int AdpSettingsCvnCp::applySettingsFile(Adapter* adapter, AdpSettingsPo* po) {
             return kInvalidValueResult;
         }
         if (done == Setting::UNKNOWN_KEY) {
+            // The other keys are still programmed; this one is not.
             printMessage(MSG_INVALID_KEY, key);
             ARCO_APP_LOG_BY_ID(3, 3, LOG_STR_ZED_ERROR, kOpMfcDefaultsWrite, 0);
+            noteRefusedChange();
         }
     }
     status = adapter->writeMfcDefaults(&defaults);

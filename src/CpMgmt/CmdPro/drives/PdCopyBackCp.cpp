@@ -8,6 +8,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Selectors.h"
 #include "core/Messages.h"
@@ -52,7 +53,8 @@ PhysicalDevice* findListed(CpController* unit, RaidManager* manager, int adapter
     return *status == 0 ? pd : nullptr;
 }
 
-// Suspend and resume tell their outcome as text only; the result stays 0.
+// Suspend and resume tell their outcome as text and give 0; a drive that was not suspended or resumed is
+// noted as a refused change with its status.
 int hold(PhysicalDevice* pd, const HoldTexts& texts) {
     u16 deviceId = 0xFFFF;
     pd->getDeviceId(&deviceId);
@@ -72,6 +74,9 @@ int hold(PhysicalDevice* pd, const HoldTexts& texts) {
         }
     }
     printMessage(MSG_TEXT, text);
+    if (status != 0 || allowed != 1) {
+        noteRefusedChange(status);
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/PdProgressBlock.h"
@@ -35,7 +36,8 @@ const PauseTexts kResumeTexts = {
     "PD Rebuild Resume Operation is not allowed. PDID=", "PD Rebuild Resume Operation is Failed. PDID=",
     "PD Rebuild Resume Operation is Successfull. PDID="};
 
-// One suspend or resume line, without a line end.
+// One suspend or resume line, without a line end; the command goes on after a drive that was not
+// suspended or resumed, which is noted as a refused change with its status.
 void pauseOrResume(PhysicalDevice* pd, u16 deviceId, bool suspend) {
     const PauseTexts& t = suspend ? kSuspendTexts : kResumeTexts;
     char line[100];
@@ -52,6 +54,9 @@ void pauseOrResume(PhysicalDevice* pd, u16 deviceId, bool suspend) {
         std::snprintf(line, sizeof line, "%s %d", t.done, int(deviceId));
     }
     printMessage(MSG_TEXT, line);
+    if (status != 0 || allowed != 1) {
+        noteRefusedChange(status);
+    }
 }
 
 int showProgress(PhysicalDevice* pd, const char* encl, u8 slot) {
@@ -126,6 +131,7 @@ int PdRbldCp::process(CpController* unit, ParsedObject* parsed) {
         }
         if (supported != 1) {
             printMessage(MSG_TEXT, "FW not Supported BG Suspend Resume Operations.");
+            noteRefusedChange();
             return 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TextUtil.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/FwFileName.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
@@ -149,6 +150,7 @@ int PdRawFwDwnLdCp::process(CpController* unit, ParsedObject* parsed) {
             PhysicalDevice* pd = manager->getPdBySlot(&position);
             if (pd == nullptr) {
                 printMessage(MSG_PD_NOT_FOUND, adapter, u16ToText(target.enclosure), int(target.slot));
+                noteRefusedChange();
                 continue;
             }
             status = describeDrive(pd, *po, target, adapter, &plan, &device);

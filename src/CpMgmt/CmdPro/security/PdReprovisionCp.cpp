@@ -5,6 +5,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/security/PdReprovisionParser.h"
@@ -31,6 +32,7 @@ int PdReprovisionCp::process(CpController* unit, ParsedObject* parsed) {
         const InstantErase kind = instantEraseOf(pd, adapter);
         if (kind == InstantErase::kNotAllowed) {
             printMessage(MSG_PD_INSTANT_ERASE_NOT_ALLOWED, number, encl, int(slot));
+            noteRefusedChange();
             return 0;
         }
         if (po->force != 1) {

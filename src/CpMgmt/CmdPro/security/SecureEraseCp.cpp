@@ -6,6 +6,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/LdInfo.h"
@@ -17,6 +18,13 @@
 #include "raid/VirtualDisk.h"
 
 namespace {
+
+// A drive the erase leaves as it is, after its refusal: the drive's result is 0, so that the command goes
+// on, and the run fails once done.
+int refuse() {
+    noteRefusedChange();
+    return 0;
+}
 
 // The firmware's erase mode: Simple (and none) 0, Normal 1, Thorough 2.
 u8 eraseModeOf(u16 eraseType) {
@@ -38,7 +46,7 @@ int startOnDrive(SecureErasePo* po, int adapter, PhysicalDevice* pd, const char*
     pd->getFirmwareState(&state);
     if (state != 0) {
         printMessage(MSG_PD_WRONG_STATE_FOR_OP, adapter, encl, slot);
-        return 0;
+        return refuse();
     }
     const int status = pd->startErase(eraseModeOf(po->getEraseType()), po->getPatternA(), po->getPatternB());
     printMessage(status != 0 ? MSG_PD_ERASE_START_FAILED : MSG_PD_ERASE_STARTED, adapter, encl, slot);
@@ -54,7 +62,7 @@ int stopOnDrive(int adapter, PhysicalDevice* pd, const char* encl, int slot) {
     }
     if (!pd->isStopEraseAllowed()) {
         printMessage(MSG_PD_ERASE_NOT_STOPPABLE, adapter, encl, slot);
-        return 0;
+        return refuse();
     }
     const int status = pd->stopErase();
     printMessage(status != 0 ? MSG_PD_ERASE_STOP_FAILED : MSG_PD_ERASE_STOPPED, adapter, encl, slot);
@@ -81,11 +89,11 @@ int startOnVd(SecureErasePo* po, int adapter, VirtualDisk* vd, int target) {
     vd->getState(&state);
     if (state == 0) {
         printMessage(MSG_VD_WRONG_STATE_FOR_OP, adapter, target);
-        return 0;
+        return refuse();
     }
     if (!vd->isStartEraseAllowed()) {
         printMessage(MSG_VD_ERASE_NOT_ALLOWED, adapter, target);
-        return 0;
+        return refuse();
     }
     const int status = vd->startErase(eraseModeOf(po->getEraseType()), po->getDeleteVd() ? 1 : 0,
                                       po->getPatternA(), po->getPatternB());
@@ -103,7 +111,7 @@ int stopOnVd(int adapter, VirtualDisk* vd, int target) {
     }
     if (!vd->isStopEraseAllowed()) {
         printMessage(MSG_VD_ERASE_NOT_STOPPABLE, adapter, target);
-        return 0;
+        return refuse();
     }
     const int status = vd->stopErase();
     printMessage(status != 0 ? MSG_VD_ERASE_STOP_FAILED : MSG_VD_ERASE_STOPPED, adapter, target);
@@ -183,6 +191,9 @@ int SecureEraseCp::eraseVds(CpController* unit, SecureErasePo* po) {
         const LdListWalk::Step step = walk.lookUp(i, adapter, &vd, &lookUpStatus);
         if (step == LdListWalk::kPastEnd) {
             break;
+        }
+        if (step == LdListWalk::kUnknown && po->getAction() != TOKEN_SHOWPROG) {
+            refuse();
         }
         if (step != LdListWalk::kDrive) {
             continue;

@@ -5,6 +5,7 @@
 #include "CpMgmt/CmdPro/vds/PreservedCacheListCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
@@ -83,6 +84,7 @@ int DiscardPreservedCacheCp::process(CpController* unit, ParsedObject* parsed) {
                 printMessage(MSG_TEXT, "\n One or more virtual drives are Offline. In order to discard preserved "
                                        "cache use -force option. This will discard the preserved cache & delete "
                                        "the offline virtual drives.\n");
+                noteRefusedChange();
             }
             return 0;
         }

@@ -5,6 +5,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -149,13 +150,16 @@ int LdBBMClearCp::process(CpController* unit, ParsedObject* parsed) {
     List<VirtualDisk*>* list = nullptr;
     u8 count = 0;
     const int opened = openSortedVdList(manager, number, &list, &count);
+    if (opened == 1) {
+        refuseListedVdsWhenNone(po);
+    }
     if (opened != 0) {
         return opened == 1 ? 0 : -1;
     }
     int result = -1;
     const LdListWalk walk(manager, po, list, count);
     for (u32 i = 0; i < walk.size(); ++i) {
-        VirtualDisk* vd = walk.drive(i, number);
+        VirtualDisk* vd = walk.drive(i, number, true);
         if (vd == nullptr) {
             continue;
         }

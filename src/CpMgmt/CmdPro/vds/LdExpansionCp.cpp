@@ -6,6 +6,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/LdReconstruction.h"
@@ -31,6 +32,7 @@ bool end(int status, int* result) {
 int LdExpansionRun::open(CpController* unit, LdParsedObject* parsed, int percentage, int* result) {
     number = unitControllerNumber(unit);
     po = parsed;
+    expanding = percentage >= 0;
     *result = -1;
     Adapter* adapter = requireAdapter(unit);
     manager = unitRaidManager(unit);
@@ -44,6 +46,9 @@ int LdExpansionRun::open(CpController* unit, LdParsedObject* parsed, int percent
     }
     if (supported == 0) {
         printMessage(MSG_OCE_NOT_SUPPORTED);
+        if (expanding) {
+            noteRefusedChange();
+        }
         *result = 0;
         return 1;
     }
@@ -54,11 +59,15 @@ int LdExpansionRun::open(CpController* unit, LdParsedObject* parsed, int percent
     }
     if (percentage > kMostPercent) {
         printMessage(MSG_TEXT, "Invalid input, Percentage of expansion cannot be more than 100 \n");
+        noteRefusedChange();
         *result = 0;
         return 1;
     }
     if (count == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, int(number));
+        if (expanding) {
+            refuseListedVdsWhenNone(po);
+        }
         *result = 0;
         return 1;
     }
@@ -80,6 +89,9 @@ int LdExpansionRun::walk(const std::function<bool(VirtualDisk*, int*)>& visit) {
         if (positions.at(i, &target, &vd) == LdListWalk::kUnknown) {
             printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
             result = -1;
+            if (expanding) {
+                noteRefusedChange();
+            }
         } else if (vd != nullptr && visit(vd, &result)) {
             break;
         }
@@ -96,6 +108,7 @@ bool LdExpansionCp::expandVd(VirtualDisk* vd, u8 number, u8 percentage, bool gro
     }
     if (allowed == 0) {
         printMessage(MSG_LD_EXPANSION_NOT_ALLOWED, target, int(number));
+        noteRefusedChange();
         return false;
     }
     ArrayList<Span*>* spans = nullptr;
@@ -124,6 +137,7 @@ bool LdExpansionCp::expandVd(VirtualDisk* vd, u8 number, u8 percentage, bool gro
         status = array->getFreeSpaceList(&free);
         if (status == expansion::kNoFreeExtent) {
             printMessage(MSG_LD_EXPANSION_NO_SPACE, target, int(number));
+            noteRefusedChange();
             *result = 0;
             continue;
         }
@@ -135,6 +149,7 @@ bool LdExpansionCp::expandVd(VirtualDisk* vd, u8 number, u8 percentage, bool gro
         deleteSpaceList(free);
         if (none) {
             printMessage(MSG_LD_EXPANSION_NO_SPACE, target, int(number));
+            noteRefusedChange();
             return end(0, result);
         }
         u8 level = 0;

@@ -12,16 +12,19 @@ class LdParsedObject;
 class LdExpansionRun {
 public:
     // Controller checks and the sorted drive list: 0 to walk, else 1 with *result the command's result
-    // (its message printed). A percentage above 100 is refused after the count is read; -1 skips that check.
+    // (its message printed). A percentage above 100 is refused after the count is read; -1 (the report)
+    // skips that check. The expansion's refusals are noted as refused changes.
     int open(CpController* unit, LdParsedObject* po, int percentage, int* result);
 
     // Visits the drives in walk order until a visit answers true (the command ends with *result). A listed
-    // drive that does not exist prints MSG_VD_NOT_FOUND and makes the result -1. The result, from 0.
+    // drive that does not exist prints MSG_VD_NOT_FOUND and makes the result -1 (for the expansion also a
+    // refused change). The result, from 0.
     int walk(const std::function<bool(VirtualDisk*, int*)>& visit);
 
     u8 number = 0;
 
 private:
+    bool expanding = false; // the expansion, not the report
     RaidManager* manager = nullptr;
     LdParsedObject* po = nullptr;
     List<VirtualDisk*>* list = nullptr;
@@ -32,7 +35,8 @@ class LdExpansionCp : public CommandProcessor {
 public:
     ~LdExpansionCp() override {}
 
-    // 0, or the last drive's status; a failing data operation ends the command with its status.
+    // 0, or the last drive's status; a failing data operation ends the command with its status. A drive
+    // left as it was by a refusal (not allowed, no room, not there) is a refused change.
     int process(CpController* unit, ParsedObject* parsed) override;
 
     static ArrayList<unsigned short>* getTokens();

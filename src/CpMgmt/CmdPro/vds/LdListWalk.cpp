@@ -2,6 +2,7 @@
 #include "CpMgmt/CmdPro/vds/LdListWalk.h"
 
 #include "CpMgmt/CommandProcessor.h"
+#include "core/ExitStatus.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
 #include "parsers/LdParsedObject.h"
@@ -28,6 +29,12 @@ int openSortedVdList(RaidManager* manager, int adapterNumber, List<VirtualDisk*>
     return 0;
 }
 
+void refuseListedVdsWhenNone(LdParsedObject* po) {
+    if (!po->namesAllLds()) {
+        noteRefusedChange();
+    }
+}
+
 LdListWalk::LdListWalk(RaidManager* manager, LdParsedObject* po, List<VirtualDisk*>* sorted, u8 vdCount)
     : manager(manager), po(po), sorted(sorted), all(po->namesAllLds()),
       positions(all ? vdCount : po->getLdCount()) {}
@@ -51,11 +58,14 @@ LdListWalk::Step LdListWalk::at(u32 i, u8* target, VirtualDisk** vd) const {
     return kDrive;
 }
 
-VirtualDisk* LdListWalk::drive(u32 i, int adapterNumber) const {
+VirtualDisk* LdListWalk::drive(u32 i, int adapterNumber, bool changing) const {
     u8 target = 0;
     VirtualDisk* vd = nullptr;
     if (at(i, &target, &vd) != kPastEnd && vd == nullptr && !all) {
         printMessage(MSG_VD_NOT_FOUND, adapterNumber, int(target));
+        if (changing) {
+            noteRefusedChange();
+        }
     }
     return vd;
 }

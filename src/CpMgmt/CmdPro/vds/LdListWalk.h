@@ -16,6 +16,10 @@ class VirtualDisk;
 int openSortedVdList(RaidManager* manager, int adapterNumber, List<VirtualDisk*>** list, u8* vdCount,
                      bool withHeader = false);
 
+// After MSG_NO_VD_CONFIGURED, for a command that changes the drives: listed drives are not there, a
+// refused change; -Lall over none has nothing to do.
+void refuseListedVdsWhenNone(LdParsedObject* po);
+
 class LdListWalk {
 public:
     enum Step {
@@ -34,8 +38,9 @@ public:
     // can happen for a listed id the firmware reports).
     Step at(u32 i, u8* target, VirtualDisk** vd) const;
     // The list's drive of position i; null past the list's end with -Lall, and for a listed target id the
-    // configuration lacks, then after MSG_VD_NOT_FOUND with the adapter number.
-    VirtualDisk* drive(u32 i, int adapterNumber) const;
+    // configuration lacks, then after MSG_VD_NOT_FOUND with the adapter number (for a command that changes
+    // the drives also a refused change).
+    VirtualDisk* drive(u32 i, int adapterNumber, bool changing = false) const;
     // Position i as the manager's drive object for its target id (LD reference = target id, any sequence
     // number) into *vd, *status 0. Failures print their message: kUnknown MSG_VD_NOT_FOUND with the
     // adapter number, *status -1; kNoObject MSG_GET_FAILED, *status the look-up's (-1 when it gave none).

@@ -5,6 +5,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/vds/LdListParsers.h"
@@ -25,13 +26,16 @@ int LdMakeSecureCp::process(CpController* unit, ParsedObject* parsed) {
     u8 count = 0;
     List<VirtualDisk*>* list = nullptr;
     const int opened = openSortedVdList(manager, number, &list, &count);
+    if (opened == 1) {
+        refuseListedVdsWhenNone(po);
+    }
     if (opened != 0) {
         return opened == 1 ? 0 : -1;
     }
     int result = -1;
     const LdListWalk walk(manager, po, list, count);
     for (u32 i = 0; i < walk.size(); ++i) {
-        VirtualDisk* vd = walk.drive(i, number);
+        VirtualDisk* vd = walk.drive(i, number, true);
         if (vd == nullptr) {
             continue;
         }
@@ -39,6 +43,7 @@ int LdMakeSecureCp::process(CpController* unit, ParsedObject* parsed) {
         u8 allowed = 0;
         if (vd->isMakeSecureAllowed(&allowed) != 0 || allowed != 1) {
             printMessage(MSG_LD_SECURE_NOT_ALLOWED);
+            noteRefusedChange();
             continue;
         }
         result = vd->makeSecure();

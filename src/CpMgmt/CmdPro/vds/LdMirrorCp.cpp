@@ -6,6 +6,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/vds/LdMirrorParser.h"
@@ -95,8 +96,12 @@ int LdMirrorCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_VD_COUNT_FAILED, number);
         return -1;
     }
+    const bool changing = po->getCommandId() != TOKEN_LDVIEWMIRROR;
     if (vdCount == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, number);
+        if (changing) {
+            refuseListedVdsWhenNone(po);
+        }
         return 0;
     }
     List<VirtualDisk*>* list = nullptr;
@@ -111,6 +116,9 @@ int LdMirrorCp::process(CpController* unit, ParsedObject* parsed) {
         const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result);
         if (step == LdListWalk::kPastEnd) {
             break;
+        }
+        if (step == LdListWalk::kUnknown && changing) {
+            noteRefusedChange();
         }
         if (step != LdListWalk::kDrive) {
             continue;

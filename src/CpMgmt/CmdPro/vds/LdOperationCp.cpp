@@ -7,6 +7,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/blocks/LdInfo.h"
@@ -63,6 +64,18 @@ void closeLine(int status) {
     printMessage(status != 0 ? MSG_LD_OP_FAILED : MSG_LD_OP_SUCCESS);
 }
 
+// A drive's operation refused after its message: the status, noted so that a later drive's success does
+// not hide it.
+int refuse(int status) {
+    noteRefusedChange(status);
+    return status;
+}
+
+// The operations that change a drive; the others show it.
+bool changesDrives(u16 operation) {
+    return operation != TOKEN_SHOWPROG && operation != TOKEN_GETSETTING;
+}
+
 } // namespace
 
 int LdOperationCp::abort(VirtualDisk* vd, u16 command) {
@@ -97,7 +110,7 @@ int LdOperationCp::start(VirtualDisk* vd, LdOperationParsedObject* po, int numbe
     int status = vd->isStartCcAllowed(&allowed);
     if (!allowed) {
         printMessage(MSG_LD_CC_NOT_POSSIBLE, number, t);
-        return status != 0 ? status : -1;
+        return refuse(status != 0 ? status : -1);
     }
     u8 consistent = 0;
     status = vd->isConsistent(&consistent);
@@ -106,7 +119,7 @@ int LdOperationCp::start(VirtualDisk* vd, LdOperationParsedObject* po, int numbe
     }
     if (!consistent && po->force != 1) {
         printMessage(MSG_LD_NOT_INITIALISED);
-        return -1;
+        return refuse(-1);
     }
     status = vd->startCc();
     printMessage(MSG_LD_CC_START, t, ldRefOf(vd));
@@ -171,7 +184,7 @@ int LdOperationCp::suspendOrResume(VirtualDisk* vd, u16 command, bool suspend) {
         printMessage(MSG_TEXT, line);
         printMessage(MSG_NUMBER, t);
         printMessage(MSG_NEWLINE);
-        return -1;
+        return refuse(-1);
     }
     status = suspend ? vd->suspendCc() : vd->resumeCc();
     char line[kLineSize];
@@ -268,6 +281,9 @@ int LdOperationCp::process(CpController* unit, ParsedObject* parsed) {
         const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result);
         if (step == LdListWalk::kPastEnd) {
             break;
+        }
+        if (step == LdListWalk::kUnknown && changesDrives(operation)) {
+            noteRefusedChange();
         }
         if (step != LdListWalk::kDrive) {
             continue;

@@ -5,6 +5,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
+#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -127,6 +128,7 @@ int LdPowerPolicyCp::process(CpController* unit, ParsedObject* parsed) {
         }
         if (step == LdListWalk::kUnknown) {
             printMessage(MSG_VD_NOT_FOUND, int(number), int(target));
+            noteRefusedChange();
             continue;
         }
         VdIdZed id(0, target, 0xFFFF);

@@ -417,7 +417,7 @@ int LdPropertyCp::process(CpController* unit, ParsedObject* parsed) {
     }
     int result = 0;
     for (u32 i = 0; i < walk.size(); ++i) {
-        VirtualDisk* vd = walk.drive(i, number);
+        VirtualDisk* vd = walk.drive(i, number, set);
         if (vd == nullptr) {
             continue;
         }

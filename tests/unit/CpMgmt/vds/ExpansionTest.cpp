@@ -10,6 +10,7 @@
 #include "CpMgmt/CmdPro/vds/ExpandVdCp.h"
 #include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
 #include "CpMgmt/CmdPro/vds/LdExpansionCp.h"
+#include "core/ExitStatus.h"
 #include "ctrl/wire/FwOpcodes.h"
 #include "parsers/vds/LdExpansionParser.h"
 #include "raid/RaidElement.h"
@@ -93,6 +94,7 @@ struct RunCase {
     std::vector<u32> sent;
     u8 target;
     Json percent; // null: no reconstruction recorded
+    int refused = 0; // the refused change noted
 };
 
 TEST_F(Expansion, RequestsSentAndTheirPercentage) {
@@ -186,13 +188,22 @@ TEST_F(Expansion, RequestsSentAndTheirPercentage) {
          {kOpLdReconstructStart},
          1,
          30},
-        {"legacy above 100: nothing",
+        {"legacy above 100: nothing, a refused change",
          false,
          [](Expansion& t) { return t.runLegacy(255, 0, {0}); },
          0,
          {},
          0,
-         Json()},
+         Json(),
+         -1},
+        {"legacy: a drive that is not there beside one that grows, a refused change",
+         true,
+         [](Expansion& t) { return t.runLegacy(30, 1, {7, 1}); },
+         0,
+         {kOpLdReconstructStart},
+         1,
+         30,
+         -1},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +220,7 @@ TEST_F(Expansion, RequestsSentAndTheirPercentage) {
         EXPECT_EQ(c.run(*this), c.status);
         EXPECT_EQ(sent(), c.sent);
         EXPECT_EQ(recordedPercent(c.target), c.percent);
+        EXPECT_EQ(takeRefusedChange(), c.refused);
     }
 }
 
