@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/KrPrint.h"
 #include "core/OwnFile.h"
 
 namespace {
@@ -59,6 +60,7 @@ FileIO* FileIO::getInstance() {
 }
 
 FileHandle* FileIOLibStdC::open(const char* path, const char* mode) {
+    flushConsoleCopy();
     if (!path || !mode) {
         return nullptr;
     }
@@ -75,6 +77,7 @@ FileHandle* FileIOLibStdC::openLog(const char* path, bool truncate) {
 }
 
 long FileIOLibStdC::logSize(const char* path) {
+    flushConsoleCopy();
     struct stat info;
     if (!path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
@@ -83,6 +86,7 @@ long FileIOLibStdC::logSize(const char* path) {
 }
 
 FileHandle* FileIOLibStdC::openInput(const char* path) {
+    flushConsoleCopy();
     if (!path) {
         return nullptr;
     }
@@ -105,6 +109,7 @@ FileHandle* FileIOLibStdC::openInput(const char* path) {
 }
 
 char* FileIOLibStdC::getLine(char* buffer, int size, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream || !buffer || size < 2) {
         return nullptr;
@@ -129,6 +134,7 @@ char* FileIOLibStdC::getLine(char* buffer, int size, FileHandle* file) {
 }
 
 int FileIOLibStdC::close(FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream) {
         return EOF;
@@ -139,16 +145,19 @@ int FileIOLibStdC::close(FileHandle* file) {
 }
 
 size_t FileIOLibStdC::read(void* buffer, size_t size, size_t count, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? fread(buffer, size, count, stream) : 0;
 }
 
 size_t FileIOLibStdC::write(const void* buffer, size_t size, size_t count, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? fwrite(buffer, size, count, stream) : 0;
 }
 
 int FileIOLibStdC::seek(FileHandle* file, i32 offset, int origin) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream) {
         return -1;
@@ -162,11 +171,13 @@ int FileIOLibStdC::seek(FileHandle* file, i32 offset, int origin) {
 }
 
 long FileIOLibStdC::tell(FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? ftell(stream) : -1L;
 }
 
 int FileIOLibStdC::printf(FileHandle* file, const char* format, ...) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream || !format) {
         return -1;
@@ -179,6 +190,7 @@ int FileIOLibStdC::printf(FileHandle* file, const char* format, ...) {
 }
 
 char* FileIOLibStdC::gets(char* buffer, int size, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? fgets(buffer, size, stream) : nullptr;
 }
@@ -189,6 +201,7 @@ int FileIOLibStdC::error(FileHandle* file) {
 }
 
 int FileIOLibStdC::scanf(FileHandle* file, const char* format, ...) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream || !format) {
         return EOF;
@@ -206,9 +219,11 @@ int FileIOLibStdC::eof(FileHandle* file) {
 }
 
 int FileIOLibStdC::remove(const char* path) {
+    flushConsoleCopy();
     return ::remove(path);
 }
 
 int FileIOLibStdC::rename(const char* oldPath, const char* newPath) {
+    flushConsoleCopy();
     return ::rename(oldPath, newPath);
 }
