@@ -33,6 +33,9 @@ Columns, one row per command and machine (the first row is the floor itself):
   lib calls   library calls of one run (the median over the rounds)
   x floor     median ms over the floor's median ms (n/a when the floor cannot be built)
   x AdpCount  median ms over the median ms of -AdpCount on the same machine
+  x NoLog     a legacy report's median ms over the median ms of the same report with -NoLog (no logs,
+              no console copy file) on the same machine; each such report runs in every round with
+              -NoLog too, and that run has a row of its own below the report's
 """
 import argparse
 import copy
@@ -318,6 +321,11 @@ def run_once(binary, args, state_source, with_memory=False, traced=False):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def is_legacy_report(args, kind):
+    """A legacy command that reads the machine: the one that -NoLog spares its logs and copy file."""
+    return args[0].startswith("-") and kind != "write"
+
+
 def ratio(value, base):
     return "%.1f" % (value / base) if base else "n/a"
 
@@ -392,11 +400,16 @@ def main():
         driver = build_packet_driver(scratch)
         library = os.path.join(build, "libardlib.so")
         rows = []
-        for name, default_args, large_args, _ in commands():
+        for name, default_args, large_args, kind in commands():
             for label, args, source in (("default", default_args, DEFAULT_MACHINE),
                                         ("large", large_args, large)):
-                rows.append({"name": name, "machine": label, "binary": binary, "args": args,
-                             "source": source, "walls": [], "calls": []})
+                row = {"name": name, "machine": label, "binary": binary, "args": args, "source": source,
+                       "walls": [], "calls": []}
+                rows.append(row)
+                if is_legacy_report(args, kind):
+                    row["nolog"] = {"name": name + " -NoLog", "machine": label, "binary": binary,
+                                    "args": args + ["-NoLog"], "source": source, "walls": [], "calls": []}
+                    rows.append(row["nolog"])
         floor_walls = []
         packet_us = []
         for _ in range(max(opts.runs, 1)):
@@ -417,17 +430,19 @@ def main():
             if row["name"] == "-AdpCount":
                 adp_ms[row["machine"]] = row["ms"]
 
-        line = "%-30s %-8s %10s %12s %10s %8s %10s"
-        print(line % ("command", "machine", "median ms", "peak KiB", "lib calls", "x floor", "x AdpCount"))
+        line = "%-30s %-8s %10s %12s %10s %8s %10s %8s"
+        print(line % ("command", "machine", "median ms", "peak KiB", "lib calls", "x floor", "x AdpCount",
+                      "x NoLog"))
         if floor_ms is not None:
             peak = run_once(floor, [], DEFAULT_MACHINE, with_memory=True)[1]
             print(line % ("(floor)", "-", "%.1f" % floor_ms, "%d" % peak if peak is not None else "n/a", 0,
-                          "1.0", "n/a"))
+                          "1.0", "n/a", "n/a"))
         for row in rows:
             peak_text = "%d" % row["peak"] if row["peak"] is not None else "n/a"
+            nolog = "%.2f" % (row["ms"] / row["nolog"]["ms"]) if "nolog" in row else "n/a"
             print(line % (row["name"], row["machine"], "%.1f" % row["ms"], peak_text,
                           "%d" % row["calls"], ratio(row["ms"], floor_ms),
-                          ratio(row["ms"], adp_ms.get(row["machine"]))))
+                          ratio(row["ms"], adp_ms.get(row["machine"])), nolog))
         if packet_us:
             print()
             print("library fixed cost per packet (%d read packets, default machine, no trace): median %.2f us, "

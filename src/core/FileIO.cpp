@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/KrPrint.h"
 #include "core/OwnFile.h"
 
 namespace {
@@ -62,6 +63,7 @@ FileIO* FileIO::getInstance() {
 }
 
 FileHandle* FileIOLibStdC::open(const char* path, const char* mode) {
+    flushConsoleCopy();
     if (!path || !mode) {
         return nullptr;
     }
@@ -78,6 +80,7 @@ FileHandle* FileIOLibStdC::openLog(const char* path, bool truncate) {
 }
 
 long FileIOLibStdC::logSize(const char* path) {
+    flushConsoleCopy();
     struct stat info;
     if (!path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
@@ -86,6 +89,7 @@ long FileIOLibStdC::logSize(const char* path) {
 }
 
 FileHandle* FileIOLibStdC::openInput(const char* path) {
+    flushConsoleCopy();
     if (!path) {
         return nullptr;
     }
@@ -108,6 +112,7 @@ FileHandle* FileIOLibStdC::openInput(const char* path) {
 }
 
 char* FileIOLibStdC::getLine(char* buffer, int size, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream || !buffer || size < 2) {
         return nullptr;
@@ -132,6 +137,7 @@ char* FileIOLibStdC::getLine(char* buffer, int size, FileHandle* file) {
 }
 
 int FileIOLibStdC::close(FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream) {
         return EOF;
@@ -142,16 +148,19 @@ int FileIOLibStdC::close(FileHandle* file) {
 }
 
 size_t FileIOLibStdC::read(void* buffer, size_t size, size_t count, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? fread(buffer, size, count, stream) : 0;
 }
 
 size_t FileIOLibStdC::write(const void* buffer, size_t size, size_t count, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? fwrite(buffer, size, count, stream) : 0;
 }
 
 int FileIOLibStdC::seek(FileHandle* file, i32 offset, int origin) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream) {
         return -1;
@@ -165,11 +174,13 @@ int FileIOLibStdC::seek(FileHandle* file, i32 offset, int origin) {
 }
 
 long FileIOLibStdC::tell(FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? ftell(stream) : -1L;
 }
 
 int FileIOLibStdC::printf(FileHandle* file, const char* format, ...) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream || !format) {
         return -1;
@@ -182,6 +193,7 @@ int FileIOLibStdC::printf(FileHandle* file, const char* format, ...) {
 }
 
 char* FileIOLibStdC::gets(char* buffer, int size, FileHandle* file) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     return stream ? fgets(buffer, size, stream) : nullptr;
 }
@@ -192,6 +204,7 @@ int FileIOLibStdC::error(FileHandle* file) {
 }
 
 int FileIOLibStdC::scanf(FileHandle* file, const char* format, ...) {
+    flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream || !format) {
         return EOF;
@@ -209,10 +222,12 @@ int FileIOLibStdC::eof(FileHandle* file) {
 }
 
 int FileIOLibStdC::remove(const char* path) {
+    flushConsoleCopy();
     return ::remove(path);
 }
 
 int FileIOLibStdC::rename(const char* oldPath, const char* newPath) {
+    flushConsoleCopy();
     return ::rename(oldPath, newPath);
 }
 

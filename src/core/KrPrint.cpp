@@ -1,15 +1,208 @@
 // The console printer: console, paging and the output copy file.
 #include "core/KrPrint.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/OwnFile.h"
 #include "core/StrayText.h"
 
+namespace {
+
+const size_t kCopyBufferSize = 64 * 1024;
+const int kEndSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+
+// The copy's texts and the name of their file, in static storage that the signal handlers read. The
+// fill is stored after the bytes: 0 when nothing is held, otherwise the byte count plus one (texts
+// without bytes still make the file, as their own open did). The name changes only while it is 0.
+char copyName[PATH_MAX];
+char copyBytes[kCopyBufferSize];
+volatile sig_atomic_t copyFill = 0;
+
+// The run's side of the copy, touched only outside the signal handlers.
+struct CopyRun {
+    bool hooked = false;
+    // Each text is written at once: after the exit's flush, or where a write past the file-size limit
+    // ends the run (SIGXFSZ), so that it ends at the same text.
+    bool writeThrough = false;
+    // The held texts go to a file that standard output or error also writes: written at once, so the
+    // two keep their order in it.
+    bool batchThrough = false;
+    int streams = 0;
+    dev_t streamDevice[2] = {};
+    ino_t streamInode[2] = {};
+};
+
+CopyRun copyRun;
+
+// Only open, fstat, write and close: safe in a signal handler.
+void writeOut() {
+    const sig_atomic_t fill = copyFill;
+    if (fill == 0) {
+        return;
+    }
+    int fd = ownfile::open(copyName, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd >= 0) {
+        ownfile::writeAll(fd, copyBytes, size_t(fill - 1));
+        ::close(fd);
+    }
+    copyFill = 0;
+}
+
+sigset_t endSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndSignals) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
+
+// The end signals wait while the texts are written, so a handler never writes them a second time.
+void flushHeld() {
+    if (copyFill == 0) {
+        return;
+    }
+    sigset_t block = endSignalSet(), old;
+    sigprocmask(SIG_BLOCK, &block, &old);
+    writeOut();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void onEndSignal(int signal) {
+    const int saved = errno;
+    writeOut();
+    errno = saved;
+    // The action is the default again (SA_RESETHAND): the signal ends the run as it would have.
+    raise(signal);
+}
+
+void flushAtExit() {
+    flushHeld();
+    copyRun.writeThrough = true;
+}
+
+bool isDefaultAction(int signal) {
+    struct sigaction current;
+    return sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_DFL;
+}
+
+// Installed with the first text held. A signal the run ignores or handles otherwise is left as it is.
+void hookRunEnd(CopyRun& run) {
+    run.hooked = true;
+    std::atexit(flushAtExit);
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onEndSignal;
+    action.sa_mask = endSignalSet();
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : kEndSignals) {
+        if (isDefaultAction(signal)) {
+            sigaction(signal, &action, nullptr);
+        }
+    }
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && isDefaultAction(SIGXFSZ)) {
+        run.writeThrough = true;
+    }
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            run.streamDevice[run.streams] = info.st_dev;
+            run.streamInode[run.streams] = info.st_ino;
+            ++run.streams;
+        }
+    }
+}
+
+bool isStandardStream(const CopyRun& run, const char* name) {
+    struct stat info;
+    if (run.streams == 0 || lstat(name, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    for (int i = 0; i < run.streams; ++i) {
+        if (run.streamDevice[i] == info.st_dev && run.streamInode[i] == info.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void startBatch(CopyRun& run, const char* name, size_t nameLength) {
+    if (!run.hooked) {
+        hookRunEnd(run);
+    }
+    std::memcpy(copyName, name, nameLength + 1);
+    run.batchThrough = run.writeThrough || isStandardStream(run, name);
+}
+
+// Up to the first NUL of the name and of the text, as a "%s" print would take them.
+void copyText(const char* name, const char* text) {
+    const size_t nameLength = std::strlen(name);
+    if (nameLength >= sizeof copyName) {
+        // A name the system refuses: never opened.
+        return;
+    }
+    if (copyFill != 0 && std::strcmp(copyName, name) != 0) {
+        flushHeld();
+    }
+    CopyRun& run = copyRun;
+    size_t length = std::strlen(text);
+    for (;;) {
+        if (copyFill == 0) {
+            startBatch(run, name, nameLength);
+        }
+        const size_t held = size_t(copyFill > 0 ? copyFill - 1 : 0);
+        const size_t take = std::min(length, kCopyBufferSize - held);
+        std::memcpy(copyBytes + held, text, take);
+        std::atomic_signal_fence(std::memory_order_release);
+        copyFill = sig_atomic_t(held + take + 1);
+        text += take;
+        length -= take;
+        if (held + take < kCopyBufferSize && !run.batchThrough) {
+            return;
+        }
+        flushHeld();
+        if (length == 0) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void flushConsoleCopy() {
+    flushHeld();
+}
+
 KrPrint* KrPrint::getInstance() {
     static OsKrPrint instance;
     return &instance;
+}
+
+u8 KrPrint::setMode(u8 value) {
+    if (!(value & MODE_FILE_COPY)) {
+        flushConsoleCopy();
+    }
+    return mode = value;
+}
+
+void KrPrint::setFileName(const std::string& name) {
+    if (name != fileName) {
+        flushConsoleCopy();
+    }
+    fileName = name;
 }
 
 void OsKrPrint::print(const std::string& text) {
@@ -31,6 +224,7 @@ void OsKrPrint::print(const std::string& text) {
                 start += length;
                 if (lineCount == pageLines) {
                     fputs("Press <ENTER> to continue....\n", console);
+                    flushConsoleCopy();
                     char key;
                     if (scanf("%c", &key) == EOF) {
                         clearerr(stdin);
@@ -41,7 +235,7 @@ void OsKrPrint::print(const std::string& text) {
         }
     }
     if (mode & MODE_FILE_COPY) {
-        // Up to the first NUL, as a "%s" print would; a copy that cannot be written is skipped.
-        ownfile::append(fileName.c_str(), text.c_str(), std::strlen(text.c_str()));
+        // A copy that cannot be written is skipped.
+        copyText(fileName.c_str(), text.c_str());
     }
 }

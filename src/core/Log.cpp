@@ -101,6 +101,8 @@ void FileLogger::log(const char* file, int line, u8 module, u8 level, const char
     entry.append(") ").append(file ? file : "").append(" ").append(std::to_string(line));
     entry.append(" : ").append(text).append("\n");
 
+    // A log that is also the console copy takes the copy's texts printed before the line first.
+    flushConsoleCopy();
     // One open, fstat, write and close per line; the size for the rotation comes from the fstat.
     long size = 0;
     int fd = ownfile::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, &size);

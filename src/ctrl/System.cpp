@@ -15,6 +15,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include "core/KrPrint.h"
 #include "core/OwnFile.h"
 #include "core/StrayText.h"
 
@@ -159,6 +160,7 @@ void SystemVmware::logSystemEvent(u32 level, u32, const char* text) {
 }
 
 u32 SystemVmware::sleepSeconds(u32 seconds) {
+    flushConsoleCopy();
     return sleep(seconds);
 }
 
@@ -257,5 +259,6 @@ void writeLibraryLog(const char* text) {
     snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %2.2d:%2.2d:%2.2d ", t.tm_mon + 1, t.tm_mday,
              t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
     std::string line = std::string(stamp) + " : " + (text ? text : "") + "\n";
+    flushConsoleCopy();
     ownfile::append("Ardlib.txt", line.data(), line.size());
 }

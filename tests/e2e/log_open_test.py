@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""The cost of one log line, counted in system calls under strace.
+"""The cost of the log files, counted in system calls under strace.
 
-Each line of the application log, the debug log and the console copy is written by its own open of
-the file (O_WRONLY|O_CREAT|O_APPEND|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC, mode 0600), then one fstat, one
-write and one close (an empty console text: no write), and no other call names the file or touches the
-descriptor. Exits 77 (skipped)
-when strace cannot trace the program.
+Each line of the application log and the debug log, and each flush of the console copy's held texts,
+is written by its own open of the file (O_WRONLY|O_CREAT|O_APPEND|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC,
+mode 0600), then one fstat, one write and one close (a copy of empty texts only: no write), and no other
+call names the file or touches the descriptor. The copy is opened at most once per 64 KiB of it, once
+per log line and once more at the end. Exits 77 (skipped) when strace cannot trace the program.
 """
 import argparse
 import os
@@ -19,6 +19,7 @@ import tempfile
 LOGS = ("Karvo.log", "KrDbg.log", "QuelSAS.log")
 FLAGS = {"O_WRONLY", "O_CREAT", "O_APPEND", "O_NOFOLLOW", "O_NONBLOCK", "O_CLOEXEC"}
 FSTATS = {"fstat", "fstat64", "statx", "fstatat64", "newfstatat"}
+COPY_CHUNK = 64 * 1024
 # Between them they write lines into all three files, the console copy many.
 COMMANDS = [["-AdpAllInfo", "-a0"], ["-AdpEventLog", "-GetEvents", "-f", "ev.txt", "-a0"],
             ["/c0", "show", "events", "type=latest=2", "filter=info", "file=nodir/ev.txt"]]
@@ -70,6 +71,7 @@ def check(lines, work, label, failures):
                 empty_copy = log == "QuelSAS.log" and len(calls) == 2
                 if calls[0] not in FSTATS or not (empty_copy or calls[1:] == ["write", "close"]):
                     failures.append(f"{label}: {log}: {' '.join(calls)}, expected fstat write close")
+    log_lines = 0
     for log in ("Karvo.log", "KrDbg.log"):
         path = os.path.join(work, log)
         lines_written = 0
@@ -78,6 +80,13 @@ def check(lines, work, label, failures):
                 lines_written = f.read().count("\n")
         if opens[log] != lines_written:
             failures.append(f"{label}: {log} opened {opens[log]} times for {lines_written} lines")
+        log_lines += lines_written
+    copy = os.path.join(work, "QuelSAS.log")
+    copy_size = os.path.getsize(copy) if os.path.exists(copy) else 0
+    most = -(-copy_size // COPY_CHUNK) + log_lines + 1
+    if opens["QuelSAS.log"] > most:
+        failures.append(f"{label}: QuelSAS.log opened {opens['QuelSAS.log']} times for {copy_size} bytes "
+                        f"and {log_lines} log lines, at most {most}")
     return opens
 
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/KrPrint.h"
 #include "core/StrayText.h"
 #include "core/TextFormat.h"
 #include "core/json/JWriter.h"
@@ -55,6 +56,7 @@ void printPaged(const std::string& text, u32 pageLength) {
         if (text[i] == '\n' && ++lines == pageLength) {
             fputs(PAGE_PROMPT, stdout);
             fflush(stdout);
+            flushConsoleCopy();
             (void)getchar();
             lines = 0;
         }

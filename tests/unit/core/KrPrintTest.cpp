@@ -1,12 +1,21 @@
-// The console printer: paging, modes and the copy file.
+// The console printer: paging, modes and the copy file, its held texts and where they are written.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/CoreTestUtil.h"
+#include "core/FileIO.h"
 #include "core/KrPrint.h"
+#include "core/Log.h"
 #include "core/json/Output.h"
+#include "ctrl/System.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -68,12 +77,14 @@ TEST_F(KrPrintTest, ModesSelectConsoleAndCopy) {
     KrPrint* printer = KrPrint::getInstance();
     printer->setMode(KrPrint::MODE_FILE_COPY);
     EXPECT_EQ(printed("copied\n"), "");
+    flushConsoleCopy();
     EXPECT_EQ(readFile("QuelSAS.log"), "copied\n");
     printer->setMode(0);
     EXPECT_EQ(printed("nowhere\n"), "");
     printer->setMode(3);
     printer->setFileName("other.log");
     EXPECT_EQ(printed("both\n"), "both\n");
+    flushConsoleCopy();
     EXPECT_EQ(readFile("other.log"), "both\n");
     EXPECT_EQ(readFile("QuelSAS.log"), "copied\n");
 }
@@ -98,5 +109,205 @@ TEST_F(KrPrintTest, ConsoleStandsBesideAJsonDocument) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(printed("text\n"), "text\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    flushConsoleCopy();
     EXPECT_EQ(readFile("QuelSAS.log"), "beside\ntext\n");
+}
+
+namespace {
+
+bool exists(const std::string& name) {
+    struct stat info;
+    return lstat(name.c_str(), &info) == 0;
+}
+
+// The copy's texts are held until a point where the file may be read or written by other means.
+struct FlushPoint {
+    const char* label;
+    std::function<void()> reach;
+};
+
+const FlushPoint kFlushPoints[] = {
+    {"another copy file name", [] { KrPrint::getInstance()->setFileName("other.log"); }},
+    {"the copy switched off", [] { KrPrint::getInstance()->setMode(KrPrint::MODE_CONSOLE); }},
+    {"a file opened through the file service",
+     [] {
+         FileIO* io = FileIO::getInstance();
+         FileHandle* file = io->open("report.txt", "w");
+         ASSERT_NE(file, nullptr);
+         io->close(file);
+     }},
+    {"a line of the application log",
+     [] { appLog("t.cpp", 1, LOG_MOD_COMMAND_TOOL, LOG_ERROR, "line"); }},
+    {"a wait of the run", [] { System::getInstance()->sleepSeconds(0); }},
+    {"the legacy paging prompt",
+     [] {
+         KrPrint::getInstance()->setMode(KrPrint::MODE_CONSOLE | KrPrint::MODE_FILE_COPY);
+         KrPrint::getInstance()->setPageLines(1);
+         testing::internal::CaptureStdout();
+         KrPrint::getInstance()->print("paged\n");
+         testing::internal::GetCapturedStdout();
+     }},
+    {"the object-syntax pager",
+     [] {
+         setObjectPageLength(1);
+         outputText() = "paged\n";
+         testing::internal::CaptureStdout();
+         emitOutput();
+         testing::internal::GetCapturedStdout();
+         setObjectPageLength(0);
+         outputText().clear();
+     }},
+};
+
+// The outcome of a child process: its exit code, or the signal that ended it.
+struct Ending {
+    int exitCode = -1;
+    int signal = 0;
+};
+
+Ending runChild(const std::function<void()>& work) {
+    flushConsoleCopy();
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    Ending ending;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        ending.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return ending;
+}
+
+void printLate() {
+    KrPrint::getInstance()->print("late\n");
+}
+
+bool ignored(int signal) {
+    struct sigaction current;
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+} // namespace
+
+TEST_F(KrPrintTest, HeldTextsAreWrittenAtEachFlushPoint) {
+    for (const FlushPoint& point : kFlushPoints) {
+        SCOPED_TRACE(point.label);
+        keys("\n\n");
+        KrPrint* printer = KrPrint::getInstance();
+        printer->setMode(KrPrint::MODE_FILE_COPY);
+        printer->print("held\n");
+        printer->print("");
+        EXPECT_FALSE(exists("QuelSAS.log"));
+        point.reach();
+        EXPECT_EQ(readFile("QuelSAS.log"), "held\n");
+        flushConsoleCopy();
+        reset();
+        unlink("QuelSAS.log");
+    }
+}
+
+TEST_F(KrPrintTest, SixtyFourKiBAreWrittenInOneAndTheRestHeld) {
+    KrPrint* printer = KrPrint::getInstance();
+    printer->setMode(KrPrint::MODE_FILE_COPY);
+    const std::string line(1023, 'x');
+    for (int i = 0; i < 64; ++i) {
+        printer->print(line + "\n");
+    }
+    EXPECT_EQ(readFile("QuelSAS.log").size(), 65536u);
+    printer->print("ab");
+    EXPECT_EQ(readFile("QuelSAS.log").size(), 65536u);
+    flushConsoleCopy();
+    EXPECT_EQ(readFile("QuelSAS.log").size(), 65538u);
+    // A text longer than the buffer goes out in full.
+    printer->print(std::string(200000, 'y'));
+    flushConsoleCopy();
+    std::string expected;
+    for (int i = 0; i < 64; ++i) {
+        expected += line + "\n";
+    }
+    EXPECT_EQ(readFile("QuelSAS.log"), expected + "ab" + std::string(200000, 'y'));
+}
+
+// A text without bytes makes the file, as its own open did; an unopenable copy is skipped.
+TEST_F(KrPrintTest, EmptyTextMakesTheFileAndUnopenableNamesAreSkipped) {
+    KrPrint* printer = KrPrint::getInstance();
+    printer->setMode(KrPrint::MODE_FILE_COPY);
+    printer->print("");
+    flushConsoleCopy();
+    EXPECT_TRUE(exists("QuelSAS.log"));
+    EXPECT_EQ(readFile("QuelSAS.log"), "");
+    printer->setFileName(std::string(5000, 'n'));
+    printer->print("too long a name\n");
+    printer->setFileName("missing-dir/copy.log");
+    printer->print("no folder\n");
+    printer->setFileName("QuelSAS.log");
+    printer->print("kept\n");
+    flushConsoleCopy();
+    EXPECT_EQ(readFile("QuelSAS.log"), "kept\n");
+}
+
+// The exit and the end signals write the held texts; a signal ignored from the start stays ignored.
+TEST_F(KrPrintTest, TheRunsEndWritesTheHeldTexts) {
+    struct Case {
+        const char* label;
+        int signal;
+        std::function<void()> end;
+        Ending expected;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {"exit", 0,
+         [] {
+             atexit(printLate);
+             KrPrint::getInstance()->print("held\n");
+             exit(3);
+         },
+         {3, 0}, "held\nlate\n"},
+        {"SIGTERM", SIGTERM, [] { raise(SIGTERM); }, {-1, SIGTERM}, "held\n"},
+        {"SIGINT", SIGINT, [] { raise(SIGINT); }, {-1, SIGINT}, "held\n"},
+        {"SIGHUP", SIGHUP, [] { raise(SIGHUP); }, {-1, SIGHUP}, "held\n"},
+        {"SIGPIPE", SIGPIPE,
+         [] {
+             int ends[2];
+             if (pipe(ends) == 0) {
+                 close(ends[0]);
+                 (void)!write(ends[1], "x", 1);
+             }
+         },
+         {-1, SIGPIPE}, "held\n"},
+        {"SIGINT ignored", 0,
+         [] {
+             signal(SIGINT, SIG_IGN);
+             KrPrint::getInstance()->print("held\n");
+             raise(SIGINT);
+             _exit(5);
+         },
+         {5, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.signal && ignored(c.signal)) {
+            // Ignored by whoever started the tests: the run leaves it so.
+            continue;
+        }
+        Ending ending = runChild([&] {
+            KrPrint::getInstance()->setMode(KrPrint::MODE_FILE_COPY);
+            if (c.signal) {
+                KrPrint::getInstance()->print("held\n");
+            }
+            c.end();
+        });
+        EXPECT_EQ(ending.exitCode, c.expected.exitCode);
+        EXPECT_EQ(ending.signal, c.expected.signal);
+        if (c.copy) {
+            EXPECT_EQ(readFile("QuelSAS.log"), c.copy);
+        } else {
+            EXPECT_FALSE(exists("QuelSAS.log"));
+        }
+        unlink("QuelSAS.log");
+    }
 }

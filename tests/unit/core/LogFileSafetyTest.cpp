@@ -62,12 +62,14 @@ const Writer kWriters[] = {
      [](bool) {
          KrPrint::getInstance()->setMode(KrPrint::MODE_FILE_COPY);
          KrPrint::getInstance()->print("line\n");
+         flushConsoleCopy();
      }},
     {"renamed console copy", "copy.log",
      [](bool) {
          KrPrint::getInstance()->setFileName("copy.log");
          KrPrint::getInstance()->setMode(KrPrint::MODE_FILE_COPY);
          KrPrint::getInstance()->print("line\n");
+         flushConsoleCopy();
      }},
 };
 

@@ -75,6 +75,7 @@ TEST_F(MessagesTest, PrintsToConsoleAndCopyFile) {
     printMessage(0x2F, 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "100% done\n\nExit Code: 0x1a\n");
+    flushConsoleCopy();
     EXPECT_EQ(readFile("QuelSAS.log"), out);
 }
 
@@ -83,6 +84,7 @@ TEST_F(MessagesTest, SilentStillCopiesToFile) {
     testing::internal::CaptureStdout();
     printMessage(MSG_EXIT_CODE, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    flushConsoleCopy();
     EXPECT_EQ(readFile("QuelSAS.log"), "\nExit Code: 0x00\n");
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/KrPrint.h"
+
 namespace testsupport {
 
 // A fixture state of tests/e2e/fixtures as a whole machine: the build writes every fixture, patches
@@ -30,6 +32,8 @@ public:
         }
     }
     ~ScopedTempDir() {
+        // The console copy's held texts belong to this directory.
+        flushConsoleCopy();
         if (chdir(old_.c_str()) == 0 && !path_.empty() && !std::getenv("KEEP_TEST_DIRS")) {
             std::string cmd = "rm -rf '" + path_ + "'";
             (void)std::system(cmd.c_str());
