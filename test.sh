@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # test.sh: installs what is missing, builds, and runs every test; then a bounded fuzz run of the
 # command line (each accepted line run against the simulator) and every test again under AddressSanitizer
-# and UndefinedBehaviorSanitizer (skip those two passes with --quick).
+# and UndefinedBehaviorSanitizer (skip those two passes with --quick). JOBS sets the number of parallel
+# build and test jobs (default: every core).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
 scripts/install-deps.sh
-jobs=$(nproc)
+export JOBS=${JOBS:-$(nproc)}
 scripts/build.sh build
-(cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
+(cd build && ctest -j "$JOBS" --output-on-failure --timeout 300)
 if [ "${1:-}" != "--quick" ]; then
   echo "fuzzing the command line, each accepted line run against the simulator (90 s)"
   fuzzlog=build/logs/fuzz-run.log
@@ -17,5 +18,5 @@ if [ "${1:-}" != "--quick" ]; then
   scripts/build.sh build-asan -DARCO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 600)
+  (cd build-asan && ctest -j "$JOBS" --output-on-failure --timeout 600)
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# build.sh [DIR] [cmake options...]: configures (once) and builds the project into DIR (default: build),
-# printing one line; the output of cmake and the compiler goes to build/logs/DIR.log.
+# build.sh [DIR] [cmake options...]: configures (once) and builds the project into DIR (default: build)
+# with JOBS parallel jobs (default: every core), printing one line; the output of cmake and the
+# compiler goes to build/logs/DIR.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/step.sh
@@ -12,6 +13,6 @@ configure_and_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" -- -k 0
+  cmake --build "$dir" -j "${JOBS:-$(nproc)}" -- -k 0
 }
 step "$log" "building $dir" configure_and_build "$@"

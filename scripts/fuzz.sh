@@ -2,7 +2,8 @@
 # fuzz.sh [SECONDS]: builds the command-line fuzz target with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-fuzz/) and runs it for SECONDS (default 90) from the seed corpus and
 # every command line of the end-to-end cases; each accepted line is run against the simulator. Ends with
-# the harness's count: "fuzz: N inputs, M commands run".
+# the harness's count: "fuzz: N inputs, M commands run". The target builds with JOBS parallel jobs
+# (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -14,7 +15,7 @@ build_target() {
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DARCO_SANITIZE=ON -DARCO_FUZZ=ON \
       -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
   fi
-  cmake --build "$dir" --target fuzz_parse_driver
+  cmake --build "$dir" --target fuzz_parse_driver -j "${JOBS:-$(nproc)}"
 }
 : >"$logs/$dir.log"
 step "$dir.log" "building the fuzz target in $dir" build_target

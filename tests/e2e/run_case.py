@@ -51,7 +51,10 @@ logs and the console copy file stay apart. Set KEEP_E2E=1 to keep the directory.
 After a deliberate change of output, --bless rewrites the case file with what the program now prints:
 "> " lines and "? CODE" lines take the actual output and exit code; "~ REGEX" lines that still match
 stay as they are, and so do the header, the comments, the input and the "%" directives. Read the diff
-before committing it.
+before committing it. scripts/bless.sh CASE... blesses cases with the program of build/.
+
+Paths are taken from the working directory of the call; the program defaults to build/arcocli of this
+tree.
 """
 import argparse
 import difflib
@@ -67,6 +70,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "fixtures")
 DEFAULT_MACHINE = os.path.join(FIXTURES, "default-machine.json")
+DEFAULT_BINARY = os.path.join(os.path.dirname(os.path.dirname(HERE)), "build", "arcocli")
 
 
 def merge_patch(target, patch):
@@ -406,15 +410,29 @@ def limited(step):
     return apply
 
 
+def resolve(opts):
+    """Makes the program, the stand-in for sleep(3) and the case absolute paths of the caller's working
+    directory (the steps run in another one), filling in the defaults."""
+    opts.binary = os.path.abspath(opts.binary or DEFAULT_BINARY)
+    opts.sleep_stub = os.path.abspath(opts.sleep_stub or os.path.join(os.path.dirname(opts.binary), "e2e",
+                                                                      "libe2e_sleep_stub.so"))
+    opts.case = os.path.abspath(opts.case)
+    return opts
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--binary", required=True)
+    ap.add_argument("--binary", help="the program (default: build/arcocli of this tree)")
     ap.add_argument("--sleep-stub", help="the stand-in for sleep(3) of the cases with \"sleeps:\" "
                     "(default: e2e/libe2e_sleep_stub.so beside the program)")
     ap.add_argument("--bless", action="store_true", help="rewrite the case with the actual output")
     ap.add_argument("case")
-    opts = ap.parse_args()
+    opts = resolve(ap.parse_args())
+    if not os.path.isfile(opts.case):
+        raise SystemExit(f"no case file {opts.case}")
     header, steps = parse_case(opts.case)
+    if not os.path.isfile(opts.binary):
+        raise SystemExit(f"{opts.case}: no program at {opts.binary}")
 
     work = tempfile.mkdtemp(prefix="arco-e2e-")
     state = os.path.join(work, "ardsim-state.json")
@@ -431,11 +449,9 @@ def main():
     env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
     env.update(header["env"])
     if header["sleeps"]:
-        stub = opts.sleep_stub or os.path.join(os.path.dirname(os.path.abspath(opts.binary)), "e2e",
-                                               "libe2e_sleep_stub.so")
-        if not os.path.exists(stub):
-            raise SystemExit(f"{opts.case}: no stand-in for sleep(3) at {stub}")
-        env["LD_PRELOAD"] = os.path.abspath(stub)
+        if not os.path.exists(opts.sleep_stub):
+            raise SystemExit(f"{opts.case}: no stand-in for sleep(3) at {opts.sleep_stub}")
+        env["LD_PRELOAD"] = opts.sleep_stub
         env["E2E_SLEEP_LOG"] = os.path.join(work, header["sleeps"])
         # A sanitizer runtime wants to be the first library; the stand-in comes before it.
         env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""The case runner's merge patch, patch headers, input files, waits file and --bless rewriting, without the
-program."""
+"""The case runner's merge patch, patch headers, input files, waits file, --bless rewriting and paths,
+without the program (a shell stand-in where a step must run)."""
 import os
 import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 import run_case  # noqa: E402
 
 MACHINE = {"library": {"listStatus": 0}, "controllers": [{"id": 0, "drives": [{"d": 8}, {"d": 9}]}],
@@ -174,6 +175,62 @@ class BlessTest(unittest.TestCase):
         for name, expect, got, block in BLESS_CASES:
             with self.subTest(name):
                 self.assertEqual(run_case.blessed_block(step(expect), got), block)
+
+
+class PathsTest(unittest.TestCase):
+    """The steps run in the case's own directory: paths given relative to the caller's must still work."""
+
+    def setUp(self):
+        holder = tempfile.TemporaryDirectory()
+        self.addCleanup(holder.cleanup)
+        self.dir = os.path.realpath(holder.name)
+        self.addCleanup(os.chdir, os.getcwd())
+        os.chdir(self.dir)
+
+    def test_defaults_and_relative_paths(self):
+        import argparse
+        top = os.path.dirname(os.path.dirname(HERE))
+        opts = run_case.resolve(argparse.Namespace(binary=None, sleep_stub=None, case="c/x.case"))
+        self.assertEqual(opts.binary, os.path.join(top, "build", "arcocli"))
+        self.assertEqual(opts.sleep_stub, os.path.join(top, "build", "e2e", "libe2e_sleep_stub.so"))
+        self.assertEqual(opts.case, os.path.join(self.dir, "c", "x.case"))
+        opts = run_case.resolve(argparse.Namespace(binary="b/prog", sleep_stub="s.so", case="/x.case"))
+        self.assertEqual((opts.binary, opts.sleep_stub, opts.case),
+                         (os.path.join(self.dir, "b", "prog"), os.path.join(self.dir, "s.so"), "/x.case"))
+        opts = run_case.resolve(argparse.Namespace(binary="b/prog", sleep_stub=None, case="x.case"))
+        self.assertEqual(opts.sleep_stub, os.path.join(self.dir, "b", "e2e", "libe2e_sleep_stub.so"))
+
+    def run_runner(self, *args):
+        import subprocess
+        return subprocess.run([sys.executable, os.path.join(HERE, "run_case.py")] + list(args),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+
+    def test_run_and_bless_by_relative_paths(self):
+        os.mkdir("bin")
+        with open("bin/prog", "w") as f:
+            f.write('#!/bin/sh\necho "$@"\n')
+        os.chmod("bin/prog", 0o755)
+        os.mkdir("cases")
+        with open("cases/x.case", "w") as f:
+            f.write("$ a b\n> a c\n? 0\n")
+        p = self.run_runner("--binary", "bin/prog", "cases/x.case")
+        self.assertEqual(p.returncode, 1, p.stdout)
+        self.assertIn("line 1: $ a b", p.stdout)
+        p = self.run_runner("--binary", "bin/prog", "--bless", "cases/x.case")
+        self.assertIn("blessed", p.stdout)
+        with open("cases/x.case") as f:
+            self.assertEqual(f.read(), "$ a b\n> a b\n? 0\n")
+        p = self.run_runner("--binary", "bin/prog", "cases/x.case")
+        self.assertEqual(p.returncode, 0, p.stdout)
+
+    def test_missing_program_or_case(self):
+        with open("x.case", "w") as f:
+            f.write("$ a\n? 0\n")
+        p = self.run_runner("--binary", "nowhere", "x.case")
+        self.assertEqual((p.returncode, p.stdout.strip()),
+                         (1, f"{self.dir}/x.case: no program at {self.dir}/nowhere"))
+        p = self.run_runner("--binary", "nowhere", "y.case")
+        self.assertEqual((p.returncode, p.stdout.strip()), (1, f"no case file {self.dir}/y.case"))
 
 
 if __name__ == "__main__":

@@ -106,6 +106,10 @@ struct LimitCase {
     const char* message;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
 class LimitTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitTest, RefusesPastTheLimit) {
@@ -136,9 +140,14 @@ TEST(ObclFrame, SlotRangeRefusesThe256th) {
 
 // The stack holds 200 entries; right-recursive lists take one or two per element.
 struct DepthCase {
+    const char* name;
     std::string accepted;
     std::string refused;
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DepthTest : public testing::TestWithParam<DepthCase> {};
 
@@ -155,20 +164,28 @@ TEST_P(DepthTest, LastElementThatFits) {
 INSTANTIATE_TEST_SUITE_P(
     StackLimits, DepthTest,
     testing::Values(
-        DepthCase{"/ c" + numberList(98) + " show", "/ c" + numberList(99) + " show"},
-        DepthCase{"/ c0 show " + repeated("cc", 194), "/ c0 show " + repeated("cc", 195)},
-        DepthCase{"/ c0/v1 set " + repeated("wrcache=wt", 189), "/ c0/v1 set " + repeated("wrcache=wt", 190)},
-        DepthCase{"/ c0/bbu set " + repeated("bbumode=1", 192), "/ c0/bbu set " + repeated("bbumode=1", 193)},
-        DepthCase{"/ c0/bbu show " + repeated("all", 194), "/ c0/bbu show " + repeated("all", 195)},
-        DepthCase{"/ c0 set " + repeated("rebuildrate=1", 192), "/ c0 set " + repeated("rebuildrate=1", 193)},
-        DepthCase{"/ c0/v" + numberList(97) + " del", "/ c0/v" + numberList(98) + " del"},
-        DepthCase{"/ c0/v" + numberList(97) + " expand size=1", "/ c0/v" + numberList(98) + " expand size=1"},
-        DepthCase{"/ c0/d" + numberList(97) + " show", "/ c0/d" + numberList(98) + " show"},
-        DepthCase{"/ c0 add vd type=raid0 drives=" + numberList(94),
+        DepthCase{"controller list", "/ c" + numberList(98) + " show", "/ c" + numberList(99) + " show"},
+        DepthCase{"controller show properties", "/ c0 show " + repeated("cc", 194),
+                  "/ c0 show " + repeated("cc", 195)},
+        DepthCase{"vd set properties", "/ c0/v1 set " + repeated("wrcache=wt", 189),
+                  "/ c0/v1 set " + repeated("wrcache=wt", 190)},
+        DepthCase{"bbu set properties", "/ c0/bbu set " + repeated("bbumode=1", 192),
+                  "/ c0/bbu set " + repeated("bbumode=1", 193)},
+        DepthCase{"bbu show properties", "/ c0/bbu show " + repeated("all", 194),
+                  "/ c0/bbu show " + repeated("all", 195)},
+        DepthCase{"controller set properties", "/ c0 set " + repeated("rebuildrate=1", 192),
+                  "/ c0 set " + repeated("rebuildrate=1", 193)},
+        DepthCase{"vd list del", "/ c0/v" + numberList(97) + " del", "/ c0/v" + numberList(98) + " del"},
+        DepthCase{"vd list expand", "/ c0/v" + numberList(97) + " expand size=1",
+                  "/ c0/v" + numberList(98) + " expand size=1"},
+        DepthCase{"drive group list", "/ c0/d" + numberList(97) + " show",
+                  "/ c0/d" + numberList(98) + " show"},
+        DepthCase{"add vd drive list", "/ c0 add vd type=raid0 drives=" + numberList(94),
                   "/ c0 add vd type=raid0 drives=" + numberList(95)},
-        DepthCase{"/ c0 show events type=ccincon vd=" + numberList(94) + " filter=info",
+        DepthCase{"events vd list", "/ c0 show events type=ccincon vd=" + numberList(94) + " filter=info",
                   "/ c0 show events type=ccincon vd=" + numberList(95) + " filter=info"},
-        DepthCase{"/ c0 set cc excludevd=" + numberList(96), "/ c0 set cc excludevd=" + numberList(97)}));
+        DepthCase{"cc excluded vd list", "/ c0 set cc excludevd=" + numberList(96),
+                  "/ c0 set cc excludevd=" + numberList(97)}));
 
 TEST(ObclFrame, RefusedLineKeepsWhatWasRecorded) {
     CmdObject command;

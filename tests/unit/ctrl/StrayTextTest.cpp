@@ -15,6 +15,10 @@ struct NoteCase {
     bool onStdout;
 };
 
+void PrintTo(const NoteCase& c, std::ostream* os) {
+    *os << (c.mode == OUTPUT_MODE_JSON ? "json" : "text");
+}
+
 class StrayText : public SimTest, public testing::WithParamInterface<NoteCase> {
 protected:
     void TearDown() override {

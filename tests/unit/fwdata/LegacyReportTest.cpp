@@ -59,6 +59,10 @@ struct VdCase {
     std::string absent;
 };
 
+void PrintTo(const VdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VdReportTest : public ::testing::TestWithParam<VdCase> {};
 
 TEST_P(VdReportTest, LinesFollowTheRecord) {
@@ -208,6 +212,10 @@ struct PdCase {
     std::string absent;
 };
 
+void PrintTo(const PdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PdReportTest : public ::testing::TestWithParam<PdCase> {};
 
 TEST_P(PdReportTest, LinesFollowTheRecord) {
@@ -313,6 +321,10 @@ struct PatchCase {
     std::string extra;
     std::string present;
 };
+
+void PrintTo(const PatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PdRecordPatchTest : public ::testing::TestWithParam<PatchCase> {};
 

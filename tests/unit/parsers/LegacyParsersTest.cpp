@@ -80,6 +80,10 @@ struct LdInfoCase {
     u8 force;
 };
 
+void PrintTo(const LdInfoCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
 class LdInfoParserTest : public ::testing::TestWithParam<LdInfoCase> {};
 
 TEST_P(LdInfoParserTest, BuildsOneObjectPerAdapter) {
@@ -143,6 +147,10 @@ struct PlainCase {
     u16 command;
     std::vector<int> adapters;
 };
+
+void PrintTo(const PlainCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class PlainParsersTest : public ::testing::TestWithParam<PlainCase> {};
 
