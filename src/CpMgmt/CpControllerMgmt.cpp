@@ -17,7 +17,6 @@
 #include "ctrl/ControllerExplorer.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/ControllerMgmt.h"
-#include "raid/RaidManager.h"
 
 namespace {
 
@@ -257,6 +256,7 @@ CpController* CpControllerMgmt::getOneCpController(ParsedObject* parsed) {
     return unit;
 }
 
+// Each controller's configuration manager goes with it (Controller::destroy).
 void CpControllerMgmt::release() {
     if (controllers) {
         for (u32 i = 0; i < controllers->size(); ++i) {
@@ -418,7 +418,6 @@ int CpControllerMgmt::execute(ArrayList<ParsedObject*>* list) {
         result = objectFailure;
     }
 
-    RaidManager::releaseAll();
     release();
     // Documents written for missing controllers and by the units all sit in one frame.
     closeJsonFrame();

@@ -42,6 +42,8 @@ bool isPlainRead(const DpParams& params) {
     return false;
 }
 
+ControllerReleaseHook releaseHook = nullptr;
+
 } // namespace
 
 ControllerTypeList::ControllerTypeList(u16 capacity)
@@ -82,6 +84,13 @@ Controller::Controller(ControllerId* id)
 
 Controller::~Controller() {
     delete providers;
+}
+
+void Controller::destroy() {
+    if (releaseHook) {
+        releaseHook(this);
+    }
+    delete this;
 }
 
 int Controller::sendCommand(DpParams* params) {
@@ -129,4 +138,8 @@ u8 Controller::getPciInfo(void* out) {
 u8 getControllerIndexBase() {
     static const u8 base = 0;
     return base;
+}
+
+void setControllerReleaseHook(ControllerReleaseHook hook) {
+    releaseHook = hook;
 }

@@ -49,7 +49,8 @@ public:
     virtual ControllerTypeList* getTypeList() { return &types; }
     virtual const char* getDescription() const = 0;
     virtual ControllerId* getControllerId() const { return id; }
-    virtual void destroy() { delete this; }
+    // Calls the release hook, then deletes the controller.
+    virtual void destroy();
     virtual u8 getIndexOffset() const = 0;
     virtual const char* getName() const = 0;
     // Releases the provider list, not the providers (one shared object of the run).
@@ -82,3 +83,8 @@ private:
 
 // The first controller number of a run.
 u8 getControllerIndexBase();
+
+// Called by Controller::destroy() while the controller is still whole: a higher layer registers it to drop
+// what it keeps for that controller. One hook; a later registration replaces it.
+using ControllerReleaseHook = void (*)(Controller*);
+void setControllerReleaseHook(ControllerReleaseHook hook);

@@ -1,6 +1,7 @@
 // The configuration manager of one controller: the one way from processors to its configuration.
 #include "raid/RaidManager.h"
 
+#include "ctrl/Controller.h"
 #include "fwdata/config/RmData.h"
 #include "raid/RaidElementFactory.h"
 #include "raid/SnapShotRaidManager.h"
@@ -26,6 +27,8 @@ RaidManager* RaidManager::getInstance(Controller* controller) {
             entry = nullptr;
         }
         RaidElementFactory::registerZedCreators();
+        // A manager goes with its controller.
+        setControllerReleaseHook(&RaidManager::release);
         registered = 1;
     }
     for (u32 i = 0; i < managerCount; ++i) {
@@ -57,4 +60,19 @@ void RaidManager::releaseAll() {
         managers[i] = nullptr;
     }
     managerCount = 0;
+}
+
+void RaidManager::release(Controller* controller) {
+    for (u32 i = 0; i < managerCount; ++i) {
+        if (managers[i] != nullptr && managers[i]->getController() == controller) {
+            RaidManager* manager = managers[i];
+            // Out of the table first, the later ones moved up: the table stays without gaps.
+            for (u32 j = i + 1; j < managerCount; ++j) {
+                managers[j - 1] = managers[j];
+            }
+            managers[--managerCount] = nullptr;
+            delete manager;
+            return;
+        }
+    }
 }

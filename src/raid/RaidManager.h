@@ -50,6 +50,8 @@ public:
     static RaidManager* getInstance(Controller* controller);
     // Deletes every manager; a later getInstance creates fresh ones.
     static void releaseAll();
+    // Deletes the controller's manager, if it has one; called when the controller is destroyed.
+    static void release(Controller* controller);
 
     Controller* getController() const { return controller; }
     RmData* getRmData() const { return rmData; }

@@ -55,7 +55,6 @@ protected:
         ObCliRootCp::cpController = nullptr;
         ObCliRootCp::operationName.clear();
         delete unit;
-        RaidManager::releaseAll();
         setOutputMode(OUTPUT_MODE_TEXT);
         testsupport::SimTest::TearDown();
     }

@@ -12,13 +12,7 @@ using testsupport::valuePatch;
 
 namespace {
 
-class AdapterRefresh : public testing::Test {
-protected:
-    // Managers are cached by controller: none may outlive the test's controllers.
-    void TearDown() override { RaidManager::releaseAll(); }
-};
-
-TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
+TEST(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
     SimMachine sim("\"properties\": {\"rebuildRate\": 33}");
     RaidManager* manager = RaidManager::getInstance(sim.controller());
     ASSERT_NE(manager, nullptr);
@@ -47,7 +41,7 @@ TEST_F(AdapterRefresh, EveryBlockIsReadAgainAfterARefresh) {
     EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1) << "the new adapter data has nothing cached";
 }
 
-TEST_F(AdapterRefresh, BootDrive) {
+TEST(AdapterRefresh, BootDrive) {
     // Drive 9 of the default machine is the boot device.
     SimMachine sim(SimMachine::DefaultMachine{},
                       patchFault(kOpBiosDataRead, {valuePatch(0, 9, 2), valuePatch(8, 1)}));
@@ -67,7 +61,7 @@ TEST_F(AdapterRefresh, BootDrive) {
     EXPECT_EQ(vd, nullptr) << "the boot device is a drive";
 }
 
-TEST_F(AdapterRefresh, BootVirtualDrive) {
+TEST(AdapterRefresh, BootVirtualDrive) {
     struct Case {
         unsigned ref;
         bool found;
@@ -91,7 +85,6 @@ TEST_F(AdapterRefresh, BootVirtualDrive) {
         PhysicalDevice* pd = nullptr;
         ASSERT_EQ(adapter->getBootPd(&pd), 0);
         EXPECT_EQ(pd, nullptr);
-        RaidManager::releaseAll();
     }
 }
 

@@ -1,7 +1,9 @@
 // Lifetimes and fall-backs of the configuration model: the drive cache when the refresh cannot read the
-// drive list, the drive-mix table before any refresh, the per-controller record table, the links of
-// drives into a configuration that is dropped, and the array size write.
+// drive list, the drive-mix table before any refresh, the per-controller record table, the managers that
+// go with their controllers, the links of drives into a configuration that is dropped, and the array
+// size write.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,45 @@ TEST(Lifetime, RecordTableServesEveryControllerDiscoveryGives) {
         EXPECT_EQ(ZedData::release(reinterpret_cast<Controller*>(i * 16)), 0);
     }
     EXPECT_EQ(ZedData::release(reinterpret_cast<Controller*>(1)), -1);
+}
+
+TEST(Lifetime, ManagerGoesWithItsController) {
+    // Two discoveries of one two-controller machine: four controller objects, a manager for three.
+    testsupport::SimFiles files;
+    files.writeText(
+        testsupport::machineJson(testsupport::controllerJson(0) + ", " + testsupport::controllerJson(1)));
+    testsupport::SimControllers gone;
+    testsupport::SimControllers kept;
+    const std::vector<Controller*> first = gone.discover();
+    const std::vector<Controller*> second = kept.discover();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    RaidManager* survivor = RaidManager::getInstance(second[0]);
+    ASSERT_NE(survivor, nullptr);
+    for (Controller* c : first) {
+        RaidManager* rm = RaidManager::getInstance(c);
+        ASSERT_NE(rm, nullptr);
+        ASSERT_EQ(rm->refresh(), 0);
+        EXPECT_NE(ZedData::find(c), nullptr);
+    }
+    gone.release();
+    // The destroyed controllers' managers went, and the records they kept with them.
+    for (Controller* c : first) {
+        EXPECT_EQ(ZedData::find(c), nullptr);
+    }
+    // The other controller's manager is the one it had, and still reads.
+    EXPECT_EQ(RaidManager::getInstance(second[0]), survivor);
+    EXPECT_NE(ZedData::find(second[0]), nullptr);
+    EXPECT_EQ(survivor->refresh(), 0);
+    // A controller made afterwards gets a manager of its own.
+    const std::vector<Controller*> again = gone.discover();
+    ASSERT_FALSE(again.empty());
+    RaidManager* fresh = RaidManager::getInstance(again[0]);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, survivor);
+    EXPECT_EQ(fresh->getController(), again[0]);
+    EXPECT_EQ(fresh->refresh(), 0);
+    files.checkNoRefusal();
 }
 
 TEST(Lifetime, DroppedForeignConfigurationLeavesNoLinkInItsDrives) {

@@ -30,7 +30,6 @@ protected:
         for (ArrayList<PhysicalDevice*>* span : spanLists) {
             delete span;
         }
-        RaidManager::releaseAll();
     }
 
     // The default machine, edited before the refresh.
@@ -152,7 +151,6 @@ TEST_F(RmChecks, FreshDriveCheckRefusals) {
         u8 nonPi = 9;
         EXPECT_EQ(rm->canAddVdOnFreshPds(&ok, &nonPi), c.result) << c.name;
         EXPECT_EQ(ok, 0) << c.name;
-        RaidManager::releaseAll();
     }
 }
 
@@ -197,7 +195,6 @@ TEST_F(RmChecks, DriveGroupRefusals) {
         EXPECT_EQ(rm->canAddVdOnDiskGroup(group(0), &ok), c.result) << c.name;
         EXPECT_EQ(ok, 0) << c.name;
         EXPECT_EQ(rm->takeFwErrorCode(), c.exitCode) << c.name;
-        RaidManager::releaseAll();
     }
 }
 
@@ -226,7 +223,6 @@ TEST_F(RmChecks, DedicatedSpareFitsARedundantArray) {
         u8 ok = 9;
         EXPECT_EQ(rm->canDedicateToArray(rm->getPd(10), array(0), &ok), 0) << c.name;
         EXPECT_EQ(ok, c.ok) << c.name;
-        RaidManager::releaseAll();
     }
 }
 
@@ -264,7 +260,6 @@ TEST(DriveMixPerController, EachControllerMixesByItsOwnRules) {
             EXPECT_EQ(rm->getMixTable().getSsdHddMix(), mixes);
             EXPECT_EQ(rm->canMixDrives(rm->getPd(8), rm->getPd(9)), mixes);
         }
-        RaidManager::releaseAll();
     }
 }
 
@@ -278,7 +273,6 @@ TEST_F(RmChecks, GlobalSpareCoversArraysItIsLargeEnoughFor) {
         EXPECT_EQ(rm->canSpareArray(spares->get(0), array(i), &ok), 0) << i;
         EXPECT_EQ(ok, 1) << i;
     }
-    RaidManager::releaseAll();
     startDefault([](Json& c) { c["drives"][5]["coercedSize"] = 1952448511; });
     ASSERT_EQ(rm->getSpareList(&spares), 0);
     u8 ok = 9;
@@ -304,7 +298,6 @@ TEST_F(RmChecks, CopybackFromAnOnlineDrive) {
         u8 ok = 9;
         EXPECT_EQ(rm->canCopyback(rm->getPd(8), rm->getPd(10), &ok), 0) << c.name;
         EXPECT_EQ(ok, c.ok) << c.name;
-        RaidManager::releaseAll();
     }
 }
 
@@ -365,12 +358,10 @@ TEST_F(RmChecks, SpansMustCoverTheWholeGroupWithEqualFreeSpace) {
     EXPECT_EQ(found, group(0));
     EXPECT_EQ(rm->findDiskGroupForSpans(spansOf({{8, 9}}), &found), 10);
     EXPECT_EQ(rm->findDiskGroupForSpans(spansOf({{8, 9}, {8, 9}}), &found), 10);
-    RaidManager::releaseAll();
 
     // Arrays of different sizes: the free extents differ.
     startWith(spannedMirror(2000000, 1500000));
     EXPECT_EQ(rm->findDiskGroupForSpans(spansOf({{8, 9}, {10, 11}}), &found), 12);
-    RaidManager::releaseAll();
 
     // No free space at all.
     startWith(spannedMirror(1000, 1000));

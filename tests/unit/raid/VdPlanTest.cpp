@@ -457,7 +457,6 @@ TEST_F(PlanTest, ADriveNeedsRoomInTheLastSpanOrForAnotherSpan) {
         delete spans;
         spans = nullptr;
         owned.reset();
-        RaidManager::releaseAll();
         startWith(fourDrives(c.info));
         std::unique_ptr<UnCfgdVdOnFreshPd> plan = freshPlan();
         ASSERT_NE(plan, nullptr);
@@ -582,7 +581,6 @@ TEST_F(PlanTest, ExtentsBelowOneHundredMebibytesAreNotOffered) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         owned.reset();
-        RaidManager::releaseAll();
         startWith(mirrorWithFree(c.first));
         std::unique_ptr<UnCfgdVdOnFreeSpOnPd> plan(UnCfgdVdOnFreeSpOnPd::create(sim->controller(), group(0)));
         ASSERT_NE(plan, nullptr);

@@ -194,9 +194,6 @@ public:
     SimMachine& operator=(const SimMachine&) = delete;
 
     ~SimMachine() {
-        if (manager) {
-            RaidManager::releaseAll();
-        }
         release();
         if (checkRefusals) {
             checkNoRefusal();
@@ -342,7 +339,11 @@ public:
     }
     ArrayList<ControllerId*>* ids = nullptr;
 
-    // The configuration manager of the first controller (released before the controllers go).
+    // Destroys the controllers and their ids; their configuration managers go with them.
+    void release() {
+        manager = nullptr;
+        SimControllers::release();
+    }
     // The configuration manager of a new run: nothing read before is kept (records read in one run
     // stay while the controller reports the same configuration and drive list).
     void newRun() {
@@ -351,6 +352,7 @@ public:
             manager = nullptr;
         }
     }
+    // The configuration manager of the first controller.
     RaidManager* rm() {
         if (!manager && controller()) {
             manager = RaidManager::getInstance(controller());

@@ -44,10 +44,6 @@ protected:
         ASSERT_NE(RaidManager::getInstance(controller), nullptr);
         mergePatch({{"faults", testsupport::Json::parse("[" + faults + "]")}});
     }
-    void TearDown() override {
-        RaidManager::releaseAll();
-        testsupport::SimTest::TearDown();
-    }
     // The processor's result and what it printed.
     template <class Cp> int run(ParsedObject* parsed, std::string* printed) {
         CpController unit(controller, parsed);

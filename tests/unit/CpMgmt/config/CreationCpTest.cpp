@@ -56,7 +56,6 @@ protected:
     }
     void TearDown() override {
         delete unit;
-        RaidManager::releaseAll();
         testsupport::SimTest::TearDown();
     }
     // Runs the processor on the parsed line: its result, and what it printed into *printed.

@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         delete unit;
-        RaidManager::releaseAll();
         testsupport::SimTest::TearDown();
     }
     CpController* unit = nullptr;

@@ -25,10 +25,6 @@ protected:
         doc["controllers"][0]["oem"]["mode"] = 8;
         writeState(doc);
     }
-    void TearDown() override {
-        RaidManager::releaseAll();
-        SimTest::TearDown();
-    }
 
     // Runs -AdpSettings Read on a file of these lines: the result, with the printed text in *printed.
     // A fault given is added once the controllers are discovered.

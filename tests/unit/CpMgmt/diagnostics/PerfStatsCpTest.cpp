@@ -27,10 +27,6 @@ protected:
         SimTest::SetUp();
         useFixture("default-machine.json");
     }
-    void TearDown() override {
-        RaidManager::releaseAll();
-        SimTest::TearDown();
-    }
 
     // Runs one -PerfMon action on the first controller: the result, the printed text in *printed.
     int run(u8 action, u8 optionCode, u16 optionValue, std::string* printed) {
@@ -78,7 +74,6 @@ TEST_F(PerfMonCpTest, WithoutTheSupportBitNothingIsSent) {
         EXPECT_EQ(run(action, 0, 0, &printed), -1);
         EXPECT_EQ(printed, "Performance Monitor is not supported\n");
         EXPECT_EQ(count(kOpPeriodicCmdSet) + count(kOpPeriodicDataRead), 0);
-        RaidManager::releaseAll();
         release();
     }
     EXPECT_EQ(FileIO::getInstance()->logSize(dir.file("out.csv").c_str()), -1) << "no file made";
@@ -113,7 +108,6 @@ TEST_F(PerfMonCpTest, ResultsLengthFollowsTheVirtualDrives) {
         EXPECT_EQ(run(PerfMonParsedObject::ACTION_GET_RESULTS, 0, 0, &printed), 0);
         EXPECT_EQ(printed, "");
         EXPECT_EQ(lengths(kOpPeriodicDataRead), std::vector<unsigned>{c.length});
-        RaidManager::releaseAll();
         release();
     }
 }

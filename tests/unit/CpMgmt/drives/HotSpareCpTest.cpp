@@ -24,7 +24,6 @@ protected:
     HotSpareCpTest() { delete PdHspParser::create(TOKEN_PDHSP); }
     void TearDown() override {
         delete unit;
-        RaidManager::releaseAll();
         testsupport::SimTest::TearDown();
     }
     // Runs the command line on a fresh default machine, edited first when asked: the result.

@@ -51,7 +51,6 @@ protected:
     LegacyBusyTest() { delete PdFwDownloadParser::create(TOKEN_PDFWDOWNLOAD); }
     void TearDown() override {
         delete unit;
-        RaidManager::releaseAll();
         testsupport::SimTest::TearDown();
     }
     int run(const std::string& faults) {

@@ -35,7 +35,6 @@ protected:
     // does; the faults are set afterwards, so that they hit the summary's own reads.
     void open(const std::string& fixture, const std::string& faults = "",
               const std::function<void(testsupport::Json&)>& edit = nullptr) {
-        RaidManager::releaseAll();
         release();
         useFixture(fixture);
         if (edit) {
@@ -53,10 +52,6 @@ protected:
         if (!faults.empty()) {
             mergePatch({{"faults", testsupport::Json::parse("[" + faults + "]")}});
         }
-    }
-    void TearDown() override {
-        RaidManager::releaseAll();
-        testsupport::SimTest::TearDown();
     }
     // The summary of one controller: its result and what reached the console.
     int run(u8 adapter, const std::string& file, std::string* printed) {

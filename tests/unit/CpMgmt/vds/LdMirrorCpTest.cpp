@@ -30,10 +30,6 @@ protected:
         ASSERT_NE(manager, nullptr);
         ASSERT_EQ(manager->refresh(), 0);
     }
-    void TearDown() override {
-        RaidManager::releaseAll();
-        testsupport::SimTest::TearDown();
-    }
     int view(std::vector<u8> targets, std::string* printed) {
         SelectionList list;
         for (u8 t : targets) {

@@ -226,12 +226,7 @@ TEST(AdapterFacade, BiosReadFailureIsPassedOn) {
 
 namespace {
 
-class AdapterBootSetters : public testing::Test {
-protected:
-    void TearDown() override { RaidManager::releaseAll(); }
-};
-
-TEST_F(AdapterBootSetters, EachSetterWritesTheDeviceAndItsKind) {
+TEST(AdapterBootSetters, EachSetterWritesTheDeviceAndItsKind) {
     enum Action { SetVd, UnsetVd, SetPd, UnsetPd };
     struct Case {
         Action action;
@@ -275,7 +270,6 @@ TEST_F(AdapterBootSetters, EachSetterWritesTheDeviceAndItsKind) {
         EXPECT_EQ(bios["bootDevice"], c.device) << c.action;
         EXPECT_EQ(bios["bootIsPd"], c.isPd) << c.action;
         EXPECT_EQ(bios["keyMgmtAgentFlags"], 5) << "other bytes written back as read";
-        RaidManager::releaseAll();
     }
 }
 

@@ -54,10 +54,7 @@ public:
         controller->addDataProvider(&recorder);
         controller->addDataProvider(DataProvider::getInstance(0));
     }
-    ~RecordingController() {
-        RaidManager::releaseAll();
-        controller->destroy();
-    }
+    ~RecordingController() { controller->destroy(); }
     RecordingController(const RecordingController&) = delete;
     RecordingController& operator=(const RecordingController&) = delete;
 
