@@ -6,7 +6,7 @@
 
 #define FW_DCMD(name, opcode) constexpr uint32_t name = opcode;
 #define FW_DRIVER(name, opcode) constexpr uint32_t name = opcode;
-#include "ctrl/wire/FwOpcodes.def"
+#include "wire/FwOpcodes.def"
 #undef FW_DCMD
 #undef FW_DRIVER
 

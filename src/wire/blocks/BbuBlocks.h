@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 // Battery type codes (BbuStatusBlock::type).
 enum BbuType : uint8_t {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 struct BbuFruBlock {
     char batteryFru[8]; // a text whose first byte is 0 is absent

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 struct BiosDataBlock {
     // Firmware reference of the boot virtual drive or device id of the boot drive; 0xFF none.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 constexpr uint8_t kCcScheduleMaxExcluded = 74;
 constexpr uint32_t kCcScheduleNoDelay = 0xFFFFFFFFu;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 // Header, one array record, one LD record and one spare.
 constexpr uint32_t kConfigFirstReadSize = kLenConfigDefault;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fwdata/blocks/CtrlPropsBlock.h"
+#include "wire/blocks/CtrlPropsBlock.h"
 
 constexpr char kConfigFileVersion[] = "1.00.00";
 constexpr char kConfigFileSignature[] = "VIZIRUVAVIVIDUZARI";

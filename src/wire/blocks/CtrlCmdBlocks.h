@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 struct BadBlockCountBlock {
     uint8_t reserved0[8];

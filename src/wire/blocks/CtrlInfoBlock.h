@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlPropsBlock.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlPropsBlock.h"
 
 struct ImageComponentEntry {
     char name[8];     // "APP", "BIOS", "BTBL", "NVDT", "BOOT", ...; not always NUL-terminated

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 constexpr uint32_t kPdListFirstReadSize = kLenPdListDefault;
 constexpr uint32_t kPdListHeaderSize = 8;

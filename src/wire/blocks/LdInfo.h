@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/ProgressValue.h"
-#include "fwdata/blocks/ConfigData.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ProgressValue.h"
+#include "wire/blocks/ConfigData.h"
 
 enum : uint32_t {
     LD_ACTIVE_CC = 0x01,

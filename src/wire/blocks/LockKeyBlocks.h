@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 struct LockKeyCreateBlock {
     char key[36];

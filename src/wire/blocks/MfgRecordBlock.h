@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 struct MfgRecordBlock {
     uint16_t mfgDate;      // day bits 0-4, month bits 5-8, two-digit year bits 9-15

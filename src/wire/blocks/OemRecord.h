@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 struct OemRecordBlock {
     uint8_t mode; // 2: drive wording and 4-drive RAID 6/60 minimum; 7, 9: disk cache default

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 // Paths whose SAS addresses the record carries.
 constexpr unsigned kPdInfoPaths = 4;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/ProgressValue.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ProgressValue.h"
 
 enum PdProgressBit : uint32_t {
     kPdOpRebuild = 1u << 0,
