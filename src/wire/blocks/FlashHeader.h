@@ -44,7 +44,7 @@ constexpr char kFlashPackageName[] = "PACKAGE";
 
 // The 16 image signatures, in table order.
 constexpr char kImageSignatures[][5] = {
-#include "fwdata/ImageSignatures.inc"
+#include "wire/ImageSignatures.inc"
 };
 constexpr size_t kImageSignatureCount = sizeof kImageSignatures / sizeof kImageSignatures[0];
 static_assert(kImageSignatureCount == 16, "16 image signatures");
