@@ -211,7 +211,7 @@ PACKET_DRIVER = r"""
 #include <string.h>
 #include <time.h>
 
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 // Sends COUNT read packets to the library at PATH, the controller list and the first controller's
 // PCI location in turn, and prints the nanoseconds the loop took.

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "fwdata/blocks/EventBlocks.h"
 #include "sim_api.h"
 #include "sim_state.h"
+#include "wire/blocks/EventBlocks.h"
 
 namespace sim {
 

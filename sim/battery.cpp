@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "background.h"
-#include "fwdata/blocks/BbuBlocks.h"
 #include "hw_present.h"
 #include "sim_fields.h"
+#include "wire/blocks/BbuBlocks.h"
 
 namespace sim {
 #include "battery_fields.def"

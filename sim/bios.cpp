@@ -1,8 +1,8 @@
 // The BIOS data block: read with kOpBiosDataRead, written with kOpBiosDataWrite. State: ctrl["bios"], one
 // member per field; a written block whose 64 bytes do not add up to 0 modulo 256 is refused with status 3.
-#include "fwdata/blocks/BiosDataBlock.h"
 #include "hw_present.h"
 #include "sim_fields.h"
+#include "wire/blocks/BiosDataBlock.h"
 
 namespace sim {
 #include "bios_fields.def"

@@ -1,8 +1,8 @@
 // Consistency-check schedule (read kOpCcScheduleRead, write kOpCcScheduleWrite): ctrl["ccSchedule"], its
 // fields and excluded [target ids]. A write with a mode above 2 or more ids than the block holds is
 // refused with status 3.
-#include "fwdata/blocks/CcScheduleBlock.h"
 #include "sim_fields.h"
+#include "wire/blocks/CcScheduleBlock.h"
 
 namespace sim {
 #include "cc_schedule_fields.def"

@@ -12,8 +12,8 @@
 
 #include "cfg_life.h"
 #include "config_model.h"
-#include "fwdata/blocks/DeviceLists.h"
 #include "sim_api.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 // byte 28 is set in a request whose byte 1 is 0. Other pages come from ctrl["cfgPages"]:
 // [{"type", "number", "address", "data": [bytes]}]; a request for page type 9 number 8 stores its page
 // data there instead (page length byte 21 bytes of it). Any other page answers 3.
-#include "fwdata/blocks/CfgPageRequest.h"
 #include "sas_phys.h"
+#include "wire/blocks/CfgPageRequest.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,10 +19,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "fwdata/blocks/PdInfo.h"
 #include "revision_cache.h"
 #include "sim_fields.h"
 #include "sim_state.h"
+#include "wire/blocks/PdInfo.h"
 
 namespace sim {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "fwdata/blocks/ConfigData.h"
 #include "sim_api.h"
+#include "wire/blocks/ConfigData.h"
 
 namespace sim {
 

@@ -3,7 +3,7 @@
 // at most four.
 #include "sim_api.h"
 
-#include "fwdata/blocks/ConnectorModeBlock.h"
+#include "wire/blocks/ConnectorModeBlock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Connector information (kOpConnectorTableRead): identifier and name of each connector of
 // ctrl["connectors"]; the block counts every listed connector and holds the first eight.
-#include "fwdata/blocks/ConnectorInfoBlock.h"
 #include "sim_fields.h"
+#include "wire/blocks/ConnectorInfoBlock.h"
 
 namespace sim {
 #include "connectors_fields.def"

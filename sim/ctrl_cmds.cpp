@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "sim_fields.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 
 namespace sim {
 #include "ctrl_cmds_fields.def"

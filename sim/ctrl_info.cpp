@@ -1,12 +1,12 @@
 // Controller information: the 2048-byte block of library packet 1/0 and kOpCtrlInfoRead, built from
 // the controller's state.
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 #include "config_model.h"
 #include "ctrl_info.h"
 #include "ctrl_props.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/FlashHeader.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/FlashHeader.h"
+#include "wire/blocks/PdInfo.h"
 #include "hw_present.h"
 #include "security.h"
 #include "sim_fields.h"

@@ -1,8 +1,8 @@
 // The controller information block as the state holds it.
 #pragma once
 
-#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "sim_api.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace sim {
 

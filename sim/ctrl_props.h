@@ -1,8 +1,8 @@
 // The controller properties block as the state holds it; the information block carries a copy.
 #pragma once
 
-#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "sim_fields.h"
+#include "wire/blocks/CtrlPropsBlock.h"
 
 namespace sim {
 

@@ -3,7 +3,7 @@
 // or one before 2000, is refused with status 3). Never the wall clock.
 #include "sim_api.h"
 
-#include "fwdata/blocks/CtrlTimeBlock.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 
 namespace {
 

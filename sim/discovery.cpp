@@ -1,10 +1,10 @@
 // The library's own packets: initialisation, the controller list and the PCI location of a controller;
 // the driver's PCI location command (kOpDrvPciLocationRead) answers the same block.
-#include "ctrl/wire/LibPacket.h"
 #include "revision_cache.h"
 #include "sim_fields.h"
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "wire/LibPacket.h"
 
 namespace sim {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "config_model.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "patrol_read.h"
 #include "pd_ops.h"
 #include "revision_cache.h"
 #include "sim_fields.h"
 #include "sim_trace.h"
+#include "wire/blocks/DeviceLists.h"
+#include "wire/blocks/PdInfo.h"
 
 namespace sim {
 #include "drives_fields.def"

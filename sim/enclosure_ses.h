@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "fwdata/blocks/SesPages.h"
 #include "sim_api.h"
+#include "wire/blocks/SesPages.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 
 #include "config_model.h"
 #include "enclosure_ses.h"
-#include "fwdata/blocks/DeviceLists.h"
 #include "sim_fields.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace sim {
 #include "enclosures_fields.def"

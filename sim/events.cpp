@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fwdata/blocks/EventBlocks.h"
+#include "wire/blocks/EventBlocks.h"
 #include "config_model.h"
 #include "sim_fields.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ctrl_info.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/FlashHeader.h"
 #include "sim_fields.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/FlashHeader.h"
 
 namespace sim {
 

@@ -18,7 +18,7 @@
 #include "config_model.h"
 #include "sim_api.h"
 
-#include "fwdata/blocks/ForeignSummaryBlock.h"
+#include "wire/blocks/ForeignSummaryBlock.h"
 
 namespace {
 

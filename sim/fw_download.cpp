@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fw_download.h"
-#include "fwdata/blocks/FwDownloadBlocks.h"
 #include "sim_fields.h"
+#include "wire/blocks/FwDownloadBlocks.h"
 
 namespace sim {
 

@@ -1,8 +1,8 @@
 // Firmware settings texts (kOpFwSettingsRead): ctrl["settings"], a list of "name=value" texts, written from
 // byte 4 each with its NUL and ended by an empty text; the texts from the first that no longer
 // fits are left out.
-#include "fwdata/blocks/FwSettingsBlock.h"
 #include "sim_api.h"
+#include "wire/blocks/FwSettingsBlock.h"
 
 #include <cstring>
 #include <string>

@@ -2,11 +2,11 @@
 // record (kOpMfgRecordRead) and the battery FRU texts (kOpBbuFruRead; no battery fitted: 0x22). The
 // manufacturing and rework dates are ctrl["manufacturing"]["date"] and ["reworkDate"], each a packed number
 // or {year (two digits), month, day}.
-#include "fwdata/blocks/BbuFruBlock.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "fwdata/blocks/MfgRecordBlock.h"
 #include "hw_present.h"
 #include "sim_fields.h"
+#include "wire/blocks/BbuFruBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/MfgRecordBlock.h"
 
 namespace sim {
 #include "mfg_data_fields.def"

@@ -1,6 +1,6 @@
 // The private OEM-mode record.
-#include "fwdata/blocks/OemRecord.h"
 #include "sim_fields.h"
+#include "wire/blocks/OemRecord.h"
 
 namespace sim {
 #include "oem_fields.def"

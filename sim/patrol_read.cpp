@@ -6,8 +6,8 @@
 
 #include "background.h"
 #include "config_model.h"
-#include "fwdata/blocks/PatrolReadBlock.h"
 #include "sim_fields.h"
+#include "wire/blocks/PatrolReadBlock.h"
 
 namespace sim {
 #include "patrol_read_fields.def"

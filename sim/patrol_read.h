@@ -1,8 +1,8 @@
 // Patrol read as the drive progress records show it.
 #pragma once
 
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "sim_api.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace sim {
 

@@ -5,12 +5,12 @@
 
 #include "background.h"
 #include "config_model.h"
-#include "fwdata/blocks/PdInfo.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "pd_ops.h"
 #include "sim_fields.h"
 #include "sim_state.h"
 #include "spares.h"
+#include "wire/blocks/PdInfo.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace sim {
 

@@ -10,9 +10,9 @@
 
 #include "background.h"
 #include "config_model.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "sim_state.h"
 #include "spares.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace sim {
 

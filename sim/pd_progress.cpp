@@ -1,10 +1,10 @@
 // Drive progress (kOpPdProgressRead, mailbox word 0 = device id): drive["progress"], with the bits of a
 // patrol read, a copyback and an erase under way; the read advances a running rebuild, clear, copyback
 // or erase first and answers what it advanced to.
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "patrol_read.h"
 #include "pd_ops.h"
 #include "sim_fields.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace sim {
 #include "pd_progress_fields.def"

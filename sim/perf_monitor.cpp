@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config_model.h"
-#include "fwdata/blocks/PerfMonResults.h"
 #include "sim_fields.h"
+#include "wire/blocks/PerfMonResults.h"
 
 namespace sim {
 #include "perf_monitor_fields.def"

@@ -3,8 +3,8 @@
 // ctrl["phys"], one object per phy; the table counts every listed phy and holds the first 16.
 #include "sas_phys.h"
 
-#include "fwdata/blocks/PhyTableBlock.h"
 #include "sim_fields.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 namespace sim {
 #include "sas_phys_fields.def"

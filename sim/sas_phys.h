@@ -1,8 +1,8 @@
 // The SAS phys of a controller as the configuration pages (cfg_pages.cpp) read them.
 #pragma once
 
-#include "fwdata/blocks/CfgPageRequest.h"
 #include "sim_api.h"
+#include "wire/blocks/CfgPageRequest.h"
 
 namespace sim {
 

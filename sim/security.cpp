@@ -9,8 +9,8 @@
 #include "security.h"
 
 #include "ctrl_info.h"
-#include "fwdata/blocks/LockKeyBlocks.h"
 #include "sim_fields.h"
+#include "wire/blocks/LockKeyBlocks.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 namespace sim {
 

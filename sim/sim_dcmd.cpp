@@ -1,8 +1,8 @@
 // Packet 6/3: a DCMD or a driver command, dispatched by opcode to its handler after the frame check.
-#include "ctrl/wire/FwPackets.h"
-#include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "wire/FwPackets.h"
+#include "wire/LibPacket.h"
 
 #include <cstring>
 

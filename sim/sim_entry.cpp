@@ -3,10 +3,10 @@
 // a lock; one that changed it takes the state's lock and, when another run replaced the file in the
 // meantime, runs again on the new file under the lock. A change answers success only once it is in
 // the file. Nothing leaves this function but a status.
-#include "ctrl/wire/FwPackets.h"
-#include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "wire/FwPackets.h"
+#include "wire/LibPacket.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // Every matching packet advances the fault's "seen" count; firing advances "fired". Both live in the
 // state file, so the counts hold across runs until the fixture resets them. A fault's "opcode" is a number
 // or the name of a row of the opcode table; a name the table lacks refuses every packet.
-#include "ctrl/wire/FwOpcodes.h"
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "wire/FwOpcodes.h"
 
 #include <cctype>
 #include <cstring>
@@ -23,7 +23,7 @@ struct OpcodeName {
 const OpcodeName kOpcodeNames[] = {
 #define FW_DCMD(name, opcode) {#name, opcode},
 #define FW_DRIVER(name, opcode) {#name, opcode},
-#include "ctrl/wire/FwOpcodes.def"
+#include "wire/FwOpcodes.def"
 #undef FW_DCMD
 #undef FW_DRIVER
 };

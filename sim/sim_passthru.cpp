@@ -1,9 +1,9 @@
 // Packets 6/0 (SCSI pass-through to a drive) and 6/2 (SATA pass-through): the block checks, the
 // target lookup, and dispatch by CDB operation code or ATA command.
-#include "ctrl/wire/FwPackets.h"
-#include "ctrl/wire/LibPacket.h"
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "wire/FwPackets.h"
+#include "wire/LibPacket.h"
 
 #include <cstring>
 

@@ -66,7 +66,7 @@ int refuse(TraceRecord& rec, const std::string& why);
 bool frameMatches(Dir want, LenRule len, uint8_t dir, uint32_t length, std::string* why);
 
 // A fault's "opcode" member: a number as numberOf reads it, or the exact name of a FW_DCMD or FW_DRIVER
-// row of ctrl/wire/FwOpcodes.def (its opcode in out). Any other text is an unknown name; any other kind
+// row of wire/FwOpcodes.def (its opcode in out). Any other text is an unknown name; any other kind
 // of value no opcode.
 enum class OpcodeRead { Opcode, UnknownName, NotOpcode };
 OpcodeRead readOpcode(const Json& v, uint64_t* out);

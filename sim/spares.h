@@ -2,8 +2,8 @@
 // application, so both commands refuse and apply a spare alike.
 #pragma once
 
-#include "fwdata/blocks/ConfigData.h"
 #include "sim_api.h"
+#include "wire/blocks/ConfigData.h"
 
 namespace sim {
 

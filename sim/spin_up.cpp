@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "fwdata/blocks/SpinUp.h"
 #include "spares.h"
+#include "wire/blocks/SpinUp.h"
 
 namespace {
 constexpr uint32_t kSpinUpMinimum = spinUpLength(1);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "sim_fields.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 
 namespace sim {
 

@@ -8,8 +8,8 @@
 
 #include "config_model.h"
 #include "ctrl_info.h"
-#include "fwdata/blocks/LdBadBlocks.h"
 #include "sim_api.h"
+#include "wire/blocks/LdBadBlocks.h"
 
 namespace {
 

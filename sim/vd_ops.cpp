@@ -17,8 +17,8 @@
 #include "cfg_life.h"
 #include "config_model.h"
 #include "ctrl_info.h"
-#include "fwdata/blocks/LdInfo.h"
-#include "fwdata/blocks/LdReconstruction.h"
+#include "wire/blocks/LdInfo.h"
+#include "wire/blocks/LdReconstruction.h"
 
 namespace {
 

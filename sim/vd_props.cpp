@@ -11,10 +11,10 @@
 
 #include "cfg_life.h"
 #include "config_model.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "security.h"
 #include "sim_api.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/PdInfo.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "cfg_life.h"
 #include "config_model.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "fwdata/blocks/LdInfo.h"
 #include "sim_fields.h"
 #include "vd_ops.h"
+#include "wire/blocks/DeviceLists.h"
+#include "wire/blocks/LdInfo.h"
 
 namespace sim {
 #include "vds_fields.def"

@@ -3,7 +3,7 @@
 
 #include "CpMgmt/CpController.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
 #include "core/EnclSlotId.h"

@@ -7,7 +7,7 @@
 
 #include "cmdline/TextUtil.h"
 #include "core/FileIO.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 namespace settings {
 

@@ -14,9 +14,9 @@
 #include "ctrl/StpZedDpParams.h"
 #include "ctrl/System.h"
 #include "ctrl/ZedDpErrors.h"
-#include "ctrl/wire/FwFrames.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/FwPackets.h"
+#include "wire/FwFrames.h"
+#include "wire/FwOpcodes.h"
+#include "wire/FwPackets.h"
 
 namespace {
 

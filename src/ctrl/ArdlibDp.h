@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ctrl/ZedDataProvider.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 class ZedDpParams;
 

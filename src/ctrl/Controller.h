@@ -3,7 +3,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 class ControllerId;
 class DataProvider;

@@ -7,8 +7,8 @@
 #include "core/StrayText.h"
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerId.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/FwOpcodes.h"
+#include "wire/LibPacket.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerId.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 ControllerExplorer* ControllerExplorer::getInstance() {
     static ArControllerExplorer instance;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctrl/wire/FwFrames.h"
+#include "wire/FwFrames.h"
 
 namespace {
 const u16 kScsiFrameTimeout = 30;

@@ -6,8 +6,8 @@
 
 #include "ctrl/FrameHeader.h"
 #include "ctrl/FwCmdTable.h"
-#include "ctrl/wire/FwFrames.h"
-#include "ctrl/wire/FwPackets.h"
+#include "wire/FwFrames.h"
+#include "wire/FwPackets.h"
 
 MailboxZedDpParams::MailboxZedDpParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
                                        u32 requestedLength)

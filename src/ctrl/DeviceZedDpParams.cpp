@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "ctrl/wire/FwPackets.h"
+#include "wire/FwPackets.h"
 
 DeviceZedDpParams::DeviceZedDpParams(u32 commandCode, void* buffer, u8 targetId, u32 dataLength, u8 direction,
                                      u16 timeout, u32 commandWord)

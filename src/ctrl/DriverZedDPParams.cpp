@@ -3,8 +3,8 @@
 
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/FwCmdTable.h"
-#include "ctrl/wire/FwFrames.h"
-#include "ctrl/wire/FwPackets.h"
+#include "wire/FwFrames.h"
+#include "wire/FwPackets.h"
 
 DriverZedDPParams::DriverZedDPParams(u32 opcode, u32 mbox0, u32 mbox1, u32 mbox2, void* buffer,
                                      u32 requestedLength, u16 unused16, u32 unused32)

@@ -6,7 +6,7 @@
 
 #include "core/Types.h"
 #include "ctrl/ZedFrame.h"
-#include "ctrl/wire/FwFrames.h"
+#include "wire/FwFrames.h"
 
 // Clears the frame and writes the opening fields of layout F: command, pending status, SGE count, the
 // frame's own address, flags, timeout and data length.

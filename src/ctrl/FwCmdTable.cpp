@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/TableLookup.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/FwPackets.h"
+#include "wire/FwOpcodes.h"
+#include "wire/FwPackets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ctrl/ArdlibHb2DpParams.h"
 #include "ctrl/Controller.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 int sendPreparedLibRequest(Controller* controller, u8 type, u8 command, u32 index, u32 dataLength) {
     if (!controller) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ctrl/wire/FwFrames.h"
+#include "wire/FwFrames.h"
 
 namespace {
 

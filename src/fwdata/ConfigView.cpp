@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace {
 

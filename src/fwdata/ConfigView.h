@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "fwdata/blocks/ConfigData.h"
+#include "wire/blocks/ConfigData.h"
 
 class ConfigView {
 public:

@@ -6,7 +6,7 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
 #include "ctrl/DriverZedDPParams.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 int dcmdRead(Controller* controller, u32 opcode, u32 mbox0, void* buffer, u32 length) {
     if (controller == nullptr || buffer == nullptr) {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "ctrl/Controller.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/List.h"
 #include "core/Types.h"
 #include "fwdata/ConfigView.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/DeviceLists.h"
+#include "wire/blocks/PdInfo.h"
 
 class Controller;
 

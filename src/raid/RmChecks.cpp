@@ -1,7 +1,6 @@
 // The configuration manager's checks before a configuration changes: usable drives, copyback, room for a
 // new virtual drive, spares for an array and the drive group a set of spans designates.
 #include "core/ExitStatus.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -9,6 +8,7 @@
 #include "raid/SnapShotRaidManager.h"
 #include "raid/Spare.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/PdInfo.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/Adapter.h"
 #include "raid/DriveMixTable.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace {
 

@@ -42,11 +42,42 @@ CASES = [
 ]
 
 
-def run(files, table=TABLE):
+# The wire format below everything, and a simulator beside src that may include only it.
+WIRE_TABLE = "layer wire\n" + TABLE + "outside sim wire\n"
+WIRE_BASE = {
+    **BASE,
+    "wire/Packet.h": '#include <cstdint>\n#include "wire/blocks/Block.h"\n',
+    "wire/blocks/Block.h": "struct Block {};\n",
+    "core/Types.h": '#include "wire/Packet.h"\n',
+}
+SIM_BASE = {
+    "sim/sim_entry.cpp": '#include "sim_api.h"\n#include <nlohmann/json.hpp>\n#include "wire/Packet.h"\n',
+    "sim/handlers/vds.cpp": '#include "handlers/local.h"\n#include "wire/blocks/Block.h"\n',
+}
+
+WIRE_CASES = [
+    ("clean tree", {}, {}, []),
+    ("back-arrow from wire", {"wire/blocks/Block.h": '#include "core/Types.h"\n'}, {},
+     ["src/wire/blocks/Block.h:1: wire may not include core/Types.h (core is above wire)"]),
+    ("simulator includes another area", {},
+     {"sim/sim_dcmd.cpp": '#include "wire/Packet.h"\n#include "fwdata/Data.h"\n'},
+     ["sim/sim_dcmd.cpp:2: sim may include only wire of src, not fwdata/Data.h"]),
+    ("simulator table file in a subfolder", {},
+     {"sim/handlers/ops.def": ' #  include "core/Types.h"\n'},
+     ["sim/handlers/ops.def:1: sim may include only wire of src, not core/Types.h"]),
+]
+
+
+def run(files, table=TABLE, beside=None):
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "src")
         for rel, text in files.items():
             path = os.path.join(src, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        for rel, text in (beside or {}).items():
+            path = os.path.join(tmp, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
@@ -69,6 +100,17 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_unreadable_row(self):
         self.assertEqual(run(BASE, TABLE + "wiring\n"), ["TABLE:7: cannot read the row"])
+
+    def test_wire_cases(self):
+        for name, changes, sim_changes, expected in WIRE_CASES:
+            with self.subTest(name):
+                got = run({**WIRE_BASE, **changes}, WIRE_TABLE, {**SIM_BASE, **sim_changes})
+                self.assertEqual(got, expected)
+
+    def test_stale_outside_rows(self):
+        self.assertEqual(run(WIRE_BASE, WIRE_TABLE), ["TABLE: outside folder sim does not exist"])
+        self.assertEqual(run(WIRE_BASE, WIRE_TABLE + "outside sim wire net\n", SIM_BASE),
+                         ["TABLE: outside sim: net is not an area of the layer table"])
 
 
 if __name__ == "__main__":

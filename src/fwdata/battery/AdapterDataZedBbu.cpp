@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/TableLookup.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/battery/BbuStatusReading.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

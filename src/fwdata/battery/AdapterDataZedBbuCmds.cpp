@@ -8,7 +8,7 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 int AdapterDataZed::writeBbuPropertiesBlock(const BbuPropertiesBlock* block) {
     if (block == nullptr) {

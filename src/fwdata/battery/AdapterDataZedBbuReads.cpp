@@ -1,8 +1,8 @@
 // Fresh reads of the battery blocks for the battery reports, one firmware read each.
 #include "fwdata/controller/AdapterDataZed.h"
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/BbuFruBlock.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/BbuFruBlock.h"
 
 int AdapterDataZed::readBbuStatusBlock(BbuStatusBlock* out) {
     return readFresh(kOpBbuStatusRead, out);

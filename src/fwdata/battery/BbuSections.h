@@ -6,8 +6,8 @@
 
 #include "core/Types.h"
 #include "fwdata/battery/BbuStatusReading.h"
-#include "fwdata/blocks/BbuBlocks.h"
-#include "fwdata/blocks/BbuFruBlock.h"
+#include "wire/blocks/BbuBlocks.h"
+#include "wire/blocks/BbuFruBlock.h"
 
 namespace json {
 class Array;

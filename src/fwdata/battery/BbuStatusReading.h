@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "fwdata/blocks/BbuBlocks.h"
+#include "wire/blocks/BbuBlocks.h"
 
 // What the charger does: firmware status bit 3 (charging) wins over bit 4 (discharging).
 enum class BbuCharging : u8 { kNone, kCharging, kDischarging };

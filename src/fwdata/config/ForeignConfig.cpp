@@ -1,12 +1,12 @@
 // Foreign configurations: their count and the configuration data of one of them or of all together.
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/config/RmDataZed.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/ForeignSummaryBlock.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/ForeignSummaryBlock.h"
 #include "raid/RmCfg.h"
 
 namespace {

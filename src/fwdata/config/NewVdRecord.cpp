@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "fwdata/blocks/ConfigData.h"
 #include "raid/RaidMath.h"
+#include "wire/blocks/ConfigData.h"
 
 u8* newConfigRecord(u32 arrays, u32 lds) {
     const u32 length = kConfigHeaderSize + arrays * kArrayRecordSize + lds * kLdRecordSize;

@@ -5,7 +5,7 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/ConfigView.h"
@@ -13,7 +13,7 @@
 #include "fwdata/drives/PdDataZed.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/LdInfo.h"
+#include "wire/blocks/LdInfo.h"
 #include "raid/Adapter.h"
 #include "core/EnclSlotId.h"
 #include "raid/HandOut.h"

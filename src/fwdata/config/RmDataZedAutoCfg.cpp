@@ -9,9 +9,9 @@
 #include "fwdata/config/NewVdRecord.h"
 #include "fwdata/config/RmDataZed.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/PdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 

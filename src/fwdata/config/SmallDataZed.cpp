@@ -5,9 +5,9 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

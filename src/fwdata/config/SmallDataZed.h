@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fwdata/DataBases.h"
-#include "fwdata/blocks/ConfigData.h"
+#include "wire/blocks/ConfigData.h"
 
 class SpareDataZed : public SpareData {
 public:

@@ -6,11 +6,11 @@
 
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 #include "fwdata/SectionRows.h"
-#include "fwdata/blocks/MfgRecordBlock.h"
+#include "wire/blocks/MfgRecordBlock.h"
 
 namespace {
 

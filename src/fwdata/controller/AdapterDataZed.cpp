@@ -6,8 +6,8 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DataProvider.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/OemRecord.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/OemRecord.h"
 
 const AdapterDataZed::BlockDesc AdapterDataZed::blockDescs[BLOCK_COUNT] = {
 #define ADAPTER_BLOCK(name, type, opcode, keepOnFail) {opcode, sizeof(type), keepOnFail},

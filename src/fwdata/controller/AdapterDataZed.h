@@ -9,17 +9,17 @@
 
 #include "core/Types.h"
 #include "fwdata/controller/AdapterData.h"
-#include "fwdata/blocks/BbuBlocks.h"
-#include "fwdata/blocks/BiosDataBlock.h"
-#include "fwdata/blocks/CcScheduleBlock.h"
-#include "fwdata/blocks/ConnectorInfoBlock.h"
-#include "fwdata/blocks/ConnectorModeBlock.h"
-#include "fwdata/blocks/CtrlPropsBlock.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/EventBlocks.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "fwdata/blocks/PatrolReadBlock.h"
-#include "fwdata/blocks/PhyTableBlock.h"
+#include "wire/blocks/BbuBlocks.h"
+#include "wire/blocks/BiosDataBlock.h"
+#include "wire/blocks/CcScheduleBlock.h"
+#include "wire/blocks/ConnectorInfoBlock.h"
+#include "wire/blocks/ConnectorModeBlock.h"
+#include "wire/blocks/CtrlPropsBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/EventBlocks.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/PatrolReadBlock.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 class Controller;
 struct SectionBitRow;

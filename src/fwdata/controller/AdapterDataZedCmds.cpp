@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the PCI identity and the OEM record; the defaults are written whole.
 #include "fwdata/controller/AdapterDataZed.h"
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
-#include "fwdata/blocks/OemRecord.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
+#include "wire/blocks/OemRecord.h"
 
 int AdapterDataZed::readMfcDefaults(MfcDefaultsBlock* out) {
     return readFresh(kOpMfcDefaultsRead, out);

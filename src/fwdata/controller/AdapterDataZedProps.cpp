@@ -1,7 +1,7 @@
 // Controller properties: getters and setters over the cached block, the alarm by command.
 #include "fwdata/controller/AdapterDataZed.h"
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // properties and schedule blocks, and the two task statuses read afresh on every query.
 #include "fwdata/controller/AdapterDataZed.h"
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ControllerTime.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 
 int AdapterDataZed::readPrStatus(TaskStatusBlock* out) {
     return readFresh(kOpPatrolStatusRead, out);

@@ -13,7 +13,7 @@
 #include "core/SizeText.h"
 #include "fwdata/controller/PowerSavePolicyText.h"
 #include "fwdata/SectionRows.h"
-#include "fwdata/blocks/CtrlPropsBlock.h"
+#include "wire/blocks/CtrlPropsBlock.h"
 
 namespace {
 

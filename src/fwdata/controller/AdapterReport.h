@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/Types.h"
-#include "fwdata/blocks/BbuFruBlock.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
-#include "fwdata/blocks/FwSettingsBlock.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "fwdata/blocks/MfgRecordBlock.h"
+#include "wire/blocks/BbuFruBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlTimeBlock.h"
+#include "wire/blocks/FwSettingsBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/MfgRecordBlock.h"
 
 struct AdapterReportBlocks {
     CtrlInfoBlock info;

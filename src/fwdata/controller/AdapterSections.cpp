@@ -9,14 +9,14 @@
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
 #include "ctrl/System.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
 #include "fwdata/controller/PowerSavePolicyText.h"
 #include "fwdata/SectionRows.h"
-#include "fwdata/blocks/BbuFruBlock.h"
-#include "fwdata/blocks/MfgRecordBlock.h"
-#include "fwdata/blocks/OemRecord.h"
+#include "wire/blocks/BbuFruBlock.h"
+#include "wire/blocks/MfgRecordBlock.h"
+#include "wire/blocks/OemRecord.h"
 
 // A Yes/No row: the bit of a byte of the controller information block.
 struct SectionBitRow {

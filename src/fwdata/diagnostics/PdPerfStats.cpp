@@ -3,9 +3,9 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/drives/PdDataZed.h"
-#include "fwdata/blocks/PdPerfStats.h"
+#include "wire/blocks/PdPerfStats.h"
 
 int PdDataZed::readPerfStats(u32 type, void* buffer, u32 length) {
     u32 ref = 0;

@@ -1,8 +1,8 @@
 // The primary and grown defect counts of a drive, read through SCSI pass-through.
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

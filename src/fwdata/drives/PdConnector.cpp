@@ -2,7 +2,7 @@
 // enclosure's.
 #include "fwdata/AllowedOps.h"
 #include "fwdata/drives/PdDataZed.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/DeviceLists.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

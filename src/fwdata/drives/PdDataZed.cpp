@@ -3,13 +3,13 @@
 
 #include "core/ExitStatus.h"
 #include "ctrl/Controller.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/RecordGetter.h"
 #include "fwdata/ZedData.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/List.h"
 #include "fwdata/DataBases.h"
 #include "fwdata/drives/PdData.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/PdInfo.h"
 
 class PdDataZed : public PdData {
 public:

@@ -8,12 +8,12 @@
 #include "ctrl/System.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/SpinUp.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/SpinUp.h"
 
 namespace {
 

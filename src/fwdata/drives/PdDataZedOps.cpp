@@ -4,8 +4,8 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/PhysicalDevice.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

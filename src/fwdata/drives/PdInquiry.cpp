@@ -8,9 +8,9 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DataProvider.h"
 #include "ctrl/DcdbZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
 #include "fwdata/drives/PdDataZed.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "ctrl/DataProvider.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Types.h"
-#include "fwdata/blocks/SesPages.h"
+#include "wire/blocks/SesPages.h"
 
 class Controller;
 

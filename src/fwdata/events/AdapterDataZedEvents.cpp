@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/MfgRecordBlock.h"
+#include "wire/blocks/MfgRecordBlock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "fwdata/blocks/EventBlocks.h"
+#include "wire/blocks/EventBlocks.h"
 
 class FileHandle;
 

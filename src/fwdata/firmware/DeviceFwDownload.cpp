@@ -11,7 +11,7 @@
 #include "fwdata/DriveScsi.h"
 #include "fwdata/firmware/FirmwareImage.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/FwDownloadBlocks.h"
+#include "wire/blocks/FwDownloadBlocks.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Types.h"
-#include "fwdata/blocks/BbuBlocks.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/FlashHeader.h"
+#include "wire/blocks/BbuBlocks.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/FlashHeader.h"
 
 class FileHandle;
 

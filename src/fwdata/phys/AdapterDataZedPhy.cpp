@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ctrl/DataProvider.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CfgPageRequest.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CfgPageRequest.h"
 
 namespace {
 

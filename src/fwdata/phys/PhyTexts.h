@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Types.h"
-#include "fwdata/blocks/PhyTableBlock.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 // The text of the record's rate code (bits 2-7 of byte 14), each ending with a blank; "Not In Range "
 // for a code without one.

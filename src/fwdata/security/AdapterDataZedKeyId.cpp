@@ -1,9 +1,9 @@
 // The security key id, read afresh on every call, and the escrow key.
 #include "fwdata/controller/AdapterDataZed.h"
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/LockKeyBlocks.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/LockKeyBlocks.h"
 
 int AdapterDataZed::getKeyID(std::string* out) {
     return readKeyIdText(getController(), kKeyIdOfController, out);

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/LockKeyBlocks.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/LockKeyBlocks.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace {
 

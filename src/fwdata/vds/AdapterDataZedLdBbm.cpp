@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/LdBadBlocks.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/LdBadBlocks.h"
 
 int AdapterDataZed::getLdBadBlockList(LdBadBlockListBlock* out) {
     if (out == nullptr) {

@@ -1,11 +1,11 @@
 // Commands on one virtual drive's bad-block table and its mirror: clear and read the table counts, break,
 // read and join the mirror.
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/vds/VdDataZed.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/LdBadBlocks.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/LdBadBlocks.h"
 
 int VdDataZed::clearBadBlocks() {
     return sendLdDcmd(kOpLdBadBlocksClear, 0);

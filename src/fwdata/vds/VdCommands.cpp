@@ -4,10 +4,10 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/vds/VdDataZed.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/LdReconstruction.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/LdReconstruction.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "ctrl/Controller.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/RecordGetter.h"
@@ -18,6 +17,7 @@
 #include "raid/RaidManager.h"
 #include "raid/RaidMath.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fwdata/vds/VdData.h"
-#include "fwdata/blocks/LdInfo.h"
+#include "wire/blocks/LdInfo.h"
 
 class VdIdZed;
 

@@ -11,7 +11,7 @@
 #include "fwdata/drives/PdDataZed.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "fwdata/vds/VdTexts.h"
-#include "fwdata/blocks/LdInfo.h"
+#include "wire/blocks/LdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

@@ -4,9 +4,9 @@
 #include "ctrl/Controller.h"
 #include "ctrl/DataProvider.h"
 #include "ctrl/DcdbZedDpParams.h"
-#include "ctrl/wire/FwFrames.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/vds/VdDataZed.h"
+#include "wire/FwFrames.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The virtual drives associated with this one (kOpLdAssocListRead), as a target-id list.
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/vds/VdDataZed.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include <cstring>
 
 #include "core/TableLookup.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/AllowedOps.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ReportText.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "fwdata/vds/VdTexts.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/DeviceLists.h"
 #include "raid/Adapter.h"
 #include "raid/RaidElement.h"
 

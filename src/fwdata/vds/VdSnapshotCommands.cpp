@@ -5,10 +5,10 @@
 
 #include "ctrl/Controller.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "raid/RaidElement.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/CoreTestUtil.h"
 #include "core/Log.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/TestSupport.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

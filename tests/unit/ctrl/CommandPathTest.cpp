@@ -1,6 +1,6 @@
 // Firmware commands through Controller::sendCommand, the provider and the simulator library.
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 #include <cstdio>
 #include <cstring>

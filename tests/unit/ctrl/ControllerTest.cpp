@@ -13,7 +13,7 @@
 #include "ctrl/ExpLd.h"
 #include "ctrl/ZedDataProvider.h"
 #include "ctrl/ZedDpErrors.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

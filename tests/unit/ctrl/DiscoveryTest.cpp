@@ -1,12 +1,12 @@
 // Discovery and identity against the simulator library.
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 #include "ctrl/ArdlibDp.h"
 #include "ctrl/ControllerDetector.h"
 #include "ctrl/ControllerKinds.h"
 #include "ctrl/DcmdZedDpParams.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 namespace testsupport {
 namespace {

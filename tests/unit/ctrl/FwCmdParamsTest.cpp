@@ -10,7 +10,7 @@
 #include "ctrl/DriverZedDPParams.h"
 #include "ctrl/FwCmdTable.h"
 #include "ctrl/StpZedDpParams.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

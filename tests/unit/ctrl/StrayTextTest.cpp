@@ -5,7 +5,7 @@
 
 #include "core/json/Output.h"
 #include "ctrl/DcdbZedDpParams.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 namespace testsupport {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 using testsupport::enclosure;

@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/DeviceLists.h"
-#include "fwdata/blocks/LdInfo.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/DeviceLists.h"
+#include "wire/blocks/LdInfo.h"
+#include "wire/blocks/PdInfo.h"
 
 using testsupport::SimMachine;
 

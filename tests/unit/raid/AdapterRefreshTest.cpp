@@ -1,10 +1,10 @@
 // The adapter as the configuration manager hands it out: a refresh replaces it and its cached blocks.
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::patchFault;
 using testsupport::SimMachine;

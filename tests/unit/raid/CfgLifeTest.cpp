@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/config/RmDataZed.h"
-#include "fwdata/blocks/ConfigData.h"
+#include "wire/blocks/ConfigData.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
 #include "raid/RmCfg.h"

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/ConfigFile.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/ConfigFile.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

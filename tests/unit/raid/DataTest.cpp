@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ExitStatus.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/vds/VdDataZed.h"
-#include "fwdata/blocks/LdInfo.h"
+#include "wire/blocks/LdInfo.h"
 #include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"

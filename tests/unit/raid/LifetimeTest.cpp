@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ZedData.h"
 #include "raid/Array.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RmCfg.h"
 #include "raid/Spare.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 using testsupport::drive;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/ConfigData.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RmCfg.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ConfigData.h"
 
 using testsupport::SimMachine;
 using testsupport::drives;

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/vds/VdDataZed.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/PdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fwdata/blocks/DeviceLists.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/blocks/DeviceLists.h"
 
 using testsupport::SimMachine;
 using testsupport::drive;

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "ctrl/FwCmdTable.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/FwPackets.h"
 #include "sim_registry.h"
+#include "wire/FwOpcodes.h"
+#include "wire/FwPackets.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct NamedOpcode {
 const NamedOpcode kNamedOpcodes[] = {
 #define FW_DCMD(name, opcode) {#name, opcode},
 #define FW_DRIVER(name, opcode) {#name, opcode},
-#include "ctrl/wire/FwOpcodes.def"
+#include "wire/FwOpcodes.def"
 #undef FW_DCMD
 #undef FW_DRIVER
 };

@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/EventBlocks.h"
-#include "fwdata/blocks/LdInfo.h"
-#include "fwdata/blocks/PdInfo.h"
-#include "fwdata/blocks/PdProgressBlock.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/EventBlocks.h"
+#include "wire/blocks/LdInfo.h"
+#include "wire/blocks/PdInfo.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace testsupport {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace testsupport {
 namespace {

@@ -1,8 +1,8 @@
 // Packet dispatch: discovery packets, DCMD frame check, pass-through, and the trace line.
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
-#include "fwdata/blocks/OemRecord.h"
+#include "wire/blocks/OemRecord.h"
 
 namespace testsupport {
 namespace {

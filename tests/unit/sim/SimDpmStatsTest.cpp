@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/FwPackets.h"
-#include "fwdata/blocks/DeviceLists.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/FwPackets.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace testsupport {
 namespace {

@@ -1,7 +1,7 @@
 // Fault injection: matching, occurrence counting across runs, statuses, SCSI statuses and patches.
-#include "ctrl/wire/FwOpcodes.h"
 #include "sim_registry.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/FwDownloadBlocks.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/FwDownloadBlocks.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

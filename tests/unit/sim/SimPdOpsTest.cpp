@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

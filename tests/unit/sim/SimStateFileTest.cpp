@@ -2,13 +2,13 @@
 // identity, write-backs never write through a planted link, and parallel runs lose no update.
 #include "support/SimHarness.h"
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "wire/FwOpcodes.h"
 
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/CtrlPropsBlock.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlPropsBlock.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 
 #include <algorithm>
 #include <cerrno>

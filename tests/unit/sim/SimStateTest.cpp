@@ -1,9 +1,9 @@
 // The state file: the default machine, defaults of missing members, write-back, unreadable files.
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/CtrlPropsBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlPropsBlock.h"
 
 #include <cstdio>
 #include <cstring>

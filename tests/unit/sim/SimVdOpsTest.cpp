@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/LdInfo.h"
-#include "fwdata/blocks/LdReconstruction.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/LdInfo.h"
+#include "wire/blocks/LdReconstruction.h"
 #include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fwdata/blocks/FlashHeader.h"
+#include "wire/blocks/FlashHeader.h"
 
 namespace testsupport {
 

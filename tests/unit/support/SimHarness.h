@@ -23,12 +23,12 @@
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
 #include "ctrl/ControllerMgmt.h"
-#include "ctrl/wire/FwPackets.h"
-#include "ctrl/wire/LibPacket.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
 #include "support/TestSupport.h"
+#include "wire/FwPackets.h"
+#include "wire/LibPacket.h"
 
 namespace testsupport {
 

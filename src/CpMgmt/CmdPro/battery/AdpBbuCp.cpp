@@ -12,14 +12,14 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ControllerTime.h"
 #include "fwdata/battery/BbuSections.h"
 #include "fwdata/battery/BbuStatusReading.h"
-#include "fwdata/blocks/BbuBlocks.h"
-#include "fwdata/blocks/BbuFruBlock.h"
 #include "parsers/battery/AdpBbuPo.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/BbuBlocks.h"
+#include "wire/blocks/BbuFruBlock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 #include "core/Types.h"
-#include "fwdata/blocks/BbuBlocks.h"
+#include "wire/blocks/BbuBlocks.h"
 
 class StBbuCp : public ObCliRootCp {
 public:

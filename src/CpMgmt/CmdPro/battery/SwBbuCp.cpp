@@ -7,9 +7,9 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

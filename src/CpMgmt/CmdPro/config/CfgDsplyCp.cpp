@@ -7,11 +7,11 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "parsers/config/CfgDsplyParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/DiskGroup.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 int CfgDsplyCp::printControllerHeader(u8 adapter, CpController* unit) {
     RaidManager* manager = unitRaidManager(unit);

@@ -9,7 +9,7 @@
 #include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/PdInfo.h"
 #include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Adapter.h"
 #include "core/EnclSlotId.h"

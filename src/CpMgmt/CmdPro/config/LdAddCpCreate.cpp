@@ -7,9 +7,6 @@
 #include "CpMgmt/CpController.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "parsers/config/CfgAddParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
@@ -20,6 +17,9 @@
 #include "raid/UnCfgdVdOnFreeSpOnPd.h"
 #include "raid/UnCfgdVdOnFreshPd.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 namespace {
 

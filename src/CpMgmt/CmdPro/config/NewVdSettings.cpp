@@ -4,12 +4,12 @@
 #include "CpMgmt/CmdPro/config/SscAssociation.h"
 #include "CpMgmt/ConfigurationCp.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "parsers/config/CfgParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/UnConfiguredVd.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 #include "parsers/config/CfgSSCDParser.h"
 #include "raid/Adapter.h"
 #include "core/EnclSlotId.h"

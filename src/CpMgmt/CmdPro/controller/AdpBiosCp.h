@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/BiosDataBlock.h"
+#include "wire/blocks/BiosDataBlock.h"
 
 class AdpBiosCp : public CommandProcessor {
 public:

@@ -7,12 +7,12 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "parsers/controller/AdpBootDriveParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/PdInfo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "ctrl/wire/LibPacket.h"
+#include "wire/LibPacket.h"
 
 class AdpGetPciInfoCp : public CommandProcessor {
 public:

@@ -9,11 +9,11 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "parsers/controller/AdpPrParsedObject.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
 #include "parsers/controller/AdpTimeParser.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 
 int AdpSetGetTimeCp::process(CpController* unit, ParsedObject* parsed) {
     Adapter* adapter = nullptr;

@@ -11,9 +11,9 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/controller/AdpSetVerifyPo.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
-#include "fwdata/blocks/OemRecord.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/OemRecord.h"
 
 class AdpSetVerifyPo;
 

@@ -11,10 +11,10 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "parsers/controller/AdpSettingsPo.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace {
 

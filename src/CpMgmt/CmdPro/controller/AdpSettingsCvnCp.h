@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 class Adapter;
 class AdpSettingsPo;

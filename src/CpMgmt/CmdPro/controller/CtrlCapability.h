@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 enum class CtrlCapability {
     NONE,

@@ -5,8 +5,8 @@
 #include "CpMgmt/CommandProcessor.h"
 #include "core/ExitStatus.h"
 #include "fwdata/controller/PowerSavePolicyText.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 

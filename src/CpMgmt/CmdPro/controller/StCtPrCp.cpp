@@ -7,11 +7,11 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/CtrlPropsBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlPropsBlock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "CpMgmt/CmdPro/controller/CtrlCapability.h"
 #include "CpMgmt/ObCliRootCp.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 class StCtPrCp;
 

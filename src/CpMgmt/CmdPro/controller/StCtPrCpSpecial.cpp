@@ -5,8 +5,8 @@
 #include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "CpMgmt/CmdPro/controller/StCtPrCp.h"
 #include "cmdline/ParsedObject.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 
 namespace {
 

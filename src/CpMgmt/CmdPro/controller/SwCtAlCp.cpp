@@ -9,10 +9,10 @@
 #include "cmdline/ParsedObject.h"
 #include "core/ExitStatus.h"
 #include "core/SizeText.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include "core/SizeText.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
 #include "raid/Adapter.h"
 #include "raid/DiskGroup.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 namespace {
 

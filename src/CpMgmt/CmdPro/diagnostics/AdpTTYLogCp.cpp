@@ -7,9 +7,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "parsers/diagnostics/AdpTTYLogParser.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 
 int AdpTTYLogCp::process(CpController* unit, ParsedObject* parsed) {
     Adapter* adapter = nullptr;

@@ -14,11 +14,11 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/PerfMonResults.h"
 #include "parsers/diagnostics/PerfMonParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/PerfMonResults.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Messages.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 
 const char* termLogBbuText(u8 setting) {
     switch (setting) {

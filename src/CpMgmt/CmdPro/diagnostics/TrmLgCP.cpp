@@ -7,8 +7,8 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 
 namespace {
 

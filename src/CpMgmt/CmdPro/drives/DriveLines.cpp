@@ -6,8 +6,8 @@
 #include "cmdline/TextUtil.h"
 #include "core/Messages.h"
 #include "fwdata/DataBases.h"
-#include "fwdata/blocks/ConfigData.h"
 #include "raid/PhysicalDevice.h"
+#include "wire/blocks/ConfigData.h"
 
 void printDriveTexts(PhysicalDevice* pd) {
     if (pd == nullptr) {

@@ -2,9 +2,9 @@
 #include "CpMgmt/CmdPro/drives/DrvOpFamily.h"
 
 #include "cmdline/ParsedObject.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 int DrvOpFamily::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);

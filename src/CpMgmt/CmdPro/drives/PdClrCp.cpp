@@ -7,10 +7,10 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "parsers/drives/PdClrParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace {
 

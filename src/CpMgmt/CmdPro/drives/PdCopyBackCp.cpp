@@ -12,7 +12,7 @@
 #include "core/IdList.h"
 #include "core/Selectors.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdProgressBlock.h"
+#include "wire/blocks/PdProgressBlock.h"
 #include "parsers/drives/PdCopyBackParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"

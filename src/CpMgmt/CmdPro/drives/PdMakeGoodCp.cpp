@@ -6,9 +6,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "parsers/drives/PdOffLineParsedObject.h"
 #include "raid/PhysicalDevice.h"
+#include "wire/blocks/PdInfo.h"
 
 int PdMakeGoodCp::process(CpController* unit, ParsedObject* parsed) {
     RaidManager* manager = nullptr;

@@ -6,7 +6,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/PdInfo.h"
 
 int PdMakeSystemCp::process(CpController* unit, ParsedObject* parsed) {
     return setListedDrivesState(unit, parsed, PD_STATE_SYSTEM, MSG_PD_MADE_JBOD);

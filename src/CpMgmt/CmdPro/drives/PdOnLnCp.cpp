@@ -10,13 +10,13 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ConfigView.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "parsers/drives/PdOnLnParser.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/PdInfo.h"
 
 int PdOnLnCp::process(CpController* unit, ParsedObject* parsed) {
     RaidManager* manager = nullptr;

@@ -11,11 +11,11 @@
 #include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "parsers/drives/PdRbldParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace {
 

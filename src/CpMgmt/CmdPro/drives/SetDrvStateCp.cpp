@@ -4,10 +4,10 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/PdInfo.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/PdInfo.h"
 
 namespace {
 

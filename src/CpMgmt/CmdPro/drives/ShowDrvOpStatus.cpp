@@ -3,8 +3,8 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/PdProgressBlock.h"
 #include "raid/PhysicalDevice.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Selectors.h"
-#include "fwdata/blocks/PdProgressBlock.h"
+#include "wire/blocks/PdProgressBlock.h"
 #include "raid/Adapter.h"
 #include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"

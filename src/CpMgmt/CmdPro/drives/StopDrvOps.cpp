@@ -2,7 +2,7 @@
 #include "CpMgmt/CmdPro/drives/DrvOpFamily.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/PdProgressBlock.h"
+#include "wire/blocks/PdProgressBlock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/Messages.h"
 #include "fwdata/enclosures/EnclStatus.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/DeviceLists.h"
 #include "raid/PhysicalDevice.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/EventBlocks.h"
 #include "parsers/events/AdAECPo.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/EventBlocks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/EventBlocks.h"
+#include "wire/blocks/EventBlocks.h"
 
 class Adapter;
 class AdpEventLogPo;

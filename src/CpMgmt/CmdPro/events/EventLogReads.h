@@ -8,7 +8,7 @@
 
 #include "core/List.h"
 #include "core/Types.h"
-#include "fwdata/blocks/EventBlocks.h"
+#include "wire/blocks/EventBlocks.h"
 
 class Adapter;
 class RaidManager;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CpMgmt/ObCliRootCp.h"
-#include "fwdata/blocks/EventBlocks.h"
+#include "wire/blocks/EventBlocks.h"
 
 class Adapter;
 class CmdObject;

@@ -11,9 +11,9 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/firmware/FirmwareImage.h"
-#include "fwdata/blocks/BbuBlocks.h"
+#include "wire/blocks/BbuBlocks.h"
 #include "parsers/firmware/AdpFwFlashPo.h"
 #include "raid/Adapter.h"
 

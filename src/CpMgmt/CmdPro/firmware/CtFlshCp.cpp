@@ -9,9 +9,9 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/firmware/FirmwareImage.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

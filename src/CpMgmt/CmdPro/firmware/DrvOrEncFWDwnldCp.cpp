@@ -8,9 +8,9 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/FwFileName.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/firmware/DeviceFwDownload.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/DeviceLists.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/FileIO.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

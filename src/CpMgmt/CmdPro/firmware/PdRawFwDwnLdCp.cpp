@@ -10,7 +10,7 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "core/StrayText.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/firmware/DeviceFwDownload.h"
 #include "parsers/firmware/PdFwDownloadPo.h"
 #include "core/EnclSlotId.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 class CliVersionCp : public CommandProcessor {
 public:

@@ -6,9 +6,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/CfgPageRequest.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/CfgPageRequest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/PhyTableBlock.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 class AdpPhyInfoCp : public CommandProcessor {
 public:

@@ -7,8 +7,8 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/PhyTableBlock.h"
 #include "parsers/phys/PhySetLinkSpeedParser.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 int AdpPhySetLinkSpeedCp::process(CpController* unit, ParsedObject* parsed) {
     const int number = int(unitControllerNumber(unit));

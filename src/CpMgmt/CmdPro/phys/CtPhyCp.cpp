@@ -8,7 +8,7 @@
 #include "cmdline/TokenCodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/phys/PhyTexts.h"
-#include "fwdata/blocks/CfgPageRequest.h"
+#include "wire/blocks/CfgPageRequest.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CpMgmt/ObCliRootCp.h"
-#include "fwdata/blocks/PhyTableBlock.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 class CtPhyCp : public ObCliRootCp {
 public:

@@ -7,8 +7,8 @@
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "parsers/phys/PdMappingParser.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 int PdMappingCp::process(CpController* unit, ParsedObject* parsed) {
     const int number = int(unitControllerNumber(unit));

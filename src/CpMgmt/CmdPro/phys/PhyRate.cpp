@@ -1,10 +1,10 @@
 // Setting a phy's link-rate limit, as both syntaxes do it.
 #include "CpMgmt/CmdPro/phys/PhyRate.h"
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/PhyTableBlock.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/PhyTableBlock.h"
 
 PhyRateCheck checkPhyRate(Controller* controller, u8 code) {
     CtrlInfoBlock info;

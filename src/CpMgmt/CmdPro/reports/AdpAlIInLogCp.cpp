@@ -12,7 +12,7 @@
 #include "core/IdList.h"
 #include "ctrl/HostInfo.h"
 #include "ctrl/System.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/SectionRows.h"
 #include "fwdata/battery/BbuStatusReading.h"
@@ -20,7 +20,7 @@
 #include "parsers/reports/AdpAllInOneLogParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
-#include "fwdata/blocks/EventBlocks.h"
+#include "wire/blocks/EventBlocks.h"
 
 using namespace aiolog;
 

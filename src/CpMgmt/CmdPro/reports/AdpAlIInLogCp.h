@@ -6,8 +6,8 @@
 #include <string>
 
 #include "CpMgmt/CommandProcessor.h"
-#include "fwdata/blocks/BbuBlocks.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/BbuBlocks.h"
+#include "wire/blocks/CtrlInfoBlock.h"
 
 struct LdInfoBlock;
 

@@ -9,10 +9,10 @@
 #include "core/IdList.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/blocks/OemRecord.h"
 #include "parsers/reports/AdpAllInfoParser.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/OemRecord.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "CpMgmt/CpController.h"
 #include "ctrl/DataProvider.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
 #include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
-#include "fwdata/blocks/PdInfo.h"
-#include "fwdata/blocks/ProgressValue.h"
+#include "wire/blocks/PdInfo.h"
+#include "wire/blocks/ProgressValue.h"
 
 using namespace aiolog;
 

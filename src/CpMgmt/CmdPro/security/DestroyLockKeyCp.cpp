@@ -6,9 +6,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/security/DestroyLockKeyParser.h"
 #include "raid/Adapter.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/LockKeyBlocks.h"
 #include "parsers/security/LockKeyParsedObject.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/LockKeyBlocks.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/LockKeyBlocks.h"
 #include "raid/Adapter.h"
+#include "wire/blocks/LockKeyBlocks.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/LdReconstruction.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/LdReconstruction.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/LdBadBlocks.h"
 #include "parsers/vds/LdListParsers.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/LdBadBlocks.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/LdReconstruction.h"
 #include "parsers/vds/LdExpansionParser.h"
 #include "raid/Adapter.h"
 #include "raid/Array.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/LdReconstruction.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/LdInfo.h"
 #include "parsers/vds/LdOperationParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/LdInfo.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "core/Selectors.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/CtrlInfoBlock.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "parsers/vds/LdPowerPolicyParser.h"
 #include "raid/Adapter.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 namespace {
 

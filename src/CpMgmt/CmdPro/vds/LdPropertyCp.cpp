@@ -11,13 +11,13 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "fwdata/blocks/BbuBlocks.h"
-#include "fwdata/blocks/LdInfo.h"
 #include "parsers/vds/LdPropParser.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/blocks/BbuBlocks.h"
+#include "wire/blocks/LdInfo.h"
 
 namespace {
 

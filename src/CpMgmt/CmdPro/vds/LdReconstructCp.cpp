@@ -6,13 +6,13 @@
 #include "cmdline/TokenCodes.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/LdInfo.h"
-#include "fwdata/blocks/LdReconstruction.h"
 #include "parsers/vds/LdReconstructParser.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/LdInfo.h"
+#include "wire/blocks/LdReconstruction.h"
 
 namespace {
 

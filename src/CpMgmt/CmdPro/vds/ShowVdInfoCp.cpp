@@ -7,7 +7,7 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/ExitStatus.h"
-#include "fwdata/blocks/LdInfo.h"
+#include "wire/blocks/LdInfo.h"
 #include "raid/RaidManager.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"

@@ -4,7 +4,7 @@
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/LdReconstruction.h"
+#include "wire/blocks/LdReconstruction.h"
 #include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

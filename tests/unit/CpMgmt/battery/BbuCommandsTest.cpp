@@ -9,7 +9,7 @@
 #include "CpMgmt/CmdPro/battery/AdpBbuCp.h"
 #include "CpMgmt/CmdPro/battery/StBbuCp.h"
 #include "cmdline/TokenCodes.h"
-#include "fwdata/blocks/BbuBlocks.h"
+#include "wire/blocks/BbuBlocks.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "CpMgmt/CmdPro/config/LdAddCp.h"
 #include "CpMgmt/CmdPro/config/LdAutoCp.h"
 #include "CpMgmt/CpController.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
 

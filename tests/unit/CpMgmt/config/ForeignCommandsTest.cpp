@@ -10,9 +10,9 @@
 #include "CpMgmt/CmdPro/config/ForeignCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ObclSubCommands.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/config/ForeignCfgParser.h"
 #include "support/JsonProbe.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "CpMgmt/CmdPro/config/AddVDCp.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/ZedData.h"
+#include "wire/FwOpcodes.h"
 
 namespace cpmgmttest {
 namespace {

@@ -5,9 +5,9 @@
 #include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
 #include "cmdline/ObclSubCommands.h"
 #include "core/json/Output.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/JsonProbe.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

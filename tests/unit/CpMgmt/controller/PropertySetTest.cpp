@@ -11,8 +11,8 @@
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "core/json/Output.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/JsonProbe.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "CpMgmt/CmdPro/controller/AdpSettingsCvnCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/controller/AdpSettingsPo.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

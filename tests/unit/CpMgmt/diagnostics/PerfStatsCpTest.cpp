@@ -12,10 +12,10 @@
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
 #include "core/FileIO.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/PerfMonResults.h"
 #include "parsers/diagnostics/PerfMonParser.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/PerfMonResults.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "CpMgmt/CmdPro/drives/PdHspCp.h"
 #include "CpMgmt/CpController.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/ParserTestUtil.h"
 #include "parsers/drives/PdHspParser.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

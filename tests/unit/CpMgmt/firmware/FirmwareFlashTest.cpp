@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "support/ChildProcess.h"
 #include "support/FlashImages.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

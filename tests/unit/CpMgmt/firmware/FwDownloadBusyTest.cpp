@@ -10,11 +10,11 @@
 #include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/firmware/DeviceFwDownload.h"
 #include "parsers/ParserTestUtil.h"
 #include "parsers/firmware/PdFwDownloadParser.h"
 #include "raid/RaidManager.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "CpMgmt/CmdPro/phys/CtPhyCp.h"
 #include "CpMgmt/CmdPro/phys/PdMappingCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/MfcDefaultsBlock.h"
 #include "parsers/phys/PdMappingParser.h"
 #include "parsers/phys/PhySetLinkSpeedParser.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 namespace {
 

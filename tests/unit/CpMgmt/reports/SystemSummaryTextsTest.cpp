@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CpMgmt/CmdPro/reports/ShowSummaryCp.h"
-#include "fwdata/blocks/PdInfo.h"
+#include "wire/blocks/PdInfo.h"
 
 TEST(SystemSummaryTextsTest, OperatingSystemLineIsCutBeforeTheFirstParenthesisAndSizedToItsText) {
     const std::string longText(300, 'x');

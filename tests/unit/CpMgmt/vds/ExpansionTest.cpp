@@ -11,10 +11,10 @@
 #include "CpMgmt/CmdPro/vds/ExpansionRoom.h"
 #include "CpMgmt/CmdPro/vds/LdExpansionCp.h"
 #include "core/ExitStatus.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/vds/LdExpansionParser.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
 
 namespace cpmgmttest {
 namespace {

@@ -8,12 +8,12 @@
 #include "CpMgmt/CmdPro/vds/LdMirrorCp.h"
 #include "CpMgmt/CpController.h"
 #include "cmdline/TokenCodes.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "parsers/vds/LdMirrorParser.h"
 #include "raid/DiskGroup.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

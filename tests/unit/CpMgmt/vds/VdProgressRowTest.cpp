@@ -5,8 +5,8 @@
 #include <string>
 
 #include "CpMgmt/CmdPro/vds/ShowVdInfoCp.h"
-#include "fwdata/blocks/LdInfo.h"
 #include "support/JsonProbe.h"
+#include "wire/blocks/LdInfo.h"
 
 namespace {
 

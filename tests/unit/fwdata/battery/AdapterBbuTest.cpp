@@ -1,7 +1,7 @@
 // Battery data and the battery health summary against the simulator.
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 

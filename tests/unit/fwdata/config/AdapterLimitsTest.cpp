@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 using testsupport::statusFault;

@@ -3,11 +3,11 @@
 // and the hot-spare record.
 #include <cstring>
 
-#include "ctrl/wire/FwOpcodes.h"
-#include "fwdata/blocks/ConfigData.h"
 #include "raid/Array.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/ConfigData.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

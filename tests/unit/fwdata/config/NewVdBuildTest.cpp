@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/config/NewVdSpec.h"
 #include "fwdata/config/RmDataZed.h"
-#include "fwdata/blocks/ConfigData.h"
+#include "wire/blocks/ConfigData.h"
 #include "core/EnclSlotId.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/config/RmDataZed.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
@@ -13,6 +12,7 @@
 #include "raid/UnCfgdVdOnFreeSpOnPd.h"
 #include "raid/UnCfgdVdOnFreshPd.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

@@ -1,9 +1,9 @@
 // Alarm commands, BIOS data with the boot device, and connector-mode updates against the simulator.
 #include <memory>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/BiosDataBlock.h"
+#include "wire/blocks/BiosDataBlock.h"
 #include "raid/Adapter.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"

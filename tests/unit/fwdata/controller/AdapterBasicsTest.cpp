@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/json/Elements.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
 #include "support/JsonProbe.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/CtrlCmdBlocks.h"
+#include "wire/blocks/CtrlCmdBlocks.h"
 #include "support/SimHarness.h"
 
 using testsupport::SimMachine;

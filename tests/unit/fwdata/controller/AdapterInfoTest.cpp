@@ -1,10 +1,10 @@
 // Controller information block and capability queries, through the adapter facade.
 #include <memory>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "raid/Adapter.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::Patch;
 using testsupport::patchFault;

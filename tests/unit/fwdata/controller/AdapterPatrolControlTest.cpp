@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/List.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/FwPackets.h"
+#include "wire/FwOpcodes.h"
+#include "wire/FwPackets.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
-#include "fwdata/blocks/PdProgressBlock.h"
+#include "wire/blocks/PdProgressBlock.h"
 #include "support/SimHarness.h"
 
 using testsupport::drives;

@@ -1,9 +1,9 @@
 // Controller properties against the simulator: one read per refresh, one write per update.
 #include <functional>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 

@@ -4,10 +4,10 @@
 
 #include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
 #include "core/json/Elements.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/Adapter.h"
 #include "support/JsonProbe.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

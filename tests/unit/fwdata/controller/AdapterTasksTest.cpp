@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/List.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "fwdata/ControllerTime.h"
-#include "fwdata/blocks/CcScheduleBlock.h"
-#include "fwdata/blocks/CtrlTimeBlock.h"
+#include "wire/blocks/CcScheduleBlock.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 #include "support/SimHarness.h"
 
 using testsupport::patchFault;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/drives/PdDataZed.h"
-#include "fwdata/blocks/PdPerfStats.h"
+#include "wire/blocks/PdPerfStats.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"
 

@@ -7,10 +7,10 @@
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/PhysicalDevice.h"
 #include "support/JsonProbe.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

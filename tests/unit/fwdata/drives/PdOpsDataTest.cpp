@@ -3,9 +3,9 @@
 // nothing, 95 passes, other failures become -1).
 #include <string>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 using testsupport::statusFault;

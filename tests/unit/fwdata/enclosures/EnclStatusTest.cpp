@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/enclosures/EnclStatus.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

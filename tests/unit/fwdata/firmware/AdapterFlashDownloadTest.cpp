@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "support/FlashImages.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::flashHeader;
 using testsupport::Json;

@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/firmware/DeviceFwDownload.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::Json;
 using testsupport::SimMachine;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/CfgPageRequest.h"
+#include "wire/blocks/CfgPageRequest.h"
 #include "support/SimHarness.h"
 
 using testsupport::Json;

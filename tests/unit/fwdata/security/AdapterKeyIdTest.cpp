@@ -2,9 +2,9 @@
 // leaves.
 #include <string>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 using testsupport::SimMachine;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/DeviceLists.h"
+#include "wire/blocks/DeviceLists.h"
 #include "support/SimHarness.h"
 
 using testsupport::Json;

@@ -2,10 +2,10 @@
 // machine keeps.
 #include <gtest/gtest.h>
 
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 #include "fwdata/controller/AdapterDataZed.h"
-#include "fwdata/blocks/ConfigData.h"
-#include "fwdata/blocks/LdBadBlocks.h"
+#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/LdBadBlocks.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <functional>
 
-#include "ctrl/wire/FwOpcodes.h"
 #include "raid/RaidElement.h"
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 

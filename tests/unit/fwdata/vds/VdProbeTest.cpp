@@ -9,13 +9,13 @@
 #include "ctrl/DataProvider.h"
 #include "ctrl/DpParams.h"
 #include "ctrl/ZedFrame.h"
-#include "ctrl/wire/FwFrames.h"
-#include "ctrl/wire/FwOpcodes.h"
-#include "ctrl/wire/FwPackets.h"
 #include "fwdata/vds/VdDataZed.h"
 #include "raid/RaidElement.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
+#include "wire/FwFrames.h"
+#include "wire/FwOpcodes.h"
+#include "wire/FwPackets.h"
 
 namespace {
 
