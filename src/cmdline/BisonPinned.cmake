@@ -1,5 +1,6 @@
-# Runs bison on GRAMMAR. When the grammar holds a line "pinned conflicts: sr N rr M", the conflict
-# counts that bison reports must be exactly those, so any change to what the grammar accepts is noticed.
+# Runs bison on GRAMMAR, made from TEMPLATE. When the grammar holds a line "pinned conflicts: sr N rr M",
+# the conflict counts that bison reports must be exactly those, so any change to what the grammar accepts
+# is noticed.
 file(STRINGS ${GRAMMAR} pin REGEX "pinned conflicts: sr [0-9]+ rr [0-9]+")
 execute_process(COMMAND ${BISON} -Wno-other -Wconflicts-sr -Wconflicts-rr -o ${OUT_CPP} --header=${OUT_H} ${GRAMMAR}
   RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -20,8 +21,10 @@ if(pin)
   endif()
   if(NOT got_sr EQUAL want_sr OR NOT got_rr EQUAL want_rr)
     file(REMOVE ${OUT_CPP} ${OUT_H})
-    message(FATAL_ERROR "${GRAMMAR}: ${got_sr} shift/reduce and ${got_rr} reduce/reduce conflicts, "
-                        "pinned ${want_sr} and ${want_rr}")
+    message(FATAL_ERROR "${TEMPLATE}: ${got_sr} shift/reduce and ${got_rr} reduce/reduce conflicts, pinned "
+                        "${want_sr} and ${want_rr} (its line 'pinned conflicts'). The grammar's change made or "
+                        "removed conflicts: run 'bison -Wcounterexamples ${GRAMMAR}' to see them, and when each "
+                        "one is meant, set the pin to the new counts.")
   endif()
 elseif(err)
   message("${err}")

@@ -1,18 +1,48 @@
-# Generates token declarations from TokenCodes.tab ("CODE NAME" rows; "#" starts a comment row).
+# Generates token declarations from TokenCodes.tab ("CODE NAME" rows; "reserved CODE NAME what" rows for
+# the codes the object grammar keeps for its own tokens; "#" starts a comment row).
 #   MODE=header : OUT gets the C++ enum of every code.
 #   MODE=subcommands: OUT gets the C++ enum of the ORDER rows that carry their own code.
-#   MODE=grammar: OUT is TEMPLATE with the line PLACEHOLDER replaced by "%token NAME CODE" lines, one per
-#                 row of ORDER ("NAME" takes the code from the table, "NAME CODE" its own code), or, without
-#                 ORDER, one per table row with a code up to MAXCODE.
+#   MODE=grammar: OUT is TEMPLATE with the line PLACEHOLDER replaced by "%token NAME CODE" lines: with
+#                 ORDER, the reserved rows and then one per row of ORDER ("NAME" takes the code from the
+#                 table, "NAME CODE" its own code); without ORDER, one per table row with a code up to that
+#                 of the row MAXNAME.
+# Every mode refuses a table where two rows share a code or a token row takes a reserved code.
 file(STRINGS ${CODES} rows)
 set(names "")
+set(reserved "")
 foreach(row IN LISTS rows)
   if(row MATCHES "^([0-9]+)[ \t]+([A-Za-z_0-9]+)[ \t]*$")
-    set(code_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
-    list(APPEND names ${CMAKE_MATCH_2})
-  elseif(NOT row STREQUAL "" AND NOT row MATCHES "^#")
+    set(code ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    list(APPEND names ${name})
+  elseif(row MATCHES "^reserved[ \t]+([0-9]+)[ \t]+([A-Za-z_0-9]+)[ \t]+(.+)$")
+    set(code ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    set(what_${name} "${CMAKE_MATCH_3}")
+    list(APPEND reserved ${name})
+  elseif(row STREQUAL "" OR row MATCHES "^#")
+    continue()
+  else()
     message(FATAL_ERROR "${CODES}: bad row '${row}'")
   endif()
+  if(DEFINED code_${name})
+    message(FATAL_ERROR "${CODES}: ${name} has two rows; keep one")
+  endif()
+  set(code_${name} ${code})
+endforeach()
+
+# One row per code: the reserved codes first, then the token rows in table order.
+foreach(name IN LISTS reserved names)
+  set(code ${code_${name}})
+  set(first "${owner_${code}}")
+  if(DEFINED what_${first})
+    message(FATAL_ERROR "${CODES}: ${name} takes code ${code}, which the object grammar keeps for its "
+                        "${what_${first}} (row 'reserved ${code} ${first}'); give ${name} a free code")
+  elseif(NOT first STREQUAL "")
+    message(FATAL_ERROR "${CODES}: ${name} takes code ${code}, which ${first} has already; give ${name} a "
+                        "free code")
+  endif()
+  set(owner_${code} ${name})
 endforeach()
 
 # OUT gets the text; an unchanged file keeps its time, so nothing that includes it is rebuilt.
@@ -54,6 +84,9 @@ endif()
 
 set(decls "")
 if(ORDER)
+  foreach(name IN LISTS reserved)
+    string(APPEND decls "%token ${name} ${code_${name}}\n")
+  endforeach()
   file(STRINGS ${ORDER} order_rows)
   foreach(row IN LISTS order_rows)
     if(row MATCHES "^[ \t]*$" OR row MATCHES "^[ \t]*#")
@@ -71,8 +104,11 @@ if(ORDER)
     endif()
   endforeach()
 else()
+  if(NOT DEFINED code_${MAXNAME} OR DEFINED what_${MAXNAME})
+    message(FATAL_ERROR "${CODES}: no token row ${MAXNAME}, the last token of ${TEMPLATE}")
+  endif()
   foreach(name IN LISTS names)
-    if(code_${name} LESS_EQUAL ${MAXCODE})
+    if(code_${name} LESS_EQUAL ${code_${MAXNAME}})
       string(APPEND decls "%token ${name} ${code_${name}}\n")
     endif()
   endforeach()

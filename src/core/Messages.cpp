@@ -22,7 +22,6 @@ const CodeText messageTable[] = {
 };
 
 const u32 kMessageRows = sizeof(messageTable) / sizeof(messageTable[0]);
-static_assert(kMessageRows == 753, "message table rows");
 
 const size_t kPrintBufferSize = 2048;
 const size_t kFileBufferSize = 1024;
@@ -72,7 +71,8 @@ public:
 
 private:
     static constexpr u32 kSlots = 2048;
-    static_assert(kSlots >= 2 * kMessageRows, "message slots");
+    static_assert(kSlots >= 2 * kMessageRows, "MessageTable.def has more rows than half the slots: double "
+                                              "kSlots and take one bit more in slotOf");
     static u32 slotOf(u32 id) {
         return (id * 2654435761u) >> 21; // the top 11 bits of the product
     }

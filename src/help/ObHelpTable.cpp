@@ -59,7 +59,6 @@ const RowSource kRows[] = {
 #undef SYNTAX
 };
 const u32 kRowCount = sizeof(kRows) / sizeof(kRows[0]);
-static_assert(kRowCount == 417, "help table rows");
 
 struct PageOption {
     u32 row;

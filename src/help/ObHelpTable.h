@@ -22,7 +22,7 @@ struct HelpEntry {
     void print() const;
 };
 
-// The 417 rows, the detailed pages composed on the first call.
+// The rows of HelpTable.def, the detailed pages composed on the first call.
 const std::vector<HelpEntry>& helpTableRows();
 
 // "     \n     Storage Command Line Tool  Ver <version>\n\n" and the notice under it.

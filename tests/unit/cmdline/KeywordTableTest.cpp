@@ -1,15 +1,24 @@
 // The token codes and the keyword tables.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "cmdline/Keywords.h"
 #include "cmdline/Scanner.h"
 #include "cmdline/TokenCodes.h"
+#include "support/SourceRows.h"
 
 namespace {
 
 const TokenCodeRow codeRows[] = {TOKEN_CODE_ROWS};
+const size_t kCodeRows = sizeof codeRows / sizeof codeRows[0];
+
+const char kFixedCodes[] =
+    "TokenCodes.tab keeps its codes: tests write recorded entries by code (\"614=616\"). "
+    "A new word takes a free code; renumbering means rewriting them";
 
 std::set<unsigned> declaredCodes() {
     std::set<unsigned> codes;
@@ -25,24 +34,79 @@ u32 countRows(const KeywordTable& t, u16 context) {
     return n;
 }
 
-TEST(TokenCodes, TableHasEveryCodeOnceInOrder) {
-    EXPECT_EQ(659u, sizeof codeRows / sizeof codeRows[0]);
-    for (size_t i = 1; i < sizeof codeRows / sizeof codeRows[0]; ++i) {
-        EXPECT_LT(codeRows[i - 1].code, codeRows[i].code) << codeRows[i].name;
+// A keyword row as its table file writes it.
+struct FileKeyword {
+    u16 context;
+    std::string word;
+    std::string token;
+    std::string next; // "" for a first-word row
+};
+
+std::vector<FileKeyword> fileKeywords(const std::string& file) {
+    const char* pattern = R"re(KW_(FIRST|ANY)\("((?:[^"\\]|\\.)*)", (\w+)(?:, (\w+))?\).*)re";
+    std::vector<FileKeyword> rows;
+    for (const std::vector<std::string>& r : testsupport::sourceRows("src/cmdline/" + file, pattern)) {
+        std::string word;
+        for (size_t i = 0; i < r[1].size(); ++i) {
+            i += r[1][i] == '\\' && i + 1 < r[1].size();
+            word += r[1][i];
+        }
+        rows.push_back({r[0] == "FIRST" ? u16(CONTEXT_FIRST_WORD) : u16(CONTEXT_ANY), word, r[2], r[3]});
     }
-    EXPECT_EQ(1, TOKEN_APPVERSION);
-    EXPECT_EQ(473, TOKEN_UNKNOWN);
-    EXPECT_EQ(474, TOKEN_OBJ_CONTROLLER);
-    EXPECT_EQ(671, TOKEN_PHY_LINK_SPEED);
+    return rows;
 }
 
+struct KeywordFile {
+    const KeywordTable& table;
+    const char* file;
+};
+
+std::vector<KeywordFile> keywordFiles() {
+    return {{legacyKeywordTable(), "LegacyKeywords.def"}, {objectKeywordTable(), "ObjectKeywords.def"}};
+}
+
+TEST(TokenCodes, TableHasEveryCodeOnceInOrder) {
+    // The built rows are the "CODE NAME" rows of the file, read as text.
+    const auto fileRows =
+        testsupport::sourceRows("src/cmdline/TokenCodes.tab", R"(([0-9]+)[ \t]+(\w+)[ \t]*)");
+    ASSERT_EQ(fileRows.size(), kCodeRows)
+        << "the built token codes against the rows of src/cmdline/TokenCodes.tab";
+    for (size_t i = 0; i < kCodeRows; ++i) {
+        EXPECT_EQ(fileRows[i][0], std::to_string(codeRows[i].code)) << fileRows[i][1];
+        EXPECT_EQ(fileRows[i][1], codeRows[i].name);
+    }
+    for (size_t i = 1; i < kCodeRows; ++i) {
+        EXPECT_LT(codeRows[i - 1].code, codeRows[i].code)
+            << codeRows[i].name << " after " << codeRows[i - 1].name
+            << ": TokenCodes.tab is kept in code order";
+    }
+    EXPECT_EQ(1, TOKEN_APPVERSION) << kFixedCodes;
+    EXPECT_EQ(473, TOKEN_UNKNOWN) << kFixedCodes;
+    EXPECT_EQ(474, TOKEN_OBJ_CONTROLLER) << kFixedCodes;
+    EXPECT_EQ(671, TOKEN_PHY_LINK_SPEED) << kFixedCodes;
+}
+
+// Each built keyword table holds the rows of its file, read as text, in file order.
 TEST(KeywordTables, RowCounts) {
-    EXPECT_EQ(148u, countRows(legacyKeywordTable(), CONTEXT_FIRST_WORD));
-    EXPECT_EQ(309u, countRows(legacyKeywordTable(), CONTEXT_ANY));
-    EXPECT_EQ(457u, legacyKeywordTable().count);
-    EXPECT_EQ(146u, countRows(objectKeywordTable(), CONTEXT_FIRST_WORD));
-    EXPECT_EQ(468u, countRows(objectKeywordTable(), CONTEXT_ANY));
-    EXPECT_EQ(614u, objectKeywordTable().count);
+    std::map<std::string, unsigned> codeOf;
+    for (const TokenCodeRow& r : codeRows)
+        codeOf[r.name] = r.code;
+    for (const KeywordFile& k : keywordFiles()) {
+        SCOPED_TRACE(k.file);
+        const std::vector<FileKeyword> rows = fileKeywords(k.file);
+        u32 first = 0;
+        for (const FileKeyword& r : rows)
+            first += r.context == CONTEXT_FIRST_WORD;
+        EXPECT_EQ(first, countRows(k.table, CONTEXT_FIRST_WORD)) << "first-word rows (KW_FIRST) of the file";
+        EXPECT_EQ(rows.size() - first, countRows(k.table, CONTEXT_ANY)) << "rows for any position (KW_ANY)";
+        ASSERT_EQ(rows.size(), k.table.count) << "the built table against the rows of src/cmdline/" << k.file;
+        for (u32 i = 0; i < k.table.count; ++i) {
+            const KeywordEntry& built = k.table.rows[i];
+            EXPECT_EQ(rows[i].context, built.context) << rows[i].word;
+            EXPECT_EQ(rows[i].word, built.word);
+            EXPECT_EQ(codeOf[rows[i].token], built.token) << rows[i].word;
+        }
+    }
 }
 
 TEST(KeywordTables, EveryTokenIsDeclaredAndFirstWordRowsComeFirst) {
@@ -53,6 +117,11 @@ TEST(KeywordTables, EveryTokenIsDeclaredAndFirstWordRowsComeFirst) {
             const KeywordEntry& row = t->rows[i];
             EXPECT_TRUE(codes.count(row.token)) << row.word;
             EXPECT_NE(TOKEN_UNKNOWN, row.token) << row.word;
+            if (t == &legacyKeywordTable()) {
+                EXPECT_LT(row.token, TOKEN_UNKNOWN)
+                    << row.word
+                    << ": a legacy word needs a code below TOKEN_UNKNOWN, the last the legacy grammar takes";
+            }
             if (row.context == CONTEXT_ANY) {
                 anySeen = true;
                 EXPECT_TRUE(row.next == NEXT_VALUE || row.next == NEXT_NONE) << row.word;
@@ -71,8 +140,13 @@ TEST(KeywordTables, ValueRows) {
             n += t.rows[i].next == NEXT_VALUE && t.rows[i].context == CONTEXT_ANY;
         return n;
     };
-    EXPECT_EQ(25u, valueRows(legacyKeywordTable()));
-    EXPECT_EQ(18u, valueRows(objectKeywordTable()));
+    for (const KeywordFile& k : keywordFiles()) {
+        u32 fileValueRows = 0;
+        for (const FileKeyword& r : fileKeywords(k.file))
+            fileValueRows += r.next == "NEXT_VALUE";
+        EXPECT_EQ(fileValueRows, valueRows(k.table))
+            << "KW_ANY rows with NEXT_VALUE in src/cmdline/" << k.file;
+    }
 }
 
 struct LookupCase {

@@ -8,6 +8,7 @@
 #include "core/FileIO.h"
 #include "core/KrPrint.h"
 #include "core/Messages.h"
+#include "support/SourceRows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,7 +25,8 @@ protected:
 } // namespace
 
 TEST(MessageTable, RowsAndLookup) {
-    EXPECT_EQ(messageTableSize(), 753u);
+    EXPECT_EQ(messageTableSize(), testsupport::sourceRows("src/core/MessageTable.def", "(MSG|ROW)\\(.*").size())
+        << "the built table against the MSG and ROW lines of src/core/MessageTable.def";
     EXPECT_STREQ(findMessageFormat(0x0), "Application Completed Successfully.\n");
     EXPECT_STREQ(findMessageFormat(0x1), "%s");
     EXPECT_STREQ(findMessageFormat(0x80001), "Failed to parse command. Use -h option for usage.\n");

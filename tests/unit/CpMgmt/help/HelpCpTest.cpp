@@ -16,6 +16,7 @@
 #include "cmdline/TokenCodes.h"
 #include "core/KarvoManager.h"
 #include "core/json/Output.h"
+#include "support/SourceRows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -142,13 +143,24 @@ TEST_F(HelpTableTest, KeywordListsFindTheirRows) {
     }
 }
 
+// The row numbers of the table file's SYNTAX or PAGE lines, read as text, in file order.
+std::vector<u32> fileRows(const std::string& kind) {
+    std::vector<u32> rows;
+    for (const std::vector<std::string>& r :
+         testsupport::sourceRows("src/help/HelpTable.def", kind + "\\(([0-9]+),.*")) {
+        rows.push_back(u32(std::stoul(r[0])));
+    }
+    return rows;
+}
+
 TEST_F(HelpTableTest, HelpAloneListsEverySyntaxRowInOrder) {
     std::vector<u32> rows = rowsFound("help");
-    ASSERT_EQ(208u, rows.size());
+    ASSERT_LE(2u, rows.size());
     EXPECT_EQ(1u, rows.front());
     EXPECT_EQ(2u, rows[1]);
-    EXPECT_EQ(416u, rows.back());
-    EXPECT_EQ(209u, rowsFound("help verbose").size());
+    EXPECT_EQ(fileRows("SYNTAX"), rows) << "the SYNTAX rows of src/help/HelpTable.def";
+    EXPECT_EQ(fileRows("PAGE").size(), rowsFound("help verbose").size())
+        << "the PAGE rows of src/help/HelpTable.def";
     EXPECT_EQ(rowsFound("help verbose"), rowsFound("detailed help"));
 }
 
