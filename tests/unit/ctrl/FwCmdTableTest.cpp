@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ctrl/FwCmdTable.h"
-#include "ctrl/wire/FwOpcodes.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct NamedOpcode {
 const NamedOpcode kOpcodes[] = {
 #define FW_DCMD(name, opcode) {#name, opcode, false},
 #define FW_DRIVER(name, opcode) {#name, opcode, true},
-#include "ctrl/wire/FwOpcodes.def"
+#include "wire/FwOpcodes.def"
 #undef FW_DRIVER
 #undef FW_DCMD
 };
@@ -50,7 +50,7 @@ TEST(OpcodeTable, RowsAreInValueOrder) {
     for (size_t i = 1; i < sizeof kOpcodes / sizeof kOpcodes[0]; ++i) {
         EXPECT_LT(kOpcodes[i - 1].opcode, kOpcodes[i].opcode)
             << described(kOpcodes[i]) << " comes after " << described(kOpcodes[i - 1])
-            << " in src/ctrl/wire/FwOpcodes.def, which is kept in value order: move the row to its place";
+            << " in src/wire/FwOpcodes.def, which is kept in value order: move the row to its place";
     }
 }
 
