@@ -9,7 +9,7 @@
 #include "core/TextFormat.h"
 #include "core/json/JWriter.h"
 #include "core/json/LWriter.h"
-#include "core/json/UnknowWriter.h"
+#include "core/json/UnknownWriter.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct OutputState {
     bool frameOpen = false;
     json::JWriter* jsonWriter = nullptr;
     json::LWriter* textWriter = nullptr;
-    json::UnknowWriter* silentWriter = nullptr;
+    json::UnknownWriter* silentWriter = nullptr;
     json::Array* detailedStatus = nullptr;
     json::Object* responseData = nullptr;
     json::Array* responseArray = nullptr;
@@ -91,7 +91,7 @@ u32 getObjectPageLength() {
 
 void initWriters() {
     static json::JWriter jsonWriter;
-    static json::UnknowWriter silentWriter;
+    static json::UnknownWriter silentWriter;
     static json::LWriter textWriter;
     static json::Array detailedStatus;
     static json::Object responseData;
@@ -103,7 +103,7 @@ void initWriters() {
     registerWriters(&jsonWriter, &textWriter, &silentWriter);
 }
 
-void registerWriters(json::JWriter* jsonWriter, json::LWriter* textWriter, json::UnknowWriter* silentWriter) {
+void registerWriters(json::JWriter* jsonWriter, json::LWriter* textWriter, json::UnknownWriter* silentWriter) {
     OutputState& s = state();
     s.jsonWriter = jsonWriter;
     s.textWriter = textWriter;

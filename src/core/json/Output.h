@@ -10,7 +10,7 @@ namespace json {
 class Writer;
 class JWriter;
 class LWriter;
-class UnknowWriter;
+class UnknownWriter;
 } // namespace json
 
 // Output mode of object-syntax documents.
@@ -24,7 +24,7 @@ u32 getObjectPageLength();
 
 // Creates the writers and the dispatcher's shared containers (once) and registers the writers.
 void initWriters();
-void registerWriters(json::JWriter* jsonWriter, json::LWriter* textWriter, json::UnknowWriter* silentWriter);
+void registerWriters(json::JWriter* jsonWriter, json::LWriter* textWriter, json::UnknownWriter* silentWriter);
 // The writer of the output mode: JSON for 1, text for 2, the silent one otherwise; null until registered.
 json::Writer* currentWriter();
 

@@ -6,9 +6,9 @@
 namespace json {
 
 // The writer of an output mode other than JSON or text: writes nothing.
-class UnknowWriter : public VisitingWriter {
+class UnknownWriter : public VisitingWriter {
 public:
-    ~UnknowWriter() override {}
+    ~UnknownWriter() override {}
 
     using VisitingWriter::Write;
 #define JSON_KIND(T)                                                                                         \
