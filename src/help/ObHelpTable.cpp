@@ -50,7 +50,7 @@ struct RowSource {
     u32 layout;
 };
 
-const RowSource kRows[] = {
+constexpr RowSource kRows[] = {
 #define SYNTAX(row, sub, key, text) {row, sub, {TOKEN_TAG_CMDSYTX, KEY_IDS key}, text, 0, PLAIN},
 #define PAGE(row, sub, key, name, syntaxRow, layout)                                                         \
     {row, sub, {TOKEN_TAG_DETAILED, KEY_IDS key}, name, syntaxRow, layout},
@@ -58,7 +58,21 @@ const RowSource kRows[] = {
 #undef PAGE
 #undef SYNTAX
 };
-const u32 kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+constexpr u32 kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+
+// Rows are found by their number, and a page by the number of the syntax row it restates.
+constexpr bool rowsNumberedInOrder() {
+    for (u32 i = 0; i < kRowCount; ++i) {
+        const u32 syntax = kRows[i].syntaxRow;
+        if (kRows[i].row != i + 1 || (syntax != 0 && (syntax > kRowCount || kRows[syntax - 1].syntaxRow != 0))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rowsNumberedInOrder(), "help/HelpTable.def: rows are numbered 1, 2, 3... in table order and a PAGE "
+                                     "names a SYNTAX row; renumber the rows after the one added or removed, "
+                                     "and the rows that name them (PAGE, ObHelpOptions.def)");
 
 struct PageOption {
     u32 row;
