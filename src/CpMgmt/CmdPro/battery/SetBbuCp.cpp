@@ -1,5 +1,5 @@
 // /cx/bbu set and /cx/bbu start|stop: battery property writes and battery commands.
-#include "CpMgmt/CmdPro/battery/StBbuCp.h"
+#include "CpMgmt/CmdPro/battery/SetBbuCp.h"
 
 #include <cstdio>
 
@@ -68,9 +68,9 @@ void addBbuPropRow(u8 controller, int status, const std::string& property, const
 
 } // namespace
 
-StBbuCp::StBbuCp(unsigned short variant) : ObCliRootCp(variant) {}
+SetBbuCp::SetBbuCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-std::string StBbuCp::applyProperty(u16 key, u32 value, BatteryBlocks* blocks, std::string* description) {
+std::string SetBbuCp::applyProperty(u16 key, u32 value, BatteryBlocks* blocks, std::string* description) {
     if (key == TOKEN_BBULEARN_INT) {
         if (value > kMaxLearnDelayHours) {
             return "learnDelayInterval shouldn't be not greater than 168 hours (7days)";
@@ -98,7 +98,7 @@ std::string StBbuCp::applyProperty(u16 key, u32 value, BatteryBlocks* blocks, st
     return std::string();
 }
 
-int StBbuCp::process(CpController* unit, ParsedObject* parsed) {
+int SetBbuCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     const RunOpening opening = {"Get BBU Design Info Failed", "Get BBU Design Info Failed", false, false};
     RunStart start;
@@ -172,4 +172,4 @@ int StBbuCp::process(CpController* unit, ParsedObject* parsed) {
     return failed ? 1 : 0;
 }
 
-OBJECT_SYNTAX_CREATOR(StBbuCp)
+OBJECT_SYNTAX_CREATOR(SetBbuCp)

@@ -8,10 +8,10 @@
 #include "core/Types.h"
 #include "wire/blocks/BbuBlocks.h"
 
-class StBbuCp : public ObCliRootCp {
+class SetBbuCp : public ObCliRootCp {
 public:
-    explicit StBbuCp(unsigned short variant);
-    ~StBbuCp() override {}
+    explicit SetBbuCp(unsigned short variant);
+    ~SetBbuCp() override {}
 
     // -1 when a read fails or a value is refused, else the status of the last firmware command (0 when
     // none was sent).

@@ -1,5 +1,5 @@
 // /cx/bbu show [all|status|properties]: the battery summary and sections of one controller.
-#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
+#include "CpMgmt/CmdPro/battery/ShowBbuCp.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@ const char kStatusReadFailed[] = "Get BBU Status Failed!";
 
 } // namespace
 
-SwBbuCp::SwBbuCp(unsigned short variant)
+ShowBbuCp::ShowBbuCp(unsigned short variant)
     : ObCliRootCp(variant), adapter(nullptr), ctrlNumber(0), endedEarly(false) {
     std::memset(&reading, 0, sizeof reading);
     reading.designInfoValid = 1;
@@ -26,10 +26,10 @@ SwBbuCp::SwBbuCp(unsigned short variant)
     reading.oemMode = kBbuOemModeUnknown;
 }
 
-SwBbuCp::~SwBbuCp() {}
+ShowBbuCp::~ShowBbuCp() {}
 
-void SwBbuCp::addBbuShowRow(int status, const char* name, const json::UnknownElement& value,
-                            const char* message) {
+void ShowBbuCp::addBbuShowRow(int status, const char* name, const json::UnknownElement& value,
+                              const char* message) {
     if (status != 0) {
         fillPropertyFailureRow(ctrlNumber, name, status, message, failureRow);
     } else {
@@ -39,7 +39,7 @@ void SwBbuCp::addBbuShowRow(int status, const char* name, const json::UnknownEle
     }
 }
 
-int SwBbuCp::failureEnding(int status, const char* message) {
+int ShowBbuCp::failureEnding(int status, const char* message) {
     addBbuShowRow(status, "-", "-", message);
     failureRows.Insert(failureRow);
     if (!failureRows.Empty()) {
@@ -49,7 +49,7 @@ int SwBbuCp::failureEnding(int status, const char* message) {
     return status;
 }
 
-int SwBbuCp::openAdapter(CpController* unit) {
+int ShowBbuCp::openAdapter(CpController* unit) {
     ctrlNumber = shownControllerNumber(unit);
     RaidManager* manager = unitRaidManager(unit);
     raidManager = manager;
@@ -67,12 +67,12 @@ int SwBbuCp::openAdapter(CpController* unit) {
     return 0;
 }
 
-u32 SwBbuCp::oemMode() {
+u32 ShowBbuCp::oemMode() {
     u32 mode = 0;
     return adapter != nullptr && adapter->getOemMode(&mode) == 0 ? mode : kBbuOemModeUnknown;
 }
 
-int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
+int ShowBbuCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     if (command == nullptr) {
         return -1;
@@ -129,7 +129,7 @@ int SwBbuCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-int SwBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
+int ShowBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
     sectionRows.Clear();
     row.Clear();
     int status = openAdapter(unit);
@@ -167,4 +167,4 @@ int SwBbuCp::showBbuSummary(CpController* unit, json::Object& target) {
     return status;
 }
 
-OBJECT_SYNTAX_CREATOR(SwBbuCp)
+OBJECT_SYNTAX_CREATOR(ShowBbuCp)

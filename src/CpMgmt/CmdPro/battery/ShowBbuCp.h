@@ -9,10 +9,10 @@
 class Adapter;
 class CpController;
 
-class SwBbuCp : public ObCliRootCp {
+class ShowBbuCp : public ObCliRootCp {
 public:
-    explicit SwBbuCp(unsigned short variant);
-    ~SwBbuCp() override;
+    explicit ShowBbuCp(unsigned short variant);
+    ~ShowBbuCp() override;
 
     int process(CpController* unit, ParsedObject* parsed) override;
     // Adds "BBU_Info" (and "Legacy Message" when the design information was read) to the target: 34

@@ -1,5 +1,5 @@
 // -CfgAllFreeDrv: one virtual drive over the controller's free drives, the rest made hot spares.
-#include "CpMgmt/CmdPro/config/LdAutoCp.h"
+#include "CpMgmt/CmdPro/config/CfgAllFreeDrvCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -20,7 +20,7 @@ const int kSpannedNeedsTwoArrays = 30;
 
 } // namespace
 
-void LdAutoCp::fillSpans(List<PhysicalDevice*>* freeDrives, u32 usable, u32 spanCount) {
+void CfgAllFreeDrvCp::fillSpans(List<PhysicalDevice*>* freeDrives, u32 usable, u32 spanCount) {
     deleteDriveLists();
     driveLists = new PdSpanList(4);
     const u32 perSpan = usable / spanCount;
@@ -38,7 +38,7 @@ void LdAutoCp::fillSpans(List<PhysicalDevice*>* freeDrives, u32 usable, u32 span
     }
 }
 
-int LdAutoCp::process(CpController* unit, ParsedObject* parsedObject) {
+int CfgAllFreeDrvCp::process(CpController* unit, ParsedObject* parsedObject) {
     CfgAutoParsedObject* po = parsedAs<CfgAutoParsedObject>(parsedObject, unit, "CfgAutoParsedObject *");
     if (po == nullptr) {
         return -1;
@@ -120,7 +120,7 @@ int LdAutoCp::process(CpController* unit, ParsedObject* parsedObject) {
     return result;
 }
 
-int LdAutoCp::makeSpares(List<PhysicalDevice*>* drives, VdId* newVd, CfgAutoParsedObject* parsed) {
+int CfgAllFreeDrvCp::makeSpares(List<PhysicalDevice*>* drives, VdId* newVd, CfgAutoParsedObject* parsed) {
     if (drives->size() == 0) {
         return 0;
     }
@@ -143,4 +143,4 @@ int LdAutoCp::makeSpares(List<PhysicalDevice*>* drives, VdId* newVd, CfgAutoPars
     return status;
 }
 
-LEGACY_CP_REGISTRATION(LdAutoCp, TOKEN_ADPCFGALLFREEDRV);
+LEGACY_CP_REGISTRATION(CfgAllFreeDrvCp, TOKEN_ADPCFGALLFREEDRV);

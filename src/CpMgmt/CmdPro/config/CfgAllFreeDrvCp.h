@@ -1,14 +1,14 @@
 // -CfgAllFreeDrv: one virtual drive over the controller's free drives, the rest made hot spares.
 #pragma once
 
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 
 class CfgAutoParsedObject;
 
-class LdAutoCp : public LdAddCp {
+class CfgAllFreeDrvCp : public CfgLdAddCp {
 public:
-    LdAutoCp() {}
-    ~LdAutoCp() override {}
+    CfgAllFreeDrvCp() {}
+    ~CfgAllFreeDrvCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

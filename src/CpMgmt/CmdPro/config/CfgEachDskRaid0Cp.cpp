@@ -1,5 +1,5 @@
 // -CfgEachDskRaid0: a RAID 0 virtual drive on every unconfigured-good drive of its own.
-#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
+#include "CpMgmt/CmdPro/config/CfgEachDskRaid0Cp.h"
 
 #include <cstdio>
 
@@ -40,7 +40,7 @@ void printDriveLine(const char* format, PhysicalDevice* pd) {
 
 } // namespace
 
-int CfgEachDiskCp::process(CpController* unit, ParsedObject* parsedObject) {
+int CfgEachDskRaid0Cp::process(CpController* unit, ParsedObject* parsedObject) {
     CfgAddParsedObject* po = parsedAs<CfgAddParsedObject>(parsedObject, unit, "CfgAddParsedObject *");
     if (po == nullptr) {
         return -1;
@@ -126,7 +126,7 @@ int CfgEachDiskCp::process(CpController* unit, ParsedObject* parsedObject) {
     return result;
 }
 
-int CfgEachDiskCp::checkDrive(CfgAddParsedObject* parsed, PhysicalDevice* pd, bool* skip) {
+int CfgEachDskRaid0Cp::checkDrive(CfgAddParsedObject* parsed, PhysicalDevice* pd, bool* skip) {
     u8 good = 0;
     if (pd == nullptr || pd->isUnconfiguredGood(&good) != 0 || !good) {
         *skip = true;
@@ -153,7 +153,7 @@ int CfgEachDiskCp::checkDrive(CfgAddParsedObject* parsed, PhysicalDevice* pd, bo
     return 0;
 }
 
-int CfgEachDiskCp::configureDrive(CpController* unit, CfgAddParsedObject* parsed, PhysicalDevice* pd) {
+int CfgEachDskRaid0Cp::configureDrive(CpController* unit, CfgAddParsedObject* parsed, PhysicalDevice* pd) {
     UnCfgdVdOnFreshPd* plan = UnCfgdVdOnFreshPd::create(unit->getController());
     if (plan == nullptr) {
         return -1;
@@ -219,7 +219,7 @@ int CfgEachDiskCp::configureDrive(CpController* unit, CfgAddParsedObject* parsed
     return result;
 }
 
-int CfgEachDiskCp::spinUpIfNeeded(PhysicalDevice* pd) {
+int CfgEachDskRaid0Cp::spinUpIfNeeded(PhysicalDevice* pd) {
     u16 enclosure = 0;
     u8 slot = 0;
     u16 power = 0;
@@ -239,4 +239,4 @@ int CfgEachDiskCp::spinUpIfNeeded(PhysicalDevice* pd) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(CfgEachDiskCp, TOKEN_ADPCFGEACHDSKRAID0);
+LEGACY_CP_REGISTRATION(CfgEachDskRaid0Cp, TOKEN_ADPCFGEACHDSKRAID0);

@@ -8,10 +8,10 @@ class CfgAddParsedObject;
 class CpController;
 class PhysicalDevice;
 
-class CfgEachDiskCp : public ConfigurationCp {
+class CfgEachDskRaid0Cp : public ConfigurationCp {
 public:
-    CfgEachDiskCp() {}
-    ~CfgEachDiskCp() override {}
+    CfgEachDskRaid0Cp() {}
+    ~CfgEachDskRaid0Cp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

@@ -1,5 +1,5 @@
 // -CfgLdAdd and -CfgSpanAdd: virtual drives on the listed drives.
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"
 #include "CpMgmt/CpController.h"
@@ -47,18 +47,18 @@ bool isShielded(u16 state) {
 
 } // namespace
 
-bool LdAddCp::isCreated(int result) {
+bool CfgLdAddCp::isCreated(int result) {
     return result == 0 || result == -2 || result == -3;
 }
 
-int LdAddCp::keepCreation(int result) {
+int CfgLdAddCp::keepCreation(int result) {
     if (result == -2) {
         printMessage(MSG_OS_NOTIFY_FAILED);
     }
     return result == -3 ? -1 : result;
 }
 
-int LdAddCp::requireFreshVdPossible(int number) {
+int CfgLdAddCp::requireFreshVdPossible(int number) {
     u8 possible = 0;
     int status = newvd::checkFreshVdPossible(raidManager, number, &possible);
     if (status == 0 && !possible) {
@@ -68,7 +68,7 @@ int LdAddCp::requireFreshVdPossible(int number) {
     return status;
 }
 
-int LdAddCp::collectVdArrays(VdId* id, ArrayList<Array*>** out) {
+int CfgLdAddCp::collectVdArrays(VdId* id, ArrayList<Array*>** out) {
     *out = nullptr;
     VirtualDisk* vd = nullptr;
     int status = raidManager->getVd(id, &vd);
@@ -94,11 +94,11 @@ int LdAddCp::collectVdArrays(VdId* id, ArrayList<Array*>** out) {
     return 0;
 }
 
-LdAddCp::~LdAddCp() {
+CfgLdAddCp::~CfgLdAddCp() {
     deleteDriveLists();
 }
 
-void LdAddCp::deleteDriveLists() {
+void CfgLdAddCp::deleteDriveLists() {
     if (driveLists == nullptr) {
         return;
     }
@@ -109,7 +109,7 @@ void LdAddCp::deleteDriveLists() {
     driveLists = nullptr;
 }
 
-int LdAddCp::openCreation(CpController* unit, ParsedObject* parsedObject, CfgAddParsedObject** parsed) {
+int CfgLdAddCp::openCreation(CpController* unit, ParsedObject* parsedObject, CfgAddParsedObject** parsed) {
     CfgAddParsedObject* po = parsedAs<CfgAddParsedObject>(parsedObject, unit, "CfgAddParsedObject *");
     *parsed = po;
     if (po == nullptr) {
@@ -159,7 +159,7 @@ int LdAddCp::openCreation(CpController* unit, ParsedObject* parsedObject, CfgAdd
     return 0;
 }
 
-int LdAddCp::buildDriveLists(CpController* unit, CfgAddParsedObject* parsed) {
+int CfgLdAddCp::buildDriveLists(CpController* unit, CfgAddParsedObject* parsed) {
     deleteDriveLists();
     allDrivesSsd = 0;
     anyDriveSsd = 0;
@@ -212,7 +212,7 @@ int LdAddCp::buildDriveLists(CpController* unit, CfgAddParsedObject* parsed) {
     return 0;
 }
 
-int LdAddCp::process(CpController* unit, ParsedObject* parsedObject) {
+int CfgLdAddCp::process(CpController* unit, ParsedObject* parsedObject) {
     CfgAddParsedObject* po = nullptr;
     int status = openCreation(unit, parsedObject, &po);
     if (po == nullptr || status != 0) {
@@ -323,7 +323,7 @@ int LdAddCp::process(CpController* unit, ParsedObject* parsedObject) {
     return result;
 }
 
-int LdAddCp::classifyDriveLists(DiskGroup** group) {
+int CfgLdAddCp::classifyDriveLists(DiskGroup** group) {
     *group = nullptr;
     int status = raidManager->findDiskGroupForSpans(driveLists, group);
     if (status == 0) {
@@ -336,7 +336,7 @@ int LdAddCp::classifyDriveLists(DiskGroup** group) {
     return kClassifyResults[status - 1];
 }
 
-int LdAddCp::makeHotSpares(CpController* unit, ArrayList<PdIdListObject*>* hotSpares, VdId* newVd) {
+int CfgLdAddCp::makeHotSpares(CpController* unit, ArrayList<PdIdListObject*>* hotSpares, VdId* newVd) {
     if (hotSpares == nullptr || hotSpares->size() == 0) {
         return 0;
     }
@@ -396,4 +396,4 @@ int LdAddCp::makeHotSpares(CpController* unit, ArrayList<PdIdListObject*>* hotSp
     return status;
 }
 
-LEGACY_CP_REGISTRATION(LdAddCp, TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD);
+LEGACY_CP_REGISTRATION(CfgLdAddCp, TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD);

@@ -14,10 +14,10 @@ class VdId;
 
 typedef ArrayList<ArrayList<PhysicalDevice*>*> PdSpanList;
 
-class LdAddCp : public ConfigurationCp {
+class CfgLdAddCp : public ConfigurationCp {
 public:
-    LdAddCp() : driveLists(nullptr) {}
-    ~LdAddCp() override;
+    CfgLdAddCp() : driveLists(nullptr) {}
+    ~CfgLdAddCp() override;
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

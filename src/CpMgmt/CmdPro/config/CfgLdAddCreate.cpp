@@ -1,6 +1,6 @@
-// The creation step of LdAddCp: one new virtual drive on fresh drives or on a group's free space, and
+// The creation step of CfgLdAddCp: one new virtual drive on fresh drives or on a group's free space, and
 // the spin-up that comes before a creation on fresh drives.
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"
 #include "CpMgmt/CmdPro/controller/CtrlCapability.h"
@@ -115,7 +115,7 @@ VdId* takeNewVdId(UnConfiguredVd* plan) {
 
 } // namespace
 
-int LdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* parsed, VdId** newVd) {
+int CfgLdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* parsed, VdId** newVd) {
     *newVd = nullptr;
     Adapter* adapter = nullptr;
     if (parsed == nullptr || raidManager == nullptr || raidManager->getAdapter(&adapter) != 0 || !adapter) {
@@ -258,8 +258,8 @@ int LdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* parse
     return result;
 }
 
-int LdAddCp::createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* parsed, DiskGroup* group, VdId** newVd,
-                                 u8 sizeIndex, u8 afterLd) {
+int CfgLdAddCp::createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* parsed, DiskGroup* group,
+                                    VdId** newVd, u8 sizeIndex, u8 afterLd) {
     *newVd = nullptr;
     if (parsed == nullptr || group == nullptr) {
         return -1;

@@ -1,5 +1,5 @@
 // -CfgVelotierAdd: an SSD-cache volume on solid-state drives, optionally with its association.
-#include "CpMgmt/CmdPro/config/SSCDAddCp.h"
+#include "CpMgmt/CmdPro/config/CfgVelotierAddCp.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,7 +49,7 @@ std::vector<u8> listedTargets(List<VirtualDisk*>* vds, ArrayList<unsigned char>*
 
 } // namespace
 
-int SSCDAddCp::process(CpController* unit, ParsedObject* parsedObject) {
+int CfgVelotierAddCp::process(CpController* unit, ParsedObject* parsedObject) {
     CfgSSCDAddParsedObject* po = parsedAs<CfgSSCDAddParsedObject>(parsedObject, unit, kCastText);
     if (po == nullptr) {
         return -1;
@@ -117,7 +117,7 @@ int SSCDAddCp::process(CpController* unit, ParsedObject* parsedObject) {
     return po->mode == CfgSSCDAddParsedObject::kAssign ? changeAssociation(unit, po) : 0;
 }
 
-int SSCDAddCp::resolveDrives(CpController* unit, CfgSSCDAddParsedObject* parsed) {
+int CfgVelotierAddCp::resolveDrives(CpController* unit, CfgSSCDAddParsedObject* parsed) {
     deleteDriveLists();
     driveLists = new PdSpanList(4);
     ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
@@ -146,7 +146,7 @@ int SSCDAddCp::resolveDrives(CpController* unit, CfgSSCDAddParsedObject* parsed)
     return 0;
 }
 
-int SSCDAddCp::createCacheVolume(CpController* unit, CfgSSCDAddParsedObject* parsed) {
+int CfgVelotierAddCp::createCacheVolume(CpController* unit, CfgSSCDAddParsedObject* parsed) {
     Adapter* adapter = nullptr;
     if (parsed == nullptr || driveLists == nullptr || driveLists->size() == 0 ||
         raidManager->getAdapter(&adapter) != 0 || adapter == nullptr) {
@@ -194,7 +194,7 @@ int SSCDAddCp::createCacheVolume(CpController* unit, CfgSSCDAddParsedObject* par
     return status;
 }
 
-int SSCDAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* parsed) {
+int CfgVelotierAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* parsed) {
     Adapter* adapter = nullptr;
     if (raidManager->getAdapter(&adapter) != 0 || adapter == nullptr) {
         return -1;
@@ -296,4 +296,4 @@ int SSCDAddCp::changeAssociation(CpController* unit, CfgSSCDAddParsedObject* par
     return u8(status);
 }
 
-LEGACY_CP_REGISTRATION(SSCDAddCp, TOKEN_CFGVELOTIERADD, TOKEN_VELOTIER);
+LEGACY_CP_REGISTRATION(CfgVelotierAddCp, TOKEN_CFGVELOTIERADD, TOKEN_VELOTIER);

@@ -2,14 +2,14 @@
 // -Velotier -assign|-remove: virtual drives into or out of the association.
 #pragma once
 
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 
 class CfgSSCDAddParsedObject;
 
-class SSCDAddCp : public LdAddCp {
+class CfgVelotierAddCp : public CfgLdAddCp {
 public:
-    SSCDAddCp() : cacheTarget(kNoCacheVolume) {}
-    ~SSCDAddCp() override {}
+    CfgVelotierAddCp() : cacheTarget(kNoCacheVolume) {}
+    ~CfgVelotierAddCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

@@ -1,9 +1,9 @@
 // /cx/dX|dall show: the topology of drive groups and the hot spares.
-#include "CpMgmt/CmdPro/config/CpShowDgrp.h"
+#include "CpMgmt/CmdPro/config/ShowDgCp.h"
 
 #include <string>
 
-#include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
+#include "CpMgmt/CmdPro/config/ShowFreeSpaceCp.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -82,9 +82,9 @@ bool isAllGroups(ObjectListView& objects) {
 
 } // namespace
 
-CpShowDgrp::CpShowDgrp(unsigned short variant) : ObCliRootCp(variant) {}
+ShowDgCp::ShowDgCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int CpShowDgrp::process(CpController* unit, ParsedObject* parsed) {
+int ShowDgCp::process(CpController* unit, ParsedObject* parsed) {
     const CommandStatusTexts& texts = commandStatusTexts(STATUS_TEXTS_DISK_GROUP);
     CmdObject* command = parsedAs<CmdObject>(parsed);
     RaidManager* manager = command ? unitRaidManager(unit) : nullptr;
@@ -138,8 +138,8 @@ int CpShowDgrp::process(CpController* unit, ParsedObject* parsed) {
     return setCommandStatus(missing ? -1 : 0, missing ? kMissingGroups : std::string(), texts);
 }
 
-void CpShowDgrp::addFullReport(RaidManager* manager, ObjectListView& objects, bool allGroups,
-                               json::Object& report) {
+void ShowDgCp::addFullReport(RaidManager* manager, ObjectListView& objects, bool allGroups,
+                             json::Object& report) {
     List<VirtualDisk*>* vds = nullptr;
     if (manager->getVdList(&vds) == 0 && vds != nullptr) {
         json::Array rows;
@@ -190,14 +190,14 @@ void CpShowDgrp::addFullReport(RaidManager* manager, ObjectListView& objects, bo
     }
 
     json::Array free;
-    const int slots = CpShowFreeSpc::getSelectedFreeSpace(manager, free, objects);
+    const int slots = ShowFreeSpaceCp::getSelectedFreeSpace(manager, free, objects);
     if (!free.Empty()) {
         report["FREE SPACE DETAILS"] = free;
         report["Total Free Slots"] = json::Integer(slots);
     }
 }
 
-int CpShowDgrp::showVelotierVds(CpController* unit) {
+int ShowDgCp::showVelotierVds(CpController* unit) {
     const CommandStatusTexts& texts = commandStatusTexts(STATUS_TEXTS_DISK_GROUP);
     RaidManager* manager = unitRaidManager(unit);
     if (manager == nullptr) {
@@ -245,4 +245,4 @@ int CpShowDgrp::showVelotierVds(CpController* unit) {
     return setCommandStatus(0, std::string(), texts);
 }
 
-OBJECT_SYNTAX_CREATOR(CpShowDgrp)
+OBJECT_SYNTAX_CREATOR(ShowDgCp)

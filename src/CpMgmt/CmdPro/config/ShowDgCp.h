@@ -6,10 +6,10 @@
 
 class ObjectListView;
 
-class CpShowDgrp : public ObCliRootCp {
+class ShowDgCp : public ObCliRootCp {
 public:
-    explicit CpShowDgrp(unsigned short variant);
-    ~CpShowDgrp() override {}
+    explicit ShowDgCp(unsigned short variant);
+    ~ShowDgCp() override {}
 
     // 0; -1 when a named drive group does not exist (the others are reported); 255 without a command or
     // a configuration manager, and for cc|velotier without /dall or with all.

@@ -1,5 +1,5 @@
 // /cx show freespace: the free extents of the drive groups with their sizes.
-#include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
+#include "CpMgmt/CmdPro/config/ShowFreeSpaceCp.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ const char kLegend[] = "ID-Index|DG-Drive Group|AftrVD-Identify Freespace After 
 // Appends the group's rows numbered on from *running; the group's row count or -1.
 int appendRenumbered(RaidManager* manager, json::Array& rows, u32 dg, int* running) {
     json::Array own;
-    const int count = CpShowFreeSpc::getDgFreeSpace(manager, own, dg);
+    const int count = ShowFreeSpaceCp::getDgFreeSpace(manager, own, dg);
     if (count <= 0) {
         return count;
     }
@@ -38,9 +38,9 @@ int appendRenumbered(RaidManager* manager, json::Array& rows, u32 dg, int* runni
 
 } // namespace
 
-CpShowFreeSpc::CpShowFreeSpc(unsigned short variant) : ObCliRootCp(variant) {}
+ShowFreeSpaceCp::ShowFreeSpaceCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int CpShowFreeSpc::getDgFreeSpace(RaidManager* manager, json::Array& rows, u32 dg) {
+int ShowFreeSpaceCp::getDgFreeSpace(RaidManager* manager, json::Array& rows, u32 dg) {
     List<DiskGroup*>* groups = nullptr;
     if (manager == nullptr || manager->getDiskGroupList(&groups) != 0 || groups == nullptr ||
         dg >= groups->size() || groups->get(dg) == nullptr) {
@@ -90,7 +90,7 @@ int CpShowFreeSpc::getDgFreeSpace(RaidManager* manager, json::Array& rows, u32 d
     return count;
 }
 
-int CpShowFreeSpc::getAllFreeSpace(RaidManager* manager, json::Array& rows) {
+int ShowFreeSpaceCp::getAllFreeSpace(RaidManager* manager, json::Array& rows) {
     List<DiskGroup*>* groups = nullptr;
     if (manager == nullptr || manager->getDiskGroupList(&groups) != 0 || groups == nullptr) {
         return 0;
@@ -102,7 +102,7 @@ int CpShowFreeSpc::getAllFreeSpace(RaidManager* manager, json::Array& rows) {
     return running;
 }
 
-int CpShowFreeSpc::getSelectedFreeSpace(RaidManager* manager, json::Array& rows, ObjectListView& objects) {
+int ShowFreeSpaceCp::getSelectedFreeSpace(RaidManager* manager, json::Array& rows, ObjectListView& objects) {
     const u32 count = objects.countObjects(TOKEN_OBJ_DG);
     if (count == 0) {
         return 0;
@@ -117,7 +117,7 @@ int CpShowFreeSpc::getSelectedFreeSpace(RaidManager* manager, json::Array& rows,
     return running;
 }
 
-int CpShowFreeSpc::process(CpController* unit, ParsedObject* parsed) {
+int ShowFreeSpaceCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     RaidManager* manager = command ? unitRaidManager(unit) : nullptr;
     if (manager == nullptr) {
@@ -135,4 +135,4 @@ int CpShowFreeSpc::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-OBJECT_SYNTAX_CREATOR(CpShowFreeSpc)
+OBJECT_SYNTAX_CREATOR(ShowFreeSpaceCp)

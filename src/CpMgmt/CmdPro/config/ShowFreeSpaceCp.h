@@ -6,10 +6,10 @@
 
 class ObjectListView;
 
-class CpShowFreeSpc : public ObCliRootCp {
+class ShowFreeSpaceCp : public ObCliRootCp {
 public:
-    explicit CpShowFreeSpc(unsigned short variant);
-    ~CpShowFreeSpc() override {}
+    explicit ShowFreeSpaceCp(unsigned short variant);
+    ~ShowFreeSpaceCp() override {}
 
     // 0, or 255 without a command or a configuration manager.
     int process(CpController* unit, ParsedObject* parsed) override;

@@ -1,5 +1,5 @@
 // -AdpCcSched: shows the consistency-check schedule or sets its mode, start time and delay.
-#include "CpMgmt/CmdPro/controller/AdpCCSchedulingCp.h"
+#include "CpMgmt/CmdPro/controller/AdpCcSchedCp.h"
 
 #include <cstdio>
 #include <ctime>
@@ -63,7 +63,7 @@ int excludedReferences(RaidManager* manager, ArrayList<unsigned char>* targets, 
 
 } // namespace
 
-int AdpCCSchedulingCp::showInfo(CpController* unit) {
+int AdpCcSchedCp::showInfo(CpController* unit) {
     int number = unitControllerNumber(unit);
     Adapter* adapter = requireRefreshedAdapter(unit);
     if (adapter == nullptr) {
@@ -103,7 +103,7 @@ int AdpCCSchedulingCp::showInfo(CpController* unit) {
     return 0;
 }
 
-int AdpCCSchedulingCp::setMode(CpController* unit, AdpCCSchedParsedObject* po) {
+int AdpCcSchedCp::setMode(CpController* unit, AdpCCSchedParsedObject* po) {
     int number = unitControllerNumber(unit);
     u32 mode = po->getMode();
     if (mode > Po::MODE_CONCURRENT) {
@@ -131,7 +131,7 @@ int AdpCCSchedulingCp::setMode(CpController* unit, AdpCCSchedParsedObject* po) {
     return status;
 }
 
-int AdpCCSchedulingCp::setStartTime(CpController* unit, AdpCCSchedParsedObject* po) {
+int AdpCcSchedCp::setStartTime(CpController* unit, AdpCCSchedParsedObject* po) {
     int number = unitControllerNumber(unit);
     Adapter* adapter = requireRefreshedAdapter(unit);
     if (adapter == nullptr) {
@@ -142,7 +142,7 @@ int AdpCCSchedulingCp::setStartTime(CpController* unit, AdpCCSchedParsedObject* 
     return status;
 }
 
-int AdpCCSchedulingCp::setDelay(CpController* unit, AdpCCSchedParsedObject* po) {
+int AdpCcSchedCp::setDelay(CpController* unit, AdpCCSchedParsedObject* po) {
     int number = unitControllerNumber(unit);
     Adapter* adapter = requireRefreshedAdapter(unit);
     if (adapter == nullptr) {
@@ -160,7 +160,7 @@ int AdpCCSchedulingCp::setDelay(CpController* unit, AdpCCSchedParsedObject* po) 
     return status;
 }
 
-int AdpCCSchedulingCp::process(CpController* unit, ParsedObject* parsed) {
+int AdpCcSchedCp::process(CpController* unit, ParsedObject* parsed) {
     int number = unitControllerNumber(unit);
     Adapter* adapter = requireRefreshedAdapter(unit);
     if (adapter == nullptr) {
@@ -188,4 +188,4 @@ int AdpCCSchedulingCp::process(CpController* unit, ParsedObject* parsed) {
     }
 }
 
-LEGACY_CP_REGISTRATION(AdpCCSchedulingCp, TOKEN_CC_SCHEDULING);
+LEGACY_CP_REGISTRATION(AdpCcSchedCp, TOKEN_CC_SCHEDULING);

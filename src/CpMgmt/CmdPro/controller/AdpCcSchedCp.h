@@ -6,9 +6,9 @@
 
 class AdpCCSchedParsedObject;
 
-class AdpCCSchedulingCp : public CommandProcessor {
+class AdpCcSchedCp : public CommandProcessor {
 public:
-    ~AdpCCSchedulingCp() override {}
+    ~AdpCcSchedCp() override {}
 
     // 0, -1 or the firmware status of the failed operation.
     int process(CpController* unit, ParsedObject* parsed) override;

@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-class CtrlDSPrCp : public ObCliRootCp {
+class CtrlHdlCp : public ObCliRootCp {
 public:
-    explicit CtrlDSPrCp(unsigned short variant);
-    ~CtrlDSPrCp() override {}
+    explicit CtrlHdlCp(unsigned short variant);
+    ~CtrlHdlCp() override {}
 
     // Does nothing; 0.
     int process(CpController* unit, ParsedObject* parsed) override;

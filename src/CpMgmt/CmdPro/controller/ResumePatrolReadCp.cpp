@@ -1,12 +1,12 @@
 // /cx resume patrolread: resumes a suspended patrol read.
-#include "CpMgmt/CmdPro/controller/ResCtrP.h"
+#include "CpMgmt/CmdPro/controller/ResumePatrolReadCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"
 
-ResCtrP::ResCtrP(unsigned short variant) : PatrolReadRun(variant) {}
+ResumePatrolReadCp::ResumePatrolReadCp(unsigned short variant) : PatrolReadRun(variant) {}
 
-int ResCtrP::process(CpController* unit, ParsedObject* parsed) {
+int ResumePatrolReadCp::process(CpController* unit, ParsedObject* parsed) {
     return runOnPatrolRead(unit, parsed, "Resume PatrolRead", [](Adapter* adapter, int) {
         u8 allowed = 0;
         int status = adapter->isSuspendResumeBgOpsSupported(&allowed);
@@ -21,4 +21,4 @@ int ResCtrP::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-OBJECT_SYNTAX_CREATOR(ResCtrP)
+OBJECT_SYNTAX_CREATOR(ResumePatrolReadCp)

@@ -3,10 +3,10 @@
 
 #include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
-class ResCtrP : public PatrolReadRun {
+class ResumePatrolReadCp : public PatrolReadRun {
 public:
-    explicit ResCtrP(unsigned short variant);
-    ~ResCtrP() override {}
+    explicit ResumePatrolReadCp(unsigned short variant);
+    ~ResumePatrolReadCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

@@ -1,5 +1,5 @@
 // /cx set <word>=<value>...: every property of one command is one controller-properties update.
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
 
 #include <cctype>
 
@@ -26,7 +26,7 @@ struct DispatchRow {
 
 const DispatchRow kDispatch[] = {
 #define CTRL_SET_HANDLER(key, name, handler) {key, name, handler},
-#include "CpMgmt/CmdPro/controller/StCtPrCpHandlers.def"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropHandlers.def"
 #undef CTRL_SET_HANDLER
 };
 
@@ -78,9 +78,9 @@ void PropertySetContext::endCommand(int endStatus, const std::string& text) {
     fixedText = text;
 }
 
-StCtPrCp::StCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
+SetCtrlPropCp::SetCtrlPropCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-PropertySetHandler StCtPrCp::handlerOf(u16 key, const char** name) {
+PropertySetHandler SetCtrlPropCp::handlerOf(u16 key, const char** name) {
     for (const DispatchRow& row : kDispatch) {
         if (row.key == key) {
             if (name) {
@@ -92,7 +92,7 @@ PropertySetHandler StCtPrCp::handlerOf(u16 key, const char** name) {
     return nullptr;
 }
 
-int StCtPrCp::openUpdate(PropertySetContext& context) {
+int SetCtrlPropCp::openUpdate(PropertySetContext& context) {
     int status = context.adapter->getControllerInfo(&context.info);
     if (status != 0) {
         setStatus(u32(status), "CTRL_GET_INFO failed");
@@ -119,7 +119,7 @@ int StCtPrCp::openUpdate(PropertySetContext& context) {
     return 0;
 }
 
-void StCtPrCp::handleEntry(PropertySetContext& context) {
+void SetCtrlPropCp::handleEntry(PropertySetContext& context) {
     KeyValue* entry = context.objects->getAt(u32(context.index));
     if (!entry) {
         return;
@@ -143,7 +143,7 @@ void StCtPrCp::handleEntry(PropertySetContext& context) {
     handler(context);
 }
 
-int StCtPrCp::closeUpdate(PropertySetContext& context) {
+int SetCtrlPropCp::closeUpdate(PropertySetContext& context) {
     int status = context.adapter->endCtrlPropUpdate();
     if (status != 0) {
         context.propertyName = "-";
@@ -159,7 +159,7 @@ int StCtPrCp::closeUpdate(PropertySetContext& context) {
     return envelope;
 }
 
-int StCtPrCp::process(CpController* unit, ParsedObject* parsed) {
+int SetCtrlPropCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     PropertySetContext context;
     const RunOpening opening = {"Failed to get RAID Manager Instance",
@@ -187,4 +187,4 @@ int StCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     return closeUpdate(context);
 }
 
-OBJECT_SYNTAX_CREATOR(StCtPrCp)
+OBJECT_SYNTAX_CREATOR(SetCtrlPropCp)

@@ -1,5 +1,5 @@
 // /cx set <word>=<value>...: every property of one command is one controller-properties update. Each
-// entry whose key stands in StCtPrCpHandlers.def runs that row's handler, which adds one row; the
+// entry whose key stands in SetCtrlPropHandlers.def runs that row's handler, which adds one row; the
 // rest are skipped.
 #pragma once
 
@@ -9,11 +9,11 @@
 #include "CpMgmt/ObCliRootCp.h"
 #include "wire/blocks/CtrlInfoBlock.h"
 
-class StCtPrCp;
+class SetCtrlPropCp;
 
 // What a command's handlers share. A handler reports only through the rows, anyFailed and status.
 struct PropertySetContext {
-    StCtPrCp* processor = nullptr;
+    SetCtrlPropCp* processor = nullptr;
     CpController* unit = nullptr;
     CmdObject* command = nullptr;
     ObjectListView* objects = nullptr;
@@ -69,13 +69,13 @@ typedef void (*PropertySetHandler)(PropertySetContext& context);
 
 // The handlers of the dispatch table.
 #define CTRL_SET_HANDLER(key, name, handler) void handler(PropertySetContext& context);
-#include "CpMgmt/CmdPro/controller/StCtPrCpHandlers.def"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropHandlers.def"
 #undef CTRL_SET_HANDLER
 
-class StCtPrCp : public ObCliRootCp {
+class SetCtrlPropCp : public ObCliRootCp {
 public:
-    explicit StCtPrCp(unsigned short variant);
-    ~StCtPrCp() override {}
+    explicit SetCtrlPropCp(unsigned short variant);
+    ~SetCtrlPropCp() override {}
 
     // The envelope's status: -1 (or the firmware status) when the update could not be opened, 1 when a
     // property failed, else 0.

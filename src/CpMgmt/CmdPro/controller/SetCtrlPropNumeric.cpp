@@ -1,6 +1,6 @@
 // The numeric properties of /cx set: a range check, one setter of the cached properties block, one row.
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
-#include "CpMgmt/CmdPro/controller/StCtPrCpSetters.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropSetters.h"
 #include "cmdline/TokenCodes.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct NumericProperty {
 const NumericProperty kNumericProperties[] = {
 #define NUMERIC_PROPERTY(key, highest, refusal, setter, format, shown)                                       \
     {key, highest, refusal, PROPERTY_SETTER(setter), format, shown},
-#include "CpMgmt/CmdPro/controller/StCtPrCpNumeric.def"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropNumeric.def"
 #undef NUMERIC_PROPERTY
 };
 

@@ -2,7 +2,7 @@
 // capabilities and applied to the cached properties block, one row per outcome.
 #include <string>
 
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "raid/Adapter.h"

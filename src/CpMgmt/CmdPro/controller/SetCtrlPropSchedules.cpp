@@ -6,7 +6,7 @@
 #include <ctime>
 #include <memory>
 
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "parsers/controller/ScheduleOptions.h"

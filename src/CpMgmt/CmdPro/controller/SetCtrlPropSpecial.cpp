@@ -2,7 +2,7 @@
 // detection, direct drive mapping and the memory scrub pattern.
 #include <string>
 
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 #include "raid/Adapter.h"

@@ -1,8 +1,8 @@
 // The on/off properties of /cx set: one flag to one setter, one row; the BIOS switches are written at
 // once, the others with the properties block at the end of the update. Copy Back takes its type from
 // the entry after it.
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
-#include "CpMgmt/CmdPro/controller/StCtPrCpSetters.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropSetters.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
 
@@ -26,7 +26,7 @@ struct SwitchProperty {
 const SwitchProperty kSwitchProperties[] = {
 #define SWITCH_PROPERTY(key, setter, on, other, capability, refusal, write)                                  \
     {key, PROPERTY_SETTER(setter), on, other, CtrlCapability::capability, refusal, write},
-#include "CpMgmt/CmdPro/controller/StCtPrCpSwitches.def"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropSwitches.def"
 #undef SWITCH_PROPERTY
 };
 

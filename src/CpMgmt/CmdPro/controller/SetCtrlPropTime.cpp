@@ -1,7 +1,7 @@
 // /cx set time=yyyymmdd hh:mm:ss | systemtime: the controller clock, written at once.
 #include <ctime>
 
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
 #include "cmdline/ParsedObject.h"
 #include "raid/Adapter.h"
 #include "wire/blocks/CtrlTimeBlock.h"

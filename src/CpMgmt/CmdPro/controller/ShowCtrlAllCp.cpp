@@ -1,8 +1,8 @@
 // /cx show all: the complete controller report.
-#include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlAllCp.h"
 
 #include "CpMgmt/CmdPro/config/ForeignSummary.h"
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ObclSubCommands.h"
@@ -23,7 +23,7 @@ struct InfoSection {
 };
 
 const InfoSection kInfoSections[] = {
-#include "CpMgmt/CmdPro/controller/SwCtAlCpSections.def"
+#include "CpMgmt/CmdPro/controller/ShowCtrlAllSections.def"
 };
 
 const char kNoManager[] = "Failed to get RAID Manager Instance";
@@ -34,9 +34,9 @@ const u8 kLargestStripExponent = 63;
 
 } // namespace
 
-SwCtAlCp::SwCtAlCp(unsigned short variant) : ObCliRootCp(variant), failed(false) {}
+ShowCtrlAllCp::ShowCtrlAllCp(unsigned short variant) : ObCliRootCp(variant), failed(false) {}
 
-std::string SwCtAlCp::stripSizeText(u8 code) {
+std::string ShowCtrlAllCp::stripSizeText(u8 code) {
     if (code == 0) {
         return "512Bytes";
     }
@@ -44,7 +44,7 @@ std::string SwCtAlCp::stripSizeText(u8 code) {
     return sizeText(u64(1) << exponent);
 }
 
-void SwCtAlCp::sectionFailed(u8 status, const char* fallbackText) {
+void ShowCtrlAllCp::sectionFailed(u8 status, const char* fallbackText) {
     std::string text = getFwStatusText(status);
     if (text.empty()) {
         text = fallbackText;
@@ -56,7 +56,7 @@ void SwCtAlCp::sectionFailed(u8 status, const char* fallbackText) {
     failed = true;
 }
 
-int SwCtAlCp::process(CpController* unit, ParsedObject* parsed) {
+int ShowCtrlAllCp::process(CpController* unit, ParsedObject* parsed) {
     failed = false;
     CmdObject* command = parsedAs<CmdObject>(parsed);
     RunStart start;
@@ -103,7 +103,7 @@ int SwCtAlCp::process(CpController* unit, ParsedObject* parsed) {
     if (status != 0) {
         sectionFailed(status, "Failed to get Foreign config");
     }
-    SwCtPrCp summary(TOKEN_CPID_CTRL_SWALL);
+    ShowCtrlCp summary(TOKEN_CPID_CTRL_SWALL);
     struct Summary {
         int status;
         const char* fallbackText;
@@ -127,4 +127,4 @@ int SwCtAlCp::process(CpController* unit, ParsedObject* parsed) {
     return int(envelope);
 }
 
-OBJECT_SYNTAX_CREATOR(SwCtAlCp)
+OBJECT_SYNTAX_CREATOR(ShowCtrlAllCp)

@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-class SwCtAlCp : public ObCliRootCp {
+class ShowCtrlAllCp : public ObCliRootCp {
 public:
-    explicit SwCtAlCp(unsigned short variant);
-    ~SwCtAlCp() override {}
+    explicit ShowCtrlAllCp(unsigned short variant);
+    ~ShowCtrlAllCp() override {}
 
     // 1 when a section failed (the last failed section's row is the detailed status), else 0; the
     // status of the opening or of the information read when one of those failed.

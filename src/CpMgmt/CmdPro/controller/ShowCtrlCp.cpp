@@ -1,5 +1,5 @@
 // /cx: the controller summary.
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 
 #include "CpMgmt/CmdPro/battery/BbuSummary.h"
 #include "CpMgmt/CmdPro/config/ForeignSummary.h"
@@ -62,7 +62,7 @@ int addTableSection(json::Object& out, List<T*>* list, int (T::*addRow)(json::Ob
 
 } // namespace
 
-struct SwCtPrCp::SummaryContext {
+struct ShowCtrlCp::SummaryContext {
     CpController* unit;
     CmdObject* command;
     ObjectListView* objects;
@@ -71,17 +71,17 @@ struct SwCtPrCp::SummaryContext {
     bool ended; // a step ended the command
 };
 
-const SwCtPrCp::SummaryStep SwCtPrCp::kSummarySteps[] = {
-#include "CpMgmt/CmdPro/controller/SwCtPrCpSteps.def"
+const ShowCtrlCp::SummaryStep ShowCtrlCp::kSummarySteps[] = {
+#include "CpMgmt/CmdPro/controller/ShowCtrlSteps.def"
 };
 
 int showEnclosureSummary() {
     return 0;
 }
 
-SwCtPrCp::SwCtPrCp(unsigned short variant) : ObCliRootCp(variant) {}
+ShowCtrlCp::ShowCtrlCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
+int ShowCtrlCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     if (command == nullptr || unit == nullptr || unit->getController() == nullptr) {
         return statusByte(-1);
@@ -112,7 +112,7 @@ int SwCtPrCp::process(CpController* unit, ParsedObject* parsed) {
     return summaryRoad(context);
 }
 
-int SwCtPrCp::summaryRoad(SummaryContext& context) {
+int ShowCtrlCp::summaryRoad(SummaryContext& context) {
     bool failed = false;
     u8 status = 0;
     u8 failedStatus = 0;
@@ -147,39 +147,39 @@ int SwCtPrCp::summaryRoad(SummaryContext& context) {
     return failedStatus;
 }
 
-int SwCtPrCp::stepBasics(SummaryContext& context) {
+int ShowCtrlCp::stepBasics(SummaryContext& context) {
     return context.adapter->printBasics(responseData);
 }
 
-int SwCtPrCp::stepForeign(SummaryContext& context) {
+int ShowCtrlCp::stepForeign(SummaryContext& context) {
     return addForeignSummary(TOKEN_CPID_CTRL_INFO, *context.objects);
 }
 
-int SwCtPrCp::stepTopology(SummaryContext& context) {
+int ShowCtrlCp::stepTopology(SummaryContext& context) {
     return showTopology(context.manager);
 }
 
-int SwCtPrCp::stepMissingDrives(SummaryContext& context) {
+int ShowCtrlCp::stepMissingDrives(SummaryContext& context) {
     return showMissingDrives(context.manager);
 }
 
-int SwCtPrCp::stepVdList(SummaryContext& context) {
+int ShowCtrlCp::stepVdList(SummaryContext& context) {
     return showVdList(context.manager);
 }
 
-int SwCtPrCp::stepPdList(SummaryContext& context) {
+int ShowCtrlCp::stepPdList(SummaryContext& context) {
     return showPdList(context.manager);
 }
 
-int SwCtPrCp::stepEnclosures(SummaryContext&) {
+int ShowCtrlCp::stepEnclosures(SummaryContext&) {
     return showEnclosureSummary();
 }
 
-int SwCtPrCp::stepBattery(SummaryContext& context) {
+int ShowCtrlCp::stepBattery(SummaryContext& context) {
     return addBbuSummary(context.unit, &context.ended);
 }
 
-int SwCtPrCp::showTopology(RaidManager* manager) {
+int ShowCtrlCp::showTopology(RaidManager* manager) {
     List<DiskGroup*>* groups = nullptr;
     int status = manager ? manager->getDiskGroupList(&groups) : -1;
     if (status != 0 || groups == nullptr || groups->size() == 0) {
@@ -197,7 +197,7 @@ int SwCtPrCp::showTopology(RaidManager* manager) {
     return 0;
 }
 
-int SwCtPrCp::showMissingDrives(RaidManager* manager) {
+int ShowCtrlCp::showMissingDrives(RaidManager* manager) {
     void* buffer = nullptr;
     int status = manager ? manager->getRawConfig(&buffer) : -1;
     if (buffer == nullptr) {
@@ -247,7 +247,7 @@ int SwCtPrCp::showMissingDrives(RaidManager* manager) {
     return status;
 }
 
-int SwCtPrCp::showVdList(RaidManager* manager) {
+int ShowCtrlCp::showVdList(RaidManager* manager) {
     List<VirtualDisk*>* vds = nullptr;
     int status = manager ? manager->getVdList(&vds) : -1;
     if (status != 0 || vds == nullptr) {
@@ -256,7 +256,7 @@ int SwCtPrCp::showVdList(RaidManager* manager) {
     return addTableSection(*responseData, vds, &VirtualDisk::addToVdTable, "Virtual Drives", "VD LIST");
 }
 
-int SwCtPrCp::showPdList(RaidManager* manager) {
+int ShowCtrlCp::showPdList(RaidManager* manager) {
     List<PhysicalDevice*>* pds = nullptr;
     int status = manager ? manager->getPdList(&pds) : -1;
     if (status != 0 || pds == nullptr) {
@@ -267,7 +267,7 @@ int SwCtPrCp::showPdList(RaidManager* manager) {
     return 0; // a drive whose row cannot be built is left out
 }
 
-int SwCtPrCp::addBbuSummary(CpController* unit, bool* ended) {
+int ShowCtrlCp::addBbuSummary(CpController* unit, bool* ended) {
     bool endedEarly = false;
     int status = addBbuSummaryTo(unit, *responseData, &endedEarly);
     if (ended) {
@@ -276,4 +276,4 @@ int SwCtPrCp::addBbuSummary(CpController* unit, bool* ended) {
     return status == kFwStatusNoHardware ? 0 : status;
 }
 
-OBJECT_SYNTAX_CREATOR(SwCtPrCp)
+OBJECT_SYNTAX_CREATOR(ShowCtrlCp)

@@ -13,10 +13,10 @@ struct CtrlInfoBlock;
 class ObjectListView;
 class RaidManager;
 
-class SwCtPrCp : public ObCliRootCp {
+class ShowCtrlCp : public ObCliRootCp {
 public:
-    explicit SwCtPrCp(unsigned short variant);
-    ~SwCtPrCp() override {}
+    explicit ShowCtrlCp(unsigned short variant);
+    ~ShowCtrlCp() override {}
 
     // The command status, cut to a byte: that of the last failed summary step, 0 when none failed.
     int process(CpController* unit, ParsedObject* parsed) override;
@@ -46,7 +46,7 @@ private:
     int stepEnclosures(SummaryContext& context);
     int stepBattery(SummaryContext& context);
 
-    typedef int (SwCtPrCp::*Step)(SummaryContext&);
+    typedef int (ShowCtrlCp::*Step)(SummaryContext&);
     struct SummaryStep {
         Step run;
         const char* fallbackText;

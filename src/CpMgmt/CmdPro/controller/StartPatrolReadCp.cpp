@@ -1,12 +1,12 @@
 // /cx start patrolread: starts a patrol read.
-#include "CpMgmt/CmdPro/controller/StrtCtrP.h"
+#include "CpMgmt/CmdPro/controller/StartPatrolReadCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"
 
-StrtCtrP::StrtCtrP(unsigned short variant) : PatrolReadRun(variant) {}
+StartPatrolReadCp::StartPatrolReadCp(unsigned short variant) : PatrolReadRun(variant) {}
 
-int StrtCtrP::process(CpController* unit, ParsedObject* parsed) {
+int StartPatrolReadCp::process(CpController* unit, ParsedObject* parsed) {
     return runOnPatrolRead(unit, parsed, "Start PatrolRead", [this](Adapter* adapter, int) {
         int status = adapter->startPatrolRead();
         if (status == 0) {
@@ -17,4 +17,4 @@ int StrtCtrP::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-OBJECT_SYNTAX_CREATOR(StrtCtrP)
+OBJECT_SYNTAX_CREATOR(StartPatrolReadCp)

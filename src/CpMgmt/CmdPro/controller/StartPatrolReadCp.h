@@ -3,10 +3,10 @@
 
 #include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
-class StrtCtrP : public PatrolReadRun {
+class StartPatrolReadCp : public PatrolReadRun {
 public:
-    explicit StrtCtrP(unsigned short variant);
-    ~StrtCtrP() override {}
+    explicit StartPatrolReadCp(unsigned short variant);
+    ~StartPatrolReadCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

@@ -1,12 +1,12 @@
 // /cx stop patrolread: stops a running patrol read.
-#include "CpMgmt/CmdPro/controller/StopCtrP.h"
+#include "CpMgmt/CmdPro/controller/StopPatrolReadCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"
 
-StopCtrP::StopCtrP(unsigned short variant) : PatrolReadRun(variant) {}
+StopPatrolReadCp::StopPatrolReadCp(unsigned short variant) : PatrolReadRun(variant) {}
 
-int StopCtrP::process(CpController* unit, ParsedObject* parsed) {
+int StopPatrolReadCp::process(CpController* unit, ParsedObject* parsed) {
     return runOnPatrolRead(unit, parsed, "Stop PatrolRead", [](Adapter* adapter, int lastStatus) {
         // The code of the refusal row is that of an earlier stop of the command.
         if (adapter->getPrState() == 0) {
@@ -17,4 +17,4 @@ int StopCtrP::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-OBJECT_SYNTAX_CREATOR(StopCtrP)
+OBJECT_SYNTAX_CREATOR(StopPatrolReadCp)

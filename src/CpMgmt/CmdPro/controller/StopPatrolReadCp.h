@@ -3,10 +3,10 @@
 
 #include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
-class StopCtrP : public PatrolReadRun {
+class StopPatrolReadCp : public PatrolReadRun {
 public:
-    explicit StopCtrP(unsigned short variant);
-    ~StopCtrP() override {}
+    explicit StopPatrolReadCp(unsigned short variant);
+    ~StopPatrolReadCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

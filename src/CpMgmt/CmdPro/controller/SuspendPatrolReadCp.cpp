@@ -1,12 +1,12 @@
 // /cx suspend patrolread: suspends the running patrol read.
-#include "CpMgmt/CmdPro/controller/SusCtrP.h"
+#include "CpMgmt/CmdPro/controller/SuspendPatrolReadCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "raid/Adapter.h"
 
-SusCtrP::SusCtrP(unsigned short variant) : PatrolReadRun(variant) {}
+SuspendPatrolReadCp::SuspendPatrolReadCp(unsigned short variant) : PatrolReadRun(variant) {}
 
-int SusCtrP::process(CpController* unit, ParsedObject* parsed) {
+int SuspendPatrolReadCp::process(CpController* unit, ParsedObject* parsed) {
     return runOnPatrolRead(unit, parsed, "Suspend PatrolRead", [](Adapter* adapter, int) {
         u8 allowed = 0;
         int status = adapter->isSuspendResumeBgOpsSupported(&allowed);
@@ -21,4 +21,4 @@ int SusCtrP::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-OBJECT_SYNTAX_CREATOR(SusCtrP)
+OBJECT_SYNTAX_CREATOR(SuspendPatrolReadCp)

@@ -3,10 +3,10 @@
 
 #include "CpMgmt/CmdPro/controller/PatrolReadRun.h"
 
-class SusCtrP : public PatrolReadRun {
+class SuspendPatrolReadCp : public PatrolReadRun {
 public:
-    explicit SusCtrP(unsigned short variant);
-    ~SusCtrP() override {}
+    explicit SuspendPatrolReadCp(unsigned short variant);
+    ~SuspendPatrolReadCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

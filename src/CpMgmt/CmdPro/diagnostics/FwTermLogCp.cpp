@@ -1,5 +1,5 @@
 // -FwTermLog: prints or clears the firmware's terminal log, and sets or shows whether the battery keeps it.
-#include "CpMgmt/CmdPro/diagnostics/AdpTTYLogCp.h"
+#include "CpMgmt/CmdPro/diagnostics/FwTermLogCp.h"
 
 #include "CpMgmt/CmdPro/diagnostics/TermLogRead.h"
 #include "CpMgmt/CpController.h"
@@ -11,7 +11,7 @@
 #include "raid/Adapter.h"
 #include "wire/blocks/CtrlCmdBlocks.h"
 
-int AdpTTYLogCp::process(CpController* unit, ParsedObject* parsed) {
+int FwTermLogCp::process(CpController* unit, ParsedObject* parsed) {
     Adapter* adapter = nullptr;
     AdpTTYLogPo* po = parsedWithAdapter<AdpTTYLogPo>(parsed, unit, "AdpTTYLogPo *", &adapter);
     if (!po) {
@@ -24,7 +24,7 @@ int AdpTTYLogCp::process(CpController* unit, ParsedObject* parsed) {
     return printWholeTermLog(adapter, number);
 }
 
-int AdpTTYLogCp::runTermLogCommand(Adapter* adapter, u8 action, int number) {
+int FwTermLogCp::runTermLogCommand(Adapter* adapter, u8 action, int number) {
     int status = -1;
     u8 setting = kTermLogBbuOff;
     switch (action) {
@@ -62,4 +62,4 @@ int AdpTTYLogCp::runTermLogCommand(Adapter* adapter, u8 action, int number) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(AdpTTYLogCp, TOKEN_ADPTERMLOG);
+LEGACY_CP_REGISTRATION(FwTermLogCp, TOKEN_ADPTERMLOG);

@@ -5,9 +5,9 @@
 
 class Adapter;
 
-class AdpTTYLogCp : public CommandProcessor {
+class FwTermLogCp : public CommandProcessor {
 public:
-    ~AdpTTYLogCp() override {}
+    ~FwTermLogCp() override {}
 
     // 0; -1 without a parsed object or adapter, or for an unknown action; else the firmware status.
     int process(CpController* unit, ParsedObject* parsed) override;

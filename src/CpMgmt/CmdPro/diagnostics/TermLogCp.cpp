@@ -1,5 +1,5 @@
 // /cx show termlog, /cx set termlog and /cx delete termlog: the firmware's terminal log.
-#include "CpMgmt/CmdPro/diagnostics/TrmLgCP.h"
+#include "CpMgmt/CmdPro/diagnostics/TermLogCp.h"
 
 #include <cctype>
 
@@ -49,9 +49,9 @@ Outcome setBbu(Adapter* adapter, const std::string& value) {
 
 } // namespace
 
-TrmLgCP::TrmLgCP(unsigned short variant) : ObCliRootCp(variant) {}
+TermLogCp::TermLogCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int TrmLgCP::process(CpController* unit, ParsedObject* parsed) {
+int TermLogCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     RunStart start;
     if (openRun(unit, command, kAdapterRunOpening, &start) != 0) {
@@ -90,4 +90,4 @@ int TrmLgCP::process(CpController* unit, ParsedObject* parsed) {
     return envelope;
 }
 
-OBJECT_SYNTAX_CREATOR(TrmLgCP)
+OBJECT_SYNTAX_CREATOR(TermLogCp)

@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-class TrmLgCP : public ObCliRootCp {
+class TermLogCp : public ObCliRootCp {
 public:
-    explicit TrmLgCP(unsigned short variant);
-    ~TrmLgCP() override {}
+    explicit TermLogCp(unsigned short variant);
+    ~TermLogCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

@@ -1,5 +1,5 @@
 // -PDClear: starts or stops clearing each listed drive, or shows its clear progress.
-#include "CpMgmt/CmdPro/drives/PdClrCp.h"
+#include "CpMgmt/CmdPro/drives/PdClearCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
@@ -33,7 +33,7 @@ int showClearProgress(int adapter, PhysicalDevice* pd, const char* encl, u8 slot
 
 } // namespace
 
-int PdClrCp::process(CpController* unit, ParsedObject* parsed) {
+int PdClearCp::process(CpController* unit, ParsedObject* parsed) {
     RaidManager* manager = nullptr;
     PdClrParsedObject* po = parsedWithManager<PdClrParsedObject>(parsed, unit, "PdClrParsedObject *", &manager);
     if (po == nullptr) {
@@ -62,4 +62,4 @@ int PdClrCp::process(CpController* unit, ParsedObject* parsed) {
     });
 }
 
-LEGACY_CP_REGISTRATION(PdClrCp, TOKEN_PDCLEAR);
+LEGACY_CP_REGISTRATION(PdClearCp, TOKEN_PDCLEAR);

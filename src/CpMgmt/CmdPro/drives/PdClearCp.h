@@ -4,9 +4,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdClrCp : public CommandProcessor {
+class PdClearCp : public CommandProcessor {
 public:
-    ~PdClrCp() override {}
+    ~PdClearCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

@@ -1,5 +1,5 @@
 // -PDMakeJBOD: makes each -PhysDrv drive a JBOD drive; the first failure ends the command.
-#include "CpMgmt/CmdPro/drives/PdMakeSystemCp.h"
+#include "CpMgmt/CmdPro/drives/PdMakeJbodCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpFactory.h"
@@ -8,8 +8,8 @@
 #include "core/Messages.h"
 #include "wire/blocks/PdInfo.h"
 
-int PdMakeSystemCp::process(CpController* unit, ParsedObject* parsed) {
+int PdMakeJbodCp::process(CpController* unit, ParsedObject* parsed) {
     return setListedDrivesState(unit, parsed, PD_STATE_SYSTEM, MSG_PD_MADE_JBOD);
 }
 
-LEGACY_CP_REGISTRATION(PdMakeSystemCp, TOKEN_PDMAKESYSTEM);
+LEGACY_CP_REGISTRATION(PdMakeJbodCp, TOKEN_PDMAKESYSTEM);

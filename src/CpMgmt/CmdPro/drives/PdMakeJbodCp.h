@@ -3,9 +3,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdMakeSystemCp : public CommandProcessor {
+class PdMakeJbodCp : public CommandProcessor {
 public:
-    ~PdMakeSystemCp() override {}
+    ~PdMakeJbodCp() override {}
     int process(CpController* unit, ParsedObject* parsed) override;
 
     static ArrayList<unsigned short>* getTokens();

@@ -1,5 +1,5 @@
 // -PDOffline: sets each -PhysDrv drive offline; the first failure ends the command.
-#include "CpMgmt/CmdPro/drives/PdOfLnCp.h"
+#include "CpMgmt/CmdPro/drives/PdOfflineCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpFactory.h"
@@ -8,8 +8,8 @@
 #include "core/Messages.h"
 #include "wire/blocks/PdInfo.h"
 
-int PdOfLnCp::process(CpController* unit, ParsedObject* parsed) {
+int PdOfflineCp::process(CpController* unit, ParsedObject* parsed) {
     return setListedDrivesState(unit, parsed, PD_STATE_OFFLINE, MSG_PD_OFFLINE_DONE);
 }
 
-LEGACY_CP_REGISTRATION(PdOfLnCp, TOKEN_PDOFFLINE);
+LEGACY_CP_REGISTRATION(PdOfflineCp, TOKEN_PDOFFLINE);

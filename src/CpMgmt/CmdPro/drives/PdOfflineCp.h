@@ -3,9 +3,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdOfLnCp : public CommandProcessor {
+class PdOfflineCp : public CommandProcessor {
 public:
-    ~PdOfLnCp() override {}
+    ~PdOfflineCp() override {}
     int process(CpController* unit, ParsedObject* parsed) override;
 
     static ArrayList<unsigned short>* getTokens();

@@ -1,5 +1,5 @@
 // -PDOnline, -PdMarkMissing, -PdGetMissing and -PdLocate: bring each -PhysDrv drive online, mark it missing.
-#include "CpMgmt/CmdPro/drives/PdOnLnCp.h"
+#include "CpMgmt/CmdPro/drives/PdOnlineCp.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +18,7 @@
 #include "wire/FwOpcodes.h"
 #include "wire/blocks/PdInfo.h"
 
-int PdOnLnCp::process(CpController* unit, ParsedObject* parsed) {
+int PdOnlineCp::process(CpController* unit, ParsedObject* parsed) {
     RaidManager* manager = nullptr;
     PdOnLineParsedObject* po =
         parsedWithManager<PdOnLineParsedObject>(parsed, unit, "PdOnLineParsedObject *", &manager);
@@ -55,7 +55,7 @@ int PdOnLnCp::process(CpController* unit, ParsedObject* parsed) {
         });
 }
 
-int PdOnLnCp::listMissing(CpController* unit) {
+int PdOnlineCp::listMissing(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
     u8 head[kConfigFirstReadSize];
     if (controller == nullptr || dcmdRead(controller, kOpConfigRead, 0, head, sizeof head) != 0) {
@@ -97,4 +97,4 @@ int PdOnLnCp::listMissing(CpController* unit) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(PdOnLnCp, TOKEN_PDONLINE);
+LEGACY_CP_REGISTRATION(PdOnlineCp, TOKEN_PDONLINE);

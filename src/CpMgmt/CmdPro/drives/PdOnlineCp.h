@@ -4,9 +4,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdOnLnCp : public CommandProcessor {
+class PdOnlineCp : public CommandProcessor {
 public:
-    ~PdOnLnCp() override {}
+    ~PdOnlineCp() override {}
     int process(CpController* unit, ParsedObject* parsed) override;
 
     static ArrayList<unsigned short>* getTokens();

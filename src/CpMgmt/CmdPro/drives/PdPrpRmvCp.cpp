@@ -1,5 +1,5 @@
 // -PdPrpRmv [-UnDo]: spins the listed drives down for removal, or up again.
-#include "CpMgmt/CmdPro/drives/PdPrpForRmvCp.h"
+#include "CpMgmt/CmdPro/drives/PdPrpRmvCp.h"
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
@@ -12,7 +12,7 @@
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 
-int PdPrpForRmvCp::process(CpController* unit, ParsedObject* parsed) {
+int PdPrpRmvCp::process(CpController* unit, ParsedObject* parsed) {
     RaidManager* manager = nullptr;
     PdPrpRmvParsedObject* po = parsedWithManager<PdPrpRmvParsedObject>(parsed, unit, "PdPrpRmvParsedObject *", &manager);
     if (po == nullptr) {
@@ -44,4 +44,4 @@ int PdPrpForRmvCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(PdPrpForRmvCp, TOKEN_PDPRPRMV);
+LEGACY_CP_REGISTRATION(PdPrpRmvCp, TOKEN_PDPRPRMV);

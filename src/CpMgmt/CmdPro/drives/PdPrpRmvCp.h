@@ -4,9 +4,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdPrpForRmvCp : public CommandProcessor {
+class PdPrpRmvCp : public CommandProcessor {
 public:
-    ~PdPrpForRmvCp() override {}
+    ~PdPrpRmvCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

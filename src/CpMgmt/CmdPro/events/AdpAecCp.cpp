@@ -1,5 +1,5 @@
 // -AdpAEC: advanced event capture: start, stop, disable, capture mode, filter masks, the settings.
-#include "CpMgmt/CmdPro/events/AdAECCp.h"
+#include "CpMgmt/CmdPro/events/AdpAecCp.h"
 
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ int control(Adapter* adapter, const AdAECPo* po) {
 
 } // namespace
 
-int AdAECCp::copySegments(Adapter* adapter, const AdAECPo* po) {
+int AdpAecCp::copySegments(Adapter* adapter, const AdAECPo* po) {
     const std::string name = po->getFileName();
     FileIO* io = FileIO::getInstance();
     OutputFile out;
@@ -97,7 +97,7 @@ int AdAECCp::copySegments(Adapter* adapter, const AdAECPo* po) {
     return 0;
 }
 
-int AdAECCp::showSettings(Adapter* adapter) {
+int AdpAecCp::showSettings(Adapter* adapter) {
     AecSettingsBlock settings;
     if (adapter->getAecSettings(&settings) != 0) {
         return -1;
@@ -114,7 +114,7 @@ int AdAECCp::showSettings(Adapter* adapter) {
     return 0;
 }
 
-int AdAECCp::process(CpController* unit, ParsedObject* parsed) {
+int AdpAecCp::process(CpController* unit, ParsedObject* parsed) {
     AdAECPo* po = parsedAs<AdAECPo>(parsed, unit, "AdAECPo *");
     if (!po) {
         return -1;
@@ -145,4 +145,4 @@ int AdAECCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(AdAECCp, TOKEN_ADPAEC);
+LEGACY_CP_REGISTRATION(AdpAecCp, TOKEN_ADPAEC);

@@ -7,10 +7,10 @@
 class Adapter;
 class AdAECPo;
 
-class AdAECCp : public CommandProcessor {
+class AdpAecCp : public CommandProcessor {
 public:
-    AdAECCp() {}
-    ~AdAECCp() override {}
+    AdpAecCp() {}
+    ~AdpAecCp() override {}
 
     // 0, or -1 on any failure (no firmware status is passed on).
     int process(CpController* unit, ParsedObject* parsed) override;

@@ -1,5 +1,5 @@
 // /cx: the controller event log in the object syntax.
-#include "CpMgmt/CmdPro/events/SwEvtCp.h"
+#include "CpMgmt/CmdPro/events/EventsCp.h"
 
 #include <cctype>
 #include <cstdio>
@@ -27,10 +27,10 @@ struct NamedValue {
 };
 
 const NamedValue kModes[] = {
-    {"SINCEREBOOT", SwEvtCp::MODE_SINCE_REBOOT},
-    {"SINCESHUTDOWN", SwEvtCp::MODE_SINCE_SHUTDOWN},
-    {"INCLUDEDELETED", SwEvtCp::MODE_INCLUDE_DELETED},
-    {"GETEVENTS", SwEvtCp::MODE_EVENTS},
+    {"SINCEREBOOT", EventsCp::MODE_SINCE_REBOOT},
+    {"SINCESHUTDOWN", EventsCp::MODE_SINCE_SHUTDOWN},
+    {"INCLUDEDELETED", EventsCp::MODE_INCLUDE_DELETED},
+    {"GETEVENTS", EventsCp::MODE_EVENTS},
 };
 
 const NamedValue kFilters[] = {{"INFO", 0}, {"WARNING", 1}, {"CRITICAL", 2}, {"FATAL", 3}};
@@ -70,18 +70,18 @@ int closeWith(OutputFile& out, int result) {
 
 } // namespace
 
-SwEvtCp::SwEvtCp(unsigned short variant) : ObCliRootCp(variant), number(0), shownEventMark(1) {}
+EventsCp::EventsCp(unsigned short variant) : ObCliRootCp(variant), number(0), shownEventMark(1) {}
 
-int SwEvtCp::filterClass(const std::string& word) {
+int EventsCp::filterClass(const std::string& word) {
     const NamedValue* row = findName(kFilters, upperCase(word));
     return row ? row->value : kNoFilter;
 }
 
-bool SwEvtCp::passes(const EventRecord& record, int filter) {
+bool EventsCp::passes(const EventRecord& record, int filter) {
     return filter == kNoFilter || record.eventClass == filter;
 }
 
-SwEvtCp::Options SwEvtCp::readOptions(CmdObject* command) const {
+EventsCp::Options EventsCp::readOptions(CmdObject* command) const {
     Options options;
     ObjectListView objects(command->getObjectList());
     if (KeyValue* filter = objects.getObject(TOKEN_FILTER, 0)) {
@@ -96,7 +96,7 @@ SwEvtCp::Options SwEvtCp::readOptions(CmdObject* command) const {
     return options;
 }
 
-Adapter* SwEvtCp::openAdapter(CpController* unit, bool printFailures) {
+Adapter* EventsCp::openAdapter(CpController* unit, bool printFailures) {
     RaidManager* manager = unitRaidManager(unit);
     if (manager == nullptr) {
         if (printFailures) {
@@ -114,12 +114,12 @@ Adapter* SwEvtCp::openAdapter(CpController* unit, bool printFailures) {
     return adapter;
 }
 
-int SwEvtCp::openLog(CpController* unit, bool printFailures, Adapter** adapter, EventLogInfoBlock** info) {
+int EventsCp::openLog(CpController* unit, bool printFailures, Adapter** adapter, EventLogInfoBlock** info) {
     *adapter = openAdapter(unit, printFailures);
     return *adapter == nullptr ? -1 : (*adapter)->getEventLogInfo(info);
 }
 
-void SwEvtCp::addEventMethodRow(int status, const char* method) {
+void EventsCp::addEventMethodRow(int status, const char* method) {
     json::Object row;
     row["Ctrl"] = json::Integer(number);
     row["Status"] = status == 0 ? "Success" : "Failed";
@@ -133,16 +133,16 @@ void SwEvtCp::addEventMethodRow(int status, const char* method) {
     (status == 0 ? successRows : failureRows).Insert(row);
 }
 
-int SwEvtCp::showRecord(const EventRecord& record, FileHandle* file) {
+int EventsCp::showRecord(const EventRecord& record, FileHandle* file) {
     return eventtext::writeEvent(record, file);
 }
 
-int SwEvtCp::deleteEvents(CpController* unit) {
+int EventsCp::deleteEvents(CpController* unit) {
     Adapter* adapter = openAdapter(unit, false);
     return adapter ? adapter->clearEventLog() : -1;
 }
 
-int SwEvtCp::showEventLogInfo(CpController* unit) {
+int EventsCp::showEventLogInfo(CpController* unit) {
     Adapter* adapter = openAdapter(unit, false);
     EventLogInfoBlock* info = nullptr;
     if (adapter == nullptr || adapter->getEventLogInfo(&info) != 0) {
@@ -156,7 +156,7 @@ int SwEvtCp::showEventLogInfo(CpController* unit) {
     return 0;
 }
 
-int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
+int EventsCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
     const Options options = readOptions(command);
     Adapter* adapter = nullptr;
     EventLogInfoBlock* info = nullptr;
@@ -208,7 +208,7 @@ int SwEvtCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
     return closeWith(out, result);
 }
 
-int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
+int EventsCp::showLatestEvents(CpController* unit, CmdObject* command) {
     const Options options = readOptions(command);
     Adapter* adapter = nullptr;
     EventLogInfoBlock* info = nullptr;
@@ -246,7 +246,7 @@ int SwEvtCp::showLatestEvents(CpController* unit, CmdObject* command) {
     return closeWith(out, result);
 }
 
-int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
+int EventsCp::showCcInconEvents(CpController* unit, CmdObject* command) {
     const Options options = readOptions(command);
     Adapter* adapter = nullptr;
     EventLogInfoBlock* info = nullptr;
@@ -327,7 +327,7 @@ int SwEvtCp::showCcInconEvents(CpController* unit, CmdObject* command) {
     return closeWith(out, 0);
 }
 
-int SwEvtCp::process(CpController* unit, ParsedObject* parsed) {
+int EventsCp::process(CpController* unit, ParsedObject* parsed) {
     setOutputMode(OUTPUT_MODE_TEXT);
     number = shownControllerNumber(unit);
     CmdObject* command = parsedAs<CmdObject>(parsed);
@@ -381,4 +381,4 @@ int SwEvtCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-OBJECT_SYNTAX_CREATOR(SwEvtCp)
+OBJECT_SYNTAX_CREATOR(EventsCp)

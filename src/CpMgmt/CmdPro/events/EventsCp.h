@@ -12,15 +12,15 @@ class Adapter;
 class CmdObject;
 class FileHandle;
 
-class SwEvtCp : public ObCliRootCp {
+class EventsCp : public ObCliRootCp {
 public:
     // The listings from a starting number on.
     enum Mode : u8 { MODE_SINCE_REBOOT = 1, MODE_SINCE_SHUTDOWN = 2, MODE_INCLUDE_DELETED = 3, MODE_EVENTS = 4 };
     // No class filter: every class passes.
     static const int kNoFilter = -100;
 
-    explicit SwEvtCp(unsigned short variant);
-    ~SwEvtCp() override {}
+    explicit EventsCp(unsigned short variant);
+    ~EventsCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

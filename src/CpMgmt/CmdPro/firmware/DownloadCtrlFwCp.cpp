@@ -1,5 +1,5 @@
 // /cx download file=F: checks a controller firmware image against the controller and flashes it.
-#include "CpMgmt/CmdPro/firmware/CtFlshCp.h"
+#include "CpMgmt/CmdPro/firmware/DownloadCtrlFwCp.h"
 
 #include <cstdio>
 #include <vector>
@@ -44,9 +44,9 @@ const char* openFailureText(int status) {
 
 } // namespace
 
-CtFlshCp::CtFlshCp(unsigned short variant) : ObCliRootCp(variant) {}
+DownloadCtrlFwCp::DownloadCtrlFwCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int CtFlshCp::process(CpController* unit, ParsedObject* parsed) {
+int DownloadCtrlFwCp::process(CpController* unit, ParsedObject* parsed) {
     auto result = [this](int status, const std::string& text) {
         setStatus(u32(status), text);
         return status;
@@ -139,4 +139,4 @@ int CtFlshCp::process(CpController* unit, ParsedObject* parsed) {
     return result(0, "F/W Flash Completed. The new image will take effect after reboot");
 }
 
-OBJECT_SYNTAX_CREATOR(CtFlshCp)
+OBJECT_SYNTAX_CREATOR(DownloadCtrlFwCp)

@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-class CtFlshCp : public ObCliRootCp {
+class DownloadCtrlFwCp : public ObCliRootCp {
 public:
-    explicit CtFlshCp(unsigned short variant);
-    ~CtFlshCp() override {}
+    explicit DownloadCtrlFwCp(unsigned short variant);
+    ~DownloadCtrlFwCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

@@ -1,5 +1,5 @@
 // /cx[/ex]/sx download and /cx/ex download: a firmware file to each addressed drive or enclosure device.
-#include "CpMgmt/CmdPro/firmware/DrvOrEncFWDwnldCp.h"
+#include "CpMgmt/CmdPro/firmware/DownloadDeviceFwCp.h"
 
 #include <memory>
 
@@ -45,11 +45,11 @@ bool listsEnclosure(const EnclListBlock& list, i64 id) {
 
 } // namespace
 
-DrvOrEncFWDwnldCp::DrvOrEncFWDwnldCp(unsigned short variant) : ObCliRootCp(variant) {
+DownloadDeviceFwCp::DownloadDeviceFwCp(unsigned short variant) : ObCliRootCp(variant) {
     operationName = "Firmware Download";
 }
 
-ObCliRootCp::DriveOutcome DrvOrEncFWDwnldCp::outcomeOf(const FwDownloadResult& result) {
+ObCliRootCp::DriveOutcome DownloadDeviceFwCp::outcomeOf(const FwDownloadResult& result) {
     switch (result.step) {
     case FwDownloadStep::Done:
         return DriveOutcome::done(0);
@@ -77,7 +77,7 @@ ObCliRootCp::DriveOutcome DrvOrEncFWDwnldCp::outcomeOf(const FwDownloadResult& r
     return DriveOutcome::failed(result.status, std::string());
 }
 
-int DrvOrEncFWDwnldCp::process(CpController* unit, ParsedObject* parsed) {
+int DownloadDeviceFwCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     const RunOpening opening = {"Failed to get RAID Manager Instance", "Failed to communicate with the adapter.",
                                 true, true};
@@ -104,8 +104,8 @@ int DrvOrEncFWDwnldCp::process(CpController* unit, ParsedObject* parsed) {
                        checkMode);
 }
 
-ObCliRootCp::DriveOutcome DrvOrEncFWDwnldCp::downloadToDrive(CpController* unit, PhysicalDevice* drive,
-                                                            ObjectListView& objects) {
+ObCliRootCp::DriveOutcome DownloadDeviceFwCp::downloadToDrive(CpController* unit, PhysicalDevice* drive,
+                                                              ObjectListView& objects) {
     FwDownloadPlan plan;
     plan.fileName = sourceFile(objects);
     plan.mode = requestedMode(objects);
@@ -142,7 +142,7 @@ ObCliRootCp::DriveOutcome DrvOrEncFWDwnldCp::downloadToDrive(CpController* unit,
     return outcomeOf(DeviceFwDownload(unit->getController(), plan).run(device));
 }
 
-int DrvOrEncFWDwnldCp::downloadToEnclosures(CpController* unit, ObjectListView& objects) {
+int DownloadDeviceFwCp::downloadToEnclosures(CpController* unit, ObjectListView& objects) {
     std::unique_ptr<EnclListBlock> list(new EnclListBlock());
     // A list that cannot be read lists nothing.
     if (raidManager->getEnclList(list.get()) != 0) {
@@ -171,4 +171,4 @@ int DrvOrEncFWDwnldCp::downloadToEnclosures(CpController* unit, ObjectListView& 
     return collective;
 }
 
-OBJECT_SYNTAX_CREATOR(DrvOrEncFWDwnldCp)
+OBJECT_SYNTAX_CREATOR(DownloadDeviceFwCp)

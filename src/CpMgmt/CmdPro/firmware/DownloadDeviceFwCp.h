@@ -6,10 +6,10 @@
 
 struct FwDownloadResult;
 
-class DrvOrEncFWDwnldCp : public ObCliRootCp {
+class DownloadDeviceFwCp : public ObCliRootCp {
 public:
-    explicit DrvOrEncFWDwnldCp(unsigned short variant);
-    ~DrvOrEncFWDwnldCp() override {}
+    explicit DownloadDeviceFwCp(unsigned short variant);
+    ~DownloadDeviceFwCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 

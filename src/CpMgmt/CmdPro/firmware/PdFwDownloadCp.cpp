@@ -1,5 +1,5 @@
 // -PdFwDownload: sends a firmware file to the listed drives or enclosure devices.
-#include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
+#include "CpMgmt/CmdPro/firmware/PdFwDownloadCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -119,7 +119,7 @@ int describeDrive(PhysicalDevice* pd, const PdFwDownloadPo& po, const Target& ta
 
 } // namespace
 
-int PdRawFwDwnLdCp::process(CpController* unit, ParsedObject* parsed) {
+int PdFwDownloadCp::process(CpController* unit, ParsedObject* parsed) {
     PdFwDownloadPo* po = parsedAs<PdFwDownloadPo>(parsed);
     if (po == nullptr) {
         return -1;
@@ -166,4 +166,4 @@ int PdRawFwDwnLdCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(PdRawFwDwnLdCp, TOKEN_PDFWDOWNLOAD);
+LEGACY_CP_REGISTRATION(PdFwDownloadCp, TOKEN_PDFWDOWNLOAD);

@@ -4,9 +4,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdRawFwDwnLdCp : public CommandProcessor {
+class PdFwDownloadCp : public CommandProcessor {
 public:
-    ~PdRawFwDwnLdCp() override {}
+    ~PdFwDownloadCp() override {}
 
     // 0, the status of the failing step, or -1.
     int process(CpController* unit, ParsedObject* parsed) override;

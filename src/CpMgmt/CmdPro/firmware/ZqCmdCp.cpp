@@ -1,5 +1,5 @@
 // ZQ: the host-cache and flash-card commands.
-#include "CpMgmt/CmdPro/firmware/TarnCmdCp.h"
+#include "CpMgmt/CmdPro/firmware/ZqCmdCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -20,7 +20,7 @@ const u32 kCardDataLength = 68;
 
 } // namespace
 
-int TarnCmdCp::process(CpController* unit, ParsedObject* parsed) {
+int ZqCmdCp::process(CpController* unit, ParsedObject* parsed) {
     TarnCmdParsedObject* po = parsedAs<TarnCmdParsedObject>(parsed);
     if (!po) {
         return -1;
@@ -33,12 +33,12 @@ int TarnCmdCp::process(CpController* unit, ParsedObject* parsed) {
     return -1;
 }
 
-ArrayList<unsigned short>* TarnCmdCp::getTokens() {
+ArrayList<unsigned short>* ZqCmdCp::getTokens() {
     return newIdList({TOKEN_TARN});
 }
 
-CommandProcessor* TarnCmdCp::create(unsigned short) {
-    return new TarnCmdCp();
+CommandProcessor* ZqCmdCp::create(unsigned short) {
+    return new ZqCmdCp();
 }
 
-static CpRegistration<TarnCmdCp> tarnCmdCpRegistration;
+static CpRegistration<ZqCmdCp> zqCmdCpRegistration;

@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ConfigurationCp.h"
 
-class TarnCmdCp : public ConfigurationCp {
+class ZqCmdCp : public ConfigurationCp {
 public:
-    TarnCmdCp() {}
-    ~TarnCmdCp() override {}
+    ZqCmdCp() {}
+    ~ZqCmdCp() override {}
 
     // -1 in every case.
     int process(CpController* unit, ParsedObject* parsed) override;

@@ -1,5 +1,5 @@
 // -AdpGetConnectorMode and -AdpSetConnectorMode: the internal, external or automatic mode of connectors.
-#include "CpMgmt/CmdPro/phys/MuxModeCp.h"
+#include "CpMgmt/CmdPro/phys/AdpConnectorModeCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -33,7 +33,7 @@ u8 modeOfWord(u16 word) {
 
 } // namespace
 
-const char* MuxModeCp::getModeText(u8 mode) {
+const char* AdpConnectorModeCp::getModeText(u8 mode) {
     for (const auto& m : kModes) {
         if (m.mode == mode) {
             return m.text;
@@ -42,7 +42,7 @@ const char* MuxModeCp::getModeText(u8 mode) {
     return "Unknown";
 }
 
-int MuxModeCp::process(CpController* unit, ParsedObject* parsed) {
+int AdpConnectorModeCp::process(CpController* unit, ParsedObject* parsed) {
     const int number = int(unitControllerNumber(unit));
     MuxModeParsedObject* po = parsedAs<MuxModeParsedObject>(parsed, unit, "MuxModeParsedObject");
     Adapter* adapter = po ? requireRefreshedAdapter(unit) : nullptr;
@@ -76,7 +76,7 @@ int MuxModeCp::process(CpController* unit, ParsedObject* parsed) {
     return setModes(adapter, number, modeOfWord(po->getMode()), connectors);
 }
 
-int MuxModeCp::getModes(Adapter* adapter, int number, ArrayList<u8>& connectors) {
+int AdpConnectorModeCp::getModes(Adapter* adapter, int number, ArrayList<u8>& connectors) {
     for (u32 i = 0; i < connectors.size(); ++i) {
         const u8 connector = connectors.get(i);
         u8 mode = 0;
@@ -90,7 +90,7 @@ int MuxModeCp::getModes(Adapter* adapter, int number, ArrayList<u8>& connectors)
     return 0;
 }
 
-int MuxModeCp::setModes(Adapter* adapter, int number, u8 mode, ArrayList<u8>& connectors) {
+int AdpConnectorModeCp::setModes(Adapter* adapter, int number, u8 mode, ArrayList<u8>& connectors) {
     int status = adapter->beginConnectorModeUpdate();
     if (status != 0) {
         printMessage(MSG_CONNECTOR_OPERATION_FAILED, number);
@@ -113,4 +113,4 @@ int MuxModeCp::setModes(Adapter* adapter, int number, u8 mode, ArrayList<u8>& co
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(MuxModeCp, TOKEN_MUXGETMODE, TOKEN_MUXSETMODE);
+LEGACY_CP_REGISTRATION(AdpConnectorModeCp, TOKEN_MUXGETMODE, TOKEN_MUXSETMODE);

@@ -7,9 +7,9 @@
 class Adapter;
 class MuxModeParsedObject;
 
-class MuxModeCp : public CommandProcessor {
+class AdpConnectorModeCp : public CommandProcessor {
 public:
-    ~MuxModeCp() override {}
+    ~AdpConnectorModeCp() override {}
 
     // 0; -1 without the parsed object, the manager, the adapter or a connector; else the failing
     // status. A set that fails for one connector writes nothing.

@@ -1,5 +1,5 @@
 // -PhyErrorCounters: the error counters of each phy of the controller, up to the first disabled phy.
-#include "CpMgmt/CmdPro/phys/AdpPhyErrorCtsCp.h"
+#include "CpMgmt/CmdPro/phys/AdpPhyErrorCountersCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -25,7 +25,7 @@ const struct {
 
 } // namespace
 
-int AdpPhyErrorCtsCp::process(CpController* unit, ParsedObject*) {
+int AdpPhyErrorCountersCp::process(CpController* unit, ParsedObject*) {
     const int number = int(unitControllerNumber(unit));
     RaidManager* manager = nullptr;
     Adapter* adapter = requireRefreshedManager(unit, &manager) == 0 ? requireAdapter(unit) : nullptr;
@@ -69,4 +69,4 @@ int AdpPhyErrorCtsCp::process(CpController* unit, ParsedObject*) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(AdpPhyErrorCtsCp, TOKEN_PHYERRORCOUNTERS);
+LEGACY_CP_REGISTRATION(AdpPhyErrorCountersCp, TOKEN_PHYERRORCOUNTERS);

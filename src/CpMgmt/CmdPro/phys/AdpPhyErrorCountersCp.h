@@ -3,9 +3,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class AdpPhyErrorCtsCp : public CommandProcessor {
+class AdpPhyErrorCountersCp : public CommandProcessor {
 public:
-    ~AdpPhyErrorCtsCp() override {}
+    ~AdpPhyErrorCountersCp() override {}
 
     // 0 (also when a disabled phy ends the listing); -1 without the manager, its refresh or the adapter;
     // else the status of a failed phy read.

@@ -1,5 +1,5 @@
 // /cx/pX|pall show and set linkspeed: the controller's SAS phys and their link-rate limits.
-#include "CpMgmt/CmdPro/phys/CtPhyCp.h"
+#include "CpMgmt/CmdPro/phys/PhyCp.h"
 
 #include "CpMgmt/CmdPro/phys/PhyRate.h"
 #include "CpMgmt/CpController.h"
@@ -34,11 +34,11 @@ const struct {
 
 } // namespace
 
-CtPhyCp::CtPhyCp(unsigned short variant)
+PhyCp::PhyCp(unsigned short variant)
     : ObCliRootCp(variant), phyTable{}, adapter(nullptr), allPhys(false), showAll(false), described(false),
       phyNumber(0) {}
 
-std::string CtPhyCp::normalisedLinkSpeed(const std::string& value) {
+std::string PhyCp::normalisedLinkSpeed(const std::string& value) {
     const size_t dot = value.find('.');
     if (dot == std::string::npos) {
         return value + ".0";
@@ -50,13 +50,13 @@ std::string CtPhyCp::normalisedLinkSpeed(const std::string& value) {
     return value.substr(0, next);
 }
 
-int CtPhyCp::fail(int status, const char* text) {
+int PhyCp::fail(int status, const char* text) {
     setStatus(u32(status), text);
     described = true;
     return status;
 }
 
-int CtPhyCp::process(CpController* unit, ParsedObject* parsed) {
+int PhyCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     if (command == nullptr || unit == nullptr) {
         return fail(-1, "");
@@ -89,7 +89,7 @@ int CtPhyCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-int CtPhyCp::openAdapter(CpController* unit, u32* count) {
+int PhyCp::openAdapter(CpController* unit, u32* count) {
     RaidManager* manager = unitRaidManager(unit);
     if (manager == nullptr) {
         return fail(-1, "Failed to initialize RM");
@@ -107,7 +107,7 @@ int CtPhyCp::openAdapter(CpController* unit, u32* count) {
     return status != 0 ? fail(status, "Failed to get Phy count") : 0;
 }
 
-int CtPhyCp::showPhyInfo(CpController* unit) {
+int PhyCp::showPhyInfo(CpController* unit) {
     u32 count = 0;
     int status = openAdapter(unit, allPhys ? &count : nullptr);
     if (status != 0) {
@@ -155,7 +155,7 @@ int CtPhyCp::showPhyInfo(CpController* unit) {
     return 0;
 }
 
-int CtPhyCp::setLinkSpeed(CpController* unit) {
+int PhyCp::setLinkSpeed(CpController* unit) {
     u8 code = 0;
     if (linkSpeedText == kNotValid || !phyRateCodeOf(linkSpeedText, &code)) {
         return fail(-1, "Phy-Link-Speed can have only 5 values(0,1.5,3,6 and 12)");
@@ -199,7 +199,7 @@ int CtPhyCp::setLinkSpeed(CpController* unit) {
     return result;
 }
 
-void CtPhyCp::addPhyInfoRow(const PhyEntry& entry, u32 phy) {
+void PhyCp::addPhyInfoRow(const PhyEntry& entry, u32 phy) {
     const char* type = phyDeviceTypeText(entry);
     json::Object row;
     row["PhyNo"] = json::UnknownElement(phy);
@@ -211,7 +211,7 @@ void CtPhyCp::addPhyInfoRow(const PhyEntry& entry, u32 phy) {
     successRows.Insert(row);
 }
 
-void CtPhyCp::addPhyErrorRow(int status, u32 phy, const u32* words, const std::string& message) {
+void PhyCp::addPhyErrorRow(int status, u32 phy, const u32* words, const std::string& message) {
     json::Object row;
     if (status != 0) {
         row["Ctrl"] = json::UnknownElement(unsigned(getControllerId()));
@@ -229,7 +229,7 @@ void CtPhyCp::addPhyErrorRow(int status, u32 phy, const u32* words, const std::s
     successRows.Insert(row);
 }
 
-void CtPhyCp::addLinkSpeedRow(int status, u32 phy, const std::string& message) {
+void PhyCp::addLinkSpeedRow(int status, u32 phy, const std::string& message) {
     json::Object row;
     if (status != 0) {
         row["Ctrl"] = json::UnknownElement(unsigned(getControllerId()));
@@ -247,7 +247,7 @@ void CtPhyCp::addLinkSpeedRow(int status, u32 phy, const std::string& message) {
     successRows.Insert(row);
 }
 
-void CtPhyCp::flushRows(const char* member) {
+void PhyCp::flushRows(const char* member) {
     for (json::Array::iterator it = failureRows.Begin(); it != failureRows.End(); ++it) {
         detailedStatus->Insert(*it);
     }
@@ -258,4 +258,4 @@ void CtPhyCp::flushRows(const char* member) {
     successRows.Clear();
 }
 
-OBJECT_SYNTAX_CREATOR(CtPhyCp)
+OBJECT_SYNTAX_CREATOR(PhyCp)

@@ -7,10 +7,10 @@
 #include "CpMgmt/ObCliRootCp.h"
 #include "wire/blocks/PhyTableBlock.h"
 
-class CtPhyCp : public ObCliRootCp {
+class PhyCp : public ObCliRootCp {
 public:
-    explicit CtPhyCp(unsigned short variant);
-    ~CtPhyCp() override {}
+    explicit PhyCp(unsigned short variant);
+    ~PhyCp() override {}
 
     // The status of the phy table read, of show's preparation (-1 for a phy not in the table), or of
     // set: -1 for a refused rate, a failed preparation's status, the command's status for one phy and

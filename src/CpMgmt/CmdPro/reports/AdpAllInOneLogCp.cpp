@@ -1,5 +1,5 @@
 // -AdpAlILog: the all-in-one diagnostic log of one controller.
-#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInOneLogCp.h"
 
 #include <cstring>
 #include <ctime>
@@ -107,13 +107,13 @@ const char* coercionText(u8 mode) {
 
 } // namespace
 
-AdpAlIInLogCp::AdpAlIInLogCp() : manager(nullptr) {
+AdpAllInOneLogCp::AdpAllInOneLogCp() : manager(nullptr) {
     std::memset(&info, 0, sizeof info);
     std::memset(&battery, 0, sizeof battery);
     std::memset(&design, 0, sizeof design);
 }
 
-int AdpAlIInLogCp::process(CpController* unit, ParsedObject* parsed) {
+int AdpAllInOneLogCp::process(CpController* unit, ParsedObject* parsed) {
     const u8 number = unitControllerNumber(unit);
     manager = requireRaidManager(unit);
     if (manager == nullptr) {
@@ -139,7 +139,7 @@ int AdpAlIInLogCp::process(CpController* unit, ParsedObject* parsed) {
     return writeLog(unit, po->getAdapter());
 }
 
-int AdpAlIInLogCp::writeLog(CpController* unit, u8 adapter) {
+int AdpAllInOneLogCp::writeLog(CpController* unit, u8 adapter) {
     if (info.vendorId == kBrandedVendor) {
         printString("\n     Corvane(R) RAID Command Line Utilities Version "
                     "     =========================================================================");
@@ -187,7 +187,7 @@ int AdpAlIInLogCp::writeLog(CpController* unit, u8 adapter) {
     return 0;
 }
 
-void AdpAlIInLogCp::printDateTime() {
+void AdpAllInOneLogCp::printDateTime() {
     const time_t now = std::time(nullptr);
     struct tm local;
     if (localtime_r(&now, &local) != nullptr) {
@@ -195,21 +195,21 @@ void AdpAlIInLogCp::printDateTime() {
     }
 }
 
-void AdpAlIInLogCp::printOsVersion(u32 flag) {
+void AdpAllInOneLogCp::printOsVersion(u32 flag) {
     std::string os;
     if (hostinfo::readOsText(hostinfo::kVersionFile, &os)) {
         textf("%-20s%s\n", flag ? "Operating System:" : "Operating Version:", os.c_str());
     }
 }
 
-void AdpAlIInLogCp::printPhysicalMemory() {
+void AdpAllInOneLogCp::printPhysicalMemory() {
     std::string memory;
     if (hostinfo::readMemoryText(hostinfo::kMemInfoFile, &memory)) {
         textf("%-20s%s\n", "Physical Memory:", memory.c_str());
     }
 }
 
-void AdpAlIInLogCp::printDriverInfo() {
+void AdpAllInOneLogCp::printDriverInfo() {
     std::string version;
     if (!hostinfo::readFirstLine(hostinfo::driverVersionFile().c_str(), &version)) {
         return;
@@ -223,14 +223,14 @@ void AdpAlIInLogCp::printDriverInfo() {
     text(version);
 }
 
-void AdpAlIInLogCp::printProcessor() {
+void AdpAllInOneLogCp::printProcessor() {
     std::string model;
     if (hostinfo::readProcessorText(hostinfo::kCpuInfoFile, &model)) {
         textf("%-20s%s", "Processor:", model.c_str());
     }
 }
 
-void AdpAlIInLogCp::printControllerSection() {
+void AdpAllInOneLogCp::printControllerSection() {
     const std::string product = fieldText(info.productName);
     text("     RAID Controller ");
     text(product);
@@ -283,7 +283,7 @@ void AdpAlIInLogCp::printControllerSection() {
     newline();
 }
 
-void AdpAlIInLogCp::printProperties() {
+void AdpAllInOneLogCp::printProperties() {
     const CtrlPropsBlock props = propertiesOf(info);
     text("Controller Properties\n");
     text("---------------------\n");
@@ -323,7 +323,7 @@ void AdpAlIInLogCp::printProperties() {
     newline();
 }
 
-void AdpAlIInLogCp::printBattery() {
+void AdpAllInOneLogCp::printBattery() {
     static const char* const kTypeNames[] = {"No Battery", "Kelvo", "BBU", "ZCR Legacy", "Marrit"};
     text("BBU Properties\n");
     text("--------------");
@@ -374,7 +374,7 @@ void AdpAlIInLogCp::printBattery() {
     }
 }
 
-void AdpAlIInLogCp::printTermLog(u8 adapter) {
+void AdpAllInOneLogCp::printTermLog(u8 adapter) {
     newline();
     newline();
     text("                              Online History");
@@ -393,7 +393,7 @@ void AdpAlIInLogCp::printTermLog(u8 adapter) {
     printTermLogChunks(facade);
 }
 
-std::string AdpAlIInLogCp::formatEventTime(u32 stamp) {
+std::string AdpAllInOneLogCp::formatEventTime(u32 stamp) {
     if ((stamp & ~kEventTimeSinceRebootMask) == kEventTimeSinceRebootMark) {
         const u32 seconds = stamp & kEventTimeSinceRebootMask;
         return formatted("%d:%d:%d ", int(seconds / 86400), int(seconds / 3600 % 24), int(seconds / 60 % 60));
@@ -418,8 +418,8 @@ std::string AdpAlIInLogCp::formatEventTime(u32 stamp) {
                      int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
 }
 
-bool AdpAlIInLogCp::isLeapYear(u32 year) {
+bool AdpAllInOneLogCp::isLeapYear(u32 year) {
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
-LEGACY_CP_REGISTRATION(AdpAlIInLogCp, TOKEN_ADPALILOG);
+LEGACY_CP_REGISTRATION(AdpAllInOneLogCp, TOKEN_ADPALILOG);

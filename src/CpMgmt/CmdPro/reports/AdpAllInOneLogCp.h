@@ -11,10 +11,10 @@
 
 struct LdInfoBlock;
 
-class AdpAlIInLogCp : public CommandProcessor {
+class AdpAllInOneLogCp : public CommandProcessor {
 public:
-    AdpAlIInLogCp();
-    ~AdpAlIInLogCp() override {}
+    AdpAllInOneLogCp();
+    ~AdpAllInOneLogCp() override {}
 
     // 0 when the whole log printed; -1 without a manager or parsed object; the information read's
     // status; else the status of the section that ended the log.

@@ -1,5 +1,5 @@
 // -CreateSecurityKey, -ChangeSecurityKey and -VerifySecurityKey: the controller's security key.
-#include "CpMgmt/CmdPro/security/LockKeyCp.h"
+#include "CpMgmt/CmdPro/security/CreateSecurityKeyCp.h"
 
 #include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
@@ -53,7 +53,7 @@ bool optionsFit(const LockKeyParsedObject& po, u32 oemMode) {
 
 } // namespace
 
-int LockKeyCp::process(CpController* unit, ParsedObject* parsed) {
+int CreateSecurityKeyCp::process(CpController* unit, ParsedObject* parsed) {
     LockKeyParsedObject* po = parsedAs<LockKeyParsedObject>(parsed, unit, "LockKeyParsedObject *");
     if (!po) {
         return -1;
@@ -100,7 +100,7 @@ int LockKeyCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-int LockKeyCp::checkAndStoreTexts(LockKeyParsedObject* po, u32 oemMode) {
+int CreateSecurityKeyCp::checkAndStoreTexts(LockKeyParsedObject* po, u32 oemMode) {
     keyId = po->getKeyId();
     if (keyId.size() > kMaxKeyIdLength) {
         printMessage(MSG_KEY_ID_TOO_LONG);
@@ -116,18 +116,18 @@ int LockKeyCp::checkAndStoreTexts(LockKeyParsedObject* po, u32 oemMode) {
     return passphrase.empty() || checkKeyText(passphrase, "Passphrase") ? 0 : -1;
 }
 
-int LockKeyCp::confirmChange(const std::string& oldKey) {
+int CreateSecurityKeyCp::confirmChange(const std::string& oldKey) {
     u8 mode = 0;
     adapter->getKeyMgmtMode(&mode);
     return mode == kKeyMgmtModeEmptyKey ? adapter->applyEmptyLockKey() : adapter->applyLockKey(oldKey);
 }
 
-int LockKeyCp::changeKey(LockKeyParsedObject* po) {
+int CreateSecurityKeyCp::changeKey(LockKeyParsedObject* po) {
     const int status = adapter->createLockKey(keyText, passphrase, keyId, kLockKeyCreateChange);
     return status != 0 ? status : confirmChange(po->getOldSecurityKey());
 }
 
-int LockKeyCp::useKeyServer(LockKeyParsedObject* po, int number) {
+int CreateSecurityKeyCp::useKeyServer(LockKeyParsedObject* po, int number) {
     u8 ekm = 0;
     adapter->isEkmSupported(&ekm);
     if (ekm == 0) {
@@ -163,4 +163,5 @@ int LockKeyCp::useKeyServer(LockKeyParsedObject* po, int number) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(LockKeyCp, TOKEN_CREATESECURITYKEY, TOKEN_CHANGESECURITYKEY, TOKEN_VERIFYSECURITYKEY);
+LEGACY_CP_REGISTRATION(CreateSecurityKeyCp, TOKEN_CREATESECURITYKEY, TOKEN_CHANGESECURITYKEY,
+                       TOKEN_VERIFYSECURITYKEY);

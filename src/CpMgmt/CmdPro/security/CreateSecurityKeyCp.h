@@ -9,10 +9,10 @@
 class Adapter;
 class LockKeyParsedObject;
 
-class LockKeyCp : public CommandProcessor {
+class CreateSecurityKeyCp : public CommandProcessor {
 public:
-    LockKeyCp() : adapter(nullptr) {}
-    ~LockKeyCp() override {}
+    CreateSecurityKeyCp() : adapter(nullptr) {}
+    ~CreateSecurityKeyCp() override {}
 
     // The firmware status of the create, change or verify; -1 for a refused command.
     int process(CpController* unit, ParsedObject* parsed) override;

@@ -1,5 +1,5 @@
 // -DestroySecurityKey (-DeleteSecurityKey in OEM mode 2) -Force: removes the controller's security key.
-#include "CpMgmt/CmdPro/security/DestroyLockKeyCp.h"
+#include "CpMgmt/CmdPro/security/DestroySecurityKeyCp.h"
 
 #include "CpMgmt/CmdPro/security/SecurityKeyRules.h"
 #include "CpMgmt/CpFactory.h"
@@ -17,7 +17,7 @@ const u32 kOemModeDeleteWord = 2;
 
 } // namespace
 
-int DestroyLockKeyCp::process(CpController* unit, ParsedObject* parsed) {
+int DestroySecurityKeyCp::process(CpController* unit, ParsedObject* parsed) {
     DestroyLockKeyParsedObject* po =
         parsedAs<DestroyLockKeyParsedObject>(parsed, unit, "DestroyLockKeyParsedObject *");
     if (!po) {
@@ -57,4 +57,4 @@ int DestroyLockKeyCp::process(CpController* unit, ParsedObject* parsed) {
     return status;
 }
 
-LEGACY_CP_REGISTRATION(DestroyLockKeyCp, TOKEN_DESTROYSECURITYKEY);
+LEGACY_CP_REGISTRATION(DestroySecurityKeyCp, TOKEN_DESTROYSECURITYKEY);

@@ -3,9 +3,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class DestroyLockKeyCp : public CommandProcessor {
+class DestroySecurityKeyCp : public CommandProcessor {
 public:
-    ~DestroyLockKeyCp() override {}
+    ~DestroySecurityKeyCp() override {}
 
     // The firmware status of the destroy; -1 for a refused command.
     int process(CpController* unit, ParsedObject* parsed) override;

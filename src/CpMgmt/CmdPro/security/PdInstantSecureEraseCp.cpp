@@ -1,5 +1,5 @@
 // -PDInstantSecureErase [-Force]: the instant secure erase of each listed drive that allows one.
-#include "CpMgmt/CmdPro/security/PdReprovisionCp.h"
+#include "CpMgmt/CmdPro/security/PdInstantSecureEraseCp.h"
 
 #include "CpMgmt/CmdPro/drives/ListedDrives.h"
 #include "CpMgmt/CpController.h"
@@ -13,7 +13,7 @@
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 
-int PdReprovisionCp::process(CpController* unit, ParsedObject* parsed) {
+int PdInstantSecureEraseCp::process(CpController* unit, ParsedObject* parsed) {
     PdReprovisionParsedObject* po =
         parsedAs<PdReprovisionParsedObject>(parsed, unit, "PdReprovisionParsedObject *");
     if (po == nullptr) {
@@ -49,4 +49,4 @@ int PdReprovisionCp::process(CpController* unit, ParsedObject* parsed) {
     return forEachListedDrive(unit, unitRaidManager(unit), number, po->getPdList(), step);
 }
 
-LEGACY_CP_REGISTRATION(PdReprovisionCp, TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION);
+LEGACY_CP_REGISTRATION(PdInstantSecureEraseCp, TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION);

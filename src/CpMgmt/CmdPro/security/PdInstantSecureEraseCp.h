@@ -4,9 +4,9 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class PdReprovisionCp : public CommandProcessor {
+class PdInstantSecureEraseCp : public CommandProcessor {
 public:
-    ~PdReprovisionCp() override {}
+    ~PdInstantSecureEraseCp() override {}
 
     // 0; -1 for a missing drive, a missing -Force or a failed erase, which end the command.
     int process(CpController* unit, ParsedObject* parsed) override;

@@ -1,5 +1,5 @@
 // /cx set securitykey ... and its relatives: the controller's security key, one method row.
-#include "CpMgmt/CmdPro/security/ScrtyCp.h"
+#include "CpMgmt/CmdPro/security/SecurityKeyCp.h"
 
 #include <string>
 
@@ -124,9 +124,9 @@ Outcome deleteKey(Adapter* adapter) {
 
 } // namespace
 
-ScrtyCp::ScrtyCp(unsigned short variant) : ObCliRootCp(variant) {}
+SecurityKeyCp::SecurityKeyCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int ScrtyCp::process(CpController* unit, ParsedObject* parsed) {
+int SecurityKeyCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     // The configuration is read again before the adapter is taken.
     const RunOpening opening = {kAdapterRunOpening.noManagerText, kAdapterRunOpening.noAdapterText, true, false};
@@ -163,4 +163,4 @@ int ScrtyCp::process(CpController* unit, ParsedObject* parsed) {
     return outcome.early && command->getCommandId() == TOKEN_DELETE ? -1 : envelope;
 }
 
-OBJECT_SYNTAX_CREATOR(ScrtyCp)
+OBJECT_SYNTAX_CREATOR(SecurityKeyCp)

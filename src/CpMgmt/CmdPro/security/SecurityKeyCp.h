@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-class ScrtyCp : public ObCliRootCp {
+class SecurityKeyCp : public ObCliRootCp {
 public:
-    explicit ScrtyCp(unsigned short variant);
-    ~ScrtyCp() override {}
+    explicit SecurityKeyCp(unsigned short variant);
+    ~SecurityKeyCp() override {}
 
     int process(CpController* unit, ParsedObject* parsed) override;
 };

@@ -1,5 +1,5 @@
 // /cx/vX del and /cx/vall del: deleting virtual drives one by one, or all by clearing the configuration.
-#include "CpMgmt/CmdPro/vds/CpDelVD.h"
+#include "CpMgmt/CmdPro/vds/DeleteVdCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"
 #include "cmdline/ParsedObject.h"
@@ -20,9 +20,9 @@ const ObCliRootCp::CommandStatusTexts& deleteTexts() {
 
 } // namespace
 
-CpDelVD::CpDelVD(unsigned short variant) : ObCliRootCp(variant) {}
+DeleteVdCp::DeleteVdCp(unsigned short variant) : ObCliRootCp(variant) {}
 
-int CpDelVD::process(CpController* unit, ParsedObject* parsed) {
+int DeleteVdCp::process(CpController* unit, ParsedObject* parsed) {
     CmdObject* command = parsedAs<CmdObject>(parsed);
     RunStart start;
     const RunOpening opening = {nullptr, nullptr, false, true};
@@ -131,7 +131,7 @@ int CpDelVD::process(CpController* unit, ParsedObject* parsed) {
     return setCommandStatus(0, std::string(), deleteTexts());
 }
 
-int CpDelVD::deleteAllVds(RaidManager* manager, bool force) {
+int DeleteVdCp::deleteAllVds(RaidManager* manager, bool force) {
     u8 count = 0;
     if (manager->getVdCount(&count) == 0 && count == 0) {
         (*responseData)[json::LEGACY_MESSAGE] = std::string("Controller has no VD, Clearing other configurations");
@@ -146,4 +146,4 @@ int CpDelVD::deleteAllVds(RaidManager* manager, bool force) {
     return setCommandStatus(status, std::string(), deleteTexts());
 }
 
-OBJECT_SYNTAX_CREATOR(CpDelVD)
+OBJECT_SYNTAX_CREATOR(DeleteVdCp)

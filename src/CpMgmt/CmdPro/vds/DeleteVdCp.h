@@ -4,10 +4,10 @@
 
 #include "CpMgmt/ObCliRootCp.h"
 
-class CpDelVD : public ObCliRootCp {
+class DeleteVdCp : public ObCliRootCp {
 public:
-    explicit CpDelVD(unsigned short variant);
-    ~CpDelVD() override {}
+    explicit DeleteVdCp(unsigned short variant);
+    ~DeleteVdCp() override {}
 
     // 0 when every named drive went; -1 on a refusal or a failure; for /vall the clear's status.
     int process(CpController* unit, ParsedObject* parsed) override;

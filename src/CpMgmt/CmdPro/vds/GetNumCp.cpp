@@ -1,5 +1,5 @@
 // -LDGetNum / -PDGetNum: the number of virtual drives or physical disks, printed and returned.
-#include "CpMgmt/CmdPro/vds/ObjNumberCp.h"
+#include "CpMgmt/CmdPro/vds/GetNumCp.h"
 
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
@@ -28,7 +28,7 @@ int printCount(RaidManager* manager, int (Owner::*read)(Count*), int number, u32
 
 } // namespace
 
-int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
+int GetNumCp::process(CpController* unit, ParsedObject* parsed) {
     int number = unitControllerNumber(unit);
     RaidManager* manager = requireRaidManager(unit);
     if (manager == nullptr) {
@@ -45,4 +45,4 @@ int ObjNumberCp::process(CpController* unit, ParsedObject* parsed) {
     return 0;
 }
 
-LEGACY_CP_REGISTRATION(ObjNumberCp, TOKEN_LDNUMBER, TOKEN_PDNUMBER);
+LEGACY_CP_REGISTRATION(GetNumCp, TOKEN_LDNUMBER, TOKEN_PDNUMBER);

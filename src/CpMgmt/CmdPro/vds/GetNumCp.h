@@ -3,11 +3,11 @@
 
 #include "CpMgmt/CommandProcessor.h"
 
-class ObjNumberCp : public CommandProcessor {
+class GetNumCp : public CommandProcessor {
 public:
     // The count (the run's exit code), -1 on failure, 0 for a command it does not serve.
     int process(CpController* unit, ParsedObject* parsed) override;
-    ~ObjNumberCp() override {}
+    ~GetNumCp() override {}
 
     static ArrayList<unsigned short>* getTokens();
     static CommandProcessor* create(unsigned short variant);

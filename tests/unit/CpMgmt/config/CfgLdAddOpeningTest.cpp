@@ -7,26 +7,26 @@
 #include <utility>
 #include <vector>
 
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 #include "CpMgmt/CpController.h"
+#include "CpMgmt/config/CfgAddLines.h"
 #include "cmdline/TokenCodes.h"
 #include "parsers/config/CfgAddParsedObject.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
-#include "CpMgmt/config/CfgAddLines.h"
 
 namespace {
 
 // Exposes the SSD flags the creation steps read; runs nothing.
-class InspectedLdAddCp : public LdAddCp {
+class InspectedCfgLdAddCp : public CfgLdAddCp {
 public:
     int process(CpController*, ParsedObject*) override { return 0; }
     u8 allSsd() const { return allDrivesSsd; }
     u8 anySsd() const { return anyDriveSsd; }
 };
 
-class LdAddOpeningTest : public testsupport::SimTest {
+class CfgLdAddOpeningTest : public testsupport::SimTest {
 protected:
     void SetUp() override {
         testsupport::SimTest::SetUp();
@@ -56,7 +56,7 @@ protected:
     CpController* unit = nullptr;
 };
 
-TEST_F(LdAddOpeningTest, ResolvesSpansOrRefuses) {
+TEST_F(CfgLdAddOpeningTest, ResolvesSpansOrRefuses) {
     const u16 kAsked = kEnclosureAsked;
     const u16 kNone = 0xFFFF;
     struct Case {
@@ -81,7 +81,7 @@ TEST_F(LdAddOpeningTest, ResolvesSpansOrRefuses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<CfgAddParsedObject> parsed(parsedWith(c.spans));
-        InspectedLdAddCp cp;
+        InspectedCfgLdAddCp cp;
         testing::internal::CaptureStdout();
         int result = cp.buildDriveLists(unit, parsed.get());
         EXPECT_EQ(c.printed, testing::internal::GetCapturedStdout());
@@ -104,8 +104,8 @@ TEST_F(LdAddOpeningTest, ResolvesSpansOrRefuses) {
     }
 }
 
-TEST_F(LdAddOpeningTest, NoSpansAndARebuildDropTheOldLists) {
-    InspectedLdAddCp cp;
+TEST_F(CfgLdAddOpeningTest, NoSpansAndARebuildDropTheOldLists) {
+    InspectedCfgLdAddCp cp;
     std::unique_ptr<CfgAddParsedObject> ssds(parsedWith({{{252, 8}, {252, 9}}}));
     ASSERT_EQ(0, cp.buildDriveLists(unit, ssds.get()));
     ASSERT_EQ(1, cp.allSsd());
@@ -116,7 +116,7 @@ TEST_F(LdAddOpeningTest, NoSpansAndARebuildDropTheOldLists) {
     EXPECT_EQ(0, cp.anySsd());
 }
 
-TEST_F(LdAddOpeningTest, OpeningChecksBeforeAnyConfigurationIsRead) {
+TEST_F(CfgLdAddOpeningTest, OpeningChecksBeforeAnyConfigurationIsRead) {
     const Spans two = {{{252, 6}, {252, 7}}};
     const Spans twoSpans = {{{252, 6}, {252, 7}}, {{252, 8}, {252, 9}}};
     const Spans ssds = {{{252, 8}, {252, 9}}};
@@ -151,7 +151,7 @@ TEST_F(LdAddOpeningTest, OpeningChecksBeforeAnyConfigurationIsRead) {
         SCOPED_TRACE(c.what);
         open(c.oemMode, c.caps1956);
         std::unique_ptr<CfgAddParsedObject> parsed(parsedWith(c.spans, true, c.settings));
-        InspectedLdAddCp cp;
+        InspectedCfgLdAddCp cp;
         CfgAddParsedObject* opened = nullptr;
         testing::internal::CaptureStdout();
         int result = cp.openCreation(unit, parsed.get(), &opened);
@@ -161,8 +161,8 @@ TEST_F(LdAddOpeningTest, OpeningChecksBeforeAnyConfigurationIsRead) {
     }
 }
 
-TEST_F(LdAddOpeningTest, OpeningWithoutTheParsedObjectSaysSo) {
-    InspectedLdAddCp cp;
+TEST_F(CfgLdAddOpeningTest, OpeningWithoutTheParsedObjectSaysSo) {
+    InspectedCfgLdAddCp cp;
     CfgAddParsedObject* opened = nullptr;
     testing::internal::CaptureStdout();
     EXPECT_EQ(-1, cp.openCreation(unit, nullptr, &opened));
