@@ -1,5 +1,7 @@
 // The creation step of CfgLdAddCp: one new virtual drive on fresh drives or on a group's free space, and
 // the spin-up that comes before a creation on fresh drives.
+// The log lines keep this file's former name.
+#define ARCO_LOG_SOURCE "LdAddCpCreate.cpp"
 #include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 
 #include "CpMgmt/CmdPro/config/NewVdSettings.h"

@@ -1,4 +1,6 @@
 // -AdpAEC: advanced event capture: start, stop, disable, capture mode, filter masks, the settings.
+// The log lines keep this file's former name.
+#define ARCO_LOG_SOURCE "AdAECCp.cpp"
 #include "CpMgmt/CmdPro/events/AdpAecCp.h"
 
 #include <string>

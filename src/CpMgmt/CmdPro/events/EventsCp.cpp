@@ -1,4 +1,6 @@
 // /cx: the controller event log in the object syntax.
+// The log lines keep this file's former name.
+#define ARCO_LOG_SOURCE "SwEvtCp.cpp"
 #include "CpMgmt/CmdPro/events/EventsCp.h"
 
 #include <cctype>
