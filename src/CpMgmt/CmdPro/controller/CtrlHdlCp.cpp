@@ -1,4 +1,4 @@
-// Sub-command 45: registered like every sub-processor, but no command reaches it.
+// The controller's HDL property, sub-command 45: registered, but no command line reaches it today.
 #include "CpMgmt/CmdPro/controller/CtrlHdlCp.h"
 
 #include "CpMgmt/ObjectSyntaxRegistry.h"

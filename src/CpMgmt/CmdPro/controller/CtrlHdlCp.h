@@ -1,5 +1,6 @@
-// Sub-command 45: registered like every sub-processor, but no command reaches it; the controller's
-// power-saving setting is shown and set by the controller property commands.
+// The controller's HDL (power-saving) property, sub-command 45: registered like every sub-processor, but
+// no command line reaches it today; "/cx show hdl" and "/cx set hdl" are served by ShowCtrlCp and
+// SetCtrlPropCp.
 #pragma once
 
 #include "CpMgmt/ObCliRootCp.h"
