@@ -106,12 +106,19 @@ enum : u16 {
 // Source file name without its folders, for log lines.
 const char* logSourceName(const char* path);
 
-#define ARCO_APP_LOG(module, level, text) appLog(logSourceName(__FILE__), __LINE__, module, level, text)
+// The source name the log lines of a file carry: the file itself, unless the file defines
+// ARCO_LOG_SOURCE (a name such as "Former.cpp") before its first include.
+#ifndef ARCO_LOG_SOURCE
+#define ARCO_LOG_SOURCE __FILE__
+#endif
+
+#define ARCO_APP_LOG(module, level, text)                                                                    \
+    appLog(logSourceName(ARCO_LOG_SOURCE), __LINE__, module, level, text)
 #define ARCO_APP_LOG_BY_ID(module, level, ...)                                                               \
-    appLogById(logSourceName(__FILE__), __LINE__, module, level, __VA_ARGS__)
+    appLogById(logSourceName(ARCO_LOG_SOURCE), __LINE__, module, level, __VA_ARGS__)
 // The application-log line of a command processor's start (module 3, level 0).
 #define ARCO_APP_LOG_START()                                                                                 \
-    appLog(logSourceName(__FILE__), __LINE__, LOG_MOD_COMMAND_TOOL, LOG_DEBUG,                               \
+    appLog(logSourceName(ARCO_LOG_SOURCE), __LINE__, LOG_MOD_COMMAND_TOOL, LOG_DEBUG,                        \
            KrAppLogDebugStrings::getString(LOG_APP_STR_STARTED))
 #define ARCO_DEBUG_LOG_BY_ID(module, level, ...)                                                             \
-    debugLogById(logSourceName(__FILE__), __LINE__, module, level, __VA_ARGS__)
+    debugLogById(logSourceName(ARCO_LOG_SOURCE), __LINE__, module, level, __VA_ARGS__)

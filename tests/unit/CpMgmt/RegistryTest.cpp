@@ -3,14 +3,14 @@
 
 #include <vector>
 
-#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
-#include "CpMgmt/CmdPro/config/LdAutoCp.h"
-#include "CpMgmt/CmdPro/vds/LdInfoCp.h"
-#include "CpMgmt/CmdPro/vds/ObjNumberCp.h"
+#include "CpMgmt/CmdPro/battery/ShowBbuCp.h"
+#include "CpMgmt/CmdPro/config/CfgAllFreeDrvCp.h"
+#include "CpMgmt/CmdPro/config/CfgEachDskRaid0Cp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "CpMgmt/CmdPro/drives/PdInfoCp.h"
-#include "CpMgmt/CmdPro/battery/SwBbuCp.h"
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/vds/GetNumCp.h"
+#include "CpMgmt/CmdPro/vds/LdInfoCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "CpMgmt/CpSubFactory.h"
 #include "CpMgmt/ObCliRootCp.h"
@@ -161,10 +161,13 @@ TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
     const Row legacy[] = {
         {"LdInfoCp", &LdInfoCp::getTokens, {TOKEN_LDINFO}, &isA<LdInfoCp>},
         {"PdInfoCp", &PdInfoCp::getTokens, {TOKEN_PDINFO}, &isA<PdInfoCp>},
-        {"ObjNumberCp", &ObjNumberCp::getTokens, {TOKEN_LDNUMBER, TOKEN_PDNUMBER}, &isA<ObjNumberCp>},
-        {"LdAddCp", &LdAddCp::getTokens, {TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD}, &isA<LdAddCp>},
-        {"LdAutoCp", &LdAutoCp::getTokens, {TOKEN_ADPCFGALLFREEDRV}, &isA<LdAutoCp>},
-        {"CfgEachDiskCp", &CfgEachDiskCp::getTokens, {TOKEN_ADPCFGEACHDSKRAID0}, &isA<CfgEachDiskCp>},
+        {"GetNumCp", &GetNumCp::getTokens, {TOKEN_LDNUMBER, TOKEN_PDNUMBER}, &isA<GetNumCp>},
+        {"CfgLdAddCp", &CfgLdAddCp::getTokens, {TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD}, &isA<CfgLdAddCp>},
+        {"CfgAllFreeDrvCp", &CfgAllFreeDrvCp::getTokens, {TOKEN_ADPCFGALLFREEDRV}, &isA<CfgAllFreeDrvCp>},
+        {"CfgEachDskRaid0Cp",
+         &CfgEachDskRaid0Cp::getTokens,
+         {TOKEN_ADPCFGEACHDSKRAID0},
+         &isA<CfgEachDskRaid0Cp>},
     };
     for (const Row& row : legacy) {
         ArrayList<unsigned short>* ids = row.tokens();
@@ -190,8 +193,8 @@ TEST_F(RegistryTest, ExistingClassesServeTheIdsOfTheirRows) {
         bool (*is)(CommandProcessor*);
     };
     const SubRow sub[] = {
-        {"SwCtPrCp", TOKEN_CPID_CTRL_INFO, &isA<SwCtPrCp>},
-        {"SwBbuCp", TOKEN_CPID_CTRL_BBUINFO, &isA<SwBbuCp>},
+        {"ShowCtrlCp", TOKEN_CPID_CTRL_INFO, &isA<ShowCtrlCp>},
+        {"ShowBbuCp", TOKEN_CPID_CTRL_BBUINFO, &isA<ShowBbuCp>},
     };
     for (const SubRow& row : sub) {
         CommandProcessor* p = CpSubFactory::getInstance()->createCp(row.id);

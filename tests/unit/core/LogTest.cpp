@@ -47,6 +47,33 @@ TEST_F(LogTest, LineFormat) {
     EXPECT_NE(text.find("  (Unknown Module)(Fatal) x.cpp 1 : odd names\n"), std::string::npos) << text;
 }
 
+// Written from LogKeptNameFile.cpp, which names itself FormerName.cpp.
+void appLogFromKeptNameFile();
+void debugLogFromKeptNameFile();
+
+// The macros name the file they stand in, or the name the file keeps.
+TEST_F(LogTest, SourceNameOfTheMacros) {
+    struct Row {
+        const char* what;
+        void (*write)();
+        const char* log;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"own name", [] { ARCO_APP_LOG(LOG_MOD_COMMAND_TOOL, LOG_ERROR, "own name"); }, "Karvo.log",
+         R"(\(Error\) LogTest\.cpp \d+ : own name\n)"},
+        {"kept name, application log", &appLogFromKeptNameFile, "Karvo.log",
+         R"(\(Error\) FormerName\.cpp \d+ : kept name\n)"},
+        {"kept name, debug log", &debugLogFromKeptNameFile, "KrDbg.log",
+         R"(\(Error\) FormerName\.cpp \d+ : Created a new tokenizer successfully\n)"},
+    };
+    for (const Row& row : rows) {
+        row.write();
+        std::string text = readFile(row.log);
+        EXPECT_TRUE(std::regex_search(text, std::regex(row.line))) << row.what << "\n" << text;
+    }
+}
+
 TEST_F(LogTest, ByCodeTextsAndEmptyTexts) {
     appLogById("a.cpp", 7, LOG_MOD_COMMAND_TOOL, LOG_ERROR, LOG_STR_ZED_ERROR, kOpCtrlPropsRead, 3u);
     appLogById("a.cpp", 8, LOG_MOD_COMMAND_TOOL, LOG_ERROR, 0x0250);

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "CpMgmt/CmdPro/battery/AdpBbuCp.h"
+#include "CpMgmt/CmdPro/config/CfgAllFreeDrvCp.h"
 #include "CpMgmt/CmdPro/config/CfgClrCp.h"
 #include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
-#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
+#include "CpMgmt/CmdPro/config/CfgEachDskRaid0Cp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 #include "CpMgmt/CmdPro/config/CfgSaveRestoreCp.h"
+#include "CpMgmt/CmdPro/config/CfgVelotierAddCp.h"
 #include "CpMgmt/CmdPro/config/ForeignCfgCp.h"
 #include "CpMgmt/CmdPro/config/FreeSpaceInfoCp.h"
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
-#include "CpMgmt/CmdPro/config/LdAutoCp.h"
-#include "CpMgmt/CmdPro/config/SSCDAddCp.h"
 #include "CpMgmt/CmdPro/controller/AdpAutoRbldCp.h"
 #include "CpMgmt/CmdPro/controller/AdpBiosCp.h"
 #include "CpMgmt/CmdPro/controller/AdpBootDriveCp.h"
-#include "CpMgmt/CmdPro/controller/AdpCCSchedulingCp.h"
 #include "CpMgmt/CmdPro/controller/AdpCacheFlushCp.h"
+#include "CpMgmt/CmdPro/controller/AdpCcSchedCp.h"
 #include "CpMgmt/CmdPro/controller/AdpFacDefSetCp.h"
 #include "CpMgmt/CmdPro/controller/AdpGetPciInfoCp.h"
 #include "CpMgmt/CmdPro/controller/AdpPatrolReadCp.h"
@@ -27,43 +27,44 @@
 #include "CpMgmt/CmdPro/controller/AdpSettingsCvnCp.h"
 #include "CpMgmt/CmdPro/controller/AdpShutDownCp.h"
 #include "CpMgmt/CmdPro/diagnostics/AdpDiagCp.h"
-#include "CpMgmt/CmdPro/diagnostics/AdpTTYLogCp.h"
 #include "CpMgmt/CmdPro/diagnostics/DpmStatCp.h"
+#include "CpMgmt/CmdPro/diagnostics/FwTermLogCp.h"
 #include "CpMgmt/CmdPro/diagnostics/PerfMonCp.h"
-#include "CpMgmt/CmdPro/drives/PdClrCp.h"
+#include "CpMgmt/CmdPro/drives/PdClearCp.h"
 #include "CpMgmt/CmdPro/drives/PdCopyBackCp.h"
 #include "CpMgmt/CmdPro/drives/PdHspCp.h"
 #include "CpMgmt/CmdPro/drives/PdInfoCp.h"
 #include "CpMgmt/CmdPro/drives/PdListCp.h"
 #include "CpMgmt/CmdPro/drives/PdMakeGoodCp.h"
-#include "CpMgmt/CmdPro/drives/PdMakeSystemCp.h"
-#include "CpMgmt/CmdPro/drives/PdOfLnCp.h"
-#include "CpMgmt/CmdPro/drives/PdOnLnCp.h"
-#include "CpMgmt/CmdPro/drives/PdPrpForRmvCp.h"
+#include "CpMgmt/CmdPro/drives/PdMakeJbodCp.h"
+#include "CpMgmt/CmdPro/drives/PdOfflineCp.h"
+#include "CpMgmt/CmdPro/drives/PdOnlineCp.h"
+#include "CpMgmt/CmdPro/drives/PdPrpRmvCp.h"
 #include "CpMgmt/CmdPro/drives/PdRbldCp.h"
 #include "CpMgmt/CmdPro/drives/PdReplaceMissingCp.h"
 #include "CpMgmt/CmdPro/enclosures/EncInfoCp.h"
-#include "CpMgmt/CmdPro/events/AdAECCp.h"
+#include "CpMgmt/CmdPro/events/AdpAecCp.h"
 #include "CpMgmt/CmdPro/events/AdpEventLogCp.h"
 #include "CpMgmt/CmdPro/firmware/AdpFwFlashCp.h"
-#include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
-#include "CpMgmt/CmdPro/firmware/TarnCmdCp.h"
+#include "CpMgmt/CmdPro/firmware/PdFwDownloadCp.h"
+#include "CpMgmt/CmdPro/firmware/ZqCmdCp.h"
 #include "CpMgmt/CmdPro/help/AppVersionCp.h"
 #include "CpMgmt/CmdPro/help/CliVersionCp.h"
-#include "CpMgmt/CmdPro/phys/AdpPhyErrorCtsCp.h"
+#include "CpMgmt/CmdPro/phys/AdpConnectorModeCp.h"
+#include "CpMgmt/CmdPro/phys/AdpPhyErrorCountersCp.h"
 #include "CpMgmt/CmdPro/phys/AdpPhyInfoCp.h"
 #include "CpMgmt/CmdPro/phys/AdpPhySetLinkSpeedCp.h"
-#include "CpMgmt/CmdPro/phys/MuxModeCp.h"
 #include "CpMgmt/CmdPro/phys/PdMappingCp.h"
-#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInOneLogCp.h"
 #include "CpMgmt/CmdPro/reports/AdpAllInfoCp.h"
 #include "CpMgmt/CmdPro/reports/ShowSummaryCp.h"
 #include "CpMgmt/CmdPro/security/AdpPdKeyIDSetGetCp.h"
-#include "CpMgmt/CmdPro/security/DestroyLockKeyCp.h"
-#include "CpMgmt/CmdPro/security/LockKeyCp.h"
-#include "CpMgmt/CmdPro/security/PdReprovisionCp.h"
+#include "CpMgmt/CmdPro/security/CreateSecurityKeyCp.h"
+#include "CpMgmt/CmdPro/security/DestroySecurityKeyCp.h"
+#include "CpMgmt/CmdPro/security/PdInstantSecureEraseCp.h"
 #include "CpMgmt/CmdPro/security/SecureEraseCp.h"
 #include "CpMgmt/CmdPro/vds/DiscardPreservedCacheCp.h"
+#include "CpMgmt/CmdPro/vds/GetNumCp.h"
 #include "CpMgmt/CmdPro/vds/LdBbmCp.h"
 #include "CpMgmt/CmdPro/vds/LdExpansionCp.h"
 #include "CpMgmt/CmdPro/vds/LdInfoCp.h"
@@ -74,7 +75,6 @@
 #include "CpMgmt/CmdPro/vds/LdPowerPolicyCp.h"
 #include "CpMgmt/CmdPro/vds/LdPropertyCp.h"
 #include "CpMgmt/CmdPro/vds/LdReconstructCp.h"
-#include "CpMgmt/CmdPro/vds/ObjNumberCp.h"
 #include "CpMgmt/CmdPro/vds/PreservedCacheListCp.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
@@ -108,18 +108,18 @@ const Row kRows[] = {
     ROW(AdpBbuCp, ZERO_ONLY, TOKEN_ADPBBUCMD),
     ROW(AdpCfgClrCp, ZERO_ONLY, TOKEN_ADPCFGCLR),
     ROW(CfgDsplyCp, ZERO_ONLY, TOKEN_ADPCFGDISP, TOKEN_VELOTIERDSPLY),
-    ROW(CfgEachDiskCp, ZERO_ONLY, TOKEN_ADPCFGEACHDSKRAID0),
+    ROW(CfgEachDskRaid0Cp, ZERO_ONLY, TOKEN_ADPCFGEACHDSKRAID0),
     ROW(CfgSaveRestoreCp, ZERO_ONLY, TOKEN_ADPCFGSAVE, TOKEN_ADPCFGRESTORE),
     ROW(ForeignCfgCp, ZERO_ONLY, TOKEN_ADPFRNCFG),
     ROW(FreeSpaceInfoCp, ZERO_ONLY, TOKEN_ADPFREESPACEINFO),
-    ROW(LdAddCp, ZERO_ONLY, TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD),
-    ROW(LdAutoCp, ZERO_ONLY, TOKEN_ADPCFGALLFREEDRV),
+    ROW(CfgLdAddCp, ZERO_ONLY, TOKEN_ADPCFGADD, TOKEN_ADPCFGSPANADD),
+    ROW(CfgAllFreeDrvCp, ZERO_ONLY, TOKEN_ADPCFGALLFREEDRV),
     ROW(LdDelCp, ZERO_ONLY, TOKEN_LDDEL, TOKEN_CFGVELOTIERDEL),
-    ROW(SSCDAddCp, ZERO_ONLY, TOKEN_CFGVELOTIERADD, TOKEN_VELOTIER),
+    ROW(CfgVelotierAddCp, ZERO_ONLY, TOKEN_CFGVELOTIERADD, TOKEN_VELOTIER),
     ROW(AdpAutoRbldCp, ZERO_ONLY, TOKEN_ADPAUTORBLD),
     ROW(AdpBiosCp, ZERO_ONLY, TOKEN_ADPBIOS),
     ROW(AdpBootDriveCp, ZERO_ONLY, TOKEN_ADPBOOTDRV),
-    ROW(AdpCCSchedulingCp, ZERO_ONLY, TOKEN_CC_SCHEDULING),
+    ROW(AdpCcSchedCp, ZERO_ONLY, TOKEN_CC_SCHEDULING),
     ROW(AdpCacheFlushCp, ZERO_ONLY, TOKEN_ADPCACHEFLUSH),
     ROW(AdpFacDefSetCp, ZERO_ONLY, TOKEN_ADPFACDEFSET),
     ROW(AdpGetPciInfoCp, ZERO_ONLY, TOKEN_ADPGETPCIINFO),
@@ -130,41 +130,42 @@ const Row kRows[] = {
     ROW(AdpSettingsCvnCp, ZERO_ONLY, TOKEN_ADPSETTINGS),
     ROW(AdpShutDownCp, ZERO_ONLY, TOKEN_ADPSHUTDOWN),
     ROW(AdpDiagCp, ZERO_ONLY, TOKEN_ADPDIAG),
-    ROW(AdpTTYLogCp, ZERO_ONLY, TOKEN_ADPTERMLOG),
+    ROW(FwTermLogCp, ZERO_ONLY, TOKEN_ADPTERMLOG),
     ROW(DpmStatCp, ZERO_ONLY, TOKEN_DPMSTAT),
     ROW(PerfMonCp, ZERO_ONLY, TOKEN_PERFMON),
-    ROW(PdClrCp, ZERO_ONLY, TOKEN_PDCLEAR),
+    ROW(PdClearCp, ZERO_ONLY, TOKEN_PDCLEAR),
     ROW(PdCopyBackCp, ZERO_ONLY, TOKEN_PDCPYBK),
     ROW(PdHspCp, ZERO_ONLY, TOKEN_PDHSP),
     ROW(PdInfoCp, ZERO_ONLY, TOKEN_PDINFO),
     ROW(PdListCp, ZERO_ONLY, TOKEN_PDLIST),
     ROW(PdMakeGoodCp, ZERO_ONLY, TOKEN_PDMAKEGOOD),
-    ROW(PdMakeSystemCp, ZERO_ONLY, TOKEN_PDMAKESYSTEM),
-    ROW(PdOfLnCp, ZERO_ONLY, TOKEN_PDOFFLINE),
-    ROW(PdOnLnCp, ZERO_ONLY, TOKEN_PDONLINE),
-    ROW(PdPrpForRmvCp, ZERO_ONLY, TOKEN_PDPRPRMV),
+    ROW(PdMakeJbodCp, ZERO_ONLY, TOKEN_PDMAKESYSTEM),
+    ROW(PdOfflineCp, ZERO_ONLY, TOKEN_PDOFFLINE),
+    ROW(PdOnlineCp, ZERO_ONLY, TOKEN_PDONLINE),
+    ROW(PdPrpRmvCp, ZERO_ONLY, TOKEN_PDPRPRMV),
     ROW(PdRbldCp, ZERO_ONLY, TOKEN_PDRBLD),
     ROW(PdReplaceMissingCp, ZERO_ONLY, TOKEN_PDREPLACEMISSING),
     ROW(EncInfoCp, ZERO_ONLY, TOKEN_ENCINFO, TOKEN_ENCSTATUS),
-    ROW(AdAECCp, ZERO_ONLY, TOKEN_ADPAEC),
+    ROW(AdpAecCp, ZERO_ONLY, TOKEN_ADPAEC),
     ROW(AdpEventLogCp, ZERO_ONLY, TOKEN_ADPEVENTLOG),
     ROW(AdpFwFlashCp, ZERO_ONLY, TOKEN_ADPFWFLASH),
-    ROW(PdRawFwDwnLdCp, ZERO_ONLY, TOKEN_PDFWDOWNLOAD),
-    ROW(TarnCmdCp, ANY_VARIANT, TOKEN_TARN),
+    ROW(PdFwDownloadCp, ZERO_ONLY, TOKEN_PDFWDOWNLOAD),
+    ROW(ZqCmdCp, ANY_VARIANT, TOKEN_TARN),
     ROW(AppVersionCp, ANY_VARIANT, TOKEN_APPVERSION, TOKEN_HELP, TOKEN_HELP_SHT, TOKEN_Q_MARK),
     ROW(CliVersionCp, ZERO_ONLY, TOKEN_CLIVERSION),
-    ROW(AdpPhyErrorCtsCp, ZERO_ONLY, TOKEN_PHYERRORCOUNTERS),
+    ROW(AdpPhyErrorCountersCp, ZERO_ONLY, TOKEN_PHYERRORCOUNTERS),
     ROW(AdpPhyInfoCp, ZERO_ONLY, TOKEN_PHYINFO),
     ROW(AdpPhySetLinkSpeedCp, ZERO_ONLY, TOKEN_PHYSETLINKSPEED),
-    ROW(MuxModeCp, ZERO_ONLY, TOKEN_MUXGETMODE, TOKEN_MUXSETMODE),
+    ROW(AdpConnectorModeCp, ZERO_ONLY, TOKEN_MUXGETMODE, TOKEN_MUXSETMODE),
     ROW(PdMappingCp, ZERO_ONLY, TOKEN_DIRECTPDMAPPING),
-    ROW(AdpAlIInLogCp, ZERO_ONLY, TOKEN_ADPALILOG),
+    ROW(AdpAllInOneLogCp, ZERO_ONLY, TOKEN_ADPALILOG),
     ROW(AdpAllInfoCp, ZERO_ONLY, TOKEN_ADPALLINFO),
     ROW(ShowSummaryCp, ZERO_ONLY, TOKEN_SHOWSUMMARY),
     ROW(AdpPdKeyIDSetGetCp, ZERO_ONLY, TOKEN_GET_KEYID, TOKEN_SET_KEYID),
-    ROW(DestroyLockKeyCp, ZERO_ONLY, TOKEN_DESTROYSECURITYKEY),
-    ROW(LockKeyCp, ZERO_ONLY, TOKEN_CREATESECURITYKEY, TOKEN_CHANGESECURITYKEY, TOKEN_VERIFYSECURITYKEY),
-    ROW(PdReprovisionCp, ZERO_ONLY, TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION),
+    ROW(DestroySecurityKeyCp, ZERO_ONLY, TOKEN_DESTROYSECURITYKEY),
+    ROW(CreateSecurityKeyCp, ZERO_ONLY, TOKEN_CREATESECURITYKEY, TOKEN_CHANGESECURITYKEY,
+        TOKEN_VERIFYSECURITYKEY),
+    ROW(PdInstantSecureEraseCp, ZERO_ONLY, TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION),
     ROW(SecureEraseCp, ZERO_ONLY, TOKEN_SECUREERASE),
     ROW(DiscardPreservedCacheCp, ZERO_ONLY, TOKEN_DISCARDPRESERVEDCACHE),
     ROW(LdBBMClearCp, ZERO_ONLY, TOKEN_LDBBMCLR),
@@ -179,7 +180,7 @@ const Row kRows[] = {
     ROW(LdPowerPolicyCp, ZERO_ONLY, TOKEN_LDSETPOWERPOLICY),
     ROW(LdPropertyCp, ZERO_ONLY, TOKEN_SET_LDPROPERTY, TOKEN_GET_LDPROPERTY),
     ROW(LdReconstructCp, ZERO_ONLY, TOKEN_LDRECON),
-    ROW(ObjNumberCp, ZERO_ONLY, TOKEN_LDNUMBER, TOKEN_PDNUMBER),
+    ROW(GetNumCp, ZERO_ONLY, TOKEN_LDNUMBER, TOKEN_PDNUMBER),
     ROW(PreservedCacheListCp, ZERO_ONLY, TOKEN_PRESERVEDCACHELIST),
 };
 

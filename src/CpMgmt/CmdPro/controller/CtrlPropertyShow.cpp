@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "CpMgmt/FwStatusText.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -378,8 +378,8 @@ void PropertyRows::addAmongSuccesses(u32 status, const std::string& label, const
     append(successes, status, label, text);
 }
 
-int SwCtPrCp::propertyRoad(CpController* unit, RaidManager* manager, Adapter* adapter,
-                           const CtrlInfoBlock& info, ObjectListView& objects) {
+int ShowCtrlCp::propertyRoad(CpController* unit, RaidManager* manager, Adapter* adapter,
+                             const CtrlInfoBlock& info, ObjectListView& objects) {
     json::Array successes;
     json::Array failures;
     PropertyRows rows(getControllerId(), successes, failures);

@@ -1,14 +1,14 @@
 // "/cx show hdl": the power-saving settings of the controller.
 #include "CpMgmt/CmdPro/controller/CtrlPropertyShow.h"
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "CpMgmt/CommandProcessor.h"
 #include "core/ExitStatus.h"
 #include "fwdata/controller/PowerSavePolicyText.h"
-#include "wire/blocks/CtrlInfoBlock.h"
-#include "wire/blocks/MfcDefaultsBlock.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/MfcDefaultsBlock.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void showDisableWindow(Adapter* adapter, PropertyRows& rows) {
 
 } // namespace
 
-int SwCtPrCp::showPowerSaving(CpController* unit, json::Array& successes, json::Array& failures) {
+int ShowCtrlCp::showPowerSaving(CpController* unit, json::Array& successes, json::Array& failures) {
     PropertyRows rows(getControllerId(), successes, failures);
     RaidManager* manager = unitRaidManager(unit);
     Adapter* adapter = nullptr;

@@ -1,15 +1,15 @@
 // The device section of the all-in-one log: one block per entry of the controller's drive list.
 #include <cstring>
 
-#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInOneLogCp.h"
 #include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "CpMgmt/CpController.h"
 #include "ctrl/DataProvider.h"
-#include "wire/FwOpcodes.h"
 #include "fwdata/DriveScsi.h"
-#include "fwdata/drives/DriveTexts.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/ZedData.h"
+#include "fwdata/drives/DriveTexts.h"
+#include "wire/FwOpcodes.h"
 #include "wire/blocks/PdInfo.h"
 #include "wire/blocks/ProgressValue.h"
 
@@ -120,7 +120,7 @@ void printDriveProgress(const PdInfoBlock& r) {
 
 } // namespace
 
-int AdpAlIInLogCp::printDeviceInfo(CpController* unit) {
+int AdpAllInOneLogCp::printDeviceInfo(CpController* unit) {
     Controller* controller = unit->getController();
     u8* list = nullptr;
     int status = readWholePdList(controller, kOpPdListRead, 0, &list);
@@ -180,7 +180,7 @@ int AdpAlIInLogCp::printDeviceInfo(CpController* unit) {
 
 // A device id above 255 cannot be addressed by the one-byte target: nothing is sent and both counts
 // show "---".
-int AdpAlIInLogCp::printDefectCounts(CpController* unit, u16 deviceId) {
+int AdpAllInOneLogCp::printDefectCounts(CpController* unit, u16 deviceId) {
     if (DataProvider::getInstance(-1) == nullptr) {
         printMessage(MSG_NO_DATA_PROVIDER, int(unitControllerNumber(unit)));
         return -1;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
-#include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "CpMgmt/CmdPro/events/EventLogReads.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInOneLogCp.h"
+#include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "fwdata/SectionRows.h"
 #include "raid/Adapter.h"
 #include "raid/RaidManager.h"
@@ -48,7 +48,7 @@ std::string senseText(const EventRecord& record) {
 
 } // namespace
 
-int AdpAlIInLogCp::printEventHistory(CpController* unit) {
+int AdpAllInOneLogCp::printEventHistory(CpController* unit) {
     const int number = unitControllerNumber(unit);
     if (manager->refresh() != 0) {
         printMessage(MSG_RM_INIT_FAILED, number);

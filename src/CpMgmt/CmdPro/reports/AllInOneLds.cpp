@@ -2,20 +2,20 @@
 // block per virtual drive with the device ids of the arrays that hold it.
 #include <cstring>
 
-#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInOneLogCp.h"
 #include "CpMgmt/CmdPro/reports/AllInOneLogLines.h"
 #include "CpMgmt/CpController.h"
-#include "wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
-#include "fwdata/vds/LdInfoRead.h"
 #include "fwdata/SectionRows.h"
-#include "wire/blocks/DeviceLists.h"
-#include "wire/blocks/LdInfo.h"
+#include "fwdata/vds/LdInfoRead.h"
 #include "raid/Array.h"
 #include "raid/DiskGroup.h"
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidManager.h"
 #include "raid/VirtualDisk.h"
+#include "wire/FwOpcodes.h"
+#include "wire/blocks/DeviceLists.h"
+#include "wire/blocks/LdInfo.h"
 
 using namespace aiolog;
 
@@ -146,7 +146,7 @@ void printVdProgress(const LdProgressBlock& progress) {
 
 } // namespace
 
-int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
+int AdpAllInOneLogCp::printLogicalDrives(CpController* unit) {
     Controller* controller = unit->getController();
     VdListBlock list;
     int status = dcmdReadBlock(controller, kOpVdListRead, &list);
@@ -200,7 +200,7 @@ int AdpAlIInLogCp::printLogicalDrives(CpController* unit) {
     return 0;
 }
 
-u16 AdpAlIInLogCp::vdBlockSize(u8 targetId) {
+u16 AdpAllInOneLogCp::vdBlockSize(u8 targetId) {
     ArrayList<PhysicalDevice*> drives(kVdPdListRoom);
     u16 blockSize = 0;
     if (manager != nullptr && manager->getVdPds(&drives, targetId) == 0 && drives.size() > 0 &&
@@ -211,7 +211,7 @@ u16 AdpAlIInLogCp::vdBlockSize(u8 targetId) {
 }
 
 // RAID 5 under 2 and RAID 6 under 3 drives per span have no redundant space of their own.
-void AdpAlIInLogCp::printRedundantSpace(const LdInfoBlock& vd) {
+void AdpAllInOneLogCp::printRedundantSpace(const LdInfoBlock& vd) {
     const LdParamsPart& p = vd.parameters;
     u64 blocks = 0;
     switch (p.primaryRaidLevel) {
@@ -232,7 +232,7 @@ void AdpAlIInLogCp::printRedundantSpace(const LdInfoBlock& vd) {
     textf("\n%s %u\n", "Total Redundant space(MB)       :", unsigned(u32(u64(sizeInMb(blocks, blockSize)))));
 }
 
-int AdpAlIInLogCp::printVdDrives(u8 targetId, bool refresh) {
+int AdpAllInOneLogCp::printVdDrives(u8 targetId, bool refresh) {
     if (manager == nullptr || (refresh && manager->refresh() != 0)) {
         return -1;
     }

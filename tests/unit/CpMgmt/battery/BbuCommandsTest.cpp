@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CpMgmt/CmdPro/battery/AdpBbuCp.h"
-#include "CpMgmt/CmdPro/battery/StBbuCp.h"
+#include "CpMgmt/CmdPro/battery/SetBbuCp.h"
 #include "cmdline/TokenCodes.h"
 #include "wire/blocks/BbuBlocks.h"
 
@@ -116,13 +116,13 @@ TEST(BbuCommands, ObjectValuesAreCheckedWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << "=" << c.value);
-        StBbuCp::BatteryBlocks blocks{};
+        SetBbuCp::BatteryBlocks blocks{};
         blocks.properties = sampleProperties();
         blocks.status.type = c.type;
         blocks.design.batteryMode = c.designMode;
         blocks.design.transparentLearn = c.transparent;
         std::string description;
-        EXPECT_EQ(StBbuCp::applyProperty(c.key, c.value, &blocks, &description), c.refusal);
+        EXPECT_EQ(SetBbuCp::applyProperty(c.key, c.value, &blocks, &description), c.refusal);
         EXPECT_EQ(description, c.description);
         EXPECT_EQ(blocks.properties.learnDelayInterval, c.delay);
         EXPECT_EQ(blocks.properties.autoLearnMode, c.mode);

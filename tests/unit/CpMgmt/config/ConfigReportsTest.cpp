@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "CpMgmt/CmdPro/config/CfgDsplyCp.h"
-#include "CpMgmt/CmdPro/config/CpShowDgrp.h"
-#include "CpMgmt/CmdPro/config/CpShowFreeSpc.h"
 #include "CpMgmt/CmdPro/config/FreeSpaceInfoCp.h"
+#include "CpMgmt/CmdPro/config/ShowDgCp.h"
+#include "CpMgmt/CmdPro/config/ShowFreeSpaceCp.h"
 #include "CpMgmt/CmdPro/vds/LdPdInfoCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
@@ -123,12 +123,12 @@ TEST_F(ConfigReportsTest, ShowsWithoutManagerFail) {
     CpController unit(nullptr, new CfgDsplyParsedObject(TOKEN_ADPCFGDISP, 0));
     ObCliRootCp::statusCode = 0;
     ObCliRootCp::statusText.clear();
-    CpShowFreeSpc freeSpace(TOKEN_CPID_SHOW_FREESPACE);
+    ShowFreeSpaceCp freeSpace(TOKEN_CPID_SHOW_FREESPACE);
     EXPECT_EQ(freeSpace.process(&unit, &command), 255);
     EXPECT_EQ(ObCliRootCp::statusText, "Show Freespace Failed");
     ObCliRootCp::statusCode = 0;
     ObCliRootCp::statusText.clear();
-    CpShowDgrp groups(TOKEN_CPID_SHOW_DG);
+    ShowDgCp groups(TOKEN_CPID_SHOW_DG);
     EXPECT_EQ(groups.process(&unit, &command), 255);
     EXPECT_EQ(ObCliRootCp::statusText, "Show Diskgroup Failed");
     EXPECT_EQ(groups.process(&unit, nullptr), 255);
@@ -166,7 +166,7 @@ TEST_F(DriveGroupShowTest, SsdCacheFormsOutsideDallAreRefused) {
         sharedResponseData()->Clear();
         ObCliRootCp::statusCode = 0;
         ObCliRootCp::statusText.clear();
-        CpShowDgrp cp(TOKEN_CPID_SHOW_DG);
+        ShowDgCp cp(TOKEN_CPID_SHOW_DG);
         EXPECT_EQ(cp.process(unit, &command), c.result);
         EXPECT_EQ(ObCliRootCp::statusText, c.result ? "Show Diskgroup Failed" : "Show Diskgroup Succeeded");
         EXPECT_EQ(sharedResponseData()->Empty(), c.result != 0);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/config/CfgAddLines.h"
-#include "CpMgmt/CmdPro/config/CfgEachDiskCp.h"
-#include "CpMgmt/CmdPro/config/LdAddCp.h"
-#include "CpMgmt/CmdPro/config/LdAutoCp.h"
+#include "CpMgmt/CmdPro/config/CfgAllFreeDrvCp.h"
+#include "CpMgmt/CmdPro/config/CfgEachDskRaid0Cp.h"
+#include "CpMgmt/CmdPro/config/CfgLdAddCp.h"
 #include "CpMgmt/CpController.h"
-#include "wire/FwOpcodes.h"
+#include "CpMgmt/config/CfgAddLines.h"
 #include "raid/RaidManager.h"
 #include "support/SimHarness.h"
+#include "wire/FwOpcodes.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(CreationCpTest, LdAddMakesTheDrivesOfTheLine) {
         SCOPED_TRACE(c.what);
         start();
         std::unique_ptr<CfgAddParsedObject> parsed(parsedWith(c.spans, true, c.settings));
-        LdAddCp cp;
+        CfgLdAddCp cp;
         std::string printed;
         EXPECT_EQ(0, run(cp, parsed.get(), &printed));
         EXPECT_EQ(c.printed, printed);
@@ -136,7 +136,7 @@ TEST_F(CreationCpTest, LdAddHotSpareIsDedicatedToTheNewGroup) {
     Settings withSpare;
     withSpare.hotSpares = {{252, 8}};
     std::unique_ptr<CfgAddParsedObject> parsed(parsedWith({{{252, 6}, {252, 7}}}, true, withSpare));
-    LdAddCp cp;
+    CfgLdAddCp cp;
     std::string printed;
     EXPECT_EQ(0, run(cp, parsed.get(), &printed));
     EXPECT_EQ("Adapter 0: Created VD 2\nAdapter: 0: Set Physical Drive at EnclId-252 SlotId-8 as Hot Spare "
@@ -171,7 +171,7 @@ TEST_F(CreationCpTest, LdAddRefusalsWriteNothing) {
         checkRefusals = false;
         const Json before = readState()["controllers"][0]["vds"];
         std::unique_ptr<CfgAddParsedObject> parsed(parsedWith(c.spans, true, c.settings));
-        LdAddCp cp;
+        CfgLdAddCp cp;
         std::string printed;
         EXPECT_EQ(c.result, run(cp, parsed.get(), &printed));
         EXPECT_EQ(c.printed, printed);
@@ -182,7 +182,7 @@ TEST_F(CreationCpTest, LdAddRefusalsWriteNothing) {
 TEST_F(CreationCpTest, EachDiskGetsARaid0OfItsOwn) {
     start();
     std::unique_ptr<CfgAddParsedObject> parsed(parsedWith({}, false, Settings()));
-    CfgEachDiskCp cp;
+    CfgEachDskRaid0Cp cp;
     std::string printed;
     // The global spare stays unconfigured but not good: no further drive is possible.
     EXPECT_EQ(11, run(cp, parsed.get(), &printed));
@@ -207,7 +207,7 @@ TEST_F(CreationCpTest, AllFreeDrivesKeepTheLargestAsSpares) {
     start();
     std::unique_ptr<CfgAutoParsedObject> parsed(new CfgAutoParsedObject(
         TOKEN_ADPCFGALLFREEDRV, 1, 255, 255, 255, 255, 0xFFFF, 1, 1, 2, 0, 0, 1, 0, 25, 0, 0, 0));
-    LdAutoCp cp;
+    CfgAllFreeDrvCp cp;
     std::string printed;
     EXPECT_EQ(0, run(cp, parsed.get(), &printed));
     EXPECT_EQ("Adapter 0: Created VD 2\n" + kConfigured, printed);
@@ -238,7 +238,7 @@ TEST_F(CreationCpTest, AllFreeDrivesRefusals) {
         std::unique_ptr<CfgAutoParsedObject> parsed(new CfgAutoParsedObject(
             TOKEN_ADPCFGALLFREEDRV, c.level, 255, 255, 255, 255, 0xFFFF, 0, c.spanCount, c.hspCount, 0, 0, 1, 0, 25,
             0, 0, 0));
-        LdAutoCp cp;
+        CfgAllFreeDrvCp cp;
         clearTrace();
         std::string printed;
         EXPECT_EQ(c.result, run(cp, parsed.get(), &printed));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CpMgmt/CmdPro/controller/CtrlPropertyShow.h"
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/Keywords.h"
 #include "cmdline/ObclSubCommands.h"
@@ -226,7 +226,7 @@ TEST(PropertyRowsTest, ListsFailureMarkAndCutting) {
 
 // Without a configuration manager the power-saving show gives its one failed row.
 TEST(PowerSavingShowTest, NoManager) {
-    SwCtPrCp show(TOKEN_CPID_CTRL_INFO);
+    ShowCtrlCp show(TOKEN_CPID_CTRL_INFO);
     json::Array ok;
     json::Array bad;
     EXPECT_EQ(show.showPowerSaving(nullptr, ok, bad), -1);
@@ -247,7 +247,7 @@ class PropertyRoadTest : public cpmgmttest::ObjectSyntaxMachineTest {};
 TEST_F(PropertyRoadTest, WordsWithoutRowsSucceedWithoutASection) {
     add(TOKEN_OBJ_CONTROLLER, "0");
     add(TOKEN_SECURITYKEY, "");
-    SwCtPrCp show(TOKEN_CPID_CTRL_INFO);
+    ShowCtrlCp show(TOKEN_CPID_CTRL_INFO);
     EXPECT_EQ(show.process(unit, &command), 0);
     EXPECT_FALSE(probe::has(*sharedResponseData(), "Controller Properties"));
     EXPECT_TRUE(sharedDetailedStatus()->Empty());
@@ -259,7 +259,7 @@ TEST_F(PropertyRoadTest, RowsInCommandOrder) {
     add(TOKEN_MNCQ, "");
     add(TOKEN_REBUILDRATE, "");
     add(TOKEN_MNCQ, "");
-    SwCtPrCp show(TOKEN_CPID_CTRL_INFO);
+    ShowCtrlCp show(TOKEN_CPID_CTRL_INFO);
     EXPECT_EQ(show.process(unit, &command), 0);
     const json::Array* rows = probe::array(*sharedResponseData(), "Controller Properties");
     ASSERT_NE(rows, nullptr);

@@ -1,7 +1,7 @@
 // The drive list order of the controller summary: enclosure device id, then slot.
 #include <gtest/gtest.h>
 
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "raid/PhysicalDevice.h"
 #include "support/SimHarness.h"
 

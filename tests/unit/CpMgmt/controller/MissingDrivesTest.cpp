@@ -2,7 +2,7 @@
 // row count bounded.
 #include <gtest/gtest.h>
 
-#include "CpMgmt/CmdPro/controller/SwCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlCp.h"
 #include "cmdline/ObclSubCommands.h"
 #include "core/json/Output.h"
 #include "support/JsonProbe.h"
@@ -57,7 +57,7 @@ TEST(ObMissingDrives, OneRowPerAbsentDrive) {
         json::Object* response = sharedResponseData();
         ASSERT_NE(response, nullptr);
         response->Clear();
-        SwCtPrCp processor(TOKEN_CPID_CTRL_INFO);
+        ShowCtrlCp processor(TOKEN_CPID_CTRL_INFO);
         EXPECT_EQ(processor.showMissingDrives(sim.rm()), c.status);
         if (!c.listed) {
             EXPECT_FALSE(probe::has(*response, "Missing Drives Count"));

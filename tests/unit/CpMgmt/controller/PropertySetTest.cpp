@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "CpMgmt/CmdPro/controller/StCtPrCp.h"
+#include "CpMgmt/CmdPro/controller/SetCtrlPropCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "cmdline/ParsedObject.h"
 #include "cmdline/TokenCodes.h"
@@ -98,7 +98,7 @@ protected:
         ObCliRootCp::statusText.clear();
         sharedDetailedStatus()->Clear();
         sharedResponseData()->Clear();
-        StCtPrCp cp(0);
+        SetCtrlPropCp cp(0);
         Outcome out;
         out.status = cp.process(unit, &command);
         out.text = ObCliRootCp::statusText;
@@ -426,7 +426,7 @@ TEST_F(PropertySetTest, WithoutAConfigurationManagerNothingIsRead) {
     CmdObject command;
     KeyValue rate(TOKEN_REBUILDRATE, "30");
     command.getObjectList()->push_back(&rate);
-    StCtPrCp cp(0);
+    SetCtrlPropCp cp(0);
     EXPECT_EQ(cp.process(nullptr, &command), -1);
     EXPECT_EQ(ObCliRootCp::statusText, "Failed to get RAID Manager Instance");
     EXPECT_EQ(packets(), 0);

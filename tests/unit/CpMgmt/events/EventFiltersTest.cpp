@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CpMgmt/CmdPro/events/AdpEventLogCp.h"
-#include "CpMgmt/CmdPro/events/SwEvtCp.h"
+#include "CpMgmt/CmdPro/events/EventsCp.h"
 #include "parsers/events/AdpEventLogPo.h"
 
 namespace {
@@ -53,7 +53,7 @@ TEST(EventFilters, ObjectSyntaxWordsSelectOneClass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.word << " class " << int(c.eventClass));
-        EXPECT_EQ(SwEvtCp::passes(ofClass(c.eventClass), SwEvtCp::filterClass(c.word)), c.passes);
+        EXPECT_EQ(EventsCp::passes(ofClass(c.eventClass), EventsCp::filterClass(c.word)), c.passes);
     }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CpMgmt/CmdPro/firmware/DrvOrEncFWDwnldCp.h"
-#include "CpMgmt/CmdPro/firmware/PdRawFwDwnLdCp.h"
+#include "CpMgmt/CmdPro/firmware/DownloadDeviceFwCp.h"
+#include "CpMgmt/CmdPro/firmware/PdFwDownloadCp.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "fwdata/firmware/DeviceFwDownload.h"
@@ -70,7 +70,7 @@ protected:
         }
         unit = new CpController(controllers[0], parsed.objects->get(0)->clone());
         clearTrace();
-        PdRawFwDwnLdCp processor;
+        PdFwDownloadCp processor;
         testing::internal::CaptureStdout();
         const int result = processor.process(unit, unit->getParsedObject());
         printed = testing::internal::GetCapturedStdout();
@@ -105,7 +105,7 @@ TEST_F(ObjectBusyTest, TheRowTellsToTryAgainLater) {
     add(TOKEN_OBJ_ENCLOSURE, "252");
     add(TOKEN_OBJ_SLOT, "0");
     add(TOKEN_SOURCE_PATH, dir.file("fw.bin"));
-    DrvOrEncFWDwnldCp cp(0);
+    DownloadDeviceFwCp cp(0);
     testing::internal::CaptureStdout();
     const int status = cp.process(unit, &command);
     cp.writeResult(u32(status), ObCliRootCp::statusText);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CpMgmt/CmdPro/phys/AdpPhySetLinkSpeedCp.h"
-#include "CpMgmt/CmdPro/phys/CtPhyCp.h"
 #include "CpMgmt/CmdPro/phys/PdMappingCp.h"
+#include "CpMgmt/CmdPro/phys/PhyCp.h"
 #include "CpMgmt/ObjectSyntaxMachine.h"
 #include "parsers/phys/PdMappingParser.h"
 #include "parsers/phys/PhySetLinkSpeedParser.h"
@@ -75,7 +75,7 @@ TEST_F(PhyCommandsTest, ObjectSetSendsOneCommandPerPhyOrNone) {
         add(TOKEN_PHY_LINK_SPEED, c.speed);
         sharedDetailedStatus()->Clear();
         sharedResponseData()->Clear();
-        CtPhyCp cp(0);
+        PhyCp cp(0);
         EXPECT_EQ(cp.process(unit, &command), c.status);
         EXPECT_EQ(setCommands(), c.sent);
     }
@@ -110,7 +110,7 @@ TEST_F(PhyCommandsTest, LegacySetRefusesBeforeSending) {
     }
 }
 
-TEST(CtPhyCpTest, LinkSpeedIsNormalisedToOneDecimal) {
+TEST(PhyCpTest, LinkSpeedIsNormalisedToOneDecimal) {
     const struct {
         const char* typed;
         const char* text;
@@ -120,7 +120,7 @@ TEST(CtPhyCpTest, LinkSpeedIsNormalisedToOneDecimal) {
         {"1.55", "Not_Valid"}, {"2.99", "Not_Valid"}, {"3.5", "3.5"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CtPhyCp::normalisedLinkSpeed(c.typed), c.text) << c.typed;
+        EXPECT_EQ(PhyCp::normalisedLinkSpeed(c.typed), c.text) << c.typed;
     }
 }
 

@@ -1,5 +1,5 @@
 // Event time stamps of the all-in-one log.
-#include "CpMgmt/CmdPro/reports/AdpAlIInLogCp.h"
+#include "CpMgmt/CmdPro/reports/AdpAllInOneLogCp.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,15 @@ TEST(AllInOneLog, EventTimeStamps) {
         {0xFF000000u + 40 * kDay + 61, "40:0:1 "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AdpAlIInLogCp::formatEventTime(c.stamp), c.expected) << c.stamp;
+        EXPECT_EQ(AdpAllInOneLogCp::formatEventTime(c.stamp), c.expected) << c.stamp;
     }
 }
 
 TEST(AllInOneLog, LeapYears) {
-    EXPECT_TRUE(AdpAlIInLogCp::isLeapYear(2000));
-    EXPECT_TRUE(AdpAlIInLogCp::isLeapYear(2024));
-    EXPECT_FALSE(AdpAlIInLogCp::isLeapYear(2100));
-    EXPECT_FALSE(AdpAlIInLogCp::isLeapYear(2026));
+    EXPECT_TRUE(AdpAllInOneLogCp::isLeapYear(2000));
+    EXPECT_TRUE(AdpAllInOneLogCp::isLeapYear(2024));
+    EXPECT_FALSE(AdpAllInOneLogCp::isLeapYear(2100));
+    EXPECT_FALSE(AdpAllInOneLogCp::isLeapYear(2026));
 }
 
 } // namespace

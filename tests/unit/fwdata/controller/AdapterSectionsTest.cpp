@@ -2,7 +2,7 @@
 // firmware gives stay inside their tables, the units, and the failures that end or do not end a section.
 #include <gtest/gtest.h>
 
-#include "CpMgmt/CmdPro/controller/SwCtAlCp.h"
+#include "CpMgmt/CmdPro/controller/ShowCtrlAllCp.h"
 #include "core/json/Elements.h"
 #include "raid/Adapter.h"
 #include "support/JsonProbe.h"
@@ -111,9 +111,9 @@ TEST(ReportSections, StripSizesAndTheirUnits) {
     };
     const Case cases[] = {{0, "512Bytes"}, {1, "1 KB"}, {7, "64 KB"}, {11, "1.0 MB"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(SwCtAlCp::stripSizeText(c.code), c.text) << int(c.code);
+        EXPECT_EQ(ShowCtrlAllCp::stripSizeText(c.code), c.text) << int(c.code);
     }
-    EXPECT_FALSE(SwCtAlCp::stripSizeText(255).empty()) << "a code past 64 bits still has a text";
+    EXPECT_FALSE(ShowCtrlAllCp::stripSizeText(255).empty()) << "a code past 64 bits still has a text";
 
     Filled defaults = fill(&Adapter::getDefaultsInfo, R"("libraryId": 0, "mfcDefaults": {"defaultStripSize": 0})");
     EXPECT_EQ(probe::member(defaults.o, "Strip Size"), "0kB");
