@@ -1249,7 +1249,7 @@ int AddVDCp::setSsdCaching(u8 targetId, u8 enable, CpController* unit) {
         return setCommandStatus(-1, "VD is part of Cache pool");
     }
     u8 allowed = 0;
-    if (vd == nullptr || vd->isAllowedOp14(&allowed) != 0 || allowed != 1) {
+    if (vd == nullptr || vd->isSsdCachingAllowed(&allowed) != 0 || allowed != 1) {
         return setCommandStatus(-1, "SSD Caching is blocked for this VD");
     }
     status = writeAssociation(targets);
