@@ -798,7 +798,7 @@ int AddVDCp::addVdOnFreshDrives(CpController* unit, VdIdZed** newId, CmdObject* 
         return finish(status, std::string());
     }
     plan->setEnablePi(has(TOKEN_PI) ? kPiOn : 0);
-    status = raidManager->addVdOnFreshPds(plan);
+    status = raidManager->addVdFromFreshPlan(plan);
     VdIdZed* id = nullptr;
     plan->getNewVdId(&id);
     *newId = id;
@@ -940,7 +940,7 @@ int AddVDCp::addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId
     if ((status = applyDriveCache(plan, "Failed To get adapter blockSSDWriteCacheChange bit")) != 0) {
         return finish(status, std::string());
     }
-    status = raidManager->addVdOnFreeSpace(plan);
+    status = raidManager->addVdFromFreeSpacePlan(plan);
     VdIdZed* id = nullptr;
     if (status == 0 || status == -2) {
         plan->getNewVdId(&id);

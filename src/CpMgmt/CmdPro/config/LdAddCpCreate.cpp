@@ -245,7 +245,7 @@ int LdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* parse
         return status;
     }
     plan->setEnablePi(newvd::piSetting(parsed->getEnablePi()));
-    int result = raidManager->addVdOnFreshPds(plan);
+    int result = raidManager->addVdFromFreshPlan(plan);
     *newVd = takeNewVdId(plan);
     releaseFreshPlan(plan);
     if (result == 0 && *newVd != nullptr) {
@@ -361,7 +361,7 @@ int LdAddCp::createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* parsed,
         result = newvd::applyDriveWriteCache(adapter, plan, anyDriveSsd);
     }
     if (result == 0) {
-        result = raidManager->addVdOnFreeSpace(plan);
+        result = raidManager->addVdFromFreeSpacePlan(plan);
         VdId* id = takeNewVdId(plan);
         if (result == 0 || result == -2) {
             *newVd = id;
