@@ -108,7 +108,8 @@ public:
     // Replaces the snapshot's configuration by one built from a raw configuration.
     virtual int buildConfig(void* configBuffer) = 0;
 
-#define RM_FORWARD(R, name, dataName, params, args) virtual R name params = 0;
+    // Passed unchanged to the configuration data's operation of the same name.
+#define RM_FORWARD(R, name, params, args) virtual R name params = 0;
 #include "raid/RaidManagerForwards.def"
 #undef RM_FORWARD
 

@@ -362,7 +362,7 @@ int SnapShotRaidManager::getSpareList(List<Spare*>** out) {
 
 int SnapShotRaidManager::getPdList(List<PhysicalDevice*>** out) {
     if (config == nullptr) {
-        return rmData->getPdList(out);
+        return rmData->readAllPds(out);
     }
     *out = allPds;
     return 0;
@@ -465,9 +465,9 @@ int SnapShotRaidManager::buildConfig(void* configBuffer) {
     return 0;
 }
 
-#define RM_FORWARD(R, name, dataName, params, args)                                                          \
+#define RM_FORWARD(R, name, params, args)                                                                    \
     R SnapShotRaidManager::name params {                                                                     \
-        return rmData->dataName args;                                                                        \
+        return rmData->name args;                                                                            \
     }
 #include "raid/RaidManagerForwards.def"
 #undef RM_FORWARD

@@ -46,7 +46,7 @@ public:
     int takeFwErrorCode() override;
     int buildConfig(void* configBuffer) override;
 
-#define RM_FORWARD(R, name, dataName, params, args) R name params override;
+#define RM_FORWARD(R, name, params, args) R name params override;
 #include "raid/RaidManagerForwards.def"
 #undef RM_FORWARD
 

@@ -121,8 +121,8 @@ PhysicalDevice* RmDataZed::makePd(u8 enclIndex, u8 slot, u16 deviceId, u16 enclD
 PhysicalDevice* RmDataZed::getPd(u16 deviceId) {
     if (pdList == nullptr) {
         List<PhysicalDevice*>* fresh = nullptr;
-        pdList = getPdList(&fresh) == 0 ? static_cast<ArrayList<PhysicalDevice*>*>(fresh)
-                                        : new ArrayList<PhysicalDevice*>(4);
+        pdList = readAllPds(&fresh) == 0 ? static_cast<ArrayList<PhysicalDevice*>*>(fresh)
+                                         : new ArrayList<PhysicalDevice*>(4);
         if (pdList == nullptr) {
             return nullptr;
         }
@@ -198,7 +198,7 @@ int RmDataZed::getPdCount(u16* out) {
 
 int RmDataZed::countLockedPds(bool ekmOnly, u16* out) {
     List<PhysicalDevice*>* list = nullptr;
-    int status = getPdList(&list);
+    int status = readAllPds(&list);
     if (status != 0) {
         return status;
     }
@@ -290,7 +290,7 @@ int RmDataZed::refresh() {
     pdList = nullptr;
     pdIndex.reset();
     List<PhysicalDevice*>* fresh = nullptr;
-    if (getPdList(&fresh) == 0) {
+    if (readAllPds(&fresh) == 0) {
         pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
     }
     return 0;
@@ -301,7 +301,7 @@ int RmDataZed::getAdapter(Adapter** out) {
                    out);
 }
 
-int RmDataZed::getPdList(List<PhysicalDevice*>** out) {
+int RmDataZed::readAllPds(List<PhysicalDevice*>** out) {
     u8* list = nullptr;
     int status = zedData->readPdList(&list);
     if (status != 0) {
@@ -443,7 +443,7 @@ int RmDataZed::getEnclIndex(u16 enclDeviceId, u8* out) {
     return 0;
 }
 
-int RmDataZed::isAnyEnclFaulty(u8* out) {
+int RmDataZed::isAnyEnclFlagged(u8* out) {
     u8* list = nullptr;
     int status = keptEnclList(&list);
     if (status != 0) {
@@ -515,7 +515,7 @@ int RmDataZed::readReservedLdIds(void** out) {
     return status;
 }
 
-u8 RmDataZed::isTargetIdUsed(u8 targetId, u8 refresh) {
+u8 RmDataZed::isVdInConfig(u8 targetId, u8 refresh) {
     u8* config = nullptr;
     if (zedData->readConfig(&config, refresh) != 0) {
         return 0;
@@ -534,7 +534,7 @@ int RmDataZed::sortVdList(List<VirtualDisk*>* list) {
 int RmDataZed::ensurePdList() {
     if (pdList == nullptr) {
         List<PhysicalDevice*>* fresh = nullptr;
-        if (getPdList(&fresh) != 0) {
+        if (readAllPds(&fresh) != 0) {
             return -1;
         }
         pdList = static_cast<ArrayList<PhysicalDevice*>*>(fresh);
@@ -542,7 +542,7 @@ int RmDataZed::ensurePdList() {
     return 0;
 }
 
-int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
+int RmDataZed::getVdPds(List<PhysicalDevice*>* out, u8 targetId) {
     if (out == nullptr || ensurePdList() != 0) {
         return -1;
     }
@@ -575,11 +575,11 @@ int RmDataZed::getVdPdList(List<PhysicalDevice*>* out, u8 targetId) {
     return status;
 }
 
-int RmDataZed::readPdInfo(u16 deviceId, void* buffer) {
+int RmDataZed::getPdInfo(u16 deviceId, void* buffer) {
     return dcmdRead(controller, kOpPdInfoRead, deviceId, buffer, kLenPdInfo);
 }
 
-int RmDataZed::readEnclListInto(void* buffer) {
+int RmDataZed::getEnclList(void* buffer) {
     return dcmdRead(controller, kOpEnclListRead, 0, buffer, sizeof(EnclListBlock));
 }
 
@@ -597,7 +597,7 @@ u8 RmDataZed::needsAttention() {
     }
     EnclListBlock* encl = new EnclListBlock;
     if (encl != nullptr) {
-        bool fault = readEnclListInto(encl) == 0 && anyEnclFaulty(encl);
+        bool fault = getEnclList(encl) == 0 && anyEnclFaulty(encl);
         delete encl;
         if (fault) {
             return 1;
@@ -634,7 +634,7 @@ int RmDataZed::readLdInfoByte(u8 targetId, u32 offset, u8* out) {
     return status;
 }
 
-int RmDataZed::getSsdCacheVdCount(u8* out) {
+int RmDataZed::getSscVdCount(u8* out) {
     u8 count = 0;
     int readStatus = 0;
     int status = forEachVd(zedData, [&](const VdListEntry& e) {
@@ -650,7 +650,7 @@ int RmDataZed::getSsdCacheVdCount(u8* out) {
     return status;
 }
 
-int RmDataZed::getSsdCacheMode(u8* out) {
+int RmDataZed::getSscWriteMode(u8* out) {
     u8 mode = 0;
     int readStatus = 0;
     int status = forEachVd(zedData, [&](const VdListEntry& e) {
@@ -673,7 +673,7 @@ int RmDataZed::getSsdCacheMode(u8* out) {
     return status;
 }
 
-int RmDataZed::readLdAssocList(void** out, u8 targetId) {
+int RmDataZed::getSscAssociation(void** out, u8 targetId) {
     u8* buffer = nullptr;
     u32 length = 0;
     int status = twoStepRead(controller, kOpLdAssocListRead, targetId, kTargetIdListHeaderSize,
@@ -684,10 +684,10 @@ int RmDataZed::readLdAssocList(void** out, u8 targetId) {
     return status;
 }
 
-int RmDataZed::isLdAssociated(u8 targetId, u8* out) {
+int RmDataZed::isVdSscAssociated(u8 targetId, u8* out) {
     void* list = nullptr;
     *out = 0;
-    int status = readLdAssocList(&list, targetId);
+    int status = getSscAssociation(&list, targetId);
     if (status != 0) {
         return status;
     }
@@ -697,7 +697,7 @@ int RmDataZed::isLdAssociated(u8 targetId, u8* out) {
     return 0;
 }
 
-u8 RmDataZed::probeAllVds() {
+u8 RmDataZed::scsiPassThroughToAllVds() {
     RaidManager* manager = RaidManager::getInstance(controller);
     List<VirtualDisk*>* vds = nullptr;
     if (manager == nullptr || manager->getVdList(&vds) != 0 || vds == nullptr) {
@@ -721,7 +721,7 @@ int RmDataZed::areAllVdsOptimal(u8* out) {
     });
 }
 
-int RmDataZed::areAllPdsHealthy(u8* out) {
+int RmDataZed::areAllPdsGood(u8* out) {
     // Every drive is read, also after a failed one.
     for (u32 i = 0; pdList && i < pdList->size(); ++i) {
         if (isFailedPd(pdList->get(i))) {
@@ -743,7 +743,7 @@ int RmDataZed::getNonOptimalVdCount(u16* out) {
     return status;
 }
 
-u8 RmDataZed::isRowMissing(u16 arrayRef, u8 row) {
+u8 RmDataZed::isArrayRowEmpty(u16 arrayRef, u8 row) {
     u8* config = nullptr;
     if (zedData->readConfig(&config, 0) != 0) {
         return 0;
@@ -757,7 +757,7 @@ u8 RmDataZed::isRowMissing(u16 arrayRef, u8 row) {
     return rec->drives[row].deviceId < kNoDevice ? 0 : 1;
 }
 
-int RmDataZed::readConfig(void** out) {
+int RmDataZed::getRawConfig(void** out) {
     u8* config = nullptr;
     int status = zedData->readConfig(&config, 0);
     if (status == 0) {

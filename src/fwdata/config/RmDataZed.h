@@ -24,64 +24,21 @@ public:
 
     PhysicalDevice* findPd(EnclSlotId* position) override;
     PhysicalDevice* getPd(u16 deviceId) override;
-    int getPdCount(u16* out) override;
-    int getLockedForeignPdCount(u16* out) override;
-    int getEkmLockedPdCount(u16* out) override;
     int getVd(VdId* id, VirtualDisk** out) override;
     int fillVdSeqNum(VdId* id, VirtualDisk* vd, u8 enable) override;
-    int getVdCount(u8* out) override;
     int refresh() override;
     int getAdapter(Adapter** out) override;
-    int getPdList(List<PhysicalDevice*>** out) override;
     int getUnusedPdList(List<PhysicalDevice*>** out) override;
-    int getEnclCount(u32* out) override;
-    int getEnclDeviceId(u32 index, u16* out) override;
-    int getEnclIndex(u16 enclDeviceId, u8* out) override;
     int getConfig(RmCfg** out) override;
-    int addVdOnPds(ZedNewVdSpec* spec) override;
-    int addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevice*>*>* rows,
-                        ZedNewVdSize* size) override;
-    int createVdTemplate(VirtualDisk** out, u8 raidLevel, u8 stripSize, u8 currentCache, u8 defaultCache,
-                         u8 encryption) override;
     int getForeignCfgCount() override;
     int getForeignCfg(RmCfg** out, u8 index, u8 combined) override;
-    int addVdFromFreshPlan(UnCfgdVdOnFreshPd* plan) override;
-    int addVdFromFreeSpacePlan(UnCfgdVdOnFreeSpOnPd* plan) override;
     int getJbodPdList(List<PhysicalDevice*>** out) override;
-    int snapshotCmd(u32 mbox0, void* buffer, u32 length) override;
-    int readSnapshotInfo(u8 targetId, void** out) override;
-    int readSnapshotRecord(u8 targetId, void* buffer) override;
-    int readSnapshotList(void** out) override;
-    int readReservedLdIds(void** out) override;
-    u8 isTargetIdUsed(u8 targetId, u8 refresh) override;
-    int sortVdList(List<VirtualDisk*>* list) override;
     int buildConfig(void* configData, RmCfg** out) override;
-    int getVdPdList(List<PhysicalDevice*>* out, u8 targetId) override;
-    int readPdInfo(u16 deviceId, void* buffer) override;
-    int readEnclListInto(void* buffer) override;
-    int autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 pi) override;
-    u8 needsAttention() override;
-    int getSsdCacheVdCount(u8* out) override;
-    int getSsdCacheMode(u8* out) override;
-    int readLdAssocList(void** out, u8 targetId) override;
-    int isLdAssociated(u8 targetId, u8* out) override;
-    u8 probeAllVds() override;
-    int areAllVdsOptimal(u8* out) override;
-    int areAllPdsHealthy(u8* out) override;
-    int isAnyEnclFaulty(u8* out) override;
-    int getNonOptimalVdCount(u16* out) override;
-    u8 isRowMissing(u16 arrayRef, u8 row) override;
-    int readConfig(void** out) override;
-    int writeConfig(void* config) override;
-    int spinUpPdsForCfg(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32* spun, u32* recorded) override;
-    int deleteVd(VdId* id, u8 skipOsNotify, u8 option) override;
-    int clearConfig(u8 force) override;
     int importForeignCfg(u8 index) override;
-    int clearForeignCfg(u8 index) override;
-    int getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) override;
     int setLdAssoc(u8 targetId, u8 add) override;
-    int saveConfig(const char* fileName) override;
-    int restoreConfig(const char* fileName) override;
+#define RM_FORWARD(R, name, params, args) R name params override;
+#include "raid/RaidManagerForwards.def"
+#undef RM_FORWARD
 
     // The object model of a configuration; a foreign one also records drive states and missing drives.
     int buildConfigFrom(u8* configData, RmCfg** out, u8 foreign);

@@ -207,7 +207,7 @@ int RmDataZed::addGroupArray(u8* record, const CtrlInfoBlock& info, u8* usabilit
     return int(entries);
 }
 
-int RmDataZed::autoConfigure(void* config, u32 capacity, u8 mode, u8 secure, u8 pi) {
+int RmDataZed::buildAutoConfig(void* config, u32 capacity, u8 mode, u8 secure, u8 pi) {
     u8* record = static_cast<u8*>(config);
     Adapter* adapter = controllerAdapter(controller);
     if (record == nullptr || capacity < kConfigHeaderSize || adapter == nullptr) {

@@ -38,7 +38,7 @@ int RmDataZed::writeConfig(void* config) {
     return status;
 }
 
-int RmDataZed::spinUpPdsForCfg(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32* spun, u32* recorded) {
+int RmDataZed::spinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* rows, u32* spun, u32* recorded) {
     std::vector<u16>& table = spinUpTable();
     if (table.empty()) {
         bool capable = false;

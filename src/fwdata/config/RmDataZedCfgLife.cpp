@@ -83,7 +83,7 @@ int RmDataZed::deleteVd(VdId* id, u8 skipOsNotify, u8 option) {
 
 int RmDataZed::clearConfig(u8 force) {
     void* assoc = nullptr;
-    const bool associated = readLdAssocList(&assoc, 0) == 0 && readU32(static_cast<u8*>(assoc), 4) != 0;
+    const bool associated = getSscAssociation(&assoc, 0) == 0 && readU32(static_cast<u8*>(assoc), 4) != 0;
     delete[] static_cast<u8*>(assoc);
     const int hook = (force || !associated) ? notifyHook(controller, 0, EXPLD_CLEAR) : 0;
     const int status = sendNoData(controller, kOpConfigClear, force ? 1 : 0);
@@ -98,7 +98,7 @@ int RmDataZed::importForeignCfg(u8 index) {
     return notifyHook(controller, 0, EXPLD_ADD);
 }
 
-int RmDataZed::clearForeignCfg(u8 index) {
+int RmDataZed::clearForeignConfig(u8 index) {
     const int count = getForeignCfgCount();
     if (count < 0 || index >= count) {
         return -1;
@@ -106,7 +106,7 @@ int RmDataZed::clearForeignCfg(u8 index) {
     return sendNoData(controller, kOpForeignConfigClear, index);
 }
 
-int RmDataZed::getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) {
+int RmDataZed::getForeignPds(List<PhysicalDevice*>* out) {
     if (out == nullptr || ensurePdList() != 0) {
         return -1;
     }
@@ -132,7 +132,7 @@ int RmDataZed::getForeignPdsOutsideCfg(List<PhysicalDevice*>* out) {
 
 int RmDataZed::setLdAssoc(u8 targetId, u8 add) {
     void* read = nullptr;
-    int status = readLdAssocList(&read, 0);
+    int status = getSscAssociation(&read, 0);
     if (status != 0) {
         return status;
     }

@@ -157,7 +157,7 @@ int RmDataZed::findFreeTargetId(u8* out, const ConfigView* alsoTaken) {
     int result = -1;
     for (u32 t = 0; t < maxVds && result != 0; ++t) {
         const u8 id = u8(t);
-        if (isTargetIdUsed(id, 0) || (reserved != nullptr && targetIdListHolds(reserved, id)) ||
+        if (isVdInConfig(id, 0) || (reserved != nullptr && targetIdListHolds(reserved, id)) ||
             (alsoTaken != nullptr && alsoTaken->hasLdTargetId(id))) {
             continue;
         }
@@ -290,7 +290,7 @@ int RmDataZed::addVdOnFreshPds(VirtualDisk* vd, ArrayList<ArrayList<PhysicalDevi
     return status;
 }
 
-int RmDataZed::addVdOnPds(ZedNewVdSpec* spec) {
+int RmDataZed::addVdByEnclSlot(ZedNewVdSpec* spec) {
     if (spec == nullptr || spec->drives == nullptr || spec->drives->size() == 0 ||
         spec->drives->size() > kMaxArrayDrives) {
         return -1;
@@ -313,7 +313,7 @@ int RmDataZed::addVdOnPds(ZedNewVdSpec* spec) {
     for (u32 k = 0; k < d && status == 0; ++k) {
         EnclSlotId* at = spec->drives->get(k);
         const i32 deviceId = at == nullptr ? -1 : zedData->findPdDeviceId(at->getEnclId(), at->getSlot());
-        status = deviceId < 0 ? -1 : readPdInfo(u16(deviceId), &infos[k]);
+        status = deviceId < 0 ? -1 : getPdInfo(u16(deviceId), &infos[k]);
         if (status == 0 && !existing && zedData->findPdArray(at->getEnclId(), at->getSlot())) {
             existing = true;
         }

@@ -216,7 +216,7 @@ int RmDataZed::restoreConfig(const char* fileName) {
     manager->refresh();
     Adapter* adapter = nullptr;
     List<PhysicalDevice*>* pds = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || adapter == nullptr || getPdList(&pds) != 0) {
+    if (manager->getAdapter(&adapter) != 0 || adapter == nullptr || readAllPds(&pds) != 0) {
         return -1;
     }
     ConfigView view(saved.data.data());

@@ -1,4 +1,4 @@
-// The adapter data interface: one pure operation per row of raid/AdapterOps.def, in slot order.
+// The adapter data interface: one pure operation per row of raid/AdapterOps.def.
 #pragma once
 
 #include <ctime>

@@ -1,4 +1,4 @@
-// The drive data interface: one pure operation per row of raid/PdOps.def, in slot order.
+// The drive data interface: one pure operation per row of raid/PdOps.def.
 #pragma once
 
 #include <string>

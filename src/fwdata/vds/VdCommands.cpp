@@ -56,7 +56,7 @@ int VdDataZed::sendPrivateLdOp(u32 value) {
     return send(controller, params);
 }
 
-int VdDataZed::ldOp03140100() {
+int VdDataZed::disableProtectionInfo() {
     return sendLdDcmd(kOpLdProtectionDisable, 0);
 }
 

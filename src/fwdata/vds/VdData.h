@@ -1,4 +1,4 @@
-// The virtual-drive data interface: one pure operation per row of raid/VdOps.def, in slot order.
+// The virtual-drive data interface: one pure operation per row of raid/VdOps.def.
 #pragma once
 
 #include <string>

@@ -217,7 +217,7 @@ int VdDataZed::setName(const char* name) {
     });
 }
 
-int VdDataZed::snapshotOp66(i32 on) {
+int VdDataZed::setPropFlag0(i32 on) {
     return setProp([on](LdPropsBlock& p) { p.propFlags = u8((p.propFlags & ~1u) | (on & 1)); });
 }
 
@@ -288,7 +288,7 @@ VD_WORD_BIT(isStopCcAllowed, 3)
 VD_WORD_BIT(isReconstructionAllowed, 4)
 VD_WORD_BIT(isAllowedOp5, 5)
 VD_WORD_BIT(isMakeSecureAllowed, 6)
-VD_WORD_BIT(isAllowedOp14, 14)
+VD_WORD_BIT(isSsdCachingAllowed, 14)
 VD_WORD_BIT(isSuspendCcAllowed, 17)
 VD_WORD_BIT(isResumeCcAllowed, 18)
 VD_WORD_BIT(isSuspendReconstructionAllowed, 19)
@@ -404,7 +404,7 @@ int VdDataZed::isSnapshotFlag303() {
     return status != 0 ? status : (record->recoveryFlags & 1);
 }
 
-int VdDataZed::snapshotOp63() {
+int VdDataZed::isRecoveryVd() {
     return isSnapshotFlag303();
 }
 

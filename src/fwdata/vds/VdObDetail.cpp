@@ -163,7 +163,7 @@ int VdDataZed::addDetailedInfo(json::Object& out) {
         return byteStatus(status);
     }
     props["Active Operations"] = activeOperationText(progress);
-    const bool hidden = isSsdCacheVd() || snapshotOp63() == 1;
+    const bool hidden = isSsdCacheVd() || isRecoveryVd() == 1;
     props["Exposed to OS"] = hidden ? "No" : "Yes";
     if (isSsdCacheVd()) {
         u32* refs = nullptr;

@@ -150,7 +150,7 @@ int addVdRow(VdDataZed& vd, json::Object& row, bool sizeInSectors) {
     if (status != 0) {
         return byteStatus(status);
     }
-    const bool recovery = vd.snapshotOp63() == 1;
+    const bool recovery = vd.isRecoveryVd() == 1;
     const char* prefix = vd.isSsdCacheVd() ? "Vlt" : recovery ? "Rec" : "RAID";
     row["TYPE"] = std::string(prefix) + raid;
 

@@ -38,12 +38,12 @@ int VdDataZed::sendSnapshot(u32 opcode, u32 word0, u32 word1, void* data, u32 le
     return controller ? controller->sendCommand(&params) : -1;
 }
 
-int VdDataZed::snapshotOp61() {
+int VdDataZed::disableSnapshots() {
     return isSnapshotEnabled() ? sendLdDcmd(kOpSnapshotDisable, 0) : 0;
 }
 
-int VdDataZed::snapshotOp62(u32* ids, u32* count) {
-    if (!snapshotOp63()) {
+int VdDataZed::getSnapshotTargetIds(u32* ids, u32* count) {
+    if (!isRecoveryVd()) {
         return 0;
     }
     u8 header[kListHeaderSize] = {0};
@@ -61,7 +61,7 @@ int VdDataZed::snapshotOp62(u32* ids, u32* count) {
     return status;
 }
 
-int VdDataZed::snapshotOp64(const char* text) {
+int VdDataZed::takeSnapshot(const char* text) {
     if (!isSnapshotEnabled() || text == nullptr || std::strlen(text) > kMostTextLength) {
         return -1;
     }
@@ -72,7 +72,7 @@ int VdDataZed::snapshotOp64(const char* text) {
     return sendSnapshot(kOpSnapshotRequest, 1, 0, block, sizeof block);
 }
 
-int VdDataZed::snapshotOp65(const u8* blockA, const u8* blockB, u8 c, i32 d, u32 e, u32 f) {
+int VdDataZed::createSnapshotViewFrom(const u8* blockA, const u8* blockB, u8 c, i32 d, u32 e, u32 f) {
     u8 block[kTextBlockSize] = {0};
     const u32 ref = ldRefWord(targetId());
     const i64 wide = d;
@@ -90,7 +90,7 @@ int VdDataZed::snapshotOp65(const u8* blockA, const u8* blockB, u8 c, i32 d, u32
     return sendSnapshot(kOpSnapshotViewCreate, ref, 0, block, sizeof block);
 }
 
-int VdDataZed::snapshotOp68(i32 value) {
+int VdDataZed::setPropFlag1(i32 value) {
     LdInfoBlock* record = nullptr;
     int status = info(&record);
     if (status != 0) {
@@ -105,11 +105,11 @@ int VdDataZed::snapshotOp68(i32 value) {
     return 0;
 }
 
-int VdDataZed::snapshotOp70(u32 word0) {
+int VdDataZed::disableSnapshotsOf(u32 word0) {
     return sendSnapshot(kOpSnapshotDisable, word0, 0, nullptr, 0);
 }
 
-int VdDataZed::snapshotOp73(u32 a, u32 b, u8 c, u8 flag) {
+int VdDataZed::enableSnapshots(u32 a, u32 b, u8 c, u8 flag) {
     u8 block[16] = {0};
     std::memcpy(block, &a, 4);
     std::memcpy(block + 4, &b, 4);
@@ -118,25 +118,25 @@ int VdDataZed::snapshotOp73(u32 a, u32 b, u8 c, u8 flag) {
     return sendSnapshot(kOpSnapshotEnable, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
-int VdDataZed::snapshotOp74(const u8* block8) {
+int VdDataZed::rollbackSnapshot(const u8* block8) {
     u8 block[8] = {0};
     std::memcpy(block, block8, sizeof block);
     return sendSnapshot(kOpSnapshotRollback, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
-int VdDataZed::snapshotOp75(u8 value, const u8* block8) {
+int VdDataZed::deleteSnapshot(u8 value, const u8* block8) {
     u8 block[8] = {0};
     std::memcpy(block, block8, sizeof block);
     return sendSnapshot(kOpSnapshotDelete, ldRefWord(targetId()), value, block, sizeof block);
 }
 
-int VdDataZed::snapshotOp76(const u8* block8) {
+int VdDataZed::deleteSnapshotView(const u8* block8) {
     u8 block[8] = {0};
     std::memcpy(block, block8, sizeof block);
     return sendSnapshot(kOpSnapshotViewDelete, ldRefWord(targetId()), 0, block, sizeof block);
 }
 
-int VdDataZed::snapshotOp77(const u8* block72) {
+int VdDataZed::createSnapshotView(const u8* block72) {
     u8 block[kTextBlockSize] = {0};
     std::memcpy(block, block72, sizeof block);
     return sendSnapshot(kOpSnapshotViewCreate, ldRefWord(targetId()), 0, block, sizeof block);
@@ -164,15 +164,15 @@ int VdDataZed::readCountedList(u32 opcode, u32 headerSize, u32 countOffset, u32 
     return 0;
 }
 
-int VdDataZed::snapshotOp78(void** out) {
+int VdDataZed::readSnapshotDriveList(void** out) {
     return readCountedList(kOpSnapshotLdListRead, kListHeaderSize, 4, 4, kListEntrySize, 0, out);
 }
 
-int VdDataZed::snapshotOp79(void** out) {
+int VdDataZed::readSnapshotTable(void** out) {
     return readCountedList(kOpSnapshotTableRead, kTableHeaderSize, kTableCountOffset, 1, kTableEntrySize,
                            kTableTail, out);
 }
 
-int VdDataZed::snapshotOp80() {
+int VdDataZed::cleanSnapshots() {
     return sendLdDcmd(kOpSnapshotClean, kAllWord);
 }

@@ -255,7 +255,7 @@ TEST(ForeignConfigs, RefusalsChangeNothing) {
         SimMachine sim(withForeign(), c.faults);
         std::string before = sim.state();
         RmData* data = sim.rm()->getRmData();
-        EXPECT_EQ(c.import ? data->importForeignCfg(c.index) : data->clearForeignCfg(c.index), c.status);
+        EXPECT_EQ(c.import ? data->importForeignCfg(c.index) : data->clearForeignConfig(c.index), c.status);
         EXPECT_EQ(sim.count(c.import ? kOpForeignConfigImport : kOpForeignConfigClear), c.sent);
         EXPECT_EQ(withoutFaults(sim.state()), withoutFaults(before));
     }

@@ -107,7 +107,7 @@ TEST(Summary, LookupsAndHealth) {
     EXPECT_EQ(ssd, 0);
 
     void* reserved = nullptr;
-    ASSERT_EQ(rm->queryVdList(&reserved), 0);
+    ASSERT_EQ(rm->readReservedLdIds(&reserved), 0);
     const u8* ids = static_cast<const u8*>(reserved);
     EXPECT_EQ(ids[4], 2);
     EXPECT_EQ(ids[kTargetIdListIdsOffset], 6);

@@ -798,7 +798,7 @@ int AddVDCp::addVdOnFreshDrives(CpController* unit, VdIdZed** newId, CmdObject* 
         return finish(status, std::string());
     }
     plan->setEnablePi(has(TOKEN_PI) ? kPiOn : 0);
-    status = raidManager->addVdOnFreshPds(plan);
+    status = raidManager->addVdFromFreshPlan(plan);
     VdIdZed* id = nullptr;
     plan->getNewVdId(&id);
     *newId = id;
@@ -940,7 +940,7 @@ int AddVDCp::addVdOnFreeSpace(CpController* unit, DiskGroup* dg, VdIdZed** newId
     if ((status = applyDriveCache(plan, "Failed To get adapter blockSSDWriteCacheChange bit")) != 0) {
         return finish(status, std::string());
     }
-    status = raidManager->addVdOnFreeSpace(plan);
+    status = raidManager->addVdFromFreeSpacePlan(plan);
     VdIdZed* id = nullptr;
     if (status == 0 || status == -2) {
         plan->getNewVdId(&id);
@@ -1249,7 +1249,7 @@ int AddVDCp::setSsdCaching(u8 targetId, u8 enable, CpController* unit) {
         return setCommandStatus(-1, "VD is part of Cache pool");
     }
     u8 allowed = 0;
-    if (vd == nullptr || vd->isAllowedOp14(&allowed) != 0 || allowed != 1) {
+    if (vd == nullptr || vd->isSsdCachingAllowed(&allowed) != 0 || allowed != 1) {
         return setCommandStatus(-1, "SSD Caching is blocked for this VD");
     }
     status = writeAssociation(targets);

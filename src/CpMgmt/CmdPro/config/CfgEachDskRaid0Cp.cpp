@@ -198,7 +198,7 @@ int CfgEachDskRaid0Cp::configureDrive(CpController* unit, CfgAddParsedObject* pa
         u64 size = 0;
         pd->getCoercedSize(&size);
         newvd::setActualSize(plan, size);
-        result = raidManager->addVdOnFreshPds(plan);
+        result = raidManager->addVdFromFreshPlan(plan);
         VdIdZed* id = nullptr;
         plan->getNewVdId(&id);
         if (id != nullptr && result == 0) {

@@ -247,7 +247,7 @@ int CfgLdAddCp::createVdOnFreshDrives(CpController* unit, CfgAddParsedObject* pa
         return status;
     }
     plan->setEnablePi(newvd::piSetting(parsed->getEnablePi()));
-    int result = raidManager->addVdOnFreshPds(plan);
+    int result = raidManager->addVdFromFreshPlan(plan);
     *newVd = takeNewVdId(plan);
     releaseFreshPlan(plan);
     if (result == 0 && *newVd != nullptr) {
@@ -363,7 +363,7 @@ int CfgLdAddCp::createVdOnFreeSpace(CpController* unit, CfgAddParsedObject* pars
         result = newvd::applyDriveWriteCache(adapter, plan, anyDriveSsd);
     }
     if (result == 0) {
-        result = raidManager->addVdOnFreeSpace(plan);
+        result = raidManager->addVdFromFreeSpacePlan(plan);
         VdId* id = takeNewVdId(plan);
         if (result == 0 || result == -2) {
             *newVd = id;

@@ -94,7 +94,7 @@ VolumeOutcome buildCacheVolume(Controller* controller, RaidManager* manager, Ada
     plan->computeMaxSize(&max);
     newvd::setActualSize(plan, max);
     plan->setSsdCache(1);
-    *status = manager->addVdOnFreshPds(plan);
+    *status = manager->addVdFromFreshPlan(plan);
     plan->getNewVdId(id);
     release(plan);
     return kVolumeWritten;

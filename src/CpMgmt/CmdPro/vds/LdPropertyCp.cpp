@@ -323,7 +323,7 @@ int LdPropertyCp::setProperty(RaidManager* manager, Adapter* adapter, VirtualDis
                 printPiNotSupported();
                 return -1;
             }
-            status = vd->ldOp03140100();
+            status = vd->disableProtectionInfo();
             if (status != 0) {
                 printMessage(MSG_ADAPTER_TEXT, number,
                              status == 1    ? "PI is not enabled on LD."

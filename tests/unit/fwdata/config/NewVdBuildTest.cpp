@@ -110,10 +110,10 @@ TEST(NewVdBuild, TemplateDriveOnRows) {
         SCOPED_TRACE(c.name);
         Machine m(c.edit);
         VirtualDisk* vd = nullptr;
-        ASSERT_EQ(m.rm()->createVdObject(&vd, c.code, 7, 0x01, 0x05, 0), 0);
+        ASSERT_EQ(m.rm()->createVdTemplate(&vd, c.code, 7, 0x01, 0x05, 0), 0);
         Rows rows(m.rm(), c.rows);
         ZedNewVdSize size = {0, 0, c.requested, c.largest};
-        ASSERT_EQ(m.rm()->addVd(vd, &rows.list, &size), 0);
+        ASSERT_EQ(m.rm()->addVdOnFreshPds(vd, &rows.list, &size), 0);
         const size_t n = c.rows.size();
         EXPECT_EQ(m.lengths(kOpConfigWrite), std::vector<unsigned>{unsigned(32 + 288 * n + 256)});
         Json ctrl = m.ctrl();
@@ -168,10 +168,10 @@ TEST(NewVdBuild, TemplateDriveRefusals) {
             m.failWrites(c.firmwareStatus);
         }
         VirtualDisk* vd = nullptr;
-        ASSERT_EQ(m.rm()->createVdObject(&vd, c.code, 7, 0x01, 0x01, 0), 0);
+        ASSERT_EQ(m.rm()->createVdTemplate(&vd, c.code, 7, 0x01, 0x01, 0), 0);
         Rows rows(m.rm(), c.rows);
         ZedNewVdSize size = {0, 0, c.requested, 2 * c.requested};
-        EXPECT_EQ(m.rm()->addVd(vd, &rows.list, &size), c.status);
+        EXPECT_EQ(m.rm()->addVdOnFreshPds(vd, &rows.list, &size), c.status);
         EXPECT_EQ(m.count(kOpConfigWrite), c.writes);
         EXPECT_EQ(m.ctrl()["vds"].size(), 2u);
         EXPECT_EQ(static_cast<VdId*>(vd->getId())->getTargetId(), 255) << "no id without a new drive";
@@ -274,10 +274,10 @@ TEST(NewVdBuild, NewArraysTakeReferencesNoArrayCarries) {
         c["vds"].erase(0);
     });
     VirtualDisk* vd = nullptr;
-    ASSERT_EQ(m.rm()->createVdObject(&vd, 1, 7, 0x01, 0x01, 0), 0);
+    ASSERT_EQ(m.rm()->createVdTemplate(&vd, 1, 7, 0x01, 0x01, 0), 0);
     Rows rows(m.rm(), {{14, 15}});
     ZedNewVdSize size = {0, 0, 0, 0};
-    ASSERT_EQ(m.rm()->addVd(vd, &rows.list, &size), 0);
+    ASSERT_EQ(m.rm()->addVdOnFreshPds(vd, &rows.list, &size), 0);
     Json ctrl = m.ctrl();
     EXPECT_EQ(ctrl["arrays"].back()["ref"], 2);
     EXPECT_EQ(ctrl["vds"].back()["targetId"], 0);

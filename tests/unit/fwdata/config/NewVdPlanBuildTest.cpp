@@ -110,7 +110,7 @@ u8 newTargetId(UnConfiguredVd* plan) {
 TEST(NewVdPlanBuild, MirrorOnFreshDrives) {
     Machine m(noEdit);
     auto plan = m.freshPlan(1, {{14, 15}});
-    ASSERT_EQ(m.rm()->addVdOnFreshPds(plan.get()), 0);
+    ASSERT_EQ(m.rm()->addVdFromFreshPlan(plan.get()), 0);
     EXPECT_EQ(m.lengths(kOpConfigWrite), std::vector<unsigned>{32 + 288 + 256});
     EXPECT_EQ(newTargetId(plan.get()), 2);
     Json ctrl = m.ctrl();
@@ -130,7 +130,7 @@ TEST(NewVdPlanBuild, MirrorOnFreshDrives) {
 TEST(NewVdPlanBuild, SpannedMirrorOnFreshDrives) {
     Machine m([](Json& c) { c["info"]["driveMix"] = 0x6B; });
     auto plan = m.freshPlan(32, {{14, 15}, {16, 17}});
-    ASSERT_EQ(m.rm()->addVdOnFreshPds(plan.get()), 0);
+    ASSERT_EQ(m.rm()->addVdFromFreshPlan(plan.get()), 0);
     EXPECT_EQ(newTargetId(plan.get()), 2);
     EXPECT_EQ(m.lengths(kOpConfigWrite), std::vector<unsigned>{32 + 2 * 288 + 256});
     Json ctrl = m.ctrl();
@@ -150,10 +150,10 @@ TEST(NewVdPlanBuild, SpannedMirrorOnFreshDrives) {
 TEST(NewVdPlanBuild, TwoDrivesOnTheSameNewArray) {
     Machine m(noEdit);
     auto first = m.freshPlan(1, {{14, 15}}, k100GiB);
-    ASSERT_EQ(m.rm()->addVdOnFreshPds(first.get()), 0);
+    ASSERT_EQ(m.rm()->addVdFromFreshPlan(first.get()), 0);
     EXPECT_EQ(newTargetId(first.get()), 2);
     auto second = m.freeSpacePlan(2, 2 * k100GiB);
-    ASSERT_EQ(m.rm()->addVdOnFreeSpace(second.get()), 0);
+    ASSERT_EQ(m.rm()->addVdFromFreeSpacePlan(second.get()), 0);
     EXPECT_EQ(newTargetId(second.get()), 3);
     Json ctrl = m.ctrl();
     EXPECT_EQ(ctrl["arrays"].size(), 3u);
@@ -165,7 +165,7 @@ TEST(NewVdPlanBuild, TwoDrivesOnTheSameNewArray) {
 TEST(NewVdPlanBuild, DriveOnAGroupsFreeSpace) {
     Machine m(noEdit);
     auto plan = m.freeSpacePlan(0, k100GiB);
-    ASSERT_EQ(m.rm()->addVdOnFreeSpace(plan.get()), 0);
+    ASSERT_EQ(m.rm()->addVdFromFreeSpacePlan(plan.get()), 0);
     EXPECT_EQ(m.lengths(kOpConfigWrite), std::vector<unsigned>{32 + 288 + 256});
     EXPECT_EQ(newTargetId(plan.get()), 2);
     Json ctrl = m.ctrl();
@@ -198,7 +198,7 @@ TEST(NewVdPlanBuild, FailedCreationsLeaveNoId) {
         if (!c.faults.empty()) {
             m.mergePatch({{"faults", Json::parse("[" + c.faults + "]")}});
         }
-        EXPECT_EQ(m.rm()->addVdOnFreshPds(plan.get()), c.status);
+        EXPECT_EQ(m.rm()->addVdFromFreshPlan(plan.get()), c.status);
         EXPECT_EQ(m.count(kOpConfigWrite), c.writes);
         EXPECT_EQ(newTargetId(plan.get()), 255);
         EXPECT_EQ(m.ctrl()["vds"].size(), 2u);
@@ -211,7 +211,7 @@ TEST(NewVdPlanBuild, ReservedIdsAreSkipped) {
         c["reservedTargets"] = Json::parse("[2]");
     });
     auto plan = m.freshPlan(1, {{14, 15}});
-    ASSERT_EQ(m.rm()->addVdOnFreshPds(plan.get()), 0);
+    ASSERT_EQ(m.rm()->addVdFromFreshPlan(plan.get()), 0);
     EXPECT_EQ(newTargetId(plan.get()), 3);
     EXPECT_EQ(m.ctrl()["vds"].back()["targetId"], 3);
 }

@@ -87,9 +87,9 @@ TEST_F(VdCommands, OneWordCommands) {
     EXPECT_EQ(mirror->sendPrivateLdOp(0), 0);
     EXPECT_EQ(stored(0)["consistent"], false);
     EXPECT_EQ(sim.fields(kOpPrvLdConsistencySet, "mbox").size(), 1u);
-    EXPECT_EQ(mirror->ldOp03140100(), 0);
+    EXPECT_EQ(mirror->disableProtectionInfo(), 0);
     EXPECT_EQ(stored(0)["pi"], 0);
-    EXPECT_EQ(mirror->ldOp03140100(), 1); // already off
+    EXPECT_EQ(mirror->disableProtectionInfo(), 1); // already off
     EXPECT_EQ(mirror->makeSecure(), 0);
     EXPECT_EQ(stored(0)["encryption"], 1);
     VirtualDisk* held = vd(1); // a fresh look-up replaces the earlier drives
@@ -169,23 +169,31 @@ TEST_F(VdCommands, SnapshotFrames) {
         const char* len;
     };
     const Case cases[] = {
-        {"70", [&] { return mirror->snapshotOp70(0x1234); }, kOpSnapshotDisable, "341200000000000000000000", "0"},
-        {"73", [&] { return mirror->snapshotOp73(1, 2, 3, 9); }, kOpSnapshotEnable, "000005000000000000000000", "16"},
-        {"74", [&] { return mirror->snapshotOp74(eight); }, kOpSnapshotRollback, "000005000000000000000000", "8"},
-        {"75", [&] { return mirror->snapshotOp75(6, eight); }, kOpSnapshotDelete, "000005000600000000000000", "8"},
-        {"76", [&] { return mirror->snapshotOp76(eight); }, kOpSnapshotViewDelete, "000005000000000000000000", "8"},
-        {"77", [&] { return mirror->snapshotOp77(block); }, kOpSnapshotViewCreate, "000005000000000000000000", "72"},
-        {"65", [&] { return mirror->snapshotOp65(sixteen, sixteen, 1, -1, 2, 3); }, kOpSnapshotViewCreate,
+        {"disableSnapshotsOf", [&] { return mirror->disableSnapshotsOf(0x1234); }, kOpSnapshotDisable,
+         "341200000000000000000000", "0"},
+        {"enableSnapshots", [&] { return mirror->enableSnapshots(1, 2, 3, 9); }, kOpSnapshotEnable,
+         "000005000000000000000000", "16"},
+        {"rollbackSnapshot", [&] { return mirror->rollbackSnapshot(eight); }, kOpSnapshotRollback,
+         "000005000000000000000000", "8"},
+        {"deleteSnapshot", [&] { return mirror->deleteSnapshot(6, eight); }, kOpSnapshotDelete,
+         "000005000600000000000000", "8"},
+        {"deleteSnapshotView", [&] { return mirror->deleteSnapshotView(eight); }, kOpSnapshotViewDelete,
+         "000005000000000000000000", "8"},
+        {"createSnapshotView", [&] { return mirror->createSnapshotView(block); }, kOpSnapshotViewCreate,
          "000005000000000000000000", "72"},
-        {"80", [&] { return mirror->snapshotOp80(); }, kOpSnapshotClean, "00000500ff00000000000000", "0"},
-        {"78", [&] {
+        {"createSnapshotViewFrom",
+         [&] { return mirror->createSnapshotViewFrom(sixteen, sixteen, 1, -1, 2, 3); },
+         kOpSnapshotViewCreate, "000005000000000000000000", "72"},
+        {"cleanSnapshots", [&] { return mirror->cleanSnapshots(); }, kOpSnapshotClean,
+         "00000500ff00000000000000", "0"},
+        {"readSnapshotDriveList", [&] {
              void* out = nullptr;
-             return mirror->snapshotOp78(&out);
+             return mirror->readSnapshotDriveList(&out);
          },
          kOpSnapshotLdListRead, "000005000000000000000000", "12"},
-        {"79", [&] {
+        {"readSnapshotTable", [&] {
              void* out = nullptr;
-             return mirror->snapshotOp79(&out);
+             return mirror->readSnapshotTable(&out);
          },
          kOpSnapshotTableRead, "000005000000000000000000", "40"},
     };
@@ -201,12 +209,13 @@ TEST_F(VdCommands, SnapshotFrames) {
     }
 }
 
-// Without snapshots on the drive, 61 and 64 send nothing; a text of 17 characters is refused.
+// Without snapshots on the drive, disableSnapshots and takeSnapshot send nothing; a text of 17 characters
+// is refused.
 TEST_F(VdCommands, SnapshotPreconditions) {
     VirtualDisk* mirror = vd(0);
     ASSERT_NE(mirror, nullptr);
-    EXPECT_EQ(mirror->snapshotOp61(), 0);
-    EXPECT_EQ(mirror->snapshotOp64("name"), -1);
+    EXPECT_EQ(mirror->disableSnapshots(), 0);
+    EXPECT_EQ(mirror->takeSnapshot("name"), -1);
     EXPECT_EQ(sim.count(kOpSnapshotDisable), 0);
     EXPECT_EQ(sim.count(kOpSnapshotRequest), 0);
     testsupport::Json doc = sim.readState();
@@ -214,11 +223,11 @@ TEST_F(VdCommands, SnapshotPreconditions) {
     sim.useState(doc.dump());
     VirtualDisk* snapped = vd(0);
     ASSERT_NE(snapped, nullptr);
-    EXPECT_EQ(snapped->snapshotOp64("seventeen-chars-x"), -1);
+    EXPECT_EQ(snapped->takeSnapshot("seventeen-chars-x"), -1);
     EXPECT_EQ(sim.count(kOpSnapshotRequest), 0);
-    snapped->snapshotOp64("sixteen-chars-xx");
+    snapped->takeSnapshot("sixteen-chars-xx");
     EXPECT_EQ(sim.count(kOpSnapshotRequest), 1);
-    snapped->snapshotOp61();
+    snapped->disableSnapshots();
     EXPECT_EQ(sim.count(kOpSnapshotDisable), 1);
 }
 
