@@ -26,27 +26,27 @@ int AdapterDataZed::setBiosFlag(u8 BiosDataBlock::*field, u8 onValue, u8 offValu
     return 0;
 }
 
-int AdapterDataZed::getbiosStatus(u8* out) {
+int AdapterDataZed::getBiosStatus(u8* out) {
     return getBiosFlag(&BiosDataBlock::biosDisabled, false, out);
 }
 
-int AdapterDataZed::setbiosStatus(u8 value) {
+int AdapterDataZed::setBiosStatus(u8 value) {
     return setBiosFlag(&BiosDataBlock::biosDisabled, 0, 1, value);
 }
 
-int AdapterDataZed::getbiosSOEStatus(u8* out) {
+int AdapterDataZed::getBiosSOEStatus(u8* out) {
     return getBiosFlag(&BiosDataBlock::continueOnError, false, out);
 }
 
-int AdapterDataZed::setbiosSOEStatus(u8 value) {
+int AdapterDataZed::setBiosSOEStatus(u8 value) {
     return setBiosFlag(&BiosDataBlock::continueOnError, 0, 1, value);
 }
 
-int AdapterDataZed::getbiosABS(u8* out) {
+int AdapterDataZed::getBiosABS(u8* out) {
     return getBiosFlag(&BiosDataBlock::autoSelectBootVd, true, out);
 }
 
-int AdapterDataZed::setbiosABS(u8 value) {
+int AdapterDataZed::setBiosABS(u8 value) {
     return setBiosFlag(&BiosDataBlock::autoSelectBootVd, 1, 0, value);
 }
 

@@ -72,7 +72,7 @@ int AdapterDataZed::markPropsChanged() {
     }
 #include "fwdata/controller/AdapterProps.def"
 
-int AdapterDataZed::getclusterState(u8* out) {
+int AdapterDataZed::getClusterState(u8* out) {
     if (out == nullptr) {
         return -1;
     }
@@ -84,7 +84,7 @@ int AdapterDataZed::getclusterState(u8* out) {
     return status;
 }
 
-int AdapterDataZed::setclusterState(u8 value) {
+int AdapterDataZed::setClusterState(u8 value) {
     return setProp(&CtrlPropsBlock::clusterEnable, value);
 }
 
@@ -163,7 +163,7 @@ int AdapterDataZed::setCtrlPropStub4(u8) {
     return markPropsChanged();
 }
 
-int AdapterDataZed::getalarmState(u8* out) {
+int AdapterDataZed::getAlarmState(u8* out) {
     if (out == nullptr) {
         return -1;
     }
@@ -179,7 +179,7 @@ int AdapterDataZed::getalarmState(u8* out) {
     return status;
 }
 
-int AdapterDataZed::setalarmState(u8 value) {
+int AdapterDataZed::setAlarmState(u8 value) {
     static const u32 opcodes[] = {kOpAlarmDisable, kOpAlarmEnable, kOpAlarmSilence};
     if (value >= sizeof opcodes / sizeof opcodes[0]) {
         return -1;

@@ -369,7 +369,7 @@ int AdapterDataZed::getHwConfig(json::Object* out) {
     o["Backend Port Count"] = number(info->backendPortCount);
     o["BBU"] = presentAbsent(infoBit(*info, 1456, 0));
     u8 alarm = 0;
-    const char* alarmText = getalarmState(&alarm) == 0 ? textOfCode(kAlarmStates, alarm, "On") : "On";
+    const char* alarmText = getAlarmState(&alarm) == 0 ? textOfCode(kAlarmStates, alarm, "On") : "On";
     o["Alarm"] = alarmText;
     o["Serial Debugger"] = presentAbsent(infoBit(*info, 1456, 3));
     o["NVRAM Size"] = format("%dKB", int(info->nvramSizeKb));

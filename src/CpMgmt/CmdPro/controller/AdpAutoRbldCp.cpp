@@ -32,7 +32,7 @@ int AdpAutoRbldCp::process(CpController* unit, ParsedObject* parsed) {
     u16 action = po->getAction();
     if (action == TOKEN_ENABLE || action == TOKEN_DISABLE) {
         u8 value = action == TOKEN_ENABLE ? kAutoRebuildOn : kAutoRebuildOff;
-        if (adapter->setautoRbldState(&value) != 0 || adapter->beginCtrlPropUpdate() != 0 ||
+        if (adapter->setAutoRbldState(&value) != 0 || adapter->beginCtrlPropUpdate() != 0 ||
             adapter->endCtrlPropUpdate() != 0) {
             printMessage(MSG_SET_DATA_FAILED, number);
             return -1;
@@ -42,7 +42,7 @@ int AdpAutoRbldCp::process(CpController* unit, ParsedObject* parsed) {
     }
     if (action == TOKEN_DISPLAY) {
         u8 value = 0;
-        if (adapter->getautoRbldState(&value) != 0) {
+        if (adapter->getAutoRbldState(&value) != 0) {
             printMessage(MSG_GET_DATA_FAILED, number);
             return -1;
         }

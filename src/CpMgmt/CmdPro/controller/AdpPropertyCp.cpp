@@ -188,7 +188,7 @@ const u8 kAlarmMissing = 3;
 
 bool getAlarm(Run& r) {
     u8 state = 0;
-    int status = r.adapter->getalarmState(&state);
+    int status = r.adapter->getAlarmState(&state);
     if (status != 0) {
         r.result = status;
         return true;
@@ -203,7 +203,7 @@ bool getAlarm(Run& r) {
 
 bool setAlarm(Run& r) {
     u8 state = r.value8();
-    r.result = r.adapter->setalarmState(state);
+    r.result = r.adapter->setAlarmState(state);
     r.setText("alarm to %s", state == 2 ? "Silenced" : state == 1 ? "Enabled" : "Disabled");
     return true;
 }

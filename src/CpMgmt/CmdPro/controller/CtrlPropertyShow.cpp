@@ -92,7 +92,7 @@ void showBackplane(const CtrlPropShowRow& row, ShowContext& c) {
                                           "disable auto detect SGPIO", "disable i2c SEP auto detect",
                                           "disable both auto detect"};
     u8 value = 0;
-    u8 status = statusByte(c.adapter->getautoDetectBackPlaneState(&value));
+    u8 status = statusByte(c.adapter->getAutoDetectBackPlaneState(&value));
     if (status != 0) {
         c.rows->add(status, row.label, row.failureText);
     } else if (value < 4) {

@@ -12,14 +12,14 @@ struct NumericProperty {
     u32 highest;
     const char* refusal;
     PropertySetterCall set;
-    const char* setterName;
+    const char* failure;
     const char* format;
     Shown shown;
 };
 
 const NumericProperty kNumericProperties[] = {
-#define NUMERIC_PROPERTY(key, highest, refusal, setter, format, shown)                                       \
-    {key, highest, refusal, PROPERTY_SETTER(setter), format, shown},
+#define NUMERIC_PROPERTY(key, highest, refusal, setter, failure, format, shown)                              \
+    {key, highest, refusal, PROPERTY_SETTER(setter), failure, format, shown},
 #include "CpMgmt/CmdPro/controller/SetCtrlPropNumeric.def"
 #undef NUMERIC_PROPERTY
 };
@@ -36,7 +36,7 @@ void setNumericProperty(PropertySetContext& context) {
             context.fail(-1, p.refusal);
             return;
         }
-        context.report(p.set(context.adapter, number), std::string(p.setterName) + " failed",
+        context.report(p.set(context.adapter, number), p.failure,
                        p.shown == VALUE ? printed(p.format, context.value.c_str())
                                         : printed(p.format, int(number)));
         return;

@@ -15,6 +15,6 @@ template <class V> int callSetter(Adapter* adapter, int (Adapter::*setter)(V), u
 
 typedef int (*PropertySetterCall)(Adapter* adapter, u32 value);
 
-// A row's setter call and its name, for the failure text "<name> failed".
+// A row's call of its facade setter.
 #define PROPERTY_SETTER(setter)                                                                              \
-    [](Adapter* adapter, u32 value) { return callSetter(adapter, &Adapter::setter, value); }, #setter
+    [](Adapter* adapter, u32 value) { return callSetter(adapter, &Adapter::setter, value); }

@@ -54,7 +54,7 @@ void setAlarmProperty(PropertySetContext& context) {
             state = w.state;
         }
     }
-    context.report(context.adapter->setalarmState(state), "setalarmState failed", context.value);
+    context.report(context.adapter->setAlarmState(state), "setalarmState failed", context.value);
 }
 
 void setBackplaneProperty(PropertySetContext& context) {
@@ -64,7 +64,7 @@ void setBackplaneProperty(PropertySetContext& context) {
         return;
     }
     const u8 state = u8(value);
-    context.report(context.adapter->setautoDetectBackPlaneState(&state), "setautoDetectBackPlaneState failed",
+    context.report(context.adapter->setAutoDetectBackPlaneState(&state), "setautoDetectBackPlaneState failed",
                    kBackplaneTexts[value]);
 }
 

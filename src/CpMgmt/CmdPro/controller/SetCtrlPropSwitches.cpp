@@ -15,7 +15,7 @@ enum Write { PROPERTIES, BIOS };
 struct SwitchProperty {
     u16 key;
     PropertySetterCall set;
-    const char* setterName;
+    const char* failure;
     u8 on;
     int other;
     CtrlCapability capability;
@@ -24,8 +24,8 @@ struct SwitchProperty {
 };
 
 const SwitchProperty kSwitchProperties[] = {
-#define SWITCH_PROPERTY(key, setter, on, other, capability, refusal, write)                                  \
-    {key, PROPERTY_SETTER(setter), on, other, CtrlCapability::capability, refusal, write},
+#define SWITCH_PROPERTY(key, setter, failure, on, other, capability, refusal, write)                         \
+    {key, PROPERTY_SETTER(setter), failure, on, other, CtrlCapability::capability, refusal, write},
 #include "CpMgmt/CmdPro/controller/SetCtrlPropSwitches.def"
 #undef SWITCH_PROPERTY
 };
@@ -67,7 +67,7 @@ void setSwitchProperty(PropertySetContext& context) {
         if (status == 0 && p.write == BIOS) {
             status = context.adapter->endBiosDataUpdate();
         }
-        context.report(status, std::string(p.setterName) + " failed", context.value);
+        context.report(status, p.failure, context.value);
         return;
     }
 }

@@ -31,11 +31,11 @@ TEST(AdapterAlarm, StatesIncludingAbsent) {
         SimMachine sim(c.members);
         AdapterDataZed data(sim.controller());
         u8 state = 99;
-        EXPECT_EQ(data.getalarmState(&state), c.status) << c.members;
+        EXPECT_EQ(data.getAlarmState(&state), c.status) << c.members;
         EXPECT_EQ(state, c.state) << c.members;
         EXPECT_EQ(sim.count(kOpAlarmRead), 1);
         // The alarm is read by command every time.
-        data.getalarmState(&state);
+        data.getAlarmState(&state);
         EXPECT_EQ(sim.count(kOpAlarmRead), 2);
     }
 }
@@ -43,19 +43,19 @@ TEST(AdapterAlarm, StatesIncludingAbsent) {
 TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
     SimMachine sim("\"alarm\": {\"state\": 1}");
     AdapterDataZed data(sim.controller());
-    EXPECT_EQ(data.setalarmState(3), -1);
+    EXPECT_EQ(data.setAlarmState(3), -1);
     EXPECT_EQ(sim.packets(), 0);
 
     ASSERT_EQ(data.beginCtrlPropUpdate(), 0);
-    ASSERT_EQ(data.setalarmState(2), 0);
+    ASSERT_EQ(data.setAlarmState(2), 0);
     EXPECT_EQ(sim.count(kOpAlarmSilence), 1);
     u8 state = 0;
-    ASSERT_EQ(data.getalarmState(&state), 0);
+    ASSERT_EQ(data.getAlarmState(&state), 0);
     EXPECT_EQ(state, 2);
 
-    ASSERT_EQ(data.setalarmState(0), 0);
+    ASSERT_EQ(data.setAlarmState(0), 0);
     EXPECT_EQ(sim.count(kOpAlarmDisable), 1);
-    ASSERT_EQ(data.getalarmState(&state), 0);
+    ASSERT_EQ(data.getAlarmState(&state), 0);
     EXPECT_EQ(state, 0);
     // The cached block follows without being marked changed: nothing to write.
     EXPECT_EQ(data.endCtrlPropUpdate(), 0);
@@ -64,10 +64,10 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
     u8 rate = 40;
     ASSERT_EQ(data.setRebuildRate(&rate), 0);
     ASSERT_EQ(data.endCtrlPropUpdate(), 0);
-    ASSERT_EQ(data.getalarmState(&state), 0);
+    ASSERT_EQ(data.getAlarmState(&state), 0);
     EXPECT_EQ(state, 0);
 
-    ASSERT_EQ(data.setalarmState(1), 0);
+    ASSERT_EQ(data.setAlarmState(1), 0);
     EXPECT_EQ(sim.count(kOpAlarmEnable), 1);
     EXPECT_EQ(sim.count(kOpCtrlPropsRead), 1);
 }
@@ -75,7 +75,7 @@ TEST(AdapterAlarm, SetSendsItsCommandAndKeepsTheCachedSwitchInStep) {
 TEST(AdapterAlarm, SetWithoutAlarmPassesTheStatusOn) {
     SimMachine sim;
     AdapterDataZed data(sim.controller());
-    EXPECT_EQ(data.setalarmState(1), kFwStatusNoHardware);
+    EXPECT_EQ(data.setAlarmState(1), kFwStatusNoHardware);
 }
 
 TEST(AdapterBios, ChecksumMakesTheBlockAddUpToZero) {
@@ -95,16 +95,16 @@ TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
     EXPECT_EQ(data.endBiosDataUpdate(), 0) << "nothing loaded, nothing changed";
     ASSERT_EQ(data.beginBiosDataUpdate(), 0);
     u8 v = 9;
-    ASSERT_EQ(data.getbiosStatus(&v), 0);
+    ASSERT_EQ(data.getBiosStatus(&v), 0);
     EXPECT_EQ(v, 0);
-    ASSERT_EQ(data.getbiosSOEStatus(&v), 0);
+    ASSERT_EQ(data.getBiosSOEStatus(&v), 0);
     EXPECT_EQ(v, 1);
-    ASSERT_EQ(data.setbiosStatus(1), 0);
-    ASSERT_EQ(data.setbiosSOEStatus(0), 0);
-    ASSERT_EQ(data.setbiosABS(1), 0);
-    ASSERT_EQ(data.getbiosStatus(&v), 0);
+    ASSERT_EQ(data.setBiosStatus(1), 0);
+    ASSERT_EQ(data.setBiosSOEStatus(0), 0);
+    ASSERT_EQ(data.setBiosABS(1), 0);
+    ASSERT_EQ(data.getBiosStatus(&v), 0);
     EXPECT_EQ(v, 1);
-    ASSERT_EQ(data.getbiosABS(&v), 0);
+    ASSERT_EQ(data.getBiosABS(&v), 0);
     EXPECT_EQ(v, 1);
     // The simulator refuses a block whose bytes do not add up to 0, so success proves the checksum.
     ASSERT_EQ(data.endBiosDataUpdate(), 0);
@@ -114,11 +114,11 @@ TEST(AdapterBios, SwitchesAreWrittenOnceWithTheirChecksum) {
     EXPECT_EQ(sim.count(kOpBiosDataWrite), 1);
 
     AdapterDataZed fresh(sim.controller());
-    ASSERT_EQ(fresh.getbiosStatus(&v), 0);
+    ASSERT_EQ(fresh.getBiosStatus(&v), 0);
     EXPECT_EQ(v, 1);
-    ASSERT_EQ(fresh.getbiosSOEStatus(&v), 0);
+    ASSERT_EQ(fresh.getBiosSOEStatus(&v), 0);
     EXPECT_EQ(v, 0);
-    ASSERT_EQ(fresh.getbiosABS(&v), 0);
+    ASSERT_EQ(fresh.getBiosABS(&v), 0);
     EXPECT_EQ(v, 1);
     std::string state = sim.state();
     EXPECT_NE(state.find("\"bootDevice\":515"), std::string::npos) << "other bytes written back as read";
@@ -287,7 +287,7 @@ TEST(AdapterBios, WholeBlockWriteSetsTheChecksumAndDropsTheCachedCopy) {
     SimMachine sim("\"bios\": {\"biosDisabled\": 0, \"bootDevice\": 515}");
     AdapterDataZed data(sim.controller());
     u8 enabled = 0;
-    ASSERT_EQ(data.getbiosStatus(&enabled), 0);
+    ASSERT_EQ(data.getBiosStatus(&enabled), 0);
     EXPECT_EQ(enabled, 1);
     BiosDataBlock b;
     ASSERT_EQ(data.readBiosBlock(&b), 0);
@@ -296,7 +296,7 @@ TEST(AdapterBios, WholeBlockWriteSetsTheChecksumAndDropsTheCachedCopy) {
     b.checksum = 0x77; // whatever it held
     ASSERT_EQ(data.writeBiosBlock(&b), 0);
     EXPECT_EQ(b.checksum, biosDataChecksum(b));
-    ASSERT_EQ(data.getbiosStatus(&enabled), 0);
+    ASSERT_EQ(data.getBiosStatus(&enabled), 0);
     EXPECT_EQ(enabled, 0) << "read again after the write";
     EXPECT_EQ(sim.count(kOpBiosDataRead), 3);
     EXPECT_EQ(data.writeBiosBlock(nullptr), -1);

@@ -19,24 +19,24 @@ TEST(AdapterProps, EveryGetterSharesOneRead) {
     std::vector<std::function<int()>> getters = {
         [&] { return data.getRebuildRate(&b); },
         [&] { return data.getCtrlPropSeqNum(&w); },
-        [&] { return data.getpredFailPollInterval(&w); },
+        [&] { return data.getPredFailPollInterval(&w); },
         [&] { return data.getIntrThrottleActiveCount(&w); },
         [&] { return data.getIntrThrottleCompletion(&w); },
-        [&] { return data.getpatrolReadRate(&b); },
-        [&] { return data.getbgiRate(&b); },
-        [&] { return data.getccRate(&b); },
+        [&] { return data.getPatrolReadRate(&b); },
+        [&] { return data.getBgiRate(&b); },
+        [&] { return data.getCcRate(&b); },
         [&] { return data.getReconRate(&b); },
-        [&] { return data.getcacheFlushInterval(&b); },
+        [&] { return data.getCacheFlushInterval(&b); },
         [&] { return data.getSpinupDriveCount(&b); },
-        [&] { return data.getspinupDelay(&b); },
-        [&] { return data.getclusterState(&b); },
-        [&] { return data.getcoercionMode(&b); },
-        [&] { return data.getautoRbldState(&b); },
+        [&] { return data.getSpinupDelay(&b); },
+        [&] { return data.getClusterState(&b); },
+        [&] { return data.getCoercionMode(&b); },
+        [&] { return data.getAutoRbldState(&b); },
         [&] { return data.getBatteryWarningState(&b); },
         [&] { return data.getEccBucketSize(&b); },
         [&] { return data.getEccBucketLeakRate(&w); },
         [&] { return data.getAbortCCOnError(&b); },
-        [&] { return data.getautoDetectBackPlaneState(&b); },
+        [&] { return data.getAutoDetectBackPlaneState(&b); },
         [&] { return data.getCopyBackState(&d); },
         [&] { return data.getJBODState(&d); },
         [&] { return data.getCacheBypassState(&d); },
@@ -99,7 +99,7 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
         u8 rate = 60;
         ASSERT_EQ(data.setRebuildRate(&rate), 0);
         rate = 25;
-        ASSERT_EQ(data.setccRate(&rate), 0);
+        ASSERT_EQ(data.setCcRate(&rate), 0);
         ASSERT_EQ(data.setSpinDownTime(120), 0);
         u32 on = 1;
         ASSERT_EQ(data.setJBODState(&on), 0);
@@ -123,7 +123,7 @@ TEST(AdapterProps, ChangeIsOneReadAndOneWriteCarryingEveryChange) {
     u16 spinDown = 0, seq = 0;
     u32 jbod = 0;
     ASSERT_EQ(fresh.getRebuildRate(&rebuild), 0);
-    ASSERT_EQ(fresh.getccRate(&cc), 0);
+    ASSERT_EQ(fresh.getCcRate(&cc), 0);
     ASSERT_EQ(fresh.getSpinDownTime(&spinDown), 0);
     ASSERT_EQ(fresh.getJBODState(&jbod), 0);
     ASSERT_EQ(fresh.getCtrlPropSeqNum(&seq), 0);
@@ -208,7 +208,7 @@ TEST(AdapterProps, CopybackAsAWholeAndClusterState) {
         "\"properties\": {\"clusterEnable\": 5, \"smartCopyBackHdd\": true, \"smartCopyBackSsd\": true}");
     AdapterDataZed data(sim.controller());
     u8 cluster = 0;
-    ASSERT_EQ(data.getclusterState(&cluster), 0);
+    ASSERT_EQ(data.getClusterState(&cluster), 0);
     EXPECT_EQ(cluster, 1);
     u32 off = 0;
     ASSERT_EQ(data.setCopyBackState(&off), 0);
@@ -266,7 +266,7 @@ TEST(AdapterProps, NullPointersAreRefused) {
     EXPECT_EQ(data.getRebuildRate(nullptr), -1);
     EXPECT_EQ(data.setRebuildRate(nullptr), -1);
     EXPECT_EQ(data.setJBODState(nullptr), -1);
-    EXPECT_EQ(data.getclusterState(nullptr), -1);
+    EXPECT_EQ(data.getClusterState(nullptr), -1);
     EXPECT_EQ(data.setCopyBackState(nullptr), -1);
 }
 
