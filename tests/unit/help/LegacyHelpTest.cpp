@@ -7,6 +7,7 @@
 
 #include "help/LegacyHelp.h"
 #include "help/Version.h"
+#include "support/SourceRows.h"
 
 namespace {
 
@@ -59,8 +60,13 @@ std::string lineAt(const std::string& text, size_t* pos) {
 // Every keyword prints its own page: the title line names the command, a dash underline follows, the
 // command name stands in the syntax and no "%s" is left.
 TEST(LegacyHelpTopics, EveryKeywordPrintsItsPage) {
-    ASSERT_EQ(legacyTopicCount(), 114u);
-    EXPECT_EQ(legacyTopicKeyword(114), nullptr);
+    const auto rows = testsupport::sourceRows("src/help/LegacyTopics.def", R"re(TOPIC\("([^"]+)".*)re");
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(legacyTopicCount(), rows.size());
+    EXPECT_EQ(legacyTopicKeyword(legacyTopicCount()), nullptr);
+    for (u32 i = 0; i < rows.size(); ++i) {
+        EXPECT_STREQ(legacyTopicKeyword(i), rows[i][0].c_str()) << "row " << i + 1 << " of LegacyTopics.def";
+    }
     for (u32 i = 0; i < legacyTopicCount(); ++i) {
         const std::string keyword = legacyTopicKeyword(i);
         SCOPED_TRACE(keyword);
