@@ -188,12 +188,10 @@ int SecureEraseCp::eraseVds(CpController* unit, SecureErasePo* po) {
     for (u32 i = 0; i < walk.size(); ++i) {
         VirtualDisk* vd = nullptr;
         int lookUpStatus = 0; // a drive that is missing or cannot be had is reported and skipped
-        const LdListWalk::Step step = walk.lookUp(i, adapter, &vd, &lookUpStatus);
+        const LdListWalk::Step step =
+            walk.lookUp(i, adapter, &vd, &lookUpStatus, po->getAction() != TOKEN_SHOWPROG);
         if (step == LdListWalk::kPastEnd) {
             break;
-        }
-        if (step == LdListWalk::kUnknown && po->getAction() != TOKEN_SHOWPROG) {
-            refuse();
         }
         if (step != LdListWalk::kDrive) {
             continue;

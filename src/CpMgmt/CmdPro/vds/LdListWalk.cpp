@@ -70,7 +70,8 @@ VirtualDisk* LdListWalk::drive(u32 i, int adapterNumber, bool changing) const {
     return vd;
 }
 
-LdListWalk::Step LdListWalk::lookUp(u32 i, int adapterNumber, VirtualDisk** vd, int* status) const {
+LdListWalk::Step LdListWalk::lookUp(u32 i, int adapterNumber, VirtualDisk** vd, int* status,
+                                    bool changing) const {
     u8 target = 0;
     const Step step = at(i, &target, vd);
     *vd = nullptr;
@@ -79,6 +80,9 @@ LdListWalk::Step LdListWalk::lookUp(u32 i, int adapterNumber, VirtualDisk** vd, 
     }
     if (step == kUnknown) {
         printMessage(MSG_VD_NOT_FOUND, adapterNumber, int(target));
+        if (changing) {
+            noteRefusedChange();
+        }
         *status = -1;
         return step;
     }

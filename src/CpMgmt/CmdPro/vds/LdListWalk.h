@@ -43,9 +43,10 @@ public:
     VirtualDisk* drive(u32 i, int adapterNumber, bool changing = false) const;
     // Position i as the manager's drive object for its target id (LD reference = target id, any sequence
     // number) into *vd, *status 0. Failures print their message: kUnknown MSG_VD_NOT_FOUND with the
-    // adapter number, *status -1; kNoObject MSG_GET_FAILED, *status the look-up's (-1 when it gave none).
-    // kPastEnd leaves *status as it was.
-    Step lookUp(u32 i, int adapterNumber, VirtualDisk** vd, int* status) const;
+    // adapter number, *status -1 (for a command that changes the drives also a refused change);
+    // kNoObject MSG_GET_FAILED, *status the look-up's (-1 when it gave none). kPastEnd leaves *status as it
+    // was.
+    Step lookUp(u32 i, int adapterNumber, VirtualDisk** vd, int* status, bool changing = false) const;
 
 private:
     RaidManager* manager;

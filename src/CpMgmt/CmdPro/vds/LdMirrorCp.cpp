@@ -6,7 +6,6 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactory.h"
 #include "cmdline/TokenCodes.h"
-#include "core/ExitStatus.h"
 #include "core/IdList.h"
 #include "core/Messages.h"
 #include "parsers/vds/LdMirrorParser.h"
@@ -113,12 +112,9 @@ int LdMirrorCp::process(CpController* unit, ParsedObject* parsed) {
     const LdListWalk walk(manager, po, list, vdCount);
     for (u32 i = 0; i < walk.size(); ++i) {
         VirtualDisk* vd = nullptr;
-        const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result);
+        const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result, changing);
         if (step == LdListWalk::kPastEnd) {
             break;
-        }
-        if (step == LdListWalk::kUnknown && changing) {
-            noteRefusedChange();
         }
         if (step != LdListWalk::kDrive) {
             continue;

@@ -278,12 +278,9 @@ int LdOperationCp::process(CpController* unit, ParsedObject* parsed) {
     const LdListWalk walk(manager, po, list, vdCount);
     for (u32 i = 0; i < walk.size(); ++i) {
         VirtualDisk* vd = nullptr;
-        const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result);
+        const LdListWalk::Step step = walk.lookUp(i, number, &vd, &result, changesDrives(operation));
         if (step == LdListWalk::kPastEnd) {
             break;
-        }
-        if (step == LdListWalk::kUnknown && changesDrives(operation)) {
-            noteRefusedChange();
         }
         if (step != LdListWalk::kDrive) {
             continue;
