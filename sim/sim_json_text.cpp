@@ -2,11 +2,11 @@
 // The reader builds the document as nlohmann's parser does (the same values and number kinds, member
 // order kept, a repeated member's last value at the place of its first, the same texts refused), each
 // value made in its place as it is read; but it refuses anything other than white space after the
-// document, and keeps a whole number beyond 64 bits as its text, which the writer gives back. An object or array is given at its opening the room the last
-// one read at the same place took (a drive's object the room of the drive before), so most are filled
-// once, at their final size; one that needs more room or less is moved into a vector of its size. The
-// writer gives nlohmann's compact text (dump(-1) with invalid UTF-8 replaced); what is not plain text or
-// a whole number it leaves to nlohmann.
+// document, and keeps a whole number beyond 64 bits as its text, which the writer gives back. An object
+// or array is given at its opening the room the last one read at the same place took (a drive's object
+// the room of the drive before), so most are filled once, at their final size; one that needs more room
+// or less is moved into a vector of its size. The writer gives nlohmann's compact text (dump(-1) with
+// invalid UTF-8 replaced); what is not plain text or a whole number it leaves to nlohmann.
 #include "sim_state.h"
 
 #include <algorithm>

@@ -611,7 +611,8 @@ void State::removeStaleTemporaries() {
     }
     // Only the names mkostemp gives: the prefix and six letters or digits.
     const auto ours = [&prefix](const char* name) {
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || std::strlen(name) != prefix.size() + 6) {
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 ||
+            std::strlen(name) != prefix.size() + 6) {
             return false;
         }
         for (const char* c = name + prefix.size(); *c; ++c) {
