@@ -187,11 +187,13 @@ int process(void* packet) {
             break;
         case State::Lock::Busy:
             // A change waits for the lock so long and no longer; a read that asked to hold it
-            // stands as answered.
+            // stands as answered, and the next packet is one after a lapse.
             if (state.dirty()) {
                 state.discard();
                 rec.mark("STATE", "busy");
                 status = kLibStatusStateBusy;
+            } else {
+                state.missHold();
             }
             break;
         case State::Lock::Unlocked:

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -195,9 +198,57 @@ long State::lockWaitMs() {
     return ms >= 0 && end && *end == '\0' ? ms : 10000;
 }
 
-// Ends a lock kept for the next packet when no packet came for State::kHoldLapseMs. A thread runs
-// only while such a lock is kept: started when a packet ends keeping it, ended with the hold (or at
-// the lapse), and joined at the latest when the library is unloaded or the program exits.
+namespace {
+
+// Whether the thread of this process with this id is running or ready to run (or in a disk wait):
+// a run busy between two packets. One asleep (waiting for input, a sleep, output that cannot go out),
+// stopped, or not to be looked at is waiting.
+bool threadBusy(pid_t tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", long(tid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char text[512];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) {
+        return false;
+    }
+    text[n] = '\0';
+    // "tid (name) S ...": the name may hold blanks and parentheses.
+    const char* name = std::strrchr(text, ')');
+    if (!name || name[1] != ' ') {
+        return false;
+    }
+    return name[2] == 'R' || name[2] == 'D';
+}
+
+// Blocks every signal while a thread is started, so that it takes none: one sent to the process
+// reaches the program's own threads, never the library's.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old_);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+} // namespace
+
+// Ends a lock kept for the next packet once the run waits: a thread runs only while such a lock is
+// kept, started when a packet ends keeping it, ended with the hold (or at the lapse), and joined at
+// the latest when the library is unloaded or the program exits. Every State::kHoldLookMs without a
+// packet it looks at the thread that sent the last one; found waiting at two looks in a row, or with
+// no packet for State::kHoldMaxMs, the lock lapses.
 class HoldTimer {
 public:
     HoldTimer() = default;
@@ -223,7 +274,10 @@ public:
         }
         std::unique_lock<std::mutex> guard(mutex_);
         inPacket_ = false;
-        deadline_ = Clock::now() + std::chrono::milliseconds(State::kHoldLapseMs);
+        sender_ = pid_t(syscall(SYS_gettid));
+        keptAt_ = Clock::now();
+        deadline_ = keptAt_ + std::chrono::milliseconds(State::kHoldLookMs);
+        waitingLooks_ = 0;
         if (running_) {
             // It may wait for the packet's end.
             guard.unlock();
@@ -238,7 +292,9 @@ public:
         running_ = true;
         stop_ = false;
         try {
+            SignalsBlocked blocked;
             thread_ = std::thread(&HoldTimer::run, this);
+            pthread_setname_np(thread_.native_handle(), "ardlib-hold");
         } catch (const std::system_error&) {
             // Without a timer the lock is not kept at all.
             running_ = false;
@@ -263,13 +319,25 @@ private:
         running_ = false;
         stop_ = false;
     }
+    // At a look: whether the run waits, so that the lock lapses now.
+    bool runWaits(Clock::time_point now) {
+        if (now - keptAt_ >= std::chrono::milliseconds(State::kHoldMaxMs)) {
+            return true;
+        }
+        waitingLooks_ = threadBusy(sender_) ? 0 : waitingLooks_ + 1;
+        return waitingLooks_ >= 2;
+    }
     void run() {
         std::unique_lock<std::mutex> guard(mutex_);
         while (!stop_) {
-            if (!inPacket_ && Clock::now() >= deadline_) {
-                State::get().lapse();
-                lapsed_ = true;
-                break;
+            const Clock::time_point now = Clock::now();
+            if (!inPacket_ && now >= deadline_) {
+                if (runWaits(now)) {
+                    State::get().lapse();
+                    lapsed_ = true;
+                    break;
+                }
+                deadline_ = now + std::chrono::milliseconds(State::kHoldLookMs);
             }
             if (inPacket_) {
                 wake_.wait(guard);
@@ -283,11 +351,14 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread thread_;
-    Clock::time_point deadline_{};
-    bool running_ = false;  // the thread is started and has not ended
-    bool stop_ = false;     // the thread is to end
-    bool inPacket_ = false; // a packet is under way
-    bool lapsed_ = false;   // the lock lapsed since the last packet
+    Clock::time_point deadline_{}; // the next look
+    Clock::time_point keptAt_{};   // the end of the packet that kept the lock
+    pid_t sender_ = 0;             // the thread that sent that packet
+    int waitingLooks_ = 0;         // looks in a row that found it waiting
+    bool running_ = false;         // the thread is started and has not ended
+    bool stop_ = false;            // the thread is to end
+    bool inPacket_ = false;        // a packet is under way
+    bool lapsed_ = false;          // the lock lapsed since the last packet
 };
 
 namespace {
@@ -300,7 +371,10 @@ HoldTimer& holdTimer() {
 } // namespace
 
 bool State::startPacket() {
-    return holdTimer().packetStarts();
+    const bool lapsed = holdTimer().packetStarts();
+    const bool missed = holdMissed_;
+    holdMissed_ = false;
+    return lapsed || missed;
 }
 
 State::Lock State::lock() {
@@ -318,6 +392,8 @@ State::Lock State::lock() {
     if (lockFd_ < 0) {
         return Lock::Unlocked;
     }
+    // A change goes before the reads that would keep the lock: those wait while a change waits.
+    const bool change = dirty_;
     // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries. The run's
     // earlier waits on this state count against the same bound.
     timespec start{};
@@ -325,25 +401,73 @@ State::Lock State::lock() {
     const int64_t waitNs = int64_t(lockWaitMs()) * 1000000 - waitedNs_;
     long pauseNs = 1000000;
     for (;;) {
-        const bool taken = flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
-        if (!taken && errno == EINTR) {
-            continue;
-        }
-        if (!taken && errno != EWOULDBLOCK) {
-            return Lock::Unlocked;
+        bool taken = false;
+        if (change || !changeWaits()) {
+            taken = flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+            if (!taken && errno == EINTR) {
+                continue;
+            }
+            if (!taken && errno != EWOULDBLOCK) {
+                endChangeWait();
+                return Lock::Unlocked;
+            }
         }
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const int64_t waited = nanos(now) - nanos(start);
         if (taken || waited >= waitNs) {
+            endChangeWait();
             waitedNs_ += waited;
             locked_ = taken;
             return taken ? Lock::Held : Lock::Busy;
+        }
+        if (change) {
+            waitAsChange();
         }
         const int64_t left = waitNs - waited;
         timespec pause{0, left < pauseNs ? long(left) : pauseNs};
         nanosleep(&pause, nullptr);
         pauseNs = pauseNs * 2 > 20000000 ? 20000000 : pauseNs * 2;
+    }
+}
+
+bool State::changeWaits() {
+    std::string path = path_ + ".wait";
+    if (path != waitPath_ || waitFd_ < 0) {
+        if (waitFd_ >= 0) {
+            close(waitFd_);
+        }
+        waitPath_ = path;
+        // Made by the first change that waits: without it no change waits.
+        waitFd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (waitFd_ < 0 || flock(waitFd_, LOCK_EX | LOCK_NB) == 0) {
+        if (waitFd_ >= 0) {
+            flock(waitFd_, LOCK_UN);
+        }
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
+void State::waitAsChange() {
+    std::string path = path_ + ".wait";
+    if (path != waitPath_ || waitFd_ < 0) {
+        if (waitFd_ >= 0) {
+            close(waitFd_);
+        }
+        waitPath_ = path;
+        waitFd_ = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    }
+    // Refused only while a reader looks whether a change waits: tried again at the next poll.
+    if (waitFd_ >= 0) {
+        flock(waitFd_, LOCK_SH | LOCK_NB);
+    }
+}
+
+void State::endChangeWait() {
+    if (waitFd_ >= 0) {
+        flock(waitFd_, LOCK_UN);
     }
 }
 

@@ -108,9 +108,11 @@ public:
     // Changes with every load and every change.
     uint64_t revision() const { return revision_; }
 
-    // A packet starts; true when the lock its predecessor kept for it lapsed meanwhile (no packet came
-    // for kHoldLapseMs).
+    // A packet starts; true when the lock its predecessor kept for it lapsed meanwhile (the run waited),
+    // or when that read did not get the lock at all.
     bool startPacket();
+    // A read that asked to keep the lock answers without it.
+    void missHold() { holdMissed_ = true; }
 
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();
@@ -128,14 +130,16 @@ public:
     // by a packet that changed the document. All the waits of a run on one state together last at
     // most lockWaitMs(); once that is spent, the lock is taken only when it is free. Without a lock
     // file (a folder that cannot be written) packets run unlocked.
+    // A change that waits says so with a shared lock on "<state>.wait"; a read that would keep the
+    // lock does not take it while a change waits, so readers in a stream never outrun a writer.
     enum class Lock { Held, Unlocked, Busy };
     Lock lock();
     bool locked() const { return locked_; }
     // Ends the packet: drops a change not written back and the lock, unless the packet asked to keep
     // it for the next packet.
     void endPacket();
-    // Keeps the lock from this packet to the end of the next one, or until no packet came for
-    // kHoldLapseMs: a run waiting for input or sleeping holds no lock for longer.
+    // Keeps the lock from this packet to the end of the next one, or until the run waits (see
+    // kHoldLapseMs).
     void holdToNextPacket() { holdAsked_ = true; }
     bool holdAsked() const { return holdAsked_; }
     // Under the lock: whether the document the packet changed is still the file's. When another run
@@ -160,8 +164,13 @@ public:
     static const char* defaultMachine();
     // How long a run waits for the lock in all: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
     static long lockWaitMs();
-    // How long a lock kept for the next packet stays without a packet.
-    static constexpr long kHoldLapseMs = 1000;
+    // A lock kept for the next packet lapses when the run's thread, looked at every kHoldLookMs
+    // without a packet, is found waiting (asleep at a prompt or in a sleep, its output blocked,
+    // stopped) twice in a row: kHoldLapseMs after it began to wait. A busy run keeps it at most
+    // kHoldMaxMs without a packet.
+    static constexpr long kHoldLookMs = 10;
+    static constexpr long kHoldLapseMs = 2 * kHoldLookMs;
+    static constexpr long kHoldMaxMs = 1000;
 
 private:
     enum class Read { Missing, Unreadable, Done };
@@ -178,6 +187,11 @@ private:
     // under the lock no other write is under way.
     void removeStaleTemporaries();
     void unlock();
+    // Whether a change of another run waits for the lock.
+    bool changeWaits();
+    // A change waits for the lock, or no longer (the wait file's shared lock).
+    void waitAsChange();
+    void endChangeWait();
     // The lock kept for the next packet lapsed (called by the hold's timer, between packets).
     void lapse();
     friend class HoldTimer;
@@ -226,6 +240,9 @@ private:
     int lockFd_ = -1;
     bool locked_ = false;
     bool holdAsked_ = false;
+    bool holdMissed_ = false;
+    int waitFd_ = -1;             // "<state>.wait", open while this run's change waits
+    std::string waitPath_;
     int64_t waitedNs_ = 0;       // the run's waits for the lock of this state so far
     std::string sweptPath_;      // the state whose stale temporary files were removed
     int writtenFd_ = -1; // the file last written, held open

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -577,6 +578,122 @@ TEST_F(SimStateFile, KeptLockLapsesAfterALongPacket) {
     std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
     EXPECT_TRUE(lockIsFree(second)) << "lapsed";
     setenv("ARDSIM_STATE", statePath.c_str(), 1);
+}
+
+// A kept lock lapses as soon as the run waits, not while it is busy between packets, and in any case
+// once no packet came for the longest hold.
+TEST_F(SimStateFile, KeptLockLapsesWhenTheRunWaits) {
+    writeState(machineWith({0}));
+    const auto busyFor = [](long ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    };
+    ASSERT_EQ(readProperties(), 0);
+    busyFor(5 * sim::State::kHoldLapseMs);
+    EXPECT_FALSE(lockIsFree()) << "kept while the run is busy";
+    std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
+    EXPECT_TRUE(lockIsFree()) << "lapsed while the run slept";
+
+    ASSERT_EQ(readProperties(), 0);
+    busyFor(sim::State::kHoldMaxMs + 200);
+    EXPECT_TRUE(lockIsFree()) << "lapsed after the longest hold without a packet";
+}
+
+// The timer thread of a kept lock takes no signal: one sent to the process reaches the program's own
+// threads, whose handlers may write what the run holds.
+TEST_F(SimStateFile, KeptLocksTimerBlocksEverySignal) {
+    writeState(machineWith({0}));
+    ASSERT_EQ(readProperties(), 0);
+    int timers = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    ASSERT_NE(tasks, nullptr);
+    while (const dirent* e = readdir(tasks)) {
+        const std::string tid = e->d_name;
+        if (tid == "." || tid == ".." || readFile("/proc/self/task/" + tid + "/comm") != "ardlib-hold\n") {
+            continue;
+        }
+        const std::string status = readFile("/proc/self/task/" + tid + "/status");
+        const size_t at = status.find("SigBlk:\t");
+        ASSERT_NE(at, std::string::npos) << status;
+        const unsigned long long blocked = std::stoull(status.substr(at + 8, 16), nullptr, 16);
+        for (int signal = 1; signal < 32; ++signal) {
+            if (signal != SIGKILL && signal != SIGSTOP) {
+                EXPECT_TRUE(blocked >> (signal - 1) & 1) << "the timer takes signal " << signal;
+            }
+        }
+        ++timers;
+    }
+    closedir(tasks);
+    EXPECT_EQ(timers, 1) << "the timer runs while the lock is kept";
+    EXPECT_EQ(controllerTime(), 0u);
+}
+
+// A change that waits for the lock goes before the reads that would keep it: while another run's
+// change waits, such a read leaves the lock free; a change that waits says so until it has the lock.
+TEST_F(SimStateFile, WaitingChangeGoesBeforeKeptReads) {
+    writeState(countingMachine());
+    const std::string waitFile = statePath + ".wait";
+    const auto changeWaits = [&] {
+        const int fd = open(waitFile.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool waits = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) {
+            close(fd);
+        }
+        return waits;
+    };
+    const int other = open(waitFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);
+    setenv("ARDSIM_LOCK_WAIT", "300", 1);
+    EXPECT_EQ(readProperties(), 0);
+    EXPECT_TRUE(lockIsFree()) << "the read left the lock to the waiting change";
+    close(other);
+    EXPECT_EQ(readProperties(), 0);
+    EXPECT_FALSE(lockIsFree()) << "kept once no change waits";
+    EXPECT_EQ(controllerTime(), 0u);
+    unsetenv("ARDSIM_LOCK_WAIT");
+
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    int status = -1;
+    wire::CtrlListBlock list;
+    std::thread change([&] { status = listControllers(&list); });
+    bool announced = false;
+    for (int i = 0; i < 200 && !announced; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        announced = changeWaits();
+    }
+    EXPECT_TRUE(announced) << "a change waiting for the lock says so";
+    close(held);
+    change.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(changeWaits()) << "no longer once it has the lock";
+    EXPECT_EQ(listsSeen(), 1u);
+}
+
+// A read that would keep the lock but answers without it is followed as a lapsed one: its run's write
+// is made on the file the read saw, never on one another run wrote since.
+TEST_F(SimStateFile, ReadWithoutTheLockIsFollowedAsALapse) {
+    writeState(machineWith({0}));
+    int held;
+    ASSERT_TRUE(takeLock(&held));
+    setenv("ARDSIM_LOCK_WAIT", "0", 1);
+    CtrlPropsBlock props{};
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    unsetenv("ARDSIM_LOCK_WAIT");
+    Json other = readState();
+    other["controllers"][0]["properties"]["bgiRate"] = 12;
+    const std::string next = dir.file("other.json");
+    std::ofstream(next) << other.dump();
+    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+    close(held);
+    props.rebuildRate = 66;
+    EXPECT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), 0x2D);
+    EXPECT_NE(lastTrace().find("STATE=stale"), std::string::npos) << lastTrace();
+    const Json after = readState()["controllers"][0]["properties"];
+    EXPECT_EQ(after.value("bgiRate", 0), 12) << "the other run's change stays";
+    EXPECT_NE(after.value("rebuildRate", 0), 66);
 }
 
 // All the waits of a run for the lock end within one ARDSIM_LOCK_WAIT: two held reads and a change
