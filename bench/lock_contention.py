@@ -208,8 +208,8 @@ def mixed(machine, seconds):
     c = tally.counts
     print("mixed: %d runs at a time for %.0f s: %d changes, %d failed (%.2f %%), %d lost; %d state file "
           "reads, %d torn; %d reports, %d failed; %d pager runs"
-          % (len(loops), took, c["changes"], c["failed"], 100.0 * c["failed"] / max(c["changes"], 1), c["lost"],
-             c["file reads"], c["torn"], c["reports"], c["failed reports"], c["pager runs"]))
+          % (len(loops), took, c["changes"], c["failed"], 100.0 * c["failed"] / max(c["changes"], 1),
+             c["lost"], c["file reads"], c["torn"], c["reports"], c["failed reports"], c["pager runs"]))
     for e in tally.examples:
         print("  " + e)
     return c["lost"] == 0 and c["torn"] == 0 and c["failed"] * 1000 <= c["changes"]

@@ -225,6 +225,19 @@ bool threadBusy(pid_t tid) {
     return name[2] == 'R' || name[2] == 'D';
 }
 
+// The file at path, kept open in *fd while *kept names it: opened anew (0600 when made, never through a
+// link) when the state moved or the last open failed.
+int openBeside(int* fd, std::string* kept, const std::string& path, int flags) {
+    if (path != *kept || *fd < 0) {
+        if (*fd >= 0) {
+            close(*fd);
+        }
+        *kept = path;
+        *fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    }
+    return *fd;
+}
+
 // Blocks every signal while a thread is started, so that it takes none: one sent to the process
 // reaches the program's own threads, never the library's.
 class SignalsBlocked {
@@ -381,15 +394,7 @@ State::Lock State::lock() {
     if (locked_) {
         return Lock::Held;
     }
-    std::string path = path_ + ".lock";
-    if (path != lockPath_ || lockFd_ < 0) {
-        if (lockFd_ >= 0) {
-            close(lockFd_);
-        }
-        lockPath_ = path;
-        lockFd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    }
-    if (lockFd_ < 0) {
+    if (openBeside(&lockFd_, &lockPath_, path_ + ".lock", O_RDWR | O_CREAT) < 0) {
         return Lock::Unlocked;
     }
     // A change goes before the reads that would keep the lock: those wait while a change waits.
@@ -432,36 +437,22 @@ State::Lock State::lock() {
 }
 
 bool State::changeWaits() {
-    std::string path = path_ + ".wait";
-    if (path != waitPath_ || waitFd_ < 0) {
-        if (waitFd_ >= 0) {
-            close(waitFd_);
-        }
-        waitPath_ = path;
-        // Made by the first change that waits: without it no change waits.
-        waitFd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Made by the first change that waits: without it no change waits.
+    const int fd = openBeside(&waitFd_, &waitPath_, path_ + ".wait", O_RDONLY);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK;
     }
-    if (waitFd_ < 0 || flock(waitFd_, LOCK_EX | LOCK_NB) == 0) {
-        if (waitFd_ >= 0) {
-            flock(waitFd_, LOCK_UN);
-        }
-        return false;
+    if (fd >= 0) {
+        flock(fd, LOCK_UN);
     }
-    return errno == EWOULDBLOCK;
+    return false;
 }
 
 void State::waitAsChange() {
-    std::string path = path_ + ".wait";
-    if (path != waitPath_ || waitFd_ < 0) {
-        if (waitFd_ >= 0) {
-            close(waitFd_);
-        }
-        waitPath_ = path;
-        waitFd_ = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    }
     // Refused only while a reader looks whether a change waits: tried again at the next poll.
-    if (waitFd_ >= 0) {
-        flock(waitFd_, LOCK_SH | LOCK_NB);
+    const int fd = openBeside(&waitFd_, &waitPath_, path_ + ".wait", O_RDONLY | O_CREAT);
+    if (fd >= 0) {
+        flock(fd, LOCK_SH | LOCK_NB);
     }
 }
 

@@ -1,7 +1,6 @@
 // The console printer: console, paging and the output copy file.
 #include "core/KrPrint.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -9,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "core/OwnFile.h"
@@ -24,10 +23,13 @@ const int kEndSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
 // The copy's texts and the name of their file, in static storage that the signal handlers read. The
 // fill is stored after the bytes: 0 when nothing is held, otherwise the byte count plus one (texts
-// without bytes still make the file, as their own open did). The name changes only while it is 0.
+// without bytes still make the file, as their own open did), or kBeingWritten while a writer has
+// claimed them. The name changes only while it is 0.
 char copyName[PATH_MAX];
 char copyBytes[kCopyBufferSize];
-volatile sig_atomic_t copyFill = 0;
+const int kBeingWritten = -1;
+std::atomic<int> copyFill{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handlers read the fill");
 
 // The run's side of the copy, touched only outside the signal handlers.
 struct CopyRun {
@@ -45,18 +47,19 @@ struct CopyRun {
 
 CopyRun copyRun;
 
-// Only open, fstat, write and close: safe in a signal handler.
-void writeOut() {
-    const sig_atomic_t fill = copyFill;
-    if (fill == 0) {
-        return;
+// Claims the held texts before writing them, so that a handler on another thread finds none to write
+// again. False when another writer has them. Only open, fstat, write, close and atomics: safe in a
+// signal handler.
+bool writeOut() {
+    int fill = copyFill.load();
+    while (fill > 0 && !copyFill.compare_exchange_weak(fill, kBeingWritten)) {
     }
-    int fd = ownfile::open(copyName, O_WRONLY | O_CREAT | O_APPEND);
-    if (fd >= 0) {
-        ownfile::writeAll(fd, copyBytes, size_t(fill - 1));
-        ::close(fd);
+    if (fill <= 0) {
+        return fill == 0;
     }
-    copyFill = 0;
+    ownfile::append(copyName, copyBytes, size_t(fill - 1));
+    copyFill.store(0);
+    return true;
 }
 
 sigset_t endSignalSet() {
@@ -68,20 +71,40 @@ sigset_t endSignalSet() {
     return set;
 }
 
-// The end signals wait while the texts are written, so a handler never writes them a second time.
+// The end signals wait while this thread writes to the copy: its own handler would find the texts
+// claimed and wait for itself, or end the run inside a text.
+class EndSignalsHeld {
+public:
+    EndSignalsHeld() {
+        sigset_t block = endSignalSet();
+        sigprocmask(SIG_BLOCK, &block, &old_);
+    }
+    ~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
 void flushHeld() {
-    if (copyFill == 0) {
+    if (copyFill.load() <= 0) {
         return;
     }
-    sigset_t block = endSignalSet(), old;
-    sigprocmask(SIG_BLOCK, &block, &old);
+    EndSignalsHeld blocked;
     writeOut();
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void onEndSignal(int signal) {
     const int saved = errno;
-    writeOut();
+    if (!writeOut()) {
+        // Another thread is writing them: the run ends after that write, not inside it (waited for
+        // at most 2 s).
+        const struct timespec step = {0, 1000000};
+        for (int waited = 0; waited < 2000 && copyFill.load() == kBeingWritten; ++waited) {
+            nanosleep(&step, nullptr);
+        }
+    }
     errno = saved;
     // The action is the default again (SA_RESETHAND): the signal ends the run as it would have.
     raise(signal);
@@ -147,36 +170,43 @@ void startBatch(CopyRun& run, const char* name, size_t nameLength) {
     run.batchThrough = run.writeThrough || isStandardStream(run, name);
 }
 
-// Up to the first NUL of the name and of the text, as a "%s" print would take them.
+// Up to the first NUL of the name and of the text, as a "%s" print would take them. Every write of the
+// copy ends at the end of a text: runs that share the file then interleave whole texts, as they did
+// when each text had its own append.
 void copyText(const char* name, const char* text) {
     const size_t nameLength = std::strlen(name);
     if (nameLength >= sizeof copyName) {
         // A name the system refuses: never opened.
         return;
     }
-    if (copyFill != 0 && std::strcmp(copyName, name) != 0) {
+    const size_t length = std::strlen(text);
+    int fill = copyFill.load();
+    if (fill > 0 && (std::strcmp(copyName, name) != 0 || size_t(fill - 1) + length > kCopyBufferSize)) {
         flushHeld();
+        fill = copyFill.load();
+    }
+    if (fill < 0) {
+        // A handler is writing the texts: the run is ending.
+        return;
     }
     CopyRun& run = copyRun;
-    size_t length = std::strlen(text);
-    for (;;) {
-        if (copyFill == 0) {
-            startBatch(run, name, nameLength);
-        }
-        const size_t held = size_t(copyFill > 0 ? copyFill - 1 : 0);
-        const size_t take = std::min(length, kCopyBufferSize - held);
-        std::memcpy(copyBytes + held, text, take);
-        std::atomic_signal_fence(std::memory_order_release);
-        copyFill = sig_atomic_t(held + take + 1);
-        text += take;
-        length -= take;
-        if (held + take < kCopyBufferSize && !run.batchThrough) {
-            return;
-        }
+    if (fill == 0) {
+        startBatch(run, name, nameLength);
+    }
+    if (length > kCopyBufferSize) {
+        // Nothing is held: the text goes in a write of its own.
+        EndSignalsHeld blocked;
+        ownfile::append(copyName, text, length);
+        return;
+    }
+    const size_t held = size_t(fill > 0 ? fill - 1 : 0);
+    std::memcpy(copyBytes + held, text, length);
+    // From the fill it was started on only: a handler that claimed the texts meanwhile ends the run.
+    if (!copyFill.compare_exchange_strong(fill, int(held + length + 1))) {
+        return;
+    }
+    if (held + length == kCopyBufferSize || run.batchThrough) {
         flushHeld();
-        if (length == 0) {
-            return;
-        }
     }
 }
 

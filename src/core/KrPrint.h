@@ -40,9 +40,10 @@ public:
     void print(const std::string& text) override;
 };
 
-// The texts of the copy file are gathered and appended in one open (no link followed, regular files
-// only, 0600 for a new file) when 64 KiB are held, and wherever the file may be read or written by
-// other means: this writes them out now. Called before every other file write, log line, prompt and
-// wait of the run, and at its end; the run's exit and SIGHUP, SIGINT, SIGPIPE and SIGTERM write them
-// too. A copy file that cannot be opened then is skipped for those texts.
+// The texts of the copy file are gathered and appended in one open (no link followed, regular files only,
+// 0600 for a new file) when 64 KiB are held or the next text would not fit (a longer text is appended
+// alone; no text is split), and wherever the file may be read or written by other means: this writes them
+// out now. Called before every other file write, log line, prompt and wait of the run, and at its end; the
+// run's exit and SIGHUP, SIGINT, SIGPIPE and SIGTERM write them too. A copy file that cannot be opened then
+// is skipped for those texts.
 void flushConsoleCopy();

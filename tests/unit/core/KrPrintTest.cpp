@@ -1,14 +1,19 @@
 // The console printer: paging, modes and the copy file, its held texts and where they are written.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/CoreTestUtil.h"
 #include "core/FileIO.h"
@@ -232,6 +237,56 @@ TEST_F(KrPrintTest, SixtyFourKiBAreWrittenInOneAndTheRestHeld) {
     EXPECT_EQ(readFile("QuelSAS.log"), expected + "ab" + std::string(200000, 'y'));
 }
 
+// Runs that share the copy file interleave its writes: each write carries whole texts, so after every
+// print the file holds the first texts whole, and in the end all of them in order.
+TEST_F(KrPrintTest, EveryWriteOfTheCopyEndsAtTheEndOfAText) {
+    const size_t kBuffer = 64 * 1024;
+    struct Case {
+        const char* label;
+        std::vector<size_t> sizes;
+        std::vector<int> written; // texts in the file after each print
+    };
+    const Case cases[] = {
+        {"one that fits exactly", {kBuffer}, {1}},
+        {"one a byte over", {kBuffer + 1}, {1}},
+        {"one longer than the buffer", {3 * kBuffer + 5}, {1}},
+        {"held, then one that fills the rest exactly", {100, kBuffer - 100}, {0, 2}},
+        {"held, then one a byte over the rest", {100, kBuffer - 99, 100}, {0, 1, 2}},
+        {"held, then one longer than the buffer", {100, kBuffer + 1, 10}, {0, 2, 2}},
+        {"two that do not fit together", {40000, 40000, 40000}, {0, 1, 2}},
+    };
+    KrPrint* printer = KrPrint::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        printer->setMode(KrPrint::MODE_FILE_COPY);
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            texts.push_back(std::string(c.sizes[i] - 1, char('a' + i)) + "\n");
+        }
+        // How many texts the copy holds, whole and in order; -1 when it holds anything else.
+        auto textsIn = [&](const std::string& copy) {
+            size_t at = 0;
+            for (size_t count = 0;; ++count) {
+                if (at == copy.size()) {
+                    return int(count);
+                }
+                if (count == texts.size() || copy.compare(at, texts[count].size(), texts[count]) != 0) {
+                    return -1;
+                }
+                at += texts[count].size();
+            }
+        };
+        for (size_t i = 0; i < texts.size(); ++i) {
+            printer->print(texts[i]);
+            EXPECT_EQ(textsIn(readFile("QuelSAS.log")), c.written[i]) << "after text " << i;
+        }
+        flushConsoleCopy();
+        EXPECT_EQ(textsIn(readFile("QuelSAS.log")), int(texts.size()));
+        reset();
+        unlink("QuelSAS.log");
+    }
+}
+
 // A text without bytes makes the file, as its own open did; an unopenable copy is skipped.
 TEST_F(KrPrintTest, EmptyTextMakesTheFileAndUnopenableNamesAreSkipped) {
     KrPrint* printer = KrPrint::getInstance();
@@ -310,4 +365,72 @@ TEST_F(KrPrintTest, TheRunsEndWritesTheHeldTexts) {
         }
         unlink("QuelSAS.log");
     }
+}
+
+namespace {
+
+// Armed, the first write to the copy file writes half its bytes, has an end signal taken on another
+// thread meanwhile, and comes back short; the writer then writes the rest. Unarmed it only forwards.
+struct WriteTrap {
+    std::atomic<bool> armed{false};
+    dev_t device = 0;
+    ino_t inode = 0;
+    pthread_t other;
+    int signal = 0;
+};
+
+WriteTrap writeTrap;
+
+void* waitForSignals(void*) {
+    for (;;) {
+        pause();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Stands in for the C library's write in this program, so that a signal lands inside the flush's write.
+extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
+    struct stat info;
+    if (writeTrap.armed.load() && fstat(fd, &info) == 0 && info.st_dev == writeTrap.device &&
+        info.st_ino == writeTrap.inode && writeTrap.armed.exchange(false)) {
+        const long half = syscall(SYS_write, fd, bytes, length / 2);
+        pthread_kill(writeTrap.other, writeTrap.signal);
+        const struct timespec meanwhile = {0, 150 * 1000 * 1000};
+        nanosleep(&meanwhile, nullptr);
+        return half;
+    }
+    return syscall(SYS_write, fd, bytes, length);
+}
+
+// An end signal taken on another thread while this one writes the held texts finds them claimed: it
+// ends the run after that write, and the texts are in the copy once.
+TEST_F(KrPrintTest, AnEndSignalOnAnotherThreadDuringTheFlushWritesTheTextsOnce) {
+    if (ignored(SIGTERM)) {
+        GTEST_SKIP() << "SIGTERM is ignored by whoever started the tests";
+    }
+    Ending ending = runChild([] {
+        KrPrint* printer = KrPrint::getInstance();
+        printer->setMode(KrPrint::MODE_FILE_COPY);
+        printer->print("first\n");
+        printer->print("second\n");
+        // Made before it is armed, so that the trap knows the copy file.
+        { std::ofstream("QuelSAS.log"); }
+        struct stat info;
+        if (stat("QuelSAS.log", &info) != 0 ||
+            pthread_create(&writeTrap.other, nullptr, waitForSignals, nullptr) != 0) {
+            _exit(2);
+        }
+        writeTrap.device = info.st_dev;
+        writeTrap.inode = info.st_ino;
+        writeTrap.signal = SIGTERM;
+        writeTrap.armed = true;
+        flushConsoleCopy();
+        // The other thread's handler ends the run; a run that outlives it exits 0.
+        const struct timespec wait = {5, 0};
+        nanosleep(&wait, nullptr);
+    });
+    EXPECT_EQ(ending.signal, SIGTERM);
+    EXPECT_EQ(readFile("QuelSAS.log"), "first\nsecond\n");
 }
