@@ -241,7 +241,7 @@ private:
     bool locked_ = false;
     bool holdAsked_ = false;
     bool holdMissed_ = false;
-    int waitFd_ = -1;             // "<state>.wait", open while this run's change waits
+    int waitFd_ = -1;            // "<state>.wait", kept open; locked shared while a change waits
     std::string waitPath_;
     int64_t waitedNs_ = 0;       // the run's waits for the lock of this state so far
     std::string sweptPath_;      // the state whose stale temporary files were removed
