@@ -83,7 +83,18 @@ SIM_DCMD(kOpBbuDesignRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuDesignBl
     return call.reply(&b, sizeof b);
 }
 
+namespace {
+
+// The tool writes the properties back whole.
+bool bbuPropertiesView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
+    return sim::batteryPresent(ctrl) &&
+           sim::fieldsView(sim::batteryPart(ctrl, "properties"), sim::kBbuPropertyFields, bytes);
+}
+
+} // namespace
+
 SIM_DCMD(kOpBbuPropertiesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {
+    sim::blockRead(call.ctrl, &bbuPropertiesView, 0);
     return sim::replyBatteryFields(call, "properties", sim::kBbuPropertyFields);
 }
 
@@ -93,6 +104,9 @@ SIM_DCMD(kOpBbuPropertiesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BbuPrope
     }
     BbuPropertiesBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    if (int st = sim::blockWrite(call.ctrl, &bbuPropertiesView, 0)) {
         return st;
     }
     sim::Json& p = sim::member(sim::member(call.ctrl, "battery"), "properties");

@@ -8,12 +8,28 @@ namespace sim {
 #include "bios_fields.def"
 } // namespace sim
 
+namespace {
+
+void buildBiosData(const sim::Json& ctrl, BiosDataBlock* b) {
+    *b = BiosDataBlock{};
+    sim::readFields(sim::hwPart(ctrl, "bios"), sim::kBiosFields, b);
+    b->checksum = biosDataChecksum(*b);
+}
+
+// The tool writes the block back whole.
+bool biosDataView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
+    BiosDataBlock b;
+    buildBiosData(ctrl, &b);
+    return sim::viewOf(&b, sizeof b, bytes);
+}
+
+} // namespace
+
 SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBlock))) {
-    const sim::Json& bios = sim::hwPart(call.ctrl, "bios");
-    BiosDataBlock b{};
-    sim::readFields(bios, sim::kBiosFields, &b);
-    b.checksum = biosDataChecksum(b);
+    BiosDataBlock b;
+    buildBiosData(call.ctrl, &b);
     sim::holdForUpdate();
+    sim::blockRead(call.ctrl, &biosDataView, 0);
     return call.reply(&b, sizeof b);
 }
 
@@ -24,6 +40,9 @@ SIM_DCMD(kOpBiosDataWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BiosDataBlock
     }
     if (biosDataChecksum(b) != b.checksum) {
         return sim::kStatusInvalidArgs;
+    }
+    if (int st = sim::blockWrite(call.ctrl, &biosDataView, 0)) {
+        return st;
     }
     sim::Json& bios = sim::member(call.ctrl, "bios");
     sim::storeFields(bios, sim::kBiosFields, b);

@@ -12,21 +12,34 @@ namespace {
 
 const uint8_t kCcModeHighest = 2; // concurrent
 
-} // namespace
-
-SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
-    const sim::Json& s = sim::list(call.ctrl, "ccSchedule");
-    CcScheduleBlock b{};
-    sim::readFields(s, sim::kCcScheduleFields, &b);
+void buildCcSchedule(const sim::Json& ctrl, CcScheduleBlock* b) {
+    const sim::Json& s = sim::list(ctrl, "ccSchedule");
+    *b = CcScheduleBlock{};
+    sim::readFields(s, sim::kCcScheduleFields, b);
     const sim::Json& excluded = sim::list(s, "excluded");
     for (const sim::Json& id : excluded) {
-        if (b.excludedCount >= kCcScheduleMaxExcluded) {
+        if (b->excludedCount >= kCcScheduleMaxExcluded) {
             break;
         }
         if (id.is_number_unsigned()) {
-            b.excluded[b.excludedCount++] = id.get<uint16_t>();
+            b->excluded[b->excludedCount++] = id.get<uint16_t>();
         }
     }
+}
+
+// The tool writes the schedule back whole.
+bool ccScheduleView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
+    CcScheduleBlock b;
+    buildCcSchedule(ctrl, &b);
+    return sim::viewOf(&b, sizeof b, bytes);
+}
+
+} // namespace
+
+SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
+    CcScheduleBlock b;
+    buildCcSchedule(call.ctrl, &b);
+    sim::blockRead(call.ctrl, &ccScheduleView, 0);
     return call.reply(&b, sizeof b);
 }
 
@@ -37,6 +50,9 @@ SIM_DCMD(kOpCcScheduleWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CcScheduleB
     }
     if (b.mode > kCcModeHighest || b.excludedCount > kCcScheduleMaxExcluded) {
         return sim::kStatusInvalidArgs;
+    }
+    if (int st = sim::blockWrite(call.ctrl, &ccScheduleView, 0)) {
+        return st;
     }
     sim::Json& s = sim::member(call.ctrl, "ccSchedule");
     sim::storeFields(s, sim::kCcScheduleFields, b);

@@ -47,6 +47,18 @@ const Json& associationOf(const Json& ctrl, const Json& vd, uint8_t targetId) {
     return list(vd, "associations");
 }
 
+bool associationView(const Json& ctrl, uint32_t targetId, std::string* bytes) {
+    const Json* vd = targetId <= 0xFF ? findVd(ctrl, uint8_t(targetId)) : nullptr;
+    if (vd == nullptr) {
+        return false;
+    }
+    bytes->clear();
+    for (const Json& id : associationOf(ctrl, *vd, uint8_t(targetId))) {
+        bytes->push_back(char(uint8_t(numValue(&id, 0))));
+    }
+    return true;
+}
+
 } // namespace sim
 
 namespace {
@@ -211,6 +223,9 @@ SIM_DCMD(kOpLdAssocListWrite, sim::Dir::ToFw, sim::atLeast(kTargetIdListIdsOffse
         return sim::kStatusNoDevice;
     }
     const uint8_t cacheId = sim::vdTargetId(*cache, position);
+    if (int st = sim::blockWrite(call.ctrl, &sim::associationView, cacheId)) {
+        return st;
+    }
     sim::Json ids = sim::Json::array();
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t id = call.in[kTargetIdListIdsOffset + i];

@@ -15,6 +15,8 @@ void releaseDrives(Json& ctrl, const std::set<uint16_t>& deviceIds);
 // The association list a target id reads: the cache drive's for it and the drives it names, else the
 // drive's own.
 const Json& associationOf(const Json& ctrl, const Json& vd, uint8_t targetId);
+// That list as a block view (sim_api.h): the tool writes it back whole.
+bool associationView(const Json& ctrl, uint32_t targetId, std::string* bytes);
 // The virtual drive at this position of ctrl["vds"] goes: the others keep their target ids and drop it from
 // their associations; arrays no drive spans any more and their dedicated spares go, their drives released.
 void removeVd(Json& ctrl, size_t position);

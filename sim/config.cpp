@@ -17,6 +17,14 @@ sim::NeverDestroyed<sim::RevisionCache<const sim::Json*, std::vector<uint8_t>>> 
 SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {
     const std::vector<uint8_t>& data =
         configs->get(&call.ctrl, [&] { return sim::buildConfigData(call.ctrl); });
+    // The tool writes an array's record back with a new size.
+    size_t position = 0;
+    for (const sim::Json& array : sim::list(call.ctrl, "arrays")) {
+        if (array.is_object()) {
+            sim::blockRead(call.ctrl, &sim::arraySizeView, sim::arrayRef(array, position));
+        }
+        ++position;
+    }
     return call.reply(data.data(), data.size());
 }
 
@@ -29,6 +37,9 @@ SIM_DCMD(kOpArrayRecordWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ArrayRecor
     size_t position = 0;
     for (sim::Json& array : sim::arrayMember(call.ctrl, "arrays")) {
         if (array.is_object() && sim::arrayRef(array, position) == rec.arrayRef) {
+            if (int st = sim::blockWrite(call.ctrl, &sim::arraySizeView, rec.arrayRef)) {
+                return st;
+            }
             ArrayRecord current;
             sim::buildArrayRecord(call.ctrl, array, position, &current);
             for (uint8_t k = 0; k < current.numDrives && k < kMaxArrayDrives; ++k) {

@@ -709,6 +709,27 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     return data;
 }
 
+bool ldPropsView(const Json& ctrl, uint32_t targetId, std::string* bytes) {
+    size_t position = 0;
+    const Json* vd = targetId <= 0xFF ? findVd(ctrl, uint8_t(targetId), &position) : nullptr;
+    if (vd == nullptr) {
+        return false;
+    }
+    LdRecord rec;
+    buildLdRecord(ctrl, *vd, position, &rec);
+    return viewOf(&rec.properties, sizeof rec.properties, bytes);
+}
+
+bool arraySizeView(const Json& ctrl, uint32_t ref, std::string* bytes) {
+    size_t position = 0;
+    const Json* array = ref <= 0xFFFF ? findArray(ctrl, uint16_t(ref), &position) : nullptr;
+    if (array == nullptr) {
+        return false;
+    }
+    const uint64_t size = arraySize(*indexOf(ctrl), *array, position);
+    return viewOf(&size, sizeof size, bytes);
+}
+
 int vdOfLdRef(DcmdCall& call, Json** out) {
     const Json* vd = findVd(call.ctrl, call.mboxByte(0));
     if (vd == nullptr) {

@@ -88,4 +88,10 @@ uint64_t ssdCacheBlocks(const Json& ctrl);
 // The whole configuration data record.
 std::vector<uint8_t> buildConfigData(const Json& ctrl);
 
+// Block views (sim_api.h) of what the tool writes back from its reads: the properties of the virtual
+// drive with this target id (the first 32 bytes of its LD record) and the size of the array with this
+// reference (what an array record write changes).
+bool ldPropsView(const Json& ctrl, uint32_t targetId, std::string* bytes);
+bool arraySizeView(const Json& ctrl, uint32_t ref, std::string* bytes);
+
 } // namespace sim

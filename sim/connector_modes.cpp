@@ -9,22 +9,38 @@ namespace {
 
 const size_t kRoom = sizeof(ConnectorModeBlock::mode);
 
+void buildConnectorModes(const sim::Json& ctrl, ConnectorModeBlock* b) {
+    const sim::Json& modes = sim::list(ctrl, "connectorModes");
+    *b = ConnectorModeBlock{};
+    for (size_t i = 0; i < modes.size() && i < kRoom; ++i) {
+        b->mode[i] = modes[i].is_number_unsigned() ? modes[i].get<uint8_t>() : 0;
+        b->count = uint8_t(i + 1);
+    }
+}
+
+// The tool writes the block back whole.
+bool connectorModesView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
+    ConnectorModeBlock b;
+    buildConnectorModes(ctrl, &b);
+    return sim::viewOf(&b, sizeof b, bytes);
+}
+
 } // namespace
 
 SIM_DCMD(kOpConnectorModesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ConnectorModeBlock))) {
-    const sim::Json& modes = sim::list(call.ctrl, "connectorModes");
-    ConnectorModeBlock b{};
-    for (size_t i = 0; i < modes.size() && i < kRoom; ++i) {
-        b.mode[i] = modes[i].is_number_unsigned() ? modes[i].get<uint8_t>() : 0;
-        b.count = uint8_t(i + 1);
-    }
+    ConnectorModeBlock b;
+    buildConnectorModes(call.ctrl, &b);
     sim::holdForUpdate();
+    sim::blockRead(call.ctrl, &connectorModesView, 0);
     return call.reply(&b, sizeof b);
 }
 
 SIM_DCMD(kOpConnectorModesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(ConnectorModeBlock))) {
     ConnectorModeBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    if (int st = sim::blockWrite(call.ctrl, &connectorModesView, 0)) {
         return st;
     }
     sim::Json& modes = sim::arrayMember(call.ctrl, "connectorModes");

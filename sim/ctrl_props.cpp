@@ -42,16 +42,26 @@ void sim::buildCtrlProps(const sim::Json& ctrl, CtrlPropsBlock* b) {
     }
 }
 
+bool sim::ctrlPropsView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
+    CtrlPropsBlock b;
+    sim::buildCtrlProps(ctrl, &b);
+    return sim::viewOf(&b, sizeof b, bytes);
+}
+
 SIM_DCMD(kOpCtrlPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtrlPropsBlock))) {
     CtrlPropsBlock b;
     sim::buildCtrlProps(call.ctrl, &b);
     sim::holdForUpdate();
+    sim::blockRead(call.ctrl, &sim::ctrlPropsView, 0);
     return call.reply(&b, sizeof b);
 }
 
 SIM_DCMD(kOpCtrlPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtrlPropsBlock))) {
     CtrlPropsBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    if (int st = sim::blockWrite(call.ctrl, &sim::ctrlPropsView, 0)) {
         return st;
     }
     sim::Json& p = sim::member(call.ctrl, "properties");

@@ -12,7 +12,17 @@ namespace sim {
 #include "mfg_data_fields.def"
 } // namespace sim
 
+namespace {
+
+// The tool writes the defaults back whole.
+bool mfcDefaultsView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
+    return sim::fieldsView(sim::list(ctrl, "mfcDefaults"), sim::kMfcDefaultsFields, bytes);
+}
+
+} // namespace
+
 SIM_DCMD(kOpMfcDefaultsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
+    sim::blockRead(call.ctrl, &mfcDefaultsView, 0);
     return sim::replyFields(call, sim::list(call.ctrl, "mfcDefaults"), sim::kMfcDefaultsFields);
 }
 
@@ -20,6 +30,9 @@ SIM_DCMD(kOpMfcDefaultsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfcDefaul
 SIM_DCMD(kOpMfcDefaultsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
     MfcDefaultsBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    if (int st = sim::blockWrite(call.ctrl, &mfcDefaultsView, 0)) {
         return st;
     }
     sim::storeFields(sim::member(call.ctrl, "mfcDefaults"), sim::kMfcDefaultsFields, b);

@@ -44,6 +44,11 @@ void setRun(Json& status, uint8_t state) {
     startOperation(status);
 }
 
+// The tool writes the properties back whole.
+bool patrolPropsView(const Json& ctrl, uint32_t, std::string* bytes) {
+    return fieldsView(list(ctrl, "patrolRead"), kPatrolReadFields, bytes);
+}
+
 } // namespace
 
 void addPatrolReadBits(const Json& ctrl, uint16_t driveState, PdProgressBlock* record) {
@@ -67,12 +72,16 @@ void patrolReadProgress(const Json& ctrl, uint16_t* progress, uint16_t* elapsed)
 }
 
 SIM_DCMD(kOpPatrolPropsRead, Dir::FromFw, fixedLength(sizeof(PatrolReadBlock))) {
+    blockRead(call.ctrl, &patrolPropsView, 0);
     return replyFields(call, list(call.ctrl, "patrolRead"), kPatrolReadFields);
 }
 
 SIM_DCMD(kOpPatrolPropsWrite, Dir::ToFw, fixedLength(sizeof(PatrolReadBlock))) {
     PatrolReadBlock b{};
     if (int st = call.request(&b, sizeof b, sizeof b)) {
+        return st;
+    }
+    if (int st = blockWrite(call.ctrl, &patrolPropsView, 0)) {
         return st;
     }
     storeFields(member(call.ctrl, "patrolRead"), kPatrolReadFields, b);

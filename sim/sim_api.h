@@ -93,6 +93,22 @@ void markDirty();
 // machine in between (its change would be lost, or refused for a stale sequence number).
 void holdForUpdate();
 
+// Blocks the tool reads, changes and writes back whole (block_views.cpp). A view builds such a block's
+// bytes from the controller as its read answers them; key tells apart the blocks of one kind (a virtual
+// drive's target id), 0 for a block the controller has once; false when there is no such block.
+using BlockView = bool (*)(const Json& ctrl, uint32_t key, std::string* bytes);
+// A block's bytes as a view gives them.
+inline bool viewOf(const void* block, size_t size, std::string* bytes) {
+    bytes->assign(static_cast<const char*>(block), size);
+    return true;
+}
+// The read of such a block: the run now knows it as it is.
+void blockRead(const Json& ctrl, BlockView view, uint32_t key);
+// Before the write of such a block: 0 when the block is as the run last read or wrote it (or the run
+// never read it); else 0x2D ("device busy", trace STATE=stale), another run changed it meanwhile and
+// the write must change nothing.
+int blockWrite(const Json& ctrl, BlockView view, uint32_t key);
+
 // Firmware state code of a drive ("state": a name of sim_drive_states.def or a code; default 0x00),
 // and writing a code back (as its name when it has one).
 uint8_t driveState(const Json& drive);

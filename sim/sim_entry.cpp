@@ -3,6 +3,7 @@
 // a lock; one that changed it takes the state's lock and, when another run replaced the file in the
 // meantime, runs again on the new file under the lock. A change answers success only once it is in
 // the file. Nothing leaves this function but a status.
+#include "block_views.h"
 #include "sim_registry.h"
 #include "sim_state.h"
 #include "wire/FwPackets.h"
@@ -31,6 +32,7 @@ int dispatch(PacketCall& call, const PacketEntry* entry) {
     if (!state.sync()) {
         return unreadableState(call);
     }
+    followStateFile();
     if (!entry) {
         return kStatusNotSupported;
     }
@@ -154,8 +156,9 @@ int process(void* packet) {
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     State& state = State::get();
-    const bool lapsed = state.startPacket();
-    // The lock ends with the packet (unless it asked to keep it), whatever leaves this function.
+    const bool missed = state.startPacket();
+    // The lock ends with the packet (unless it keeps the machine for the next), whatever leaves this
+    // function.
     struct PacketEnd {
         ~PacketEnd() { State::get().endPacket(); }
     } end;
@@ -164,12 +167,13 @@ int process(void* packet) {
     TraceRecord rec = recordOf(pkt);
     const uint64_t files = state.fileChanges();
     int status = run(pkt, entry, rec);
-    if ((state.dirty() || state.holdAsked()) && !state.locked()) {
-        // The lock kept for this packet lapsed: a change it carries may rest on what its run read
-        // before, so it is never run again on a file another run wrote since.
-        const bool afterLapse = lapsed && state.changed();
+    if (state.dirty() || state.holdAsked() || state.keeping()) {
         switch (state.lock()) {
-        case State::Lock::Held:
+        case State::Lock::Held: {
+            // The machine kept for this packet was taken meanwhile, or the read before answered
+            // without the lock: a change it carries may rest on what its run read before, so it is
+            // never run again on a file another run wrote since.
+            const bool afterLapse = (missed || state.lapsed()) && state.changed();
             if (afterLapse && state.fileChanges() != files) {
                 state.discard();
                 rec.mark("STATE", "stale");
@@ -182,17 +186,29 @@ int process(void* packet) {
                 }
                 sent.restore();
                 rec = recordOf(pkt);
+                state.clearStaleBlock();
                 status = run(pkt, entry, rec);
             }
             break;
+        }
         case State::Lock::Busy:
-            // A change waits for the lock so long and no longer; a read that asked to hold it
-            // stands as answered, and the next packet is one after a lapse.
+            // A change waits for the lock so long and no longer; a read that asked to keep the
+            // machine stands as answered, and the next packet is one after a lapse.
             if (state.dirty()) {
                 state.discard();
                 rec.mark("STATE", "busy");
                 status = kLibStatusStateBusy;
-            } else {
+            } else if (state.holdAsked()) {
+                state.missHold();
+            }
+            break;
+        case State::Lock::Refused:
+            // A lock file that is no lock: no change is made without the lock.
+            if (state.dirty()) {
+                state.discard();
+                rec.mark("STATE", state.lockRefusal());
+                status = kLibStatusStateBusy;
+            } else if (state.holdAsked()) {
                 state.missHold();
             }
             break;
@@ -200,10 +216,16 @@ int process(void* packet) {
             break;
         }
     }
+    if (state.staleBlock() && rec.marks.find(" STATE=") == std::string::npos) {
+        rec.mark("STATE", "stale");
+    }
     bool written = false;
     try {
         written = state.flush();
     } catch (...) {
+    }
+    if (written && state.changed()) {
+        followOwnChange(pkt.controllerId);
     }
     if (!written) {
         rec.mark("STATE", "write-failed");

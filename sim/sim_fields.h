@@ -158,6 +158,14 @@ void storeFields(Json& obj, const Field<Block> (&rows)[N], const Block& block) {
     }
 }
 
+// The block obj gives through its table, as a block view (sim_api.h).
+template <class Block, size_t N>
+bool fieldsView(const Json& obj, const Field<Block> (&rows)[N], std::string* bytes) {
+    Block b{};
+    readFields(obj, rows, &b);
+    return viewOf(&b, sizeof b, bytes);
+}
+
 // Answers the block read from obj through its table.
 template <class Block, size_t N>
 int replyFields(const DcmdCall& call, const Json& obj, const Field<Block> (&rows)[N]) {

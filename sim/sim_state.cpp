@@ -5,22 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <pthread.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -198,279 +189,39 @@ long State::lockWaitMs() {
     return ms >= 0 && end && *end == '\0' ? ms : 10000;
 }
 
-namespace {
-
-// Whether the thread of this process with this id is running or ready to run (or in a disk wait):
-// a run busy between two packets. One asleep (waiting for input, a sleep, output that cannot go out),
-// stopped, or not to be looked at is waiting.
-bool threadBusy(pid_t tid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", long(tid));
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    char text[512];
-    const ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
-    if (n <= 0) {
-        return false;
-    }
-    text[n] = '\0';
-    // "tid (name) S ...": the name may hold blanks and parentheses.
-    const char* name = std::strrchr(text, ')');
-    if (!name || name[1] != ' ') {
-        return false;
-    }
-    return name[2] == 'R' || name[2] == 'D';
-}
-
-// The file at path, kept open in *fd while *kept names it: opened anew (0600 when made, never through a
-// link) when the state moved or the last open failed.
-int openBeside(int* fd, std::string* kept, const std::string& path, int flags) {
-    if (path != *kept || *fd < 0) {
-        if (*fd >= 0) {
-            close(*fd);
-        }
-        *kept = path;
-        *fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    }
-    return *fd;
-}
-
-// Blocks every signal while a thread is started, so that it takes none: one sent to the process
-// reaches the program's own threads, never the library's.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &old_);
-    }
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t old_;
-};
-
-} // namespace
-
-// Ends a lock kept for the next packet once the run waits: a thread runs only while such a lock is
-// kept, started when a packet ends keeping it, ended with the hold (or at the lapse), and joined at
-// the latest when the library is unloaded or the program exits. Every State::kHoldLookMs without a
-// packet it looks at the thread that sent the last one; found waiting at two looks in a row, or with
-// no packet for State::kHoldMaxMs, the lock lapses.
-class HoldTimer {
-public:
-    HoldTimer() = default;
-    HoldTimer(const HoldTimer&) = delete;
-    HoldTimer& operator=(const HoldTimer&) = delete;
-    ~HoldTimer() { stop(); }
-
-    // A packet starts: the lock stays while it runs. True when it lapsed since the last packet.
-    bool packetStarts() {
-        std::lock_guard<std::mutex> guard(mutex_);
-        inPacket_ = true;
-        const bool lapsed = lapsed_;
-        lapsed_ = false;
-        return lapsed;
-    }
-    // The packet ends, keeping the lock for the next one or not.
-    void packetEnds(bool keeping) {
-        if (!keeping) {
-            stop();
-            std::lock_guard<std::mutex> guard(mutex_);
-            inPacket_ = false;
-            return;
-        }
-        std::unique_lock<std::mutex> guard(mutex_);
-        inPacket_ = false;
-        sender_ = pid_t(syscall(SYS_gettid));
-        keptAt_ = Clock::now();
-        deadline_ = keptAt_ + std::chrono::milliseconds(State::kHoldLookMs);
-        waitingLooks_ = 0;
-        if (running_) {
-            // It may wait for the packet's end.
-            guard.unlock();
-            wake_.notify_all();
-            return;
-        }
-        guard.unlock();
-        if (thread_.joinable()) {
-            thread_.join(); // ended at an earlier lapse
-        }
-        guard.lock();
-        running_ = true;
-        stop_ = false;
-        try {
-            SignalsBlocked blocked;
-            thread_ = std::thread(&HoldTimer::run, this);
-            pthread_setname_np(thread_.native_handle(), "ardlib-hold");
-        } catch (const std::system_error&) {
-            // Without a timer the lock is not kept at all.
-            running_ = false;
-            lapsed_ = true;
-            State::get().lapse();
-        }
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    void stop() {
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        std::lock_guard<std::mutex> guard(mutex_);
-        running_ = false;
-        stop_ = false;
-    }
-    // At a look: whether the run waits, so that the lock lapses now.
-    bool runWaits(Clock::time_point now) {
-        if (now - keptAt_ >= std::chrono::milliseconds(State::kHoldMaxMs)) {
-            return true;
-        }
-        waitingLooks_ = threadBusy(sender_) ? 0 : waitingLooks_ + 1;
-        return waitingLooks_ >= 2;
-    }
-    void run() {
-        std::unique_lock<std::mutex> guard(mutex_);
-        while (!stop_) {
-            const Clock::time_point now = Clock::now();
-            if (!inPacket_ && now >= deadline_) {
-                if (runWaits(now)) {
-                    State::get().lapse();
-                    lapsed_ = true;
-                    break;
-                }
-                deadline_ = now + std::chrono::milliseconds(State::kHoldLookMs);
-            }
-            if (inPacket_) {
-                wake_.wait(guard);
-            } else {
-                wake_.wait_until(guard, deadline_);
-            }
-        }
-        running_ = false;
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::thread thread_;
-    Clock::time_point deadline_{}; // the next look
-    Clock::time_point keptAt_{};   // the end of the packet that kept the lock
-    pid_t sender_ = 0;             // the thread that sent that packet
-    int waitingLooks_ = 0;         // looks in a row that found it waiting
-    bool running_ = false;         // the thread is started and has not ended
-    bool stop_ = false;            // the thread is to end
-    bool inPacket_ = false;        // a packet is under way
-    bool lapsed_ = false;          // the lock lapsed since the last packet
-};
-
-namespace {
-
-HoldTimer& holdTimer() {
-    static HoldTimer timer;
-    return timer;
-}
-
-} // namespace
-
 bool State::startPacket() {
-    const bool lapsed = holdTimer().packetStarts();
     const bool missed = holdMissed_;
     holdMissed_ = false;
-    return lapsed || missed;
+    staleBlock_ = false;
+    return missed;
 }
 
 State::Lock State::lock() {
-    if (locked_) {
+    if (lock_.held()) {
         return Lock::Held;
     }
-    if (openBeside(&lockFd_, &lockPath_, path_ + ".lock", O_RDWR | O_CREAT) < 0) {
-        return Lock::Unlocked;
+    using Purpose = StateLock::Purpose;
+    const Purpose purpose = dirty_ ? Purpose::Change : holdAsked_ ? Purpose::KeepRead : Purpose::EndHold;
+    // The run's earlier waits on this state count against the same bound; ending a hold waits no
+    // longer than a hold may last.
+    int64_t budget = int64_t(lockWaitMs()) * 1000000 - waitedNs_;
+    if (purpose == Purpose::EndHold) {
+        budget = std::min<int64_t>(budget, StateLock::kHoldMaxMs * 1000000);
     }
-    // A change goes before the reads that would keep the lock: those wait while a change waits.
-    const bool change = dirty_;
-    // Polled, so that the wait has an end: 1 ms at first, then up to 20 ms between tries. The run's
-    // earlier waits on this state count against the same bound.
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const int64_t waitNs = int64_t(lockWaitMs()) * 1000000 - waitedNs_;
-    long pauseNs = 1000000;
-    for (;;) {
-        bool taken = false;
-        if (change || !changeWaits()) {
-            taken = flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
-            if (!taken && errno == EINTR) {
-                continue;
-            }
-            if (!taken && errno != EWOULDBLOCK) {
-                endChangeWait();
-                return Lock::Unlocked;
-            }
-        }
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const int64_t waited = nanos(now) - nanos(start);
-        if (taken || waited >= waitNs) {
-            endChangeWait();
-            waitedNs_ += waited;
-            locked_ = taken;
-            return taken ? Lock::Held : Lock::Busy;
-        }
-        if (change) {
-            waitAsChange();
-        }
-        const int64_t left = waitNs - waited;
-        timespec pause{0, left < pauseNs ? long(left) : pauseNs};
-        nanosleep(&pause, nullptr);
-        pauseNs = pauseNs * 2 > 20000000 ? 20000000 : pauseNs * 2;
+    const int64_t before = budget;
+    const StateLock::Take taken = lock_.take(purpose, &budget);
+    waitedNs_ += std::max<int64_t>(before - budget, 0);
+    switch (taken) {
+    case StateLock::Take::Held:
+        return Lock::Held;
+    case StateLock::Take::Busy:
+        return Lock::Busy;
+    case StateLock::Take::Refused:
+        return Lock::Refused;
+    case StateLock::Take::Unlocked:
+        break;
     }
-}
-
-bool State::changeWaits() {
-    // Made by the first change that waits: without it no change waits.
-    const int fd = openBeside(&waitFd_, &waitPath_, path_ + ".wait", O_RDONLY);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        return errno == EWOULDBLOCK;
-    }
-    if (fd >= 0) {
-        flock(fd, LOCK_UN);
-    }
-    return false;
-}
-
-void State::waitAsChange() {
-    // Refused only while a reader looks whether a change waits: tried again at the next poll.
-    const int fd = openBeside(&waitFd_, &waitPath_, path_ + ".wait", O_RDONLY | O_CREAT);
-    if (fd >= 0) {
-        flock(fd, LOCK_SH | LOCK_NB);
-    }
-}
-
-void State::endChangeWait() {
-    if (waitFd_ >= 0) {
-        flock(waitFd_, LOCK_UN);
-    }
-}
-
-void State::unlock() {
-    if (locked_) {
-        flock(lockFd_, LOCK_UN);
-        locked_ = false;
-    }
-}
-
-void State::lapse() {
-    unlock();
+    return Lock::Unlocked;
 }
 
 void State::endPacket() {
@@ -479,13 +230,14 @@ void State::endPacket() {
         discard();
     }
     changed_ = false;
-    if (!holdAsked_) {
-        unlock();
+    if (lock_.held()) {
+        lock_.release(holdAsked_);
+        if (holdAsked_ && !lock_.keeping()) {
+            holdMissed_ = true;
+        }
     }
-    const bool keeping = holdAsked_ && locked_;
     holdAsked_ = false;
     lookedUp_.clear();
-    holdTimer().packetEnds(keeping);
 }
 
 State::Read State::readFile(const std::string& path, std::string* text, FileIdentity* id, bool* settled) {
@@ -610,11 +362,12 @@ bool State::sync() {
         pathLook_ = look;
         const char* path = statePath();
         if (path_ != path) {
-            // A hold of another state's lock ends here; the waits for this one start anew.
-            unlock();
+            // What the run kept of another state ends here; the waits for this one start anew.
             path_ = path;
+            lock_.setState(path_);
             loaded_ = false;
             waitedNs_ = 0;
+            ++pathChanges_;
         }
     }
     FileIdentity now;
@@ -713,7 +466,7 @@ bool State::flush() {
 }
 
 void State::removeStaleTemporaries() {
-    if (!locked_ || sweptPath_ == path_) {
+    if (!lock_.held() || sweptPath_ == path_) {
         return;
     }
     sweptPath_ = path_;
@@ -804,7 +557,7 @@ bool State::write() {
     if (identityOf(path_.c_str(), &now)) {
         id_ = now;
         // Under the lock every other writer replaces the file, which shows as another inode.
-        bool ours = locked_ && writtenFd_ >= 0 && identityOf(writtenFd_, &written) &&
+        bool ours = lock_.held() && writtenFd_ >= 0 && identityOf(writtenFd_, &written) &&
                     written.device == now.device && written.inode == now.inode;
         settled_ = ours || settledAt(now.changed, lookedAt);
     } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim_api.h"
+#include "state_lock.h"
 
 namespace sim {
 
@@ -80,8 +81,6 @@ uint64_t environmentChanges();
 // The value of the variable, as getenv gave it at the last look, or null.
 const char* envValue(EnvVar var);
 
-class HoldTimer;
-
 class State {
 public:
     static State& get() {
@@ -108,11 +107,9 @@ public:
     // Changes with every load and every change.
     uint64_t revision() const { return revision_; }
 
-    // A packet starts; true when the lock its predecessor kept for it lapsed meanwhile (the run waited),
-    // or when that read did not get the lock at all.
+    // A packet starts; true when the read before it asked to keep the machine for it but answered
+    // without the lock.
     bool startPacket();
-    // A read that asked to keep the lock answers without it.
-    void missHold() { holdMissed_ = true; }
 
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();
@@ -125,23 +122,36 @@ public:
     bool changed() const { return changed_; }
     // Moves whenever a text other than the one last read or written was taken for the document.
     uint64_t fileChanges() const { return fileChanges_; }
+    // Moves whenever the state file's path changed.
+    uint64_t pathChanges() const { return pathChanges_; }
 
-    // The state's lock: an exclusive lock on the lock file beside the state ("<state>.lock"), taken
-    // by a packet that changed the document. All the waits of a run on one state together last at
-    // most lockWaitMs(); once that is spent, the lock is taken only when it is free. Without a lock
-    // file (a folder that cannot be written) packets run unlocked.
-    // A change that waits says so with a shared lock on "<state>.wait"; a read that would keep the
-    // lock does not take it while a change waits, so readers in a stream never outrun a writer.
-    enum class Lock { Held, Unlocked, Busy };
+    // The state's lock (state_lock.h), taken by a packet that changed the document, by a read that
+    // keeps the machine for the next packet, and by the packet after one to end that keeping. All the
+    // waits of a run on one state together last at most lockWaitMs(); once that is spent, the lock is
+    // taken only when it is free. Unlocked: no lock file can be made (nor the state written).
+    // Refused: a lock file that is no lock; lockRefusal() says why.
+    enum class Lock { Held, Unlocked, Busy, Refused };
     Lock lock();
-    bool locked() const { return locked_; }
-    // Ends the packet: drops a change not written back and the lock, unless the packet asked to keep
-    // it for the next packet.
+    bool locked() const { return lock_.held(); }
+    // Under the lock: whether the machine this run kept for this packet was taken from it meanwhile
+    // (another run judged it waiting, stopped or past the longest hold).
+    bool lapsed() const { return lock_.lapsed(); }
+    // Whether this run keeps the machine for its next packet.
+    bool keeping() const { return lock_.keeping(); }
+    const std::string& lockRefusal() const { return lock_.why(); }
+    // A read that asked to keep the machine answers without the lock.
+    void missHold() { holdMissed_ = true; }
+    // Ends the packet: drops a change not written back and releases the lock, keeping the machine for
+    // the next packet when the packet asked so.
     void endPacket();
-    // Keeps the lock from this packet to the end of the next one, or until the run waits (see
-    // kHoldLapseMs).
+    // Keeps the machine from this packet to the end of the next one: no other run changes it in
+    // between, unless it judges this run waiting (StateLock).
     void holdToNextPacket() { holdAsked_ = true; }
     bool holdAsked() const { return holdAsked_; }
+    // A whole-block write refused because the block changed since the run read it (block_views.h).
+    void markStaleBlock() { staleBlock_ = true; }
+    void clearStaleBlock() { staleBlock_ = false; }
+    bool staleBlock() const { return staleBlock_; }
     // Under the lock: whether the document the packet changed is still the file's. When another run
     // replaced the file meanwhile, the file is read again (the packet's changes are dropped) and the
     // answer is false: the packet must run again.
@@ -164,13 +174,6 @@ public:
     static const char* defaultMachine();
     // How long a run waits for the lock in all: ARDSIM_LOCK_WAIT milliseconds, default 10 s.
     static long lockWaitMs();
-    // A lock kept for the next packet lapses when the run's thread, looked at every kHoldLookMs
-    // without a packet, is found waiting (asleep at a prompt or in a sleep, its output blocked,
-    // stopped) twice in a row: kHoldLapseMs after it began to wait. A busy run keeps it at most
-    // kHoldMaxMs without a packet.
-    static constexpr long kHoldLookMs = 10;
-    static constexpr long kHoldLapseMs = 2 * kHoldLookMs;
-    static constexpr long kHoldMaxMs = 1000;
 
 private:
     enum class Read { Missing, Unreadable, Done };
@@ -186,15 +189,6 @@ private:
     // Removes the temporary files of write-backs that never finished (a run killed in its write):
     // under the lock no other write is under way.
     void removeStaleTemporaries();
-    void unlock();
-    // Whether a change of another run waits for the lock.
-    bool changeWaits();
-    // A change waits for the lock, or no longer (the wait file's shared lock).
-    void waitAsChange();
-    void endChangeWait();
-    // The lock kept for the next packet lapsed (called by the hold's timer, between packets).
-    void lapse();
-    friend class HoldTimer;
     // Takes the library ids of the document's controllers, for controller().
     void keepLibraryIds();
 
@@ -236,13 +230,11 @@ private:
     bool idsKept_ = false;
     Json doc_;
 
-    std::string lockPath_;
-    int lockFd_ = -1;
-    bool locked_ = false;
+    StateLock lock_;
     bool holdAsked_ = false;
     bool holdMissed_ = false;
-    int waitFd_ = -1;            // "<state>.wait", kept open; locked shared while a change waits
-    std::string waitPath_;
+    bool staleBlock_ = false;
+    uint64_t pathChanges_ = 0;
     int64_t waitedNs_ = 0;       // the run's waits for the lock of this state so far
     std::string sweptPath_;      // the state whose stale temporary files were removed
     int writtenFd_ = -1; // the file last written, held open

@@ -35,6 +35,9 @@ SIM_DCMD(kOpLdPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(LdPropsBlock))
     if (int st = sim::vdOfLdRef(call, &vd)) {
         return st;
     }
+    if (int st = sim::blockWrite(call.ctrl, &sim::ldPropsView, call.mboxByte(0))) {
+        return st;
+    }
     (*vd)["name"] = std::string(p.name, strnlen(p.name, sizeof p.name));
     (*vd)["defaultCache"] = p.defaultCachePolicy;
     (*vd)["access"] = p.accessPolicy;

@@ -110,6 +110,7 @@ SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(LdInfoBlock)))
     for (int i = 0; i < 4; ++i) {
         info.creationTime[i] = uint8_t(created >> (24 - 8 * i));
     }
+    sim::blockRead(call.ctrl, &sim::ldPropsView, sim::vdTargetId(*vd, position));
     return call.reply(&info, sizeof info);
 }
 
@@ -142,5 +143,6 @@ SIM_DCMD(kOpLdAssocListRead, sim::Dir::FromFw, sim::anyLength()) {
     if (vd == nullptr) {
         return sim::kStatusNoDevice;
     }
+    sim::blockRead(call.ctrl, &sim::associationView, call.mboxByte(0));
     return replyIdList(call, sim::associationOf(call.ctrl, *vd, call.mboxByte(0)));
 }

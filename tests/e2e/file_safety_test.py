@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Every command that writes a file named on its command line, against a name planted as a link to a
-file, a dangling link, a FIFO (with and without a reader) and a directory.
+file, a dangling link, a FIFO (with and without a reader) and a directory; and the state's lock file
+planted as one of those, as another user's file or as a file with a second name.
 
 A planted name is refused as a file that cannot be opened is: the command prints what it prints for a
 name in a missing folder and ends with the same exit code (non-zero for the legacy commands), nothing
 blocks, the link's target is untouched, a dangling link's target is not made, and the FIFO receives
 nothing. A fresh name under umask 000 is made a regular file of mode 0600.
+
+A planted lock file is no lock: a change fails as it fails when the lock stays busy, with the state file
+as it was and the reason in its trace line; a read is answered as a lone run answers it; nothing planted
+is changed.
 """
 import argparse
+import fcntl
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -79,13 +86,15 @@ class Runner:
     def __init__(self, binary):
         self.binary = binary
 
-    def run(self, work, args, patches, umask=None):
+    def run(self, work, args, patches, umask=None, lock_wait=None):
         state = os.path.join(work, "ardsim-state.json")
         if patches:
             run_case.write_state(None, patches, state)
         env = dict(os.environ)
         env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": os.path.join(work, "ardsim-trace.txt"),
                     "LC_ALL": "C", "TZ": "UTC"})
+        if lock_wait is not None:
+            env["ARDSIM_LOCK_WAIT"] = str(lock_wait)
         old = os.umask(umask) if umask is not None else None
         try:
             p = subprocess.run([self.binary] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
@@ -169,6 +178,126 @@ def check_row(runner, row, failures):
         shutil.rmtree(work, ignore_errors=True)
 
 
+LOCK = "ardsim-state.json.lock"
+LOCK_CHANGES = ["-AdpSetProp RebuildRate 41 -a0", "/c0 set alarm=off"]
+LOCK_READS = ["-AdpGetProp RebuildRate -a0", "/c0 show"]
+CLOCK = re.compile(r"^System Time = .*$", re.M)
+
+
+def plant_foreign(work, name):
+    with open(os.path.join(work, name), "wb") as f:
+        f.write(KEEP)
+    os.chown(os.path.join(work, name), 65534, 65534)
+
+
+def plant_twin(work, name):
+    with open(os.path.join(work, name), "wb") as f:
+        f.write(KEEP)
+    os.link(os.path.join(work, name), os.path.join(work, "twin"))
+
+
+# (what, planting, what the trace line says of it)
+LOCK_PLANTS = [
+    ("dangling link", plant_dangling, "lock-link"),
+    ("link to a file", plant_link, "lock-link"),
+    ("directory", plant_directory, "lock-folder"),
+    ("FIFO", plant_fifo, "lock-not-a-file"),
+    ("another user's file", plant_foreign, "lock-owner"),
+    ("file with a second name", plant_twin, "lock-links"),
+]
+
+
+def snapshot(work):
+    """The planted names and the link's target as they stand: kind, owner, mode, names, content."""
+    seen = {}
+    for name in (LOCK, "target", "nowhere", "twin"):
+        path = os.path.join(work, name)
+        if not os.path.lexists(path):
+            continue
+        info = os.lstat(path)
+        what = (info.st_mode, info.st_uid, info.st_gid, info.st_nlink, info.st_ino)
+        if stat.S_ISLNK(info.st_mode):
+            what += (os.readlink(path),)
+        elif stat.S_ISREG(info.st_mode):
+            with open(path, "rb") as f:
+                what += (f.read(),)
+        elif stat.S_ISDIR(info.st_mode):
+            what += (sorted(os.listdir(path)),)
+        seen[name] = what
+    return seen
+
+
+def run_traced(runner, work, command, lock_wait=None):
+    trace = os.path.join(work, "ardsim-trace.txt")
+    if os.path.exists(trace):
+        os.unlink(trace)
+    out, code = runner.run(work, command.split(), [], lock_wait=lock_wait)
+    with open(trace) as f:
+        return CLOCK.sub("System Time = -", out), code, f.read()
+
+
+def lock_references(runner):
+    """A change's output and trace when the lock stays busy, and a read's output alone."""
+    work = tempfile.mkdtemp(prefix="arco-lock-")
+    try:
+        state = os.path.join(work, "ardsim-state.json")
+        failed, alone = {}, {}
+        for command in LOCK_CHANGES:
+            run_case.write_state(None, [], state)
+            with open(os.path.join(work, LOCK), "a+") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                failed[command] = run_traced(runner, work, command, lock_wait=0)
+        run_case.write_state(None, [], state)
+        for command in LOCK_READS:
+            alone[command] = run_traced(runner, work, command)[:2]
+        return failed, alone
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check_lock_plant(runner, plant_row, failed, alone, failures):
+    what, plant, reason = plant_row
+    work = tempfile.mkdtemp(prefix="arco-lock-")
+    try:
+        state = os.path.join(work, "ardsim-state.json")
+        run_case.write_state(None, [], state)
+        with open(os.path.join(work, "target"), "wb") as f:
+            f.write(KEEP)
+        plant(work, LOCK)
+        planted = snapshot(work)
+        for command in LOCK_CHANGES:
+            label = f"lock file planted as {what}, {command}"
+            with open(state, "rb") as f:
+                before = f.read()
+            try:
+                out, code, trace = run_traced(runner, work, command)
+            except subprocess.TimeoutExpired:
+                failures.append(f"{label}: the command blocked")
+                continue
+            busy_out, busy_code, busy_trace = failed[command]
+            if (out, code) != (busy_out, busy_code):
+                failures.append(f"{label}: exit {code}\n{out}\nexpected exit {busy_code}\n{busy_out}")
+            with open(state, "rb") as f:
+                if f.read() != before:
+                    failures.append(f"{label}: the state file changed")
+            if trace != busy_trace.replace("STATE=busy", "STATE=" + reason):
+                failures.append(f"{label}: traced\n{trace}\nexpected the busy run's trace with STATE={reason}")
+        for command in LOCK_READS:
+            label = f"lock file planted as {what}, {command}"
+            try:
+                got = run_traced(runner, work, command)[:2]
+            except subprocess.TimeoutExpired:
+                failures.append(f"{label}: the command blocked")
+                continue
+            if got != alone[command]:
+                lone_out, lone_code = alone[command]
+                failures.append(f"{label}: exit {got[1]}\n{got[0]}\nalone exit {lone_code}\n{lone_out}")
+        if snapshot(work) != planted:
+            failures.append(f"lock file planted as {what}: changed from {planted} to {snapshot(work)}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -177,9 +306,16 @@ def main():
     failures = []
     for row in ROWS:
         check_row(runner, row, failures)
+    failed, alone = lock_references(runner)
+    for plant_row in LOCK_PLANTS:
+        if plant_row[1] is plant_foreign and os.geteuid() != 0:
+            print("another user's lock file skipped: only root gives a file away")
+            continue
+        check_lock_plant(runner, plant_row, failed, alone, failures)
     for failure in failures:
         print(failure)
-    print(f"{len(ROWS)} commands, {len(PLANTS)} plants each: {len(failures)} failures")
+    print(f"{len(ROWS)} commands, {len(PLANTS)} plants each; {len(LOCK_PLANTS)} planted lock files: "
+          f"{len(failures)} failures")
     return 1 if failures else 0
 
 

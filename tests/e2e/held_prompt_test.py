@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""A run waiting at its paging prompt holds no lock; the waits of a run for the lock end within one
-ARDSIM_LOCK_WAIT.
+"""A run that waits, stops or cannot write its output keeps no machine; the waits of a run for the lock
+end within one ARDSIM_LOCK_WAIT.
 
-Each reader ends on a read of a block the tool writes back whole and then waits at its paging prompt.
-While it waits, a writer on the same machine succeeds as a lone run does and its change is in the state
-file; then the reader is let go and ends as a lone run does. A writer that finds the lock held by
-another process all along fails with its failure text once one wait is spent, however many packets of
-the run wait for the lock.
+Each reader ends on a read of a block the tool writes back whole and then waits at its paging prompt:
+in the foreground, stopped there (SIGSTOP, SIGTSTP), or as a background job stopped on SIGTTIN. While
+it waits, a writer on the same machine succeeds as a lone run does and its change is in the state
+file; then the reader is let go and ends as a lone run does. A writer succeeds so too beside a run
+whose output is held up by a full pipe nobody reads, and beside a change stopped while it waits for the
+lock, which ends as a change does once let go. A writer that finds the lock held by another process all
+along fails with its failure text once one wait is spent, however many packets of the run wait for the
+lock.
 """
 import argparse
 import fcntl
@@ -15,32 +18,44 @@ import os
 import pty
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 import run_case
 
 WAIT_MS = 5000  # what a writer waits for the lock in all; far beyond the lapse of a kept lock
+SET_RATE = ["-AdpSetProp", "RebuildRate", "41", "-a0"]
+GET_RATE = ["-AdpGetProp", "RebuildRate", "-a0"]
 
 
 def ctrl(doc):
     return doc["controllers"][0]
 
 
-# (reader, writer, a line the writer prints, what the state holds after the writer)
+def rate(doc):
+    return ctrl(doc).get("properties", {}).get("rebuildRate")
+
+
+def rate_set(doc):
+    return rate(doc) == 41
+
+
+# (reader, writer, what the state holds after the writer)
 ROWS = [
-    (["/c0", "show", "rebuildrate", "page=1"], ["-AdpSetProp", "RebuildRate", "41", "-a0"],
-     "Adapter 0: Set rebuild rate to 41% success.", lambda d: ctrl(d)["properties"]["rebuildRate"] == 41),
-    (["-AdpGetProp", "RebuildRate", "-a0", "-Page", "1"], ["/c0", "set", "alarm=off"],
-     "Status = Success", lambda d: ctrl(d)["alarm"]["state"] == 0),
+    (["/c0", "show", "rebuildrate", "page=1"], SET_RATE, rate_set),
+    (GET_RATE + ["-Page", "1"], ["/c0", "set", "alarm=off"], lambda d: ctrl(d)["alarm"]["state"] == 0),
     (["-AdpBIOS", "-Dsply", "-a0", "-Page", "1"], ["-AdpBIOS", "-Dsbl", "-a0"],
-     "BIOS is Disabled on Adapter 0.", lambda d: ctrl(d)["bios"]["biosDisabled"] == 1),
+     lambda d: ctrl(d).get("bios", {}).get("biosDisabled") == 1),
     (["-AdpGetConnectorMode", "-ConnectorAll", "-a0", "-Page", "1"],
-     ["-AdpSetConnectorMode", "-Internal", "-Connector1", "-a0"], "Adapter 0: Set Connector Mode successful.",
-     lambda d: ctrl(d)["connectorModes"][1] == 1),
+     ["-AdpSetConnectorMode", "-Internal", "-Connector1", "-a0"], lambda d: ctrl(d)["connectorModes"][1] == 1),
 ]
+# The rebuild-rate readers, stopped at their prompt by each of these and as background jobs.
+STOPPED = ROWS[:2]
+STOPS = [signal.SIGSTOP, signal.SIGTSTP]
 
 
 def read_until(fd, text, seconds):
@@ -66,36 +81,238 @@ def run(binary, args, env, work):
     return p.returncode, p.stdout.decode(errors="replace")
 
 
-def reader_row(binary, env, work, state, reader, writer, line, holds):
-    errors = []
+def proc_state(pid):
+    """The state letter of /proc/PID/stat ('' once the process is gone)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return ""
+
+
+def wait_state(pid, letter, seconds=30):
+    end = time.monotonic() + seconds
+    while proc_state(pid) != letter and time.monotonic() < end:
+        time.sleep(0.01)
+    return proc_state(pid) == letter
+
+
+def alone_runs(binary, env, work, state, runs):
+    """What each of runs prints and returns alone, one after the other on a fresh machine."""
     run_case.write_state(None, [], state)
-    alone = run(binary, reader, env, work)
-    # On a terminal, as an administrator reads it: each page is out before the prompt waits.
+    return [run(binary, args, env, work) for args in runs]
+
+
+def check_writer(writer, got, alone, holds, state):
+    errors = []
+    if got != alone:
+        errors.append("%s beside it: exit %d\n%s\nalone: exit %d\n%s" % ((" ".join(writer),) + got + alone))
+    with open(state) as f:
+        if not holds(json.load(f)):
+            errors.append("%s: the state file does not hold the change" % " ".join(writer))
+    return errors
+
+
+def reader_row(binary, env, work, state, reader, writer, holds, stop=None):
+    """The reader at its prompt on a terminal, stopped there by stop when given, beside the writer."""
+    alone, alone_writer = alone_runs(binary, env, work, state, [reader, writer])
+    run_case.write_state(None, [], state)
+    errors = []
+    # On a terminal, as an administrator reads it: each page is out before the prompt waits. In a group
+    # of its own, which a stop from the terminal reaches (an orphaned group takes no SIGTSTP).
     terminal, side = pty.openpty()
-    proc = subprocess.Popen([binary] + reader, cwd=work, env=env, stdin=subprocess.PIPE, stdout=side, stderr=side)
+    proc = subprocess.Popen([binary] + reader, cwd=work, env=env, stdin=subprocess.PIPE, stdout=side, stderr=side,
+                            process_group=0)
     os.close(side)
     try:
         shown = read_until(terminal, "continue", 30)
         if "continue" not in shown:
             errors.append("no paging prompt:\n" + shown)
-        code, out = run(binary, writer, env, work)
-        if code != 0 or line not in out:
-            errors.append("%s beside the prompt: exit %d\n%s" % (" ".join(writer), code, out))
-        with open(state) as f:
-            if not holds(json.load(f)):
-                errors.append("%s: the state file does not hold the change" % " ".join(writer))
+        if stop is not None:
+            os.kill(proc.pid, stop)
+            if not wait_state(proc.pid, "T"):
+                errors.append("not stopped by %s" % signal.Signals(stop).name)
+        errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
+        if stop is not None:
+            os.kill(proc.pid, signal.SIGCONT)
         proc.stdin.write(b"\n" * 200)
         proc.stdin.close()
-        read_until(terminal, "\0", 60)
+        shown += read_until(terminal, "\0", 60)
         proc.wait(timeout=60)
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.wait()
         os.close(terminal)
-    if proc.returncode != alone[0]:
-        errors.append("the reader exits %d, alone %d" % (proc.returncode, alone[0]))
-    return [" ".join(reader) + ": " + e for e in errors]
+    got = (proc.returncode, shown.replace("\r\n", "\n"))
+    if got != alone:
+        errors.append("the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone))
+    label = " ".join(reader) + (", " + signal.Signals(stop).name if stop is not None else "")
+    return [label + ": " + e for e in errors]
+
+
+def shell(args):
+    """A job-control shell on the terminal of its standard input: starts the reader as a background job,
+    prints its process id, and on a byte from the pipe GO brings it to the foreground and waits for it."""
+    go, binary = int(args[0]), args[1]
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    pid = os.fork()
+    if pid == 0:
+        os.setpgid(0, 0)
+        os.dup2(1, 2)
+        try:
+            os.execv(binary, [binary] + args[2:])
+        finally:
+            os._exit(127)
+    sys.stderr.write("%d\n" % pid)
+    sys.stderr.close()
+    os.read(go, 1)
+    os.tcsetpgrp(0, pid)
+    os.killpg(pid, signal.SIGCONT)
+    _, status = os.waitpid(pid, 0)
+    return os.waitstatus_to_exitcode(status)
+
+
+def background_row(binary, env, work, state, reader, writer, holds):
+    """The reader as a background job of a shell on a terminal: at its prompt it stops on SIGTTIN."""
+    alone, alone_writer = alone_runs(binary, env, work, state, [reader, writer])
+    run_case.write_state(None, [], state)
+    errors = []
+    terminal, side = pty.openpty()
+    mode = termios.tcgetattr(side)
+    mode[3] &= ~termios.ECHO  # the answers to the prompt are not in the transcript
+    termios.tcsetattr(side, termios.TCSANOW, mode)
+    go_read, go_write = os.pipe()
+    pid_read, pid_write = os.pipe()
+    sh = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--shell", str(go_read), binary] + reader,
+                          cwd=work, env=env, stdin=side, stdout=side, stderr=pid_write, pass_fds=(go_read,),
+                          start_new_session=True)
+    for fd in (side, go_read, pid_write):
+        os.close(fd)
+    try:
+        with os.fdopen(pid_read) as f:
+            said = f.readline()
+            if not said.strip().isdigit():
+                return [" ".join(reader) + " in the background: the shell failed:\n" + said + f.read()]
+            pid = int(said)
+        shown = read_until(terminal, "continue", 30)
+        if "continue" not in shown:
+            errors.append("no paging prompt:\n" + shown)
+        if not wait_state(pid, "T"):
+            errors.append("the background job did not stop at its prompt")
+        errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
+        os.write(go_write, b"g")
+        os.write(terminal, b"\n" * 200)
+        shown += read_until(terminal, "\0", 60)
+        sh.wait(timeout=60)
+    finally:
+        os.close(go_write)
+        if sh.poll() is None:
+            sh.kill()
+            sh.wait()
+        os.close(terminal)
+    got = (sh.returncode, shown.replace("\r\n", "\n"))
+    if got != alone:
+        errors.append("the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone))
+    return [" ".join(reader) + " in the background: " + e for e in errors]
+
+
+def traced_packets(trace):
+    try:
+        with open(trace) as f:
+            return len(f.readlines())
+    except FileNotFoundError:
+        return 0
+
+
+def blocked_output(binary, env, work, state):
+    """A run whose last packet kept the machine, with its output held up by a full pipe nobody reads."""
+    trace = os.path.join(work, "blocked-trace.txt")
+    traced = dict(env, ARDSIM_TRACE=trace)
+    run_case.write_state(None, [], state)
+    alone = run(binary, GET_RATE, traced, work)
+    with open(trace) as f:
+        packets = len(f.readlines())
+    os.unlink(trace)
+    alone_writer = run(binary, SET_RATE, env, work)
+    run_case.write_state(None, [], state)
+    errors = []
+    out_read, out_write = os.pipe()
+    os.set_blocking(out_write, False)
+    filled = 0
+    for size in (4096, 1):
+        try:
+            while True:
+                filled += os.write(out_write, b"x" * size)
+        except BlockingIOError:
+            pass
+    os.set_blocking(out_write, True)
+    proc = subprocess.Popen([binary] + GET_RATE, cwd=work, env=traced, stdin=subprocess.DEVNULL, stdout=out_write,
+                            stderr=out_write)
+    os.close(out_write)
+    try:
+        # Blocked once all its packets went and it sleeps: nothing is left for it but its output.
+        end = time.monotonic() + 30
+        while not (traced_packets(trace) == packets and proc_state(proc.pid) == "S"):
+            if time.monotonic() > end:
+                errors.append("the reader did not come to its output")
+                break
+            time.sleep(0.01)
+        errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
+        out = b""
+        while True:
+            chunk = os.read(out_read, 65536)
+            if not chunk:
+                break
+            out += chunk
+        proc.wait(timeout=60)
+    finally:
+        os.close(out_read)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    got = (proc.returncode, out[filled:].decode(errors="replace"))
+    if got != alone:
+        errors.append("the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone))
+    return [" ".join(GET_RATE) + " into a full pipe: " + e for e in errors]
+
+
+def stopped_change(binary, env, work, state):
+    """A change stopped while it waits for the lock holds back neither a writer nor a read that keeps the
+    machine; let go, it ends as a change does, with success or its failure text."""
+    change = ["-AdpSetProp", "RebuildRate", "42", "-a0"]
+    alone_read, alone_writer = alone_runs(binary, env, work, state, [GET_RATE, SET_RATE])
+    (alone_change,) = alone_runs(binary, env, work, state, [change])
+    run_case.write_state(None, [], state)
+    errors = []
+    with open(state + ".lock", "a+") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        failed = run(binary, change, dict(env, ARDSIM_LOCK_WAIT="0"), work)
+        proc = subprocess.Popen([binary] + change, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        time.sleep(0.2)
+        os.kill(proc.pid, signal.SIGSTOP)
+        if not wait_state(proc.pid, "T"):
+            errors.append("the change did not stop")
+    try:
+        # The read first: a change recorded as waiting before it would go first.
+        got = run(binary, GET_RATE, env, work)
+        if got != alone_read:
+            errors.append("%s: exit %d\n%s\nalone: exit %d\n%s" % ((" ".join(GET_RATE),) + got + alone_read))
+        errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
+        os.kill(proc.pid, signal.SIGCONT)
+        out, _ = proc.communicate(timeout=60)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    got = (proc.returncode, out.decode(errors="replace"))
+    with open(state) as f:
+        last = rate(json.load(f))
+    if (got, last) not in [(alone_change, 42), (failed, 41)]:
+        errors.append("let go, it ends with %d, rate %r\n%s\nalone: %d\n%s\nor failed: %d\n%s"
+                      % (got[0], last, got[1], alone_change[0], alone_change[1], failed[0], failed[1]))
+    return [" ".join(change) + " stopped at the lock: " + e for e in errors]
 
 
 def lock_held_all_along(binary, env, work, state):
@@ -129,16 +346,25 @@ def main():
         env = dict(os.environ, ARDSIM_STATE=state, ARDSIM_LOCK_WAIT=str(WAIT_MS), LC_ALL="C", TZ="UTC")
         env.pop("ARDSIM_TRACE", None)
         errors = []
-        for reader, writer, line, holds in ROWS:
-            errors += reader_row(opts.binary, env, work, state, reader, writer, line, holds)
+        for reader, writer, holds in ROWS:
+            errors += reader_row(opts.binary, env, work, state, reader, writer, holds)
+        for reader, writer, holds in STOPPED:
+            for stop in STOPS:
+                errors += reader_row(opts.binary, env, work, state, reader, writer, holds, stop)
+            errors += background_row(opts.binary, env, work, state, reader, writer, holds)
+        errors += blocked_output(opts.binary, env, work, state)
+        errors += stopped_change(opts.binary, env, work, state)
         errors += lock_held_all_along(opts.binary, env, work, state)
         for e in errors:
             print(e)
-        print("%d readers at their prompt, %d faults" % (len(ROWS), len(errors)))
+        print("%d readers at their prompt, %d stopped there, %d faults"
+              % (len(ROWS), len(STOPPED) * (len(STOPS) + 1), len(errors)))
         return 1 if errors else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--shell"]:
+        sys.exit(shell(sys.argv[2:]))
     sys.exit(main())

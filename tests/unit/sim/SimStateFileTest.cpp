@@ -4,6 +4,7 @@
 
 #include "sim_registry.h"
 #include "sim_state.h"
+#include "state_lock.h"
 #include "wire/FwOpcodes.h"
 
 #include "wire/blocks/CtrlInfoBlock.h"
@@ -11,6 +12,7 @@
 #include "wire/blocks/CtrlTimeBlock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -76,6 +78,72 @@ protected:
     int readProperties() {
         CtrlPropsBlock props{};
         return dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props);
+    }
+    int writeYear(uint16_t year, uint32_t ctrl = 0) {
+        CtrlTimeBlock t{};
+        t.year = year;
+        t.month = 1;
+        t.day = 1;
+        return dcmd(ctrl, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
+    }
+    int rebuildRate() {
+        return readState()["controllers"][0].value("properties", Json::object()).value("rebuildRate", 0);
+    }
+
+    // The record in the lock file: the run that keeps the machine and the changes waiting for it.
+    sim::LockRecord lockRecord(const std::string& state = std::string()) {
+        return sim::LockRecord::parse(readFile((state.empty() ? statePath : state) + ".lock"));
+    }
+    bool keptByThisRun(const std::string& state = std::string()) {
+        const sim::LockRecord r = lockRecord(state);
+        return r.held && r.hold.pid == getpid();
+    }
+    // Writes the record as another run does, under the flock; false when the flock is taken.
+    bool plantRecord(const std::string& text) {
+        int fd;
+        if (!takeLock(&fd)) {
+            return false;
+        }
+        const bool written = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
+                             ftruncate(fd, off_t(text.size())) == 0;
+        close(fd);
+        return written;
+    }
+    static int64_t monotonicNs() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    // A run of the program on this state, started and not waited for; its trace goes elsewhere.
+    pid_t startRun(const std::vector<std::string>& args, const std::string& lockWaitMs) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            if (std::strncmp(*e, "ARDSIM_TRACE=", 13) != 0 && std::strncmp(*e, "ARDSIM_LOCK_WAIT=", 17) != 0) {
+                env.push_back(*e);
+            }
+        }
+        env.push_back("ARDSIM_LOCK_WAIT=" + lockWaitMs);
+        std::vector<char*> envp;
+        for (std::string& e : env) {
+            envp.push_back(&e[0]);
+        }
+        envp.push_back(nullptr);
+        std::vector<std::string> words = {"arcocli"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) {
+            argv.push_back(&w[0]);
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const std::string program = testsupport::buildDir() + "/arcocli";
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        return pid;
     }
 
     uint32_t controllerTime() {
@@ -496,180 +564,329 @@ TEST_F(SimStateFile, OnlyChangesWaitForTheLock) {
     EXPECT_EQ(listsSeen(), 1u) << "the busy packet counted nothing";
 }
 
-// The read of a block written back whole keeps the lock to the end of the next packet, so no other
-// run changes the machine between a set's read and its write.
-TEST_F(SimStateFile, UpdateReadHoldsTheLockToTheNextPacket) {
+// The start time of a process as /proc gives it (field 22 of its stat), 0 when it cannot be read.
+uint64_t startOf(pid_t pid) {
+    const std::string text = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = text.rfind(')');
+    if (name == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(name + 2));
+    std::string field;
+    for (int n = 3; n < 22 && fields >> field; ++n) {
+    }
+    uint64_t start = 0;
+    fields >> start;
+    return start;
+}
+
+// Another process as a run judging it sees it: busy (spinning), asleep or stopped until ended.
+class OtherProcess {
+public:
+    enum Kind { Busy, Asleep, Stopped };
+    explicit OtherProcess(Kind kind) {
+        pid = fork();
+        if (pid == 0) {
+            volatile unsigned long spins = 0;
+            while (kind == Busy) {
+                spins = spins + 1;
+            }
+            for (;;) {
+                pause();
+            }
+        }
+        if (kind == Stopped) {
+            kill(pid, SIGSTOP);
+            int status = 0;
+            waitpid(pid, &status, WUNTRACED);
+        }
+        start = startOf(pid);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+    ~OtherProcess() { end(); }
+    void end() {
+        if (!ended_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            ended_ = true;
+        }
+    }
+    std::string hold(int64_t at, uint64_t startTime) const {
+        return "hold " + std::to_string(pid) + " " + std::to_string(startTime) + " 7 " + std::to_string(at) + "\n";
+    }
+    std::string hold(int64_t at) const { return hold(at, start); }
+    std::string wait(int64_t at, int64_t seen) const {
+        return "wait " + std::to_string(pid) + " " + std::to_string(start) + " 0 " + std::to_string(at) + " " +
+               std::to_string(seen) + "\n";
+    }
+
+    pid_t pid = -1;
+    uint64_t start = 0;
+
+private:
+    bool ended_ = false;
+};
+
+// The read of a block written back whole keeps the machine to the end of the next packet: a record in
+// the lock file, not a held flock.
+TEST_F(SimStateFile, UpdateReadKeepsTheMachineToTheNextPacket) {
     writeState(machineWith({0}));
     ASSERT_EQ(readProperties(), 0);
-    EXPECT_FALSE(lockIsFree());
+    EXPECT_TRUE(keptByThisRun());
+    EXPECT_TRUE(lockIsFree()) << "no flock between packets";
     EXPECT_EQ(controllerTime(), 0u);
-    EXPECT_TRUE(lockIsFree());
+    EXPECT_FALSE(lockRecord().held) << "ended with the next packet";
 }
 
-// A kept lock lapses when no packet comes for a while (a run at a prompt): then the write that
-// follows the read is made only on the file the read saw, never on one another run wrote since.
-TEST_F(SimStateFile, HeldLockLapsesWithoutAPacket) {
-    const auto writeRate = [&](uint8_t rate) -> std::function<int()> {
-        CtrlPropsBlock props{};
-        EXPECT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
-        EXPECT_FALSE(lockIsFree()) << "held after the read";
-        std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
-        EXPECT_TRUE(lockIsFree()) << "lapsed";
-        return [this, props, rate]() mutable {
-            props.rebuildRate = rate;
-            return dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props);
-        };
-    };
-    const auto rate = [&] { return readState()["controllers"][0]["properties"].value("rebuildRate", 0); };
+// Another run judges the one that keeps the machine: while that run is busy between its packets the
+// other waits for it (and fails once its wait is spent); once it waits (here asleep until the other
+// ends) the other takes the machine, and the write that follows the read fails instead of undoing the
+// other run's change.
+TEST_F(SimStateFile, KeptMachineIsJudgedByItsRun) {
     writeState(machineWith({0}));
-    std::function<int()> write = writeRate(55);
-    EXPECT_EQ(write(), 0) << "the file is the one read";
-    EXPECT_EQ(rate(), 55);
-    EXPECT_TRUE(lockIsFree());
+    CtrlPropsBlock props{};
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    pid_t other = startRun({"-AdpSetProp", "RebuildRate", "41", "-a0"}, "200");
+    int status = 0;
+    while (waitpid(other, &status, WNOHANG) == 0) {
+        // busy
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0) << "the other run waited for this busy one";
+    EXPECT_NE(rebuildRate(), 41);
+    props.rebuildRate = 55;
+    EXPECT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), 0) << "still kept";
+    EXPECT_EQ(rebuildRate(), 55);
 
-    // Another run changes the machine while this one waits.
-    write = writeRate(66);
-    Json other = readState();
-    other["controllers"][0]["alarm"] = {{"present", true}, {"state", 0}};
-    const std::string next = dir.file("other.json");
-    std::ofstream(next) << other.dump();
-    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
-    EXPECT_EQ(write(), 0x2D);
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    other = startRun({"-AdpSetProp", "RebuildRate", "41", "-a0"}, "5000");
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other run took the machine from this waiting one";
+    EXPECT_EQ(rebuildRate(), 41);
+    props.rebuildRate = 66;
+    EXPECT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), 0x2D);
     EXPECT_NE(lastTrace().find("STATE=stale"), std::string::npos) << lastTrace();
-    EXPECT_EQ(rate(), 55);
-    EXPECT_EQ(readState()["controllers"][0]["alarm"]["state"], 0) << "the other run's change stays";
-
-    // The same when the other run writes while this one waits for the lock.
-    write = writeRate(77);
-    int held;
-    ASSERT_TRUE(takeLock(&held));
-    int status = -1;
-    std::thread packet([&] { status = write(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    other = readState();
-    other["otherRun"] = true;
-    std::ofstream(next) << other.dump();
-    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
-    close(held);
-    packet.join();
-    EXPECT_EQ(status, 0x2D);
-    EXPECT_EQ(rate(), 55);
-    EXPECT_EQ(readState().value("otherRun", false), true);
+    EXPECT_EQ(rebuildRate(), 41) << "the other run's change stays";
 }
 
-// A kept lock lapses also after a packet that lasted longer than the lapse: here the second of two
-// reads that keep the lock waits for the lock of another state until the first one's lapse is past.
-TEST_F(SimStateFile, KeptLockLapsesAfterALongPacket) {
+// A run stopped between its read and its write (every thread of it stopped) keeps nothing: another
+// run's change goes through, and the stopped run's write fails once it goes on.
+TEST_F(SimStateFile, StoppedRunKeepsNothing) {
+    writeState(machineWith({0}));
+    const pid_t child = fork();
+    if (child == 0) {
+        CtrlPropsBlock props{};
+        if (dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props) != 0) {
+            _exit(1);
+        }
+        raise(SIGSTOP);
+        props.rebuildRate = 66;
+        _exit(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_EQ(lockRecord().hold.pid, child);
+    EXPECT_EQ(writeYear(2003), 0);
+    EXPECT_EQ(lastTrace().find("STATE="), std::string::npos) << lastTrace();
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0x2D);
+    EXPECT_NE(rebuildRate(), 66);
+    EXPECT_EQ(controllerTime() / (365u * 86400), 3u) << "the change made beside the stopped run stays";
+}
+
+// What a run kept of a state ends when it moves to another state.
+TEST_F(SimStateFile, KeptMachineEndsWhenTheRunMovesToAnotherState) {
     writeState(machineWith({0}));
     const std::string second = dir.file("second.json");
     std::ofstream(second) << machineWith({0}).dump();
-    int held;
-    ASSERT_TRUE(takeLock(&held, second));
     ASSERT_EQ(readProperties(), 0);
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
-        close(held);
-    });
+    EXPECT_TRUE(keptByThisRun());
     setenv("ARDSIM_STATE", second.c_str(), 1);
     EXPECT_EQ(readProperties(), 0);
-    release.join();
-    EXPECT_TRUE(lockIsFree()) << "the first state's lock ended with the change of state";
-    EXPECT_FALSE(lockIsFree(second)) << "kept after the read";
-    std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
-    EXPECT_TRUE(lockIsFree(second)) << "lapsed";
+    EXPECT_FALSE(lockRecord().held) << "the first state's machine is no longer kept";
+    EXPECT_TRUE(keptByThisRun(second));
     setenv("ARDSIM_STATE", statePath.c_str(), 1);
 }
 
-// A kept lock lapses as soon as the run waits, not while it is busy between packets, and in any case
-// once no packet came for the longest hold.
-TEST_F(SimStateFile, KeptLockLapsesWhenTheRunWaits) {
-    writeState(machineWith({0}));
-    const auto busyFor = [](long ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-        }
+// How the record of another run that keeps the machine is judged: a change waits only for a busy run
+// within the longest hold; a run that ended, whose process id another process took, that sleeps or is
+// stopped, or that sent no packet for the longest hold, keeps nothing.
+TEST_F(SimStateFile, HoldOfAnotherRunIsJudged) {
+    OtherProcess busy(OtherProcess::Busy);
+    OtherProcess asleep(OtherProcess::Asleep);
+    OtherProcess stopped(OtherProcess::Stopped);
+    OtherProcess ended(OtherProcess::Asleep);
+    ended.end();
+    const int64_t longest = int64_t(sim::StateLock::kHoldMaxMs) * 1000000;
+    struct Row {
+        const char* name;
+        std::function<std::string(int64_t now)> record;
+        bool free;
     };
-    ASSERT_EQ(readProperties(), 0);
-    busyFor(5 * sim::State::kHoldLapseMs);
-    EXPECT_FALSE(lockIsFree()) << "kept while the run is busy";
-    std::this_thread::sleep_for(std::chrono::milliseconds(sim::State::kHoldLapseMs + 300));
-    EXPECT_TRUE(lockIsFree()) << "lapsed while the run slept";
-
-    ASSERT_EQ(readProperties(), 0);
-    busyFor(sim::State::kHoldMaxMs + 200);
-    EXPECT_TRUE(lockIsFree()) << "lapsed after the longest hold without a packet";
-}
-
-// The timer thread of a kept lock takes no signal: one sent to the process reaches the program's own
-// threads, whose handlers may write what the run holds.
-TEST_F(SimStateFile, KeptLocksTimerBlocksEverySignal) {
-    writeState(machineWith({0}));
-    ASSERT_EQ(readProperties(), 0);
-    int timers = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    ASSERT_NE(tasks, nullptr);
-    while (const dirent* e = readdir(tasks)) {
-        const std::string tid = e->d_name;
-        if (tid == "." || tid == ".." || readFile("/proc/self/task/" + tid + "/comm") != "ardlib-hold\n") {
-            continue;
-        }
-        const std::string status = readFile("/proc/self/task/" + tid + "/status");
-        const size_t at = status.find("SigBlk:\t");
-        ASSERT_NE(at, std::string::npos) << status;
-        const unsigned long long blocked = std::stoull(status.substr(at + 8, 16), nullptr, 16);
-        for (int signal = 1; signal < 32; ++signal) {
-            if (signal != SIGKILL && signal != SIGSTOP) {
-                EXPECT_TRUE(blocked >> (signal - 1) & 1) << "the timer takes signal " << signal;
-            }
-        }
-        ++timers;
+    const Row rows[] = {
+        {"busy", [&](int64_t now) { return busy.hold(now); }, false},
+        {"busy past the longest hold", [&](int64_t now) { return busy.hold(now - longest - 1); }, true},
+        {"asleep", [&](int64_t now) { return asleep.hold(now); }, true},
+        {"stopped", [&](int64_t now) { return stopped.hold(now); }, true},
+        {"ended", [&](int64_t now) { return ended.hold(now); }, true},
+        {"another process now", [&](int64_t now) { return asleep.hold(now, asleep.start + 1); }, true},
+    };
+    setenv("ARDSIM_LOCK_WAIT", "200", 1);
+    uint16_t year = 2001;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string state = dir.file(std::string("state-") + std::to_string(year) + ".json");
+        std::ofstream(state) << machineWith({0}).dump();
+        setenv("ARDSIM_STATE", state.c_str(), 1);
+        statePath = state;
+        ASSERT_TRUE(plantRecord(row.record(monotonicNs())));
+        EXPECT_EQ(writeYear(year), row.free ? 0 : 0x2D) << lastTrace();
+        EXPECT_EQ(controllerTime() / (365u * 86400), row.free ? uint32_t(year - 2000) : 0u);
+        ++year;
     }
-    closedir(tasks);
-    EXPECT_EQ(timers, 1) << "the timer runs while the lock is kept";
-    EXPECT_EQ(controllerTime(), 0u);
+    unsetenv("ARDSIM_LOCK_WAIT");
 }
 
-// A change that waits for the lock goes before the reads that would keep it: while another run's
-// change waits, such a read leaves the lock free; a change that waits says so until it has the lock.
-TEST_F(SimStateFile, WaitingChangeGoesBeforeKeptReads) {
+// A read that would keep the machine lets the changes that were waiting when it came go first, as long
+// as they keep trying; a change that waits for a kept machine says so in the record until it is done.
+TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     writeState(countingMachine());
-    const std::string waitFile = statePath + ".wait";
-    const auto changeWaits = [&] {
-        const int fd = open(waitFile.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool waits = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0) {
-            close(fd);
+    OtherProcess waiter(OtherProcess::Asleep);
+    std::atomic<bool> trying{true};
+    const int64_t came = monotonicNs();
+    ASSERT_TRUE(plantRecord(waiter.wait(came, came)));
+    std::thread tries([&] {
+        while (trying) {
+            plantRecord(waiter.wait(came, monotonicNs()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return waits;
-    };
-    const int other = open(waitFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);
-    setenv("ARDSIM_LOCK_WAIT", "300", 1);
-    EXPECT_EQ(readProperties(), 0);
-    EXPECT_TRUE(lockIsFree()) << "the read left the lock to the waiting change";
-    close(other);
-    EXPECT_EQ(readProperties(), 0);
-    EXPECT_FALSE(lockIsFree()) << "kept once no change waits";
+    });
+    setenv("ARDSIM_LOCK_WAIT", "200", 1);
+    EXPECT_EQ(readProperties(), 0) << "answered";
+    trying = false;
+    tries.join();
+    EXPECT_FALSE(keptByThisRun()) << "the read gave way to the waiting change";
     EXPECT_EQ(controllerTime(), 0u);
     unsetenv("ARDSIM_LOCK_WAIT");
 
-    int held;
-    ASSERT_TRUE(takeLock(&held));
+    // A change that came after the read, or that no longer tries, does not hold it back.
+    ASSERT_TRUE(plantRecord(waiter.wait(monotonicNs() + 1000000000, monotonicNs())));
+    EXPECT_EQ(readProperties(), 0);
+    EXPECT_TRUE(keptByThisRun()) << "a change that came later waits";
+    EXPECT_EQ(controllerTime(), 0u);
+    ASSERT_TRUE(plantRecord(waiter.wait(came, monotonicNs())));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * sim::StateLock::kWaitStaleMs));
+    EXPECT_EQ(readProperties(), 0);
+    EXPECT_TRUE(keptByThisRun()) << "a change that stopped trying gives no precedence";
+    EXPECT_EQ(lockRecord().waits.size(), 0u) << "and is dropped from the record";
+    EXPECT_EQ(controllerTime(), 0u);
+
+    OtherProcess holder(OtherProcess::Busy);
+    ASSERT_TRUE(plantRecord(holder.hold(monotonicNs())));
+    setenv("ARDSIM_LOCK_WAIT", "300", 1);
     int status = -1;
     wire::CtrlListBlock list;
     std::thread change([&] { status = listControllers(&list); });
-    bool announced = false;
-    for (int i = 0; i < 200 && !announced; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        announced = changeWaits();
+    bool recorded = false;
+    for (int i = 0; i < 200 && !recorded; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const sim::LockRecord::Run& w : lockRecord().waits) {
+            recorded = recorded || w.pid == getpid();
+        }
     }
-    EXPECT_TRUE(announced) << "a change waiting for the lock says so";
-    close(held);
     change.join();
-    EXPECT_EQ(status, 0);
-    EXPECT_FALSE(changeWaits()) << "no longer once it has the lock";
-    EXPECT_EQ(listsSeen(), 1u);
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_TRUE(recorded) << "a change waiting for the kept machine says so";
+    EXPECT_EQ(status, 0x2D);
+    EXPECT_EQ(lockRecord().waits.size(), 0u) << "and no longer once it gave up";
+    EXPECT_EQ(listsSeen(), 0u);
+}
+
+// Keeping the machine takes no thread of the library: a signal sent to the process reaches the
+// program's own threads, and nothing of the library runs while the run waits or stops.
+TEST_F(SimStateFile, KeptMachineTakesNoThread) {
+    const auto threads = [] {
+        int n = 0;
+        DIR* tasks = opendir("/proc/self/task");
+        while (tasks && readdir(tasks)) {
+            ++n;
+        }
+        if (tasks) {
+            closedir(tasks);
+        }
+        return n;
+    };
+    writeState(machineWith({0}));
+    const int before = threads();
+    ASSERT_EQ(readProperties(), 0);
+    EXPECT_TRUE(keptByThisRun());
+    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(controllerTime(), 0u);
+}
+
+// A lock file that is no lock (planted or left by another user) is never followed, written or taken:
+// every change fails and changes nothing, the trace naming why; reads are answered.
+TEST_F(SimStateFile, LockFileThatIsNoLockRefusesChanges) {
+    struct Row {
+        const char* name;
+        const char* why;
+        std::function<bool(const std::string& lock)> plant;
+        bool needsRoot;
+    };
+    const std::string target = dir.file("target");
+    const Row rows[] = {
+        {"dangling link", "lock-link", [&](const std::string& l) { return symlink(dir.file("none").c_str(), l.c_str()) == 0; }, false},
+        {"link to a file", "lock-link", [&](const std::string& l) { return symlink(target.c_str(), l.c_str()) == 0; }, false},
+        {"folder", "lock-folder", [](const std::string& l) { return mkdir(l.c_str(), 0700) == 0; }, false},
+        {"fifo", "lock-not-a-file", [](const std::string& l) { return mkfifo(l.c_str(), 0600) == 0; }, false},
+        {"second link", "lock-links", [&](const std::string& l) { return link(target.c_str(), l.c_str()) == 0; }, false},
+        {"another user's file",
+         "lock-owner",
+         [](const std::string& l) {
+             std::ofstream(l) << "theirs";
+             return chown(l.c_str(), 65534, 65534) == 0;
+         },
+         true},
+    };
+    std::ofstream(target) << "kept";
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && geteuid() != 0) {
+            continue;
+        }
+        statePath = dir.file("planted-" + std::to_string(n++) + ".json");
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        writeState(countingMachine());
+        const std::string lock = statePath + ".lock";
+        ASSERT_TRUE(row.plant(lock));
+        struct stat before;
+        ASSERT_EQ(lstat(lock.c_str(), &before), 0);
+        const std::string text = readFile(statePath);
+
+        wire::CtrlListBlock list;
+        EXPECT_EQ(listControllers(&list), 0x2D) << "a change of the fault's count";
+        EXPECT_NE(lastTrace().find(std::string("STATE=") + row.why), std::string::npos) << lastTrace();
+        EXPECT_EQ(writeYear(2004), 0x2D);
+        EXPECT_NE(lastTrace().find(std::string("STATE=") + row.why), std::string::npos) << lastTrace();
+        EXPECT_EQ(readProperties(), 0) << "a read that would keep the machine is answered";
+        EXPECT_EQ(controllerTime(), 0u) << "reads are answered";
+        EXPECT_EQ(readFile(statePath), text);
+
+        struct stat after;
+        ASSERT_EQ(lstat(lock.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(readFile(target), "kept");
+        EXPECT_EQ(access(dir.file("none").c_str(), F_OK), -1) << "nothing made through a link";
+    }
 }
 
 // A read that would keep the lock but answers without it is followed as a lapsed one: its run's write
