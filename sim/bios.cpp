@@ -17,11 +17,7 @@ void buildBiosData(const sim::Json& ctrl, BiosDataBlock* b) {
 }
 
 // The tool writes the block back whole.
-bool biosDataView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
-    BiosDataBlock b;
-    buildBiosData(ctrl, &b);
-    return sim::viewOf(&b, sizeof b, bytes);
-}
+constexpr sim::BlockView biosDataView = &sim::builtView<BiosDataBlock, buildBiosData>;
 
 } // namespace
 
@@ -29,7 +25,7 @@ SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBloc
     BiosDataBlock b;
     buildBiosData(call.ctrl, &b);
     sim::holdForUpdate();
-    sim::blockRead(call.ctrl, &biosDataView, 0);
+    sim::blockRead(call.ctrl, biosDataView, 0);
     return call.reply(&b, sizeof b);
 }
 
@@ -41,7 +37,7 @@ SIM_DCMD(kOpBiosDataWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BiosDataBlock
     if (biosDataChecksum(b) != b.checksum) {
         return sim::kStatusInvalidArgs;
     }
-    if (int st = sim::blockWrite(call.ctrl, &biosDataView, 0)) {
+    if (int st = sim::blockWrite(call.ctrl, biosDataView, 0)) {
         return st;
     }
     sim::Json& bios = sim::member(call.ctrl, "bios");

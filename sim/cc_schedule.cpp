@@ -28,18 +28,14 @@ void buildCcSchedule(const sim::Json& ctrl, CcScheduleBlock* b) {
 }
 
 // The tool writes the schedule back whole.
-bool ccScheduleView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
-    CcScheduleBlock b;
-    buildCcSchedule(ctrl, &b);
-    return sim::viewOf(&b, sizeof b, bytes);
-}
+constexpr sim::BlockView ccScheduleView = &sim::builtView<CcScheduleBlock, buildCcSchedule>;
 
 } // namespace
 
 SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
     CcScheduleBlock b;
     buildCcSchedule(call.ctrl, &b);
-    sim::blockRead(call.ctrl, &ccScheduleView, 0);
+    sim::blockRead(call.ctrl, ccScheduleView, 0);
     return call.reply(&b, sizeof b);
 }
 
@@ -51,7 +47,7 @@ SIM_DCMD(kOpCcScheduleWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CcScheduleB
     if (b.mode > kCcModeHighest || b.excludedCount > kCcScheduleMaxExcluded) {
         return sim::kStatusInvalidArgs;
     }
-    if (int st = sim::blockWrite(call.ctrl, &ccScheduleView, 0)) {
+    if (int st = sim::blockWrite(call.ctrl, ccScheduleView, 0)) {
         return st;
     }
     sim::Json& s = sim::member(call.ctrl, "ccSchedule");

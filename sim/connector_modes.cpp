@@ -19,11 +19,7 @@ void buildConnectorModes(const sim::Json& ctrl, ConnectorModeBlock* b) {
 }
 
 // The tool writes the block back whole.
-bool connectorModesView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
-    ConnectorModeBlock b;
-    buildConnectorModes(ctrl, &b);
-    return sim::viewOf(&b, sizeof b, bytes);
-}
+constexpr sim::BlockView connectorModesView = &sim::builtView<ConnectorModeBlock, buildConnectorModes>;
 
 } // namespace
 
@@ -31,7 +27,7 @@ SIM_DCMD(kOpConnectorModesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(Connec
     ConnectorModeBlock b;
     buildConnectorModes(call.ctrl, &b);
     sim::holdForUpdate();
-    sim::blockRead(call.ctrl, &connectorModesView, 0);
+    sim::blockRead(call.ctrl, connectorModesView, 0);
     return call.reply(&b, sizeof b);
 }
 
@@ -40,7 +36,7 @@ SIM_DCMD(kOpConnectorModesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(Connect
     if (int st = call.request(&b, sizeof b, sizeof b)) {
         return st;
     }
-    if (int st = sim::blockWrite(call.ctrl, &connectorModesView, 0)) {
+    if (int st = sim::blockWrite(call.ctrl, connectorModesView, 0)) {
         return st;
     }
     sim::Json& modes = sim::arrayMember(call.ctrl, "connectorModes");

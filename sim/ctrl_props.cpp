@@ -42,17 +42,18 @@ void sim::buildCtrlProps(const sim::Json& ctrl, CtrlPropsBlock* b) {
     }
 }
 
-bool sim::ctrlPropsView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
-    CtrlPropsBlock b;
-    sim::buildCtrlProps(ctrl, &b);
-    return sim::viewOf(&b, sizeof b, bytes);
-}
+namespace {
+
+// The tool writes the block back whole.
+constexpr sim::BlockView ctrlPropsView = &sim::builtView<CtrlPropsBlock, sim::buildCtrlProps>;
+
+} // namespace
 
 SIM_DCMD(kOpCtrlPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtrlPropsBlock))) {
     CtrlPropsBlock b;
     sim::buildCtrlProps(call.ctrl, &b);
     sim::holdForUpdate();
-    sim::blockRead(call.ctrl, &sim::ctrlPropsView, 0);
+    sim::blockRead(call.ctrl, ctrlPropsView, 0);
     return call.reply(&b, sizeof b);
 }
 
@@ -61,7 +62,7 @@ SIM_DCMD(kOpCtrlPropsWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(CtrlPropsBlo
     if (int st = call.request(&b, sizeof b, sizeof b)) {
         return st;
     }
-    if (int st = sim::blockWrite(call.ctrl, &sim::ctrlPropsView, 0)) {
+    if (int st = sim::blockWrite(call.ctrl, ctrlPropsView, 0)) {
         return st;
     }
     sim::Json& p = sim::member(call.ctrl, "properties");

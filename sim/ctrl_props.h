@@ -7,7 +7,5 @@
 namespace sim {
 
 void buildCtrlProps(const Json& ctrl, CtrlPropsBlock* b);
-// The block as a view (sim_api.h): the tool writes it back whole.
-bool ctrlPropsView(const Json& ctrl, uint32_t key, std::string* bytes);
 
 } // namespace sim

@@ -102,6 +102,13 @@ inline bool viewOf(const void* block, size_t size, std::string* bytes) {
     bytes->assign(static_cast<const char*>(block), size);
     return true;
 }
+// The view of a block a builder makes from the controller, one block per controller.
+template <class Block, void (*build)(const Json& ctrl, Block* block)>
+bool builtView(const Json& ctrl, uint32_t, std::string* bytes) {
+    Block b;
+    build(ctrl, &b);
+    return viewOf(&b, sizeof b, bytes);
+}
 // The read of such a block: the run now knows it as it is.
 void blockRead(const Json& ctrl, BlockView view, uint32_t key);
 // Before the write of such a block: 0 when the block is as the run last read or wrote it (or the run

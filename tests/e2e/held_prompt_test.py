@@ -97,6 +97,20 @@ def wait_state(pid, letter, seconds=30):
     return proc_state(pid) == letter
 
 
+def reap(proc):
+    """Kills a run that is still there (a failed check left it waiting) and waits for it."""
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+
+def ends_as_alone(got, alone):
+    """A fault when the reader's exit code and text are not a lone run's."""
+    if got == alone:
+        return []
+    return ["the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone)]
+
+
 def alone_runs(binary, env, work, state, runs):
     """What each of runs prints and returns alone, one after the other on a fresh machine."""
     run_case.write_state(None, [], state)
@@ -140,13 +154,9 @@ def reader_row(binary, env, work, state, reader, writer, holds, stop=None):
         shown += read_until(terminal, "\0", 60)
         proc.wait(timeout=60)
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        reap(proc)
         os.close(terminal)
-    got = (proc.returncode, shown.replace("\r\n", "\n"))
-    if got != alone:
-        errors.append("the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone))
+    errors += ends_as_alone((proc.returncode, shown.replace("\r\n", "\n")), alone)
     label = " ".join(reader) + (", " + signal.Signals(stop).name if stop is not None else "")
     return [label + ": " + e for e in errors]
 
@@ -207,13 +217,9 @@ def background_row(binary, env, work, state, reader, writer, holds):
         sh.wait(timeout=60)
     finally:
         os.close(go_write)
-        if sh.poll() is None:
-            sh.kill()
-            sh.wait()
+        reap(sh)
         os.close(terminal)
-    got = (sh.returncode, shown.replace("\r\n", "\n"))
-    if got != alone:
-        errors.append("the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone))
+    errors += ends_as_alone((sh.returncode, shown.replace("\r\n", "\n")), alone)
     return [" ".join(reader) + " in the background: " + e for e in errors]
 
 
@@ -268,12 +274,8 @@ def blocked_output(binary, env, work, state):
         proc.wait(timeout=60)
     finally:
         os.close(out_read)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    got = (proc.returncode, out[filled:].decode(errors="replace"))
-    if got != alone:
-        errors.append("the reader ends with %d\n%s\nalone with %d\n%s" % (got + alone))
+        reap(proc)
+    errors += ends_as_alone((proc.returncode, out[filled:].decode(errors="replace")), alone)
     return [" ".join(GET_RATE) + " into a full pipe: " + e for e in errors]
 
 
@@ -303,9 +305,7 @@ def stopped_change(binary, env, work, state):
         os.kill(proc.pid, signal.SIGCONT)
         out, _ = proc.communicate(timeout=60)
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        reap(proc)
     got = (proc.returncode, out.decode(errors="replace"))
     with open(state) as f:
         last = rate(json.load(f))
