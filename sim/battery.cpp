@@ -94,8 +94,11 @@ bool bbuPropertiesView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
 } // namespace
 
 SIM_DCMD(kOpBbuPropertiesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {
-    sim::blockRead(call.ctrl, &bbuPropertiesView, 0);
-    return sim::replyBatteryFields(call, "properties", sim::kBbuPropertyFields);
+    if (!sim::batteryPresent(call.ctrl)) {
+        return sim::kStatusNoHardware;
+    }
+    return sim::replyWholeFields(call, &bbuPropertiesView, sim::batteryPart(call.ctrl, "properties"),
+                                 sim::kBbuPropertyFields);
 }
 
 SIM_DCMD(kOpBbuPropertiesWrite, sim::Dir::ToFw, sim::fixedLength(sizeof(BbuPropertiesBlock))) {

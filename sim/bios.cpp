@@ -25,7 +25,7 @@ SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBloc
     BiosDataBlock b;
     buildBiosData(call.ctrl, &b);
     sim::holdForUpdate();
-    sim::blockRead(call.ctrl, biosDataView, 0);
+    sim::blockRead(call.ctrl, biosDataView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }
 

@@ -117,18 +117,32 @@ void followOwnChange(uint32_t libraryId) {
     }
 }
 
-void blockRead(const Json& ctrl, BlockView view, uint32_t key) {
-    uint32_t id = 0;
-    std::string bytes;
-    if (!idOfController(ctrl, &id) || !view(ctrl, key, &bytes)) {
-        return;
-    }
+namespace {
+
+void know(uint32_t id, BlockView view, uint32_t key, std::string bytes) {
     if (Known* k = find(id, view, key)) {
         k->bytes.swap(bytes);
         k->stale = false;
         return;
     }
     views().known.push_back(Known{id, view, key, std::move(bytes), false});
+}
+
+} // namespace
+
+void blockRead(const Json& ctrl, BlockView view, uint32_t key) {
+    uint32_t id = 0;
+    std::string bytes;
+    if (idOfController(ctrl, &id) && view(ctrl, key, &bytes)) {
+        know(id, view, key, std::move(bytes));
+    }
+}
+
+void blockRead(const Json& ctrl, BlockView view, uint32_t key, const void* answered, size_t size) {
+    uint32_t id = 0;
+    if (idOfController(ctrl, &id)) {
+        know(id, view, key, std::string(static_cast<const char*>(answered), size));
+    }
 }
 
 int blockWrite(const Json& ctrl, BlockView view, uint32_t key) {

@@ -35,7 +35,7 @@ constexpr sim::BlockView ccScheduleView = &sim::builtView<CcScheduleBlock, build
 SIM_DCMD(kOpCcScheduleRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CcScheduleBlock))) {
     CcScheduleBlock b;
     buildCcSchedule(call.ctrl, &b);
-    sim::blockRead(call.ctrl, ccScheduleView, 0);
+    sim::blockRead(call.ctrl, ccScheduleView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }
 

@@ -27,7 +27,7 @@ SIM_DCMD(kOpConnectorModesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(Connec
     ConnectorModeBlock b;
     buildConnectorModes(call.ctrl, &b);
     sim::holdForUpdate();
-    sim::blockRead(call.ctrl, connectorModesView, 0);
+    sim::blockRead(call.ctrl, connectorModesView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }
 

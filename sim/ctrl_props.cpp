@@ -53,7 +53,7 @@ SIM_DCMD(kOpCtrlPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtrlPropsBl
     CtrlPropsBlock b;
     sim::buildCtrlProps(call.ctrl, &b);
     sim::holdForUpdate();
-    sim::blockRead(call.ctrl, ctrlPropsView, 0);
+    sim::blockRead(call.ctrl, ctrlPropsView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }
 

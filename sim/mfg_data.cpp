@@ -22,8 +22,8 @@ bool mfcDefaultsView(const sim::Json& ctrl, uint32_t, std::string* bytes) {
 } // namespace
 
 SIM_DCMD(kOpMfcDefaultsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(MfcDefaultsBlock))) {
-    sim::blockRead(call.ctrl, &mfcDefaultsView, 0);
-    return sim::replyFields(call, sim::list(call.ctrl, "mfcDefaults"), sim::kMfcDefaultsFields);
+    return sim::replyWholeFields(call, &mfcDefaultsView, sim::list(call.ctrl, "mfcDefaults"),
+                                 sim::kMfcDefaultsFields);
 }
 
 // Replaces the whole block; every byte is a member, so the next read gives it back as written.

@@ -72,8 +72,7 @@ void patrolReadProgress(const Json& ctrl, uint16_t* progress, uint16_t* elapsed)
 }
 
 SIM_DCMD(kOpPatrolPropsRead, Dir::FromFw, fixedLength(sizeof(PatrolReadBlock))) {
-    blockRead(call.ctrl, &patrolPropsView, 0);
-    return replyFields(call, list(call.ctrl, "patrolRead"), kPatrolReadFields);
+    return replyWholeFields(call, &patrolPropsView, list(call.ctrl, "patrolRead"), kPatrolReadFields);
 }
 
 SIM_DCMD(kOpPatrolPropsWrite, Dir::ToFw, fixedLength(sizeof(PatrolReadBlock))) {

@@ -109,8 +109,10 @@ bool builtView(const Json& ctrl, uint32_t, std::string* bytes) {
     build(ctrl, &b);
     return viewOf(&b, sizeof b, bytes);
 }
-// The read of such a block: the run now knows it as it is.
+// The read of such a block: the run now knows it as it is, as the view gives it or as the read built it
+// (the bytes the view gives).
 void blockRead(const Json& ctrl, BlockView view, uint32_t key);
+void blockRead(const Json& ctrl, BlockView view, uint32_t key, const void* answered, size_t size);
 // Before the write of such a block: 0 when the block is as the run last read or wrote it (or the run
 // never read it); else 0x2D ("device busy", trace STATE=stale), another run changed it meanwhile and
 // the write must change nothing.

@@ -173,6 +173,14 @@ int replyFields(const DcmdCall& call, const Json& obj, const Field<Block> (&rows
     readFields(obj, rows, &b);
     return call.reply(&b, sizeof b);
 }
+// The same for a block the tool writes back whole (its view), which the run now knows as answered.
+template <class Block, size_t N>
+int replyWholeFields(const DcmdCall& call, BlockView view, const Json& obj, const Field<Block> (&rows)[N]) {
+    Block b{};
+    readFields(obj, rows, &b);
+    blockRead(call.ctrl, view, 0, &b, sizeof b);
+    return call.reply(&b, sizeof b);
+}
 
 namespace fields {
 template <class P> struct MemberOf;

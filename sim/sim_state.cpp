@@ -209,19 +209,9 @@ State::Lock State::lock() {
         budget = std::min<int64_t>(budget, StateLock::kHoldMaxMs * 1000000);
     }
     const int64_t before = budget;
-    const StateLock::Take taken = lock_.take(purpose, &budget);
+    const Lock taken = lock_.take(purpose, &budget);
     waitedNs_ += std::max<int64_t>(before - budget, 0);
-    switch (taken) {
-    case StateLock::Take::Held:
-        return Lock::Held;
-    case StateLock::Take::Busy:
-        return Lock::Busy;
-    case StateLock::Take::Refused:
-        return Lock::Refused;
-    case StateLock::Take::Unlocked:
-        break;
-    }
-    return Lock::Unlocked;
+    return taken;
 }
 
 void State::endPacket() {

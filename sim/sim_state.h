@@ -130,9 +130,8 @@ public:
     // waits of a run on one state together last at most lockWaitMs(); once that is spent, the lock is
     // taken only when it is free. Unlocked: no lock file can be made (nor the state written).
     // Refused: a lock file that is no lock; lockRefusal() says why.
-    enum class Lock { Held, Unlocked, Busy, Refused };
+    using Lock = StateLock::Take;
     Lock lock();
-    bool locked() const { return lock_.held(); }
     // Under the lock: whether the machine this run kept for this packet was taken from it meanwhile
     // (another run judged it waiting, stopped or past the longest hold).
     bool lapsed() const { return lock_.lapsed(); }

@@ -33,33 +33,10 @@ int64_t monotonicNs() {
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// "EACCES" and the like, or the number where the C library has no name for it.
 std::string errnoName(int e) {
-    switch (e) {
-    case EACCES:
-        return "EACCES";
-    case EPERM:
-        return "EPERM";
-    case EROFS:
-        return "EROFS";
-    case ELOOP:
-        return "ELOOP";
-    case EISDIR:
-        return "EISDIR";
-    case ENXIO:
-        return "ENXIO";
-    case ENOLCK:
-        return "ENOLCK";
-    case EINVAL:
-        return "EINVAL";
-    case EBADF:
-        return "EBADF";
-    case ENOSPC:
-        return "ENOSPC";
-    case EIO:
-        return "EIO";
-    default:
-        return std::to_string(e);
-    }
+    const char* name = strerrorname_np(e);
+    return name ? name : std::to_string(e);
 }
 
 // "PID (NAME) STATE ..." of /proc/PID/stat or /proc/PID/task/TID/stat: the state letter and the
@@ -141,16 +118,21 @@ std::string LockRecord::text() const {
     return out;
 }
 
+uint64_t processStart(int64_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/stat", (long long)pid);
+    char state = 0;
+    uint64_t start = 0;
+    return readStat(path, &state, &start) ? start : 0;
+}
+
 uint64_t processStart() {
     // Looked up anew in a child of a fork.
     static pid_t of = 0;
     static uint64_t start = 0;
     if (of != getpid()) {
         of = getpid();
-        char state = 0;
-        if (!readStat("/proc/self/stat", &state, &start)) {
-            start = 0;
-        }
+        start = processStart(of);
     }
     return start;
 }
@@ -339,10 +321,22 @@ bool StateLock::writeRecord() {
            ftruncate(fd_, off_t(text.size())) == 0;
 }
 
+bool StateLock::self(const LockRecord::Run& run) {
+    return run.pid == getpid() && run.start == processStart();
+}
+
+bool StateLock::keptHere() const {
+    return keeping_ && record_.held && self(record_.hold) && record_.hold.serial == serial_;
+}
+
+void StateLock::dropOwnWait() {
+    auto& waits = record_.waits;
+    const size_t count = waits.size();
+    waits.erase(std::remove_if(waits.begin(), waits.end(), self), waits.end());
+    recordChanged_ = recordChanged_ || waits.size() != count;
+}
+
 bool StateLock::mayGo(Purpose purpose, int64_t arrival, int64_t now) {
-    const int64_t pid = getpid();
-    const uint64_t start = processStart();
-    const auto self = [&](const LockRecord::Run& r) { return r.pid == pid && r.start == start; };
     auto& waits = record_.waits;
     const size_t before = waits.size();
     waits.erase(std::remove_if(waits.begin(), waits.end(),
@@ -352,7 +346,7 @@ bool StateLock::mayGo(Purpose purpose, int64_t arrival, int64_t now) {
                 waits.end());
     recordChanged_ = recordChanged_ || waits.size() != before;
 
-    const bool mine = keeping_ && record_.held && self(record_.hold) && record_.hold.serial == serial_;
+    const bool mine = keptHere();
     if (keeping_ && !mine) {
         // Another run judged this one waiting, stopped or past its longest hold, and took the machine.
         lapsed_ = true;
@@ -399,21 +393,20 @@ bool StateLock::mayGo(Purpose purpose, int64_t arrival, int64_t now) {
             }
         }
     }
-    auto own = std::find_if(waits.begin(), waits.end(), self);
-    if (blocked && purpose == Purpose::Change) {
+    if (!blocked) {
+        dropOwnWait();
+    } else if (purpose == Purpose::Change) {
+        auto own = std::find_if(waits.begin(), waits.end(), self);
         if (own != waits.end()) {
             own->seen = now;
         } else if (waits.size() < kMostWaits) {
             LockRecord::Run w;
-            w.pid = pid;
-            w.start = start;
+            w.pid = getpid();
+            w.start = processStart();
             w.at = arrival;
             w.seen = now;
             waits.push_back(w);
         }
-        recordChanged_ = true;
-    } else if (!blocked && own != waits.end()) {
-        waits.erase(own);
         recordChanged_ = true;
     }
     return !blocked;
@@ -460,15 +453,7 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
             if (waitRecorded && flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 // No longer waiting: the others need not wait for its entry to go stale.
                 readRecord();
-                const int64_t pid = getpid();
-                auto& waits = record_.waits;
-                const size_t count = waits.size();
-                waits.erase(std::remove_if(waits.begin(), waits.end(),
-                                           [&](const LockRecord::Run& w) {
-                                               return w.pid == pid && w.start == processStart();
-                                           }),
-                            waits.end());
-                recordChanged_ = waits.size() != count;
+                dropOwnWait();
                 writeRecord();
                 flock(fd_, LOCK_UN);
             }
@@ -491,8 +476,7 @@ void StateLock::release(bool keep) {
     if (!held_) {
         return;
     }
-    const bool mine = keeping_ && record_.held && record_.hold.pid == getpid() &&
-                      record_.hold.start == processStart() && record_.hold.serial == serial_;
+    const bool mine = keptHere();
     if (keep) {
         record_.held = true;
         record_.hold = LockRecord::Run{};

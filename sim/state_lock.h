@@ -38,7 +38,8 @@ struct LockRecord {
 // on output that cannot go out, stopped, or not to be looked at).
 enum class RunState { Gone, Busy, Waiting };
 RunState judgeRun(int64_t pid, uint64_t start);
-// This process's start time as judgeRun compares it (0 when /proc cannot be read).
+// A process's start time as judgeRun compares it, and this process's (0 when /proc cannot be read).
+uint64_t processStart(int64_t pid);
 uint64_t processStart();
 
 class StateLock {
@@ -86,6 +87,11 @@ private:
     void endKeeping();
     // Under the flock, whether the packet goes now; the record is brought up to date.
     bool mayGo(Purpose purpose, int64_t arrival, int64_t now);
+    // A line of this process; the hold line as this run wrote it for its next packet.
+    static bool self(const LockRecord::Run& run);
+    bool keptHere() const;
+    // This run's wait line goes (it goes on, or gave up).
+    void dropOwnWait();
     void readRecord();
     bool writeRecord();
     void blockStops();

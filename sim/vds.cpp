@@ -110,7 +110,8 @@ SIM_DCMD(kOpLdInfoRead, sim::Dir::FromFw, sim::fixedLength(sizeof(LdInfoBlock)))
     for (int i = 0; i < 4; ++i) {
         info.creationTime[i] = uint8_t(created >> (24 - 8 * i));
     }
-    sim::blockRead(call.ctrl, &sim::ldPropsView, sim::vdTargetId(*vd, position));
+    sim::blockRead(call.ctrl, &sim::ldPropsView, sim::vdTargetId(*vd, position), &rec.properties,
+                   sizeof rec.properties);
     return call.reply(&info, sizeof info);
 }
 

@@ -564,22 +564,6 @@ TEST_F(SimStateFile, OnlyChangesWaitForTheLock) {
     EXPECT_EQ(listsSeen(), 1u) << "the busy packet counted nothing";
 }
 
-// The start time of a process as /proc gives it (field 22 of its stat), 0 when it cannot be read.
-uint64_t startOf(pid_t pid) {
-    const std::string text = readFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t name = text.rfind(')');
-    if (name == std::string::npos) {
-        return 0;
-    }
-    std::istringstream fields(text.substr(name + 2));
-    std::string field;
-    for (int n = 3; n < 22 && fields >> field; ++n) {
-    }
-    uint64_t start = 0;
-    fields >> start;
-    return start;
-}
-
 // Another process as a run judging it sees it: busy (spinning), asleep or stopped until ended.
 class OtherProcess {
 public:
@@ -600,7 +584,7 @@ public:
             int status = 0;
             waitpid(pid, &status, WUNTRACED);
         }
-        start = startOf(pid);
+        start = sim::processStart(pid);
     }
     OtherProcess(const OtherProcess&) = delete;
     OtherProcess& operator=(const OtherProcess&) = delete;
@@ -1015,19 +999,10 @@ TEST_F(SimStateFile, WriteBackKeepsEveryControllersChanges) {
 // Twenty runs of the program at once on one state: every fault-counter update arrives.
 TEST_F(SimStateFile, ParallelRunsLoseNoUpdate) {
     writeState(countingMachine());
-    std::string program = testsupport::buildDir() + "/arcocli";
-    char arg0[] = "arcocli";
-    char arg1[] = "-AdpCount";
-    char* argv[] = {arg0, arg1, nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     auto run = [&](int n) {
         std::vector<pid_t> pids;
         for (int i = 0; i < n; ++i) {
-            pid_t pid;
-            EXPECT_EQ(posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ), 0);
-            pids.push_back(pid);
+            pids.push_back(startRun({"-AdpCount"}, "10000"));
         }
         for (pid_t pid : pids) {
             int status = 0;
@@ -1038,7 +1013,6 @@ TEST_F(SimStateFile, ParallelRunsLoseNoUpdate) {
     uint64_t perRun = listsSeen();
     ASSERT_GE(perRun, 1u);
     run(20);
-    posix_spawn_file_actions_destroy(&quiet);
     EXPECT_EQ(listsSeen(), 21 * perRun);
 }
 
