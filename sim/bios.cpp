@@ -24,7 +24,7 @@ constexpr sim::BlockView biosDataView = &sim::builtView<BiosDataBlock, buildBios
 SIM_DCMD(kOpBiosDataRead, sim::Dir::FromFw, sim::fixedLength(sizeof(BiosDataBlock))) {
     BiosDataBlock b;
     buildBiosData(call.ctrl, &b);
-    sim::holdForUpdate();
+    sim::keepForUpdate();
     sim::blockRead(call.ctrl, biosDataView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }

@@ -34,39 +34,9 @@ Views& views() {
     return *v;
 }
 
-const Json* controllerWithId(uint32_t libraryId) {
-    const Json& doc = State::get().doc();
-    auto found = doc.is_object() ? doc.find("controllers") : doc.end();
-    if (found == doc.end() || !found->is_array()) {
-        return nullptr;
-    }
-    for (size_t i = 0; i < found->size(); ++i) {
-        const Json& c = (*found)[i];
-        if (c.is_object() && State::libraryIdOf(c, i) == libraryId) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
-bool idOfController(const Json& ctrl, uint32_t* libraryId) {
-    const Json& doc = State::get().doc();
-    auto found = doc.is_object() ? doc.find("controllers") : doc.end();
-    if (found == doc.end() || !found->is_array()) {
-        return false;
-    }
-    for (size_t i = 0; i < found->size(); ++i) {
-        if (&(*found)[i] == &ctrl) {
-            *libraryId = State::libraryIdOf(ctrl, i);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The block as the document holds it now; false when it is not there.
 bool viewNow(const Known& k, std::string* bytes) {
-    const Json* ctrl = controllerWithId(k.libraryId);
+    const Json* ctrl = State::get().controllerWithId(k.libraryId);
     return ctrl && k.view(*ctrl, k.key, bytes);
 }
 
@@ -133,21 +103,21 @@ void know(uint32_t id, BlockView view, uint32_t key, std::string bytes) {
 void blockRead(const Json& ctrl, BlockView view, uint32_t key) {
     uint32_t id = 0;
     std::string bytes;
-    if (idOfController(ctrl, &id) && view(ctrl, key, &bytes)) {
+    if (State::get().idOfController(ctrl, &id) && view(ctrl, key, &bytes)) {
         know(id, view, key, std::move(bytes));
     }
 }
 
 void blockRead(const Json& ctrl, BlockView view, uint32_t key, const void* answered, size_t size) {
     uint32_t id = 0;
-    if (idOfController(ctrl, &id)) {
+    if (State::get().idOfController(ctrl, &id)) {
         know(id, view, key, std::string(static_cast<const char*>(answered), size));
     }
 }
 
 int blockWrite(const Json& ctrl, BlockView view, uint32_t key) {
     uint32_t id = 0;
-    Known* k = idOfController(ctrl, &id) ? find(id, view, key) : nullptr;
+    Known* k = State::get().idOfController(ctrl, &id) ? find(id, view, key) : nullptr;
     if (!k) {
         return kStatusOk;
     }

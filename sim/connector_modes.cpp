@@ -26,7 +26,7 @@ constexpr sim::BlockView connectorModesView = &sim::builtView<ConnectorModeBlock
 SIM_DCMD(kOpConnectorModesRead, sim::Dir::FromFw, sim::fixedLength(sizeof(ConnectorModeBlock))) {
     ConnectorModeBlock b;
     buildConnectorModes(call.ctrl, &b);
-    sim::holdForUpdate();
+    sim::keepForUpdate();
     sim::blockRead(call.ctrl, connectorModesView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }

@@ -52,7 +52,7 @@ constexpr sim::BlockView ctrlPropsView = &sim::builtView<CtrlPropsBlock, sim::bu
 SIM_DCMD(kOpCtrlPropsRead, sim::Dir::FromFw, sim::fixedLength(sizeof(CtrlPropsBlock))) {
     CtrlPropsBlock b;
     sim::buildCtrlProps(call.ctrl, &b);
-    sim::holdForUpdate();
+    sim::keepForUpdate();
     sim::blockRead(call.ctrl, ctrlPropsView, 0, &b, sizeof b);
     return call.reply(&b, sizeof b);
 }

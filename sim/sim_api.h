@@ -88,10 +88,10 @@ Json& member(Json& obj, const char* key);
 Json& arrayMember(Json& obj, const char* key);
 // The state changed: it is written back after the packet.
 void markDirty();
-// The packet reads a block the caller may change and write back whole with its next packet: the
-// state's lock is held from this packet to the end of the next, so that no other run changes the
-// machine in between (its change would be lost, or refused for a stale sequence number).
-void holdForUpdate();
+// The packet reads a block the caller may change and write back whole with its next packet: the run
+// keeps the machine from this packet to the end of the next, so that no other run changes it in
+// between (the write would be refused as stale, or for a stale sequence number).
+void keepForUpdate();
 
 // Blocks the tool reads, changes and writes back whole (block_views.cpp). A view builds such a block's
 // bytes from the controller as its read answers them; key tells apart the blocks of one kind (a virtual

@@ -19,6 +19,9 @@ namespace sim {
 
 namespace {
 
+// A packet runs at most this often: once, and again on each file another run wrote meanwhile.
+constexpr int kMostRuns = 4;
+
 int unreadableState(PacketCall& call) {
     call.rec.mark("STATE", "unreadable");
     if (call.type == wire::kPktTypeLibrary) {
@@ -156,7 +159,7 @@ int process(void* packet) {
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     State& state = State::get();
-    const bool missed = state.startPacket();
+    state.startPacket();
     // The lock ends with the packet (unless it keeps the machine for the next), whatever leaves this
     // function.
     struct PacketEnd {
@@ -165,55 +168,35 @@ int process(void* packet) {
     const PacketEntry* entry = findPacket(pkt.type, pkt.command);
     const SentData sent(pkt, entry);
     TraceRecord rec = recordOf(pkt);
-    const uint64_t files = state.fileChanges();
     int status = run(pkt, entry, rec);
-    if (state.dirty() || state.holdAsked() || state.keeping()) {
-        switch (state.lock()) {
-        case State::Lock::Held: {
-            // The machine kept for this packet was taken meanwhile, or the read before answered
-            // without the lock: a change it carries may rest on what its run read before, so it is
-            // never run again on a file another run wrote since.
-            const bool afterLapse = (missed || state.lapsed()) && state.changed();
-            if (afterLapse && state.fileChanges() != files) {
-                state.discard();
-                rec.mark("STATE", "stale");
-                status = kLibStatusStateBusy;
-            } else if (!state.current()) {
-                if (afterLapse) {
+    if (state.needsLock()) {
+        // Under the lock a packet whose file another run replaced runs again on the new one, with the
+        // caller's data as sent; the lock judges the run again by what it now asks.
+        State::Lock taken = state.lock();
+        for (int runs = 1; taken == State::Lock::Got; ++runs) {
+            const bool change = state.dirty();
+            if (state.current()) {
+                break;
+            }
+            if (runs == kMostRuns) {
+                // The file changed under it each time: a change is dropped, a read stands as answered.
+                if (change) {
                     rec.mark("STATE", "stale");
                     status = kLibStatusStateBusy;
-                    break;
                 }
-                sent.restore();
-                rec = recordOf(pkt);
-                state.clearStaleBlock();
-                status = run(pkt, entry, rec);
+                break;
             }
-            break;
+            sent.restore();
+            rec = recordOf(pkt);
+            state.clearStaleBlock();
+            status = run(pkt, entry, rec);
+            taken = state.lock();
         }
-        case State::Lock::Busy:
-            // A change waits for the lock so long and no longer; a read that asked to keep the
-            // machine stands as answered, and the next packet is one after a lapse.
-            if (state.dirty()) {
-                state.discard();
-                rec.mark("STATE", "busy");
-                status = kLibStatusStateBusy;
-            } else if (state.holdAsked()) {
-                state.missHold();
-            }
-            break;
-        case State::Lock::Refused:
-            // A lock file that is no lock: no change is made without the lock.
-            if (state.dirty()) {
-                state.discard();
-                rec.mark("STATE", state.lockRefusal());
-                status = kLibStatusStateBusy;
-            } else if (state.holdAsked()) {
-                state.missHold();
-            }
-            break;
-        case State::Lock::Unlocked:
-            break;
+        // No change is made without the lock; a read that asked to keep the machine stands as answered.
+        if ((taken == State::Lock::Busy || taken == State::Lock::Refused) && state.dirty()) {
+            state.discard();
+            rec.mark("STATE", taken == State::Lock::Busy ? "busy" : state.lockRefusal());
+            status = kLibStatusStateBusy;
         }
     }
     if (state.staleBlock() && rec.marks.find(" STATE=") == std::string::npos) {

@@ -235,8 +235,8 @@ void markDirty() {
     State::get().markDirty();
 }
 
-void holdForUpdate() {
-    State::get().holdToNextPacket();
+void keepForUpdate() {
+    State::get().keepToNextPacket();
 }
 
 namespace {

@@ -189,24 +189,14 @@ long State::lockWaitMs() {
     return ms >= 0 && end && *end == '\0' ? ms : 10000;
 }
 
-bool State::startPacket() {
-    const bool missed = holdMissed_;
-    holdMissed_ = false;
-    staleBlock_ = false;
-    return missed;
-}
-
 State::Lock State::lock() {
-    if (lock_.held()) {
-        return Lock::Held;
-    }
     using Purpose = StateLock::Purpose;
-    const Purpose purpose = dirty_ ? Purpose::Change : holdAsked_ ? Purpose::KeepRead : Purpose::EndHold;
-    // The run's earlier waits on this state count against the same bound; ending a hold waits no
-    // longer than a hold may last.
+    const Purpose purpose = dirty_ ? Purpose::Change : keepAsked_ ? Purpose::KeepRead : Purpose::EndKeep;
+    // The run's earlier waits on this state count against the same bound; ending a keep waits no
+    // longer than a keep may last.
     int64_t budget = int64_t(lockWaitMs()) * 1000000 - waitedNs_;
-    if (purpose == Purpose::EndHold) {
-        budget = std::min<int64_t>(budget, StateLock::kHoldMaxMs * 1000000);
+    if (purpose == Purpose::EndKeep) {
+        budget = std::min<int64_t>(budget, StateLock::kKeepMaxMs * 1000000);
     }
     const int64_t before = budget;
     const Lock taken = lock_.take(purpose, &budget);
@@ -220,13 +210,8 @@ void State::endPacket() {
         discard();
     }
     changed_ = false;
-    if (lock_.held()) {
-        lock_.release(holdAsked_);
-        if (holdAsked_ && !lock_.keeping()) {
-            holdMissed_ = true;
-        }
-    }
-    holdAsked_ = false;
+    lock_.release(keepAsked_);
+    keepAsked_ = false;
     lookedUp_.clear();
 }
 
@@ -456,7 +441,7 @@ bool State::flush() {
 }
 
 void State::removeStaleTemporaries() {
-    if (!lock_.held() || sweptPath_ == path_) {
+    if (!lock_.hasFlock() || sweptPath_ == path_) {
         return;
     }
     sweptPath_ = path_;
@@ -547,7 +532,7 @@ bool State::write() {
     if (identityOf(path_.c_str(), &now)) {
         id_ = now;
         // Under the lock every other writer replaces the file, which shows as another inode.
-        bool ours = lock_.held() && writtenFd_ >= 0 && identityOf(writtenFd_, &written) &&
+        bool ours = lock_.hasFlock() && writtenFd_ >= 0 && identityOf(writtenFd_, &written) &&
                     written.device == now.device && written.inode == now.inode;
         settled_ = ours || settledAt(now.changed, lookedAt);
     } else {
@@ -563,16 +548,18 @@ uint32_t State::libraryIdOf(const Json& ctrl, size_t index) {
     return uint32_t(num(ctrl, "libraryId", index));
 }
 
-void State::keepLibraryIds() {
+const std::vector<State::Listed>& State::listed() {
+    // The ids stand until the document changes (a load or a change moves the revision).
+    if (idsKept_ && idsRevision_ == revision_) {
+        return listed_;
+    }
     listed_.clear();
     idsRevision_ = revision_;
     idsKept_ = true;
-    if (!valid_ || flag(list(doc_, "library"), "noControllers", false)) {
-        return;
-    }
-    auto found = doc_.find("controllers");
+    hidden_ = valid_ && flag(list(doc_, "library"), "noControllers", false);
+    auto found = valid_ ? doc_.find("controllers") : doc_.end();
     if (found == doc_.end() || !found->is_array()) {
-        return;
+        return listed_;
     }
     for (size_t i = 0; i < found->size(); ++i) {
         Json& c = (*found)[i];
@@ -580,14 +567,15 @@ void State::keepLibraryIds() {
             listed_.push_back(Listed{libraryIdOf(c, i), i, &c});
         }
     }
+    return listed_;
 }
 
 Json* State::controller(uint32_t libraryId) {
-    // The ids stand until the document changes (a load or a change moves the revision).
-    if (!idsKept_ || idsRevision_ != revision_) {
-        keepLibraryIds();
+    const std::vector<Listed>& ctrls = listed();
+    if (hidden_) {
+        return nullptr;
     }
-    for (const Listed& c : listed_) {
+    for (const Listed& c : ctrls) {
         if (c.libraryId == libraryId) {
             if (c.index < spans_.size()) {
                 spans_[c.index].compact = false;
@@ -599,6 +587,25 @@ Json* State::controller(uint32_t libraryId) {
         }
     }
     return nullptr;
+}
+
+const Json* State::controllerWithId(uint32_t libraryId) {
+    for (const Listed& c : listed()) {
+        if (c.libraryId == libraryId) {
+            return c.ctrl;
+        }
+    }
+    return nullptr;
+}
+
+bool State::idOfController(const Json& ctrl, uint32_t* libraryId) {
+    for (const Listed& c : listed()) {
+        if (c.ctrl == &ctrl) {
+            *libraryId = c.libraryId;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace sim

@@ -107,9 +107,8 @@ public:
     // Changes with every load and every change.
     uint64_t revision() const { return revision_; }
 
-    // A packet starts; true when the read before it asked to keep the machine for it but answered
-    // without the lock.
-    bool startPacket();
+    // A packet starts.
+    void startPacket() { staleBlock_ = false; }
 
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();
@@ -126,27 +125,21 @@ public:
     uint64_t pathChanges() const { return pathChanges_; }
 
     // The state's lock (state_lock.h), taken by a packet that changed the document, by a read that
-    // keeps the machine for the next packet, and by the packet after one to end that keeping. All the
+    // keeps the machine for the next packet, and by the packet after one to end that keeping; asked
+    // again after the packet ran again, it judges the packet again when it now asks more. All the
     // waits of a run on one state together last at most lockWaitMs(); once that is spent, the lock is
     // taken only when it is free. Unlocked: no lock file can be made (nor the state written).
     // Refused: a lock file that is no lock; lockRefusal() says why.
     using Lock = StateLock::Take;
+    bool needsLock() const { return dirty_ || keepAsked_ || lock_.keeping(); }
     Lock lock();
-    // Under the lock: whether the machine this run kept for this packet was taken from it meanwhile
-    // (another run judged it waiting, stopped or past the longest hold).
-    bool lapsed() const { return lock_.lapsed(); }
-    // Whether this run keeps the machine for its next packet.
-    bool keeping() const { return lock_.keeping(); }
     const std::string& lockRefusal() const { return lock_.why(); }
-    // A read that asked to keep the machine answers without the lock.
-    void missHold() { holdMissed_ = true; }
     // Ends the packet: drops a change not written back and releases the lock, keeping the machine for
     // the next packet when the packet asked so.
     void endPacket();
     // Keeps the machine from this packet to the end of the next one: no other run changes it in
     // between, unless it judges this run waiting (StateLock).
-    void holdToNextPacket() { holdAsked_ = true; }
-    bool holdAsked() const { return holdAsked_; }
+    void keepToNextPacket() { keepAsked_ = true; }
     // A whole-block write refused because the block changed since the run read it (block_views.h).
     void markStaleBlock() { staleBlock_ = true; }
     void clearStaleBlock() { staleBlock_ = false; }
@@ -166,6 +159,10 @@ public:
     // A packet changes the top-level members and the controller it looked up here, no other: the
     // write-back copies the text of every controller not looked up since the last load or write.
     Json* controller(uint32_t libraryId);
+    // The same walk for a reader that changes nothing: no look-up is recorded, and the controllers a
+    // library that hides them lists are found too.
+    const Json* controllerWithId(uint32_t libraryId);
+    bool idOfController(const Json& ctrl, uint32_t* libraryId);
     // Library id of the n-th controller of the document.
     static uint32_t libraryIdOf(const Json& ctrl, size_t index);
 
@@ -188,8 +185,6 @@ private:
     // Removes the temporary files of write-backs that never finished (a run killed in its write):
     // under the lock no other write is under way.
     void removeStaleTemporaries();
-    // Takes the library ids of the document's controllers, for controller().
-    void keepLibraryIds();
 
     std::string path_;
     uint64_t pathLook_ = 0; // the environment's look path_ was taken at
@@ -218,20 +213,23 @@ private:
     std::vector<const Json*> ctrlPlaces_;
     std::vector<uint64_t> ctrlRevisions_;
     std::vector<size_t> lookedUp_; // positions of the controllers the packet looked up
-    // The controllers by library id, in document order, as at revision idsRevision_.
+    // The controllers by library id, in document order, as at revision idsRevision_; hidden when the
+    // library hides them.
     struct Listed {
         uint32_t libraryId;
         size_t index;
         Json* ctrl;
     };
     std::vector<Listed> listed_;
+    bool hidden_ = false;
     uint64_t idsRevision_ = 0;
     bool idsKept_ = false;
+    // listed_, taken anew when the document changed.
+    const std::vector<Listed>& listed();
     Json doc_;
 
     StateLock lock_;
-    bool holdAsked_ = false;
-    bool holdMissed_ = false;
+    bool keepAsked_ = false;
     bool staleBlock_ = false;
     uint64_t pathChanges_ = 0;
     int64_t waitedNs_ = 0;       // the run's waits for the lock of this state so far

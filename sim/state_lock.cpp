@@ -1,5 +1,6 @@
-// The lock of a state file: a short flock for each write-back and a record of the run that keeps the
-// machine between two packets, which the other runs judge by its process instead of waiting on it.
+// The lock of a state file: a short flock for each packet that changes the machine or keeps it, and a
+// record of the run that keeps the machine between two packets, which the other runs judge by its
+// process instead of waiting on it.
 #include "state_lock.h"
 
 #include <algorithm>
@@ -26,12 +27,10 @@ constexpr int64_t kMs = 1000000;
 constexpr size_t kMostWaits = 64;
 // The longest pause between two tries of the flock.
 constexpr long kMostPauseNs = 20 * kMs;
-
-int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+// How often a try opens the lock file anew when the path no longer names the file it locked.
+constexpr int kMostReopens = 8;
+// A text of /proc that says nothing: empty, or not of its form.
+constexpr int kNothingSaid = -1;
 
 // "EACCES" and the like, or the number where the C library has no name for it.
 std::string errnoName(int e) {
@@ -40,22 +39,24 @@ std::string errnoName(int e) {
 }
 
 // "PID (NAME) STATE ..." of /proc/PID/stat or /proc/PID/task/TID/stat: the state letter and the
-// start time, false when the file cannot be read. The name may hold blanks and parentheses.
-bool readStat(const char* path, char* state, uint64_t* start) {
+// start time. 0, else why not: the error of the open or the read, or kNothingSaid. The name may hold
+// blanks and parentheses.
+int readStat(const char* path, char* state, uint64_t* start) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno;
     }
     char text[1024];
     const ssize_t n = read(fd, text, sizeof text - 1);
+    const int readError = n < 0 ? errno : 0;
     ::close(fd);
-    if (n <= 0) {
-        return false;
+    if (n < 0) {
+        return readError;
     }
     text[n] = '\0';
-    const char* at = std::strrchr(text, ')');
+    const char* at = n > 0 ? std::strrchr(text, ')') : nullptr;
     if (!at || at[1] != ' ' || !at[2]) {
-        return false;
+        return kNothingSaid;
     }
     *state = at[2];
     if (start) {
@@ -67,11 +68,31 @@ bool readStat(const char* path, char* state, uint64_t* start) {
         }
         *start = p ? std::strtoull(p, nullptr, 10) : 0;
     }
-    return true;
+    return 0;
 }
 
-bool busyLetter(char state) {
+std::string statPath(int64_t pid) {
+    return "/proc/" + std::to_string(pid) + "/stat";
+}
+
+bool workingLetter(char state) {
     return state == 'R' || state == 'D';
+}
+
+// Whether the run is gone, from what a look at its /proc/PID/stat found; a failure that names no
+// missing process says nothing of it.
+bool goneBy(int failed, char state, uint64_t started, uint64_t start) {
+    if (failed) {
+        return failed == ENOENT || failed == ESRCH;
+    }
+    return (start && started != start) || state == 'Z' || state == 'X';
+}
+
+bool runGone(int64_t pid, uint64_t start) {
+    char state = 0;
+    uint64_t started = 0;
+    const int failed = readStat(statPath(pid).c_str(), &state, &started);
+    return goneBy(failed, state, started, start);
 }
 
 } // namespace
@@ -91,9 +112,9 @@ LockRecord LockRecord::parse(const std::string& text) {
         if (in.fail() || run.pid <= 0) {
             continue;
         }
-        if (kind == "hold" && !rec.held) {
-            rec.held = true;
-            rec.hold = run;
+        if (kind == "keep" && !rec.kept) {
+            rec.kept = true;
+            rec.keeper = run;
         } else if (kind == "wait" && rec.waits.size() < kMostWaits) {
             rec.waits.push_back(run);
         }
@@ -104,9 +125,10 @@ LockRecord LockRecord::parse(const std::string& text) {
 std::string LockRecord::text() const {
     std::string out;
     char line[160];
-    if (held) {
-        std::snprintf(line, sizeof line, "hold %lld %llu %llu %lld\n", (long long)hold.pid,
-                      (unsigned long long)hold.start, (unsigned long long)hold.serial, (long long)hold.at);
+    if (kept) {
+        std::snprintf(line, sizeof line, "keep %lld %llu %llu %lld\n", (long long)keeper.pid,
+                      (unsigned long long)keeper.start, (unsigned long long)keeper.serial,
+                      (long long)keeper.at);
         out += line;
     }
     for (const Run& w : waits) {
@@ -119,11 +141,9 @@ std::string LockRecord::text() const {
 }
 
 uint64_t processStart(int64_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/stat", (long long)pid);
     char state = 0;
     uint64_t start = 0;
-    return readStat(path, &state, &start) ? start : 0;
+    return readStat(statPath(pid).c_str(), &state, &start) == 0 ? start : 0;
 }
 
 uint64_t processStart() {
@@ -138,36 +158,35 @@ uint64_t processStart() {
 }
 
 RunState judgeRun(int64_t pid, uint64_t start) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/stat", (long long)pid);
     char state = 0;
     uint64_t started = 0;
-    if (!readStat(path, &state, &started)) {
-        return errno == ENOENT || errno == ESRCH ? RunState::Gone : RunState::Waiting;
-    }
-    if ((start && started != start) || state == 'Z' || state == 'X') {
+    const int failed = readStat(statPath(pid).c_str(), &state, &started);
+    if (goneBy(failed, state, started, start)) {
         return RunState::Gone;
     }
-    std::snprintf(path, sizeof path, "/proc/%lld/task", (long long)pid);
-    DIR* tasks = opendir(path);
-    if (!tasks) {
-        return busyLetter(state) ? RunState::Busy : RunState::Waiting;
+    if (failed) {
+        return RunState::Waiting;
     }
-    bool busy = false;
+    const std::string tasksPath = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(tasksPath.c_str());
+    if (!tasks) {
+        // The main thread stands for the process.
+        return workingLetter(state) ? RunState::Working : RunState::Waiting;
+    }
+    bool working = false;
     while (const dirent* e = readdir(tasks)) {
         if (e->d_name[0] == '.') {
             continue;
         }
-        char task[320];
-        std::snprintf(task, sizeof task, "/proc/%lld/task/%s/stat", (long long)pid, e->d_name);
+        const std::string task = tasksPath + "/" + e->d_name + "/stat";
         char letter = 0;
-        if (readStat(task, &letter, nullptr) && busyLetter(letter)) {
-            busy = true;
+        if (readStat(task.c_str(), &letter, nullptr) == 0 && workingLetter(letter)) {
+            working = true;
             break;
         }
     }
     closedir(tasks);
-    return busy ? RunState::Busy : RunState::Waiting;
+    return working ? RunState::Working : RunState::Waiting;
 }
 
 void StateLock::setState(const std::string& statePath) {
@@ -175,15 +194,13 @@ void StateLock::setState(const std::string& statePath) {
     if (path == path_) {
         return;
     }
-    if (held_) {
+    if (hasFlock_) {
         release(false);
     }
     endKeeping();
     close();
     path_ = path;
     keeping_ = false;
-    lapsed_ = false;
-    look_ = Look{};
 }
 
 void StateLock::endKeeping() {
@@ -193,12 +210,14 @@ void StateLock::endKeeping() {
     }
     // Tried a few times only: a run that cannot clear it is judged by the others.
     for (int tries = 0; tries < 20; ++tries) {
-        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            held_ = true;
-            blockStops();
+        const Try t = tryFlock();
+        if (t == Try::Taken) {
             readRecord();
             release(false);
             return;
+        }
+        if (t == Try::Failed) {
+            break;
         }
         timespec pause{0, kMs};
         nanosleep(&pause, nullptr);
@@ -216,16 +235,12 @@ void StateLock::close() {
 bool StateLock::open() {
     unlocked_ = false;
     why_.clear();
-    struct stat st;
-    if (fd_ >= 0) {
-        // The path must still name the file held open: a lock file put in its place is looked at anew.
-        if (openedBy_ == getpid() && lstat(path_.c_str(), &st) == 0 && uint64_t(st.st_dev) == device_ &&
-            uint64_t(st.st_ino) == inode_) {
-            return true;
-        }
-        close();
+    if (fd_ >= 0 && openedBy_ == getpid()) {
+        return true;
     }
+    close();
     openedBy_ = getpid();
+    struct stat st;
     for (int tries = 0; tries < 8; ++tries) {
         if (lstat(path_.c_str(), &st) != 0) {
             const int fd = errno == ENOENT ? ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW |
@@ -285,9 +300,50 @@ bool StateLock::open() {
     return false;
 }
 
+bool StateLock::pathNamesLockedFile() const {
+    struct stat st;
+    return lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_dev) == device_ &&
+           uint64_t(st.st_ino) == inode_ && st.st_uid == geteuid() && st.st_nlink == 1;
+}
+
+StateLock::Try StateLock::tryFlock() {
+    for (int reopens = 0; reopens < kMostReopens; ++reopens) {
+        if (!open()) {
+            return Try::Failed;
+        }
+        blockStops();
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            unblockStops();
+            if (e == EWOULDBLOCK) {
+                return Try::Wait;
+            }
+            why_ = "lock-flock-" + errnoName(e);
+            return Try::Failed;
+        }
+        // A file removed or replaced since it was opened locks nothing: the one the path names now is
+        // the lock.
+        if (pathNamesLockedFile()) {
+            hasFlock_ = true;
+            return Try::Taken;
+        }
+        flock(fd_, LOCK_UN);
+        unblockStops();
+        close();
+    }
+    why_ = "lock-replaced";
+    return Try::Failed;
+}
+
+void StateLock::dropFlock() {
+    flock(fd_, LOCK_UN);
+    hasFlock_ = false;
+    unblockStops();
+}
+
 void StateLock::blockStops() {
-    // A stop from the terminal waits for the end of the write-back: a run stopped under the flock
-    // would hold every other run back.
+    // A stop from the terminal waits for the end of the packet: a run stopped with the flock would
+    // hold every other run back.
     sigset_t stops;
     sigemptyset(&stops);
     sigaddset(&stops, SIGTSTP);
@@ -326,7 +382,7 @@ bool StateLock::self(const LockRecord::Run& run) {
 }
 
 bool StateLock::keptHere() const {
-    return keeping_ && record_.held && self(record_.hold) && record_.hold.serial == serial_;
+    return keeping_ && record_.kept && self(record_.keeper) && record_.keeper.serial == serial_;
 }
 
 void StateLock::dropOwnWait() {
@@ -336,131 +392,144 @@ void StateLock::dropOwnWait() {
     recordChanged_ = recordChanged_ || waits.size() != count;
 }
 
-bool StateLock::mayGo(Purpose purpose, int64_t arrival, int64_t now) {
+void StateLock::dropStaleWaits(int64_t now) {
     auto& waits = record_.waits;
-    const size_t before = waits.size();
+    const size_t count = waits.size();
+    // A time ahead of the clock counts as long past.
     waits.erase(std::remove_if(waits.begin(), waits.end(),
-                               [&](const LockRecord::Run& w) {
-                                   return !self(w) && now - w.seen > kWaitStaleMs * kMs;
+                               [now](const LockRecord::Run& w) {
+                                   return !self(w) && (w.seen > now || now - w.seen > kWaitStaleMs * kMs ||
+                                                       runGone(w.pid, w.start));
                                }),
                 waits.end());
-    recordChanged_ = recordChanged_ || waits.size() != before;
+    recordChanged_ = recordChanged_ || waits.size() != count;
+}
 
-    const bool mine = keptHere();
-    if (keeping_ && !mine) {
-        // Another run judged this one waiting, stopped or past its longest hold, and took the machine.
-        lapsed_ = true;
+void StateLock::noticeMachineTaken() {
+    if (keeping_ && !keptHere()) {
+        // Another run judged this one waiting, stopped or past its longest keep, and took the machine.
         keeping_ = false;
     }
-    if (purpose == Purpose::EndHold) {
+}
+
+bool StateLock::keeperLetsGo(int64_t now) {
+    const LockRecord::Run& k = record_.keeper;
+    // A time ahead of the clock counts as long past.
+    bool free = self(k) || k.at > now || now - k.at >= kKeepMaxMs * kMs;
+    if (!free) {
+        switch (judgeRun(k.pid, k.start)) {
+        case RunState::Gone:
+            free = true;
+            break;
+        case RunState::Working:
+            look_ = Look{};
+            break;
+        case RunState::Waiting:
+            if (look_.at && look_.pid == k.pid && look_.serial == k.serial) {
+                free = now - look_.at >= kKeeperLookMs * kMs;
+            } else {
+                look_ = Look{k.pid, k.serial, now};
+            }
+            break;
+        }
+    }
+    if (free) {
+        record_.kept = false;
+        recordChanged_ = true;
+        look_ = Look{};
+    }
+    return free;
+}
+
+bool StateLock::earlierWaitWaits() const {
+    return std::any_of(record_.waits.begin(), record_.waits.end(),
+                       [this](const LockRecord::Run& w) { return !self(w) && w.at < arrival_; });
+}
+
+void StateLock::recordWait(int64_t now) {
+    auto& waits = record_.waits;
+    auto own = std::find_if(waits.begin(), waits.end(), self);
+    if (own != waits.end()) {
+        own->seen = now;
+    } else if (waits.size() < kMostWaits) {
+        LockRecord::Run w;
+        w.pid = getpid();
+        w.start = processStart();
+        w.at = arrival_;
+        w.seen = now;
+        waits.push_back(w);
+    }
+    recordChanged_ = true;
+}
+
+bool StateLock::mayGo(int64_t now) {
+    dropStaleWaits(now);
+    noticeMachineTaken();
+    if (purpose_ == Purpose::EndKeep) {
         return true;
     }
-    bool blocked = false;
-    if (record_.held && !mine) {
-        const LockRecord::Run& h = record_.hold;
-        bool free = self(h) || now - h.at >= kHoldMaxMs * kMs;
-        if (!free) {
-            switch (judgeRun(h.pid, h.start)) {
-            case RunState::Gone:
-                free = true;
-                break;
-            case RunState::Busy:
-                look_ = Look{};
-                break;
-            case RunState::Waiting:
-                if (look_.at && look_.pid == h.pid && look_.serial == h.serial) {
-                    free = now - look_.at >= kHoldLookMs * kMs;
-                } else {
-                    look_ = Look{h.pid, h.serial, now};
-                }
-                break;
-            }
-        }
-        if (free) {
-            record_.held = false;
-            recordChanged_ = true;
-            look_ = Look{};
-        } else {
-            blocked = true;
-        }
-    }
+    const bool mine = keptHere();
+    bool blocked = !mine && record_.kept && !keeperLetsGo(now);
     // A read that would keep the machine lets the changes that were waiting when it came go first.
-    if (!blocked && purpose == Purpose::KeepRead && !mine) {
-        for (const LockRecord::Run& w : waits) {
-            if (!self(w) && w.at < arrival) {
-                blocked = true;
-                break;
-            }
-        }
-    }
+    blocked = blocked || (purpose_ == Purpose::KeepRead && !mine && earlierWaitWaits());
     if (!blocked) {
         dropOwnWait();
-    } else if (purpose == Purpose::Change) {
-        auto own = std::find_if(waits.begin(), waits.end(), self);
-        if (own != waits.end()) {
-            own->seen = now;
-        } else if (waits.size() < kMostWaits) {
-            LockRecord::Run w;
-            w.pid = getpid();
-            w.start = processStart();
-            w.at = arrival;
-            w.seen = now;
-            waits.push_back(w);
-        }
-        recordChanged_ = true;
+    } else if (purpose_ == Purpose::Change) {
+        recordWait(now);
     }
     return !blocked;
 }
 
 StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
-    if (held_) {
-        return Take::Held;
+    const int64_t start = monotonicNs();
+    if (hasFlock_) {
+        // Had for this packet already: asking less goes on, asking more is judged again.
+        if (purpose <= purpose_) {
+            return Take::Got;
+        }
+        purpose_ = purpose;
+        const bool go = mayGo(start);
+        writeRecord();
+        if (go) {
+            return Take::Got;
+        }
+        dropFlock();
+    } else {
+        purpose_ = purpose;
+        arrival_ = start;
+        look_ = Look{};
     }
-    lapsed_ = false;
-    if (!open()) {
-        return unlocked_ ? Take::Unlocked : Take::Refused;
-    }
-    const int64_t arrival = monotonicNs();
     long pauseNs = kMs;
-    bool waitRecorded = false;
     for (;;) {
-        blockStops();
-        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            held_ = true;
-            const int64_t now = monotonicNs();
+        const Try t = tryFlock();
+        if (t == Try::Failed) {
+            return unlocked_ ? Take::Unlocked : Take::Refused;
+        }
+        if (t == Try::Taken) {
             readRecord();
-            const bool go = mayGo(purpose, arrival, now);
+            const int64_t now = monotonicNs();
+            const bool go = mayGo(now);
             writeRecord();
             if (go) {
-                *budgetNs -= now - arrival;
-                return Take::Held;
+                *budgetNs -= now - start;
+                return Take::Got;
             }
-            waitRecorded = purpose == Purpose::Change;
-            flock(fd_, LOCK_UN);
-            held_ = false;
-        } else if (errno == EINTR) {
-            unblockStops();
-            continue;
-        } else if (errno != EWOULDBLOCK) {
-            why_ = "lock-flock-" + errnoName(errno);
-            unblockStops();
-            return Take::Refused;
+            dropFlock();
         }
-        unblockStops();
-        const int64_t waited = monotonicNs() - arrival;
+        const int64_t waited = monotonicNs() - start;
         if (waited >= *budgetNs) {
             *budgetNs -= waited;
-            if (waitRecorded && flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                // No longer waiting: the others need not wait for its entry to go stale.
+            if (purpose_ == Purpose::Change && tryFlock() == Try::Taken) {
+                // No longer waiting: the others need not wait for its line to go stale.
                 readRecord();
                 dropOwnWait();
                 writeRecord();
-                flock(fd_, LOCK_UN);
+                dropFlock();
             }
             return Take::Busy;
         }
-        if (keeping_ && waited < kHoldMaxMs * kMs) {
-            // The run that keeps the machine stays busy while it waits for the flock, so that no
+        if (keeping_ && waited < kKeepMaxMs * kMs) {
+            // The run that keeps the machine stays working while it waits for the flock, so that no
             // other run judges it waiting.
             sched_yield();
             continue;
@@ -473,27 +542,25 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
 }
 
 void StateLock::release(bool keep) {
-    if (!held_) {
+    if (!hasFlock_) {
         return;
     }
     const bool mine = keptHere();
     if (keep) {
-        record_.held = true;
-        record_.hold = LockRecord::Run{};
-        record_.hold.pid = getpid();
-        record_.hold.start = processStart();
-        record_.hold.serial = ++serial_;
-        record_.hold.at = monotonicNs();
+        record_.kept = true;
+        record_.keeper = LockRecord::Run{};
+        record_.keeper.pid = getpid();
+        record_.keeper.start = processStart();
+        record_.keeper.serial = ++serial_;
+        record_.keeper.at = monotonicNs();
         recordChanged_ = true;
     } else if (mine) {
-        record_.held = false;
+        record_.kept = false;
         recordChanged_ = true;
     }
-    // A keeping the others cannot read is none: the next packet is one after a lapse.
+    // A keeping the others cannot read is none.
     keeping_ = writeRecord() && keep;
-    flock(fd_, LOCK_UN);
-    held_ = false;
-    unblockStops();
+    dropFlock();
 }
 
 } // namespace sim

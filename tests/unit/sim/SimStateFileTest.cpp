@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -54,7 +56,7 @@ protected:
         return names;
     }
 
-    // The state's lock, taken the way another run takes it; false when another holder has it.
+    // The state's lock, taken the way another run takes it; false when another run has its flock.
     bool takeLock(int* fd) { return takeLock(fd, statePath); }
     bool takeLock(int* fd, const std::string& state) {
         *fd = open((state + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -96,7 +98,7 @@ protected:
     }
     bool keptByThisRun(const std::string& state = std::string()) {
         const sim::LockRecord r = lockRecord(state);
-        return r.held && r.hold.pid == getpid();
+        return r.kept && r.keeper.pid == getpid();
     }
     // Writes the record as another run does, under the flock; false when the flock is taken.
     bool plantRecord(const std::string& text) {
@@ -108,11 +110,6 @@ protected:
                              ftruncate(fd, off_t(text.size())) == 0;
         close(fd);
         return written;
-    }
-    static int64_t monotonicNs() {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
     // A run of the program on this state, started and not waited for; its trace goes elsewhere.
     pid_t startRun(const std::vector<std::string>& args, const std::string& lockWaitMs) {
@@ -538,16 +535,17 @@ TEST_F(SimStateFile, NewStateFileIsPrivate) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-// A packet that changes nothing takes no lock: it is not held up by a holder, and it makes no lock file.
-// A change waits for the lock as long as ARDSIM_LOCK_WAIT says, then answers busy and changes nothing.
+// A packet that changes nothing and keeps nothing takes no lock: it is not held up by another run that
+// has the flock, and it makes no lock file. A change waits for the lock as long as ARDSIM_LOCK_WAIT
+// says, then answers busy and changes nothing.
 TEST_F(SimStateFile, OnlyChangesWaitForTheLock) {
     writeState(countingMachine());
     EXPECT_EQ(controllerTime(), 0u);
     struct stat st;
     EXPECT_NE(stat((statePath + ".lock").c_str(), &st), 0) << "no lock file for reads";
 
-    int held;
-    ASSERT_TRUE(takeLock(&held));
+    int flocked;
+    ASSERT_TRUE(takeLock(&flocked));
     setenv("ARDSIM_LOCK_WAIT", "0", 1);
     const std::string before = readFile(statePath);
     EXPECT_EQ(controllerTime(), 0u);
@@ -556,23 +554,23 @@ TEST_F(SimStateFile, OnlyChangesWaitForTheLock) {
     EXPECT_EQ(listControllers(&list), 0x2D) << "a change (the fault's count) finds the lock taken";
     EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
     EXPECT_EQ(readFile(statePath), before);
-    EXPECT_EQ(readProperties(), 0) << "a read that would hold the lock answers without it";
+    EXPECT_EQ(readProperties(), 0) << "a read that would keep the machine answers without it";
 
-    close(held);
+    close(flocked);
     EXPECT_EQ(listControllers(&list), 0);
     unsetenv("ARDSIM_LOCK_WAIT");
     EXPECT_EQ(listsSeen(), 1u) << "the busy packet counted nothing";
 }
 
-// Another process as a run judging it sees it: busy (spinning), asleep or stopped until ended.
+// Another process as a run judging it sees it: working (spinning), asleep or stopped until ended.
 class OtherProcess {
 public:
-    enum Kind { Busy, Asleep, Stopped };
+    enum Kind { Working, Asleep, Stopped };
     explicit OtherProcess(Kind kind) {
         pid = fork();
         if (pid == 0) {
             volatile unsigned long spins = 0;
-            while (kind == Busy) {
+            while (kind == Working) {
                 spins = spins + 1;
             }
             for (;;) {
@@ -596,10 +594,10 @@ public:
             ended_ = true;
         }
     }
-    std::string hold(int64_t at, uint64_t startTime) const {
-        return "hold " + std::to_string(pid) + " " + std::to_string(startTime) + " 7 " + std::to_string(at) + "\n";
+    std::string keep(int64_t at, uint64_t startTime) const {
+        return "keep " + std::to_string(pid) + " " + std::to_string(startTime) + " 7 " + std::to_string(at) + "\n";
     }
-    std::string hold(int64_t at) const { return hold(at, start); }
+    std::string keep(int64_t at) const { return keep(at, start); }
     std::string wait(int64_t at, int64_t seen) const {
         return "wait " + std::to_string(pid) + " " + std::to_string(start) + " 0 " + std::to_string(at) + " " +
                std::to_string(seen) + "\n";
@@ -612,18 +610,20 @@ private:
     bool ended_ = false;
 };
 
-// The read of a block written back whole keeps the machine to the end of the next packet: a record in
-// the lock file, not a held flock.
+constexpr int64_t kMsNs = 1000000;
+
+// The read of a block written back whole keeps the machine to the end of the next packet: a line in
+// the lock file, not a flock had between packets.
 TEST_F(SimStateFile, UpdateReadKeepsTheMachineToTheNextPacket) {
     writeState(machineWith({0}));
     ASSERT_EQ(readProperties(), 0);
     EXPECT_TRUE(keptByThisRun());
     EXPECT_TRUE(lockIsFree()) << "no flock between packets";
     EXPECT_EQ(controllerTime(), 0u);
-    EXPECT_FALSE(lockRecord().held) << "ended with the next packet";
+    EXPECT_FALSE(lockRecord().kept) << "ended with the next packet";
 }
 
-// Another run judges the one that keeps the machine: while that run is busy between its packets the
+// Another run judges the one that keeps the machine: while that run is working between its packets the
 // other waits for it (and fails once its wait is spent); once it waits (here asleep until the other
 // ends) the other takes the machine, and the write that follows the read fails instead of undoing the
 // other run's change.
@@ -634,10 +634,10 @@ TEST_F(SimStateFile, KeptMachineIsJudgedByItsRun) {
     pid_t other = startRun({"-AdpSetProp", "RebuildRate", "41", "-a0"}, "200");
     int status = 0;
     while (waitpid(other, &status, WNOHANG) == 0) {
-        // busy
+        // working
     }
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0) << "the other run waited for this busy one";
+    EXPECT_NE(WEXITSTATUS(status), 0) << "the other run waited for this working one";
     EXPECT_NE(rebuildRate(), 41);
     props.rebuildRate = 55;
     EXPECT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), 0) << "still kept";
@@ -656,31 +656,56 @@ TEST_F(SimStateFile, KeptMachineIsJudgedByItsRun) {
 }
 
 // A run stopped between its read and its write (every thread of it stopped) keeps nothing: another
-// run's change goes through, and the stopped run's write fails once it goes on.
+// run's change goes through. Let go, the stopped run's write goes through when its block is as it read
+// it, and fails when the other change was to that block; the other change stays either way.
 TEST_F(SimStateFile, StoppedRunKeepsNothing) {
-    writeState(machineWith({0}));
-    const pid_t child = fork();
-    if (child == 0) {
-        CtrlPropsBlock props{};
-        if (dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props) != 0) {
-            _exit(1);
+    struct Row {
+        const char* name;
+        std::function<int()> otherChange;
+        int written;
+    };
+    const Row rows[] = {
+        {"the clock", [&] { return writeYear(2003); }, 0},
+        {"the same block",
+         [&] {
+             CtrlPropsBlock props{};
+             const int st = dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props);
+             props.rebuildRate = 41;
+             return st ? st : dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props);
+         },
+         0x2D},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        statePath = dir.file("stopped-" + std::to_string(n++) + ".json");
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        writeState(machineWith({0}));
+        const pid_t child = fork();
+        if (child == 0) {
+            CtrlPropsBlock props{};
+            if (dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props) != 0) {
+                _exit(1);
+            }
+            raise(SIGSTOP);
+            props.rebuildRate = 66;
+            _exit(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props));
         }
-        raise(SIGSTOP);
-        props.rebuildRate = 66;
-        _exit(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props));
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        EXPECT_EQ(lockRecord().keeper.pid, child);
+        EXPECT_EQ(row.otherChange(), 0);
+        EXPECT_EQ(lastTrace().find("STATE="), std::string::npos) << lastTrace();
+        kill(child, SIGCONT);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), row.written);
+        EXPECT_EQ(rebuildRate(), row.written == 0 ? 66 : 41);
+        if (row.written == 0) {
+            EXPECT_EQ(controllerTime() / (365u * 86400), 3u) << "the change made beside the stopped run stays";
+        }
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-    ASSERT_TRUE(WIFSTOPPED(status));
-    EXPECT_EQ(lockRecord().hold.pid, child);
-    EXPECT_EQ(writeYear(2003), 0);
-    EXPECT_EQ(lastTrace().find("STATE="), std::string::npos) << lastTrace();
-    kill(child, SIGCONT);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0x2D);
-    EXPECT_NE(rebuildRate(), 66);
-    EXPECT_EQ(controllerTime() / (365u * 86400), 3u) << "the change made beside the stopped run stays";
 }
 
 // What a run kept of a state ends when it moves to another state.
@@ -692,33 +717,38 @@ TEST_F(SimStateFile, KeptMachineEndsWhenTheRunMovesToAnotherState) {
     EXPECT_TRUE(keptByThisRun());
     setenv("ARDSIM_STATE", second.c_str(), 1);
     EXPECT_EQ(readProperties(), 0);
-    EXPECT_FALSE(lockRecord().held) << "the first state's machine is no longer kept";
+    EXPECT_FALSE(lockRecord().kept) << "the first state's machine is no longer kept";
     EXPECT_TRUE(keptByThisRun(second));
     setenv("ARDSIM_STATE", statePath.c_str(), 1);
 }
 
-// How the record of another run that keeps the machine is judged: a change waits only for a busy run
-// within the longest hold; a run that ended, whose process id another process took, that sleeps or is
-// stopped, or that sent no packet for the longest hold, keeps nothing.
-TEST_F(SimStateFile, HoldOfAnotherRunIsJudged) {
-    OtherProcess busy(OtherProcess::Busy);
+// How the keep line of another run is judged: a change waits only for a working run within the longest
+// keep. A run that ended, whose process id another process took, that sleeps or is stopped, that sent
+// no packet for the longest keep, or whose time lies ahead of the clock (written by hand, or on another
+// clock) keeps nothing; a run of unknown start time is judged by its process id alone.
+TEST_F(SimStateFile, KeepOfAnotherRunIsJudged) {
+    OtherProcess working(OtherProcess::Working);
     OtherProcess asleep(OtherProcess::Asleep);
     OtherProcess stopped(OtherProcess::Stopped);
     OtherProcess ended(OtherProcess::Asleep);
     ended.end();
-    const int64_t longest = int64_t(sim::StateLock::kHoldMaxMs) * 1000000;
+    const int64_t longest = int64_t(sim::StateLock::kKeepMaxMs) * kMsNs;
+    const int64_t hour = 3600 * 1000 * kMsNs;
     struct Row {
         const char* name;
-        std::function<std::string(int64_t now)> record;
+        std::function<std::string(int64_t now)> line;
         bool free;
     };
     const Row rows[] = {
-        {"busy", [&](int64_t now) { return busy.hold(now); }, false},
-        {"busy past the longest hold", [&](int64_t now) { return busy.hold(now - longest - 1); }, true},
-        {"asleep", [&](int64_t now) { return asleep.hold(now); }, true},
-        {"stopped", [&](int64_t now) { return stopped.hold(now); }, true},
-        {"ended", [&](int64_t now) { return ended.hold(now); }, true},
-        {"another process now", [&](int64_t now) { return asleep.hold(now, asleep.start + 1); }, true},
+        {"working", [&](int64_t now) { return working.keep(now); }, false},
+        {"working, start time unknown", [&](int64_t now) { return working.keep(now, 0); }, false},
+        {"working past the longest keep", [&](int64_t now) { return working.keep(now - longest - 1); }, true},
+        {"working, its time ahead of the clock", [&](int64_t now) { return working.keep(now + hour); }, true},
+        {"asleep", [&](int64_t now) { return asleep.keep(now); }, true},
+        {"stopped", [&](int64_t now) { return stopped.keep(now); }, true},
+        {"ended", [&](int64_t now) { return ended.keep(now); }, true},
+        {"ended, start time unknown", [&](int64_t now) { return ended.keep(now, 0); }, true},
+        {"another process now", [&](int64_t now) { return asleep.keep(now, asleep.start + 1); }, true},
     };
     setenv("ARDSIM_LOCK_WAIT", "200", 1);
     uint16_t year = 2001;
@@ -728,50 +758,65 @@ TEST_F(SimStateFile, HoldOfAnotherRunIsJudged) {
         std::ofstream(state) << machineWith({0}).dump();
         setenv("ARDSIM_STATE", state.c_str(), 1);
         statePath = state;
-        ASSERT_TRUE(plantRecord(row.record(monotonicNs())));
+        ASSERT_TRUE(plantRecord(row.line(sim::monotonicNs())));
         EXPECT_EQ(writeYear(year), row.free ? 0 : 0x2D) << lastTrace();
         EXPECT_EQ(controllerTime() / (365u * 86400), row.free ? uint32_t(year - 2000) : 0u);
+        EXPECT_EQ(lockRecord().kept, !row.free) << "a free keep line goes";
         ++year;
     }
     unsetenv("ARDSIM_LOCK_WAIT");
 }
 
 // A read that would keep the machine lets the changes that were waiting when it came go first, as long
-// as they keep trying; a change that waits for a kept machine says so in the record until it is done.
+// as they keep trying. A line tried longer than kWaitStaleMs ago, tried at a time ahead of the clock or
+// of a run that is gone is dropped; one that came after the read stays but gives no precedence. A
+// change that waits for a kept machine says so in the record until it is done.
 TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     writeState(countingMachine());
     OtherProcess waiter(OtherProcess::Asleep);
-    std::atomic<bool> trying{true};
-    const int64_t came = monotonicNs();
-    ASSERT_TRUE(plantRecord(waiter.wait(came, came)));
-    std::thread tries([&] {
-        while (trying) {
-            plantRecord(waiter.wait(came, monotonicNs()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    OtherProcess gone(OtherProcess::Asleep);
+    gone.end();
+    // One look, without a wait: when the read is answered within the stale time of the planted line,
+    // the line was fresh at that look. A try the machine's load held up longer is made again.
+    setenv("ARDSIM_LOCK_WAIT", "0", 1);
+    bool fresh = false;
+    for (int tries = 0; tries < 5 && !fresh; ++tries) {
+        const int64_t planted = sim::monotonicNs();
+        ASSERT_TRUE(plantRecord(waiter.wait(planted - 1000, planted)));
+        ASSERT_EQ(readProperties(), 0) << "answered";
+        fresh = sim::monotonicNs() - planted < sim::StateLock::kWaitStaleMs * kMsNs;
+        EXPECT_TRUE(!fresh || !keptByThisRun()) << "the read gave way to the waiting change";
+    }
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(controllerTime(), 0u);
+
+    const int64_t second = 1000 * kMsNs;
+    const int64_t hour = 3600 * second;
+    const int64_t stale = sim::StateLock::kWaitStaleMs * kMsNs;
+    struct Row {
+        const char* name;
+        std::function<std::string(int64_t now)> line;
+        bool dropped;
+    };
+    const Row rows[] = {
+        {"came after the read", [&](int64_t now) { return waiter.wait(now + second, now); }, false},
+        {"tried too long ago", [&](int64_t now) { return waiter.wait(now - second, now - 2 * stale); }, true},
+        {"tried at a time ahead of the clock", [&](int64_t now) { return waiter.wait(now - second, now + hour); },
+         true},
+        {"of a run that is gone", [&](int64_t now) { return gone.wait(now - second, now); }, true},
+    };
     setenv("ARDSIM_LOCK_WAIT", "200", 1);
-    EXPECT_EQ(readProperties(), 0) << "answered";
-    trying = false;
-    tries.join();
-    EXPECT_FALSE(keptByThisRun()) << "the read gave way to the waiting change";
-    EXPECT_EQ(controllerTime(), 0u);
-    unsetenv("ARDSIM_LOCK_WAIT");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(plantRecord(row.line(sim::monotonicNs())));
+        EXPECT_EQ(readProperties(), 0);
+        EXPECT_TRUE(keptByThisRun()) << "no precedence";
+        EXPECT_EQ(lockRecord().waits.size(), row.dropped ? 0u : 1u);
+        EXPECT_EQ(controllerTime(), 0u);
+    }
 
-    // A change that came after the read, or that no longer tries, does not hold it back.
-    ASSERT_TRUE(plantRecord(waiter.wait(monotonicNs() + 1000000000, monotonicNs())));
-    EXPECT_EQ(readProperties(), 0);
-    EXPECT_TRUE(keptByThisRun()) << "a change that came later waits";
-    EXPECT_EQ(controllerTime(), 0u);
-    ASSERT_TRUE(plantRecord(waiter.wait(came, monotonicNs())));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 * sim::StateLock::kWaitStaleMs));
-    EXPECT_EQ(readProperties(), 0);
-    EXPECT_TRUE(keptByThisRun()) << "a change that stopped trying gives no precedence";
-    EXPECT_EQ(lockRecord().waits.size(), 0u) << "and is dropped from the record";
-    EXPECT_EQ(controllerTime(), 0u);
-
-    OtherProcess holder(OtherProcess::Busy);
-    ASSERT_TRUE(plantRecord(holder.hold(monotonicNs())));
+    OtherProcess keeper(OtherProcess::Working);
+    ASSERT_TRUE(plantRecord(keeper.keep(sim::monotonicNs())));
     setenv("ARDSIM_LOCK_WAIT", "300", 1);
     int status = -1;
     wire::CtrlListBlock list;
@@ -791,26 +836,125 @@ TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     EXPECT_EQ(listsSeen(), 0u);
 }
 
-// Keeping the machine takes no thread of the library: a signal sent to the process reaches the
-// program's own threads, and nothing of the library runs while the run waits or stops.
-TEST_F(SimStateFile, KeptMachineTakesNoThread) {
-    const auto threads = [] {
-        int n = 0;
-        DIR* tasks = opendir("/proc/self/task");
-        while (tasks && readdir(tasks)) {
-            ++n;
-        }
-        if (tasks) {
-            closedir(tasks);
-        }
-        return n;
-    };
+// The run that keeps the machine stays working while it waits for the flock, so that another run that
+// judges it meanwhile leaves its machine alone: its write goes through once the flock is free, and a
+// change that waited beside it lands after it.
+TEST_F(SimStateFile, KeeperWaitingForTheFlockStaysWorking) {
     writeState(machineWith({0}));
-    const int before = threads();
+    CtrlPropsBlock props{};
+    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    ASSERT_TRUE(keptByThisRun());
+    int flocked;
+    ASSERT_TRUE(takeLock(&flocked));
+    props.rebuildRate = 55;
+    int written = -1;
+    std::thread write([&] { written = dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props); });
+    const pid_t other = startRun({"-AdpSetProp", "RebuildRate", "41", "-a0"}, "5000");
+    // Another run's two looks at this one, a look interval and more apart, while the main thread
+    // sleeps in waitpid and the write waits for the flock.
+    const pid_t judge = fork();
+    if (judge == 0) {
+        const pid_t keeperPid = getppid();
+        bool working = true;
+        for (int look = 0; look < 2; ++look) {
+            usleep(useconds_t(2 * sim::StateLock::kKeeperLookMs * 1000));
+            working = working && sim::judgeRun(keeperPid, sim::processStart(keeperPid)) == sim::RunState::Working;
+        }
+        _exit(working ? 0 : 1);
+    }
+    int judged = -1;
+    EXPECT_EQ(waitpid(judge, &judged, 0), judge);
+    EXPECT_TRUE(WIFEXITED(judged) && WEXITSTATUS(judged) == 0) << "judged waiting while it waited for the flock";
+    close(flocked);
+    write.join();
+    int status = -1;
+    EXPECT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_EQ(written, 0) << lastTrace();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(rebuildRate(), 41) << "the other change landed after the keeper's write";
+}
+
+// A packet that runs again on a file another run wrote while it waited for the flock is judged by what
+// its run again asks: here the packet that ends this run's keep finds the machine taken by another
+// run, whose file the packet now changes (a fault counts it), so it waits for that run's machine like
+// any change and, the wait spent, changes nothing.
+TEST_F(SimStateFile, PacketRunAgainIsJudgedAgain) {
+    // Started first: a child of a fork would share the flock this test takes.
+    OtherProcess keeper(OtherProcess::Working);
+    writeState(machineWith({0}));
     ASSERT_EQ(readProperties(), 0);
-    EXPECT_TRUE(keptByThisRun());
-    EXPECT_EQ(threads(), before);
-    EXPECT_EQ(controllerTime(), 0u);
+    ASSERT_TRUE(keptByThisRun());
+    int flocked;
+    ASSERT_TRUE(takeLock(&flocked));
+    // A new mode (not a new text) makes the packet read the file again: once it closed the file, the
+    // packet runs on the text it read.
+    ASSERT_EQ(chmod(statePath.c_str(), 0640), 0);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, statePath.c_str(), IN_CLOSE_NOWRITE), 0);
+    setenv("ARDSIM_LOCK_WAIT", "300", 1);
+    int status = -1;
+    wire::CtrlListBlock list;
+    std::thread packet([&] { status = listControllers(&list); });
+    alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+    const bool closed = read(watch, event, sizeof event) > 0;
+    close(watch);
+    const std::string line = keeper.keep(sim::monotonicNs());
+    const bool planted = pwrite(flocked, line.data(), line.size(), 0) == ssize_t(line.size()) &&
+                         ftruncate(flocked, off_t(line.size())) == 0;
+    const std::string next = dir.file("other.json");
+    std::ofstream(next) << countingMachine().dump();
+    const bool replaced = rename(next.c_str(), statePath.c_str()) == 0;
+    close(flocked);
+    packet.join();
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_TRUE(closed && planted && replaced);
+    EXPECT_EQ(status, 0x2D) << "the change waited for the other run's machine";
+    EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+    EXPECT_EQ(listsSeen(), 0u);
+    EXPECT_EQ(traceLines().size(), 2u) << "one trace line per packet";
+}
+
+// A lock file removed, or replaced by a new one, while a run waits for its flock locks nothing: once
+// the run has that flock it finds the path naming another file, and takes that file's flock instead
+// (here another run has it, so the change waits and fails).
+TEST_F(SimStateFile, RemovedOrReplacedLockFileIsLockedAnew) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "removed");
+        statePath = dir.file(std::string(replace ? "replaced" : "removed") + ".json");
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        writeState(countingMachine());
+        wire::CtrlListBlock list;
+        ASSERT_EQ(listControllers(&list), 0) << "the run opens the lock file";
+        const std::string lock = statePath + ".lock";
+        int old;
+        ASSERT_TRUE(takeLock(&old));
+        setenv("ARDSIM_LOCK_WAIT", "300", 1);
+        int status = -1;
+        std::thread change([&] { status = listControllers(&list); });
+        bool swapped = false;
+        if (replace) {
+            const std::string made = lock + ".new";
+            std::ofstream(made) << "";
+            swapped = chmod(made.c_str(), 0600) == 0 && rename(made.c_str(), lock.c_str()) == 0;
+        } else {
+            swapped = unlink(lock.c_str()) == 0;
+        }
+        int now;
+        const bool taken = takeLock(&now);
+        close(old);
+        change.join();
+        if (taken) {
+            close(now);
+        }
+        unsetenv("ARDSIM_LOCK_WAIT");
+        EXPECT_TRUE(swapped && taken);
+        EXPECT_EQ(status, 0x2D) << "another run has the lock file the path names";
+        EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+        EXPECT_EQ(listsSeen(), 1u);
+        EXPECT_EQ(listControllers(&list), 0) << "the new file is the lock";
+        EXPECT_EQ(listsSeen(), 2u);
+    }
 }
 
 // A lock file that is no lock (planted or left by another user) is never followed, written or taken:
@@ -873,36 +1017,55 @@ TEST_F(SimStateFile, LockFileThatIsNoLockRefusesChanges) {
     }
 }
 
-// A read that would keep the lock but answers without it is followed as a lapsed one: its run's write
-// is made on the file the read saw, never on one another run wrote since.
-TEST_F(SimStateFile, ReadWithoutTheLockIsFollowedAsALapse) {
-    writeState(machineWith({0}));
-    int held;
-    ASSERT_TRUE(takeLock(&held));
-    setenv("ARDSIM_LOCK_WAIT", "0", 1);
-    CtrlPropsBlock props{};
-    ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
-    unsetenv("ARDSIM_LOCK_WAIT");
-    Json other = readState();
-    other["controllers"][0]["properties"]["bgiRate"] = 12;
-    const std::string next = dir.file("other.json");
-    std::ofstream(next) << other.dump();
-    ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
-    close(held);
-    props.rebuildRate = 66;
-    EXPECT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), 0x2D);
-    EXPECT_NE(lastTrace().find("STATE=stale"), std::string::npos) << lastTrace();
-    const Json after = readState()["controllers"][0]["properties"];
-    EXPECT_EQ(after.value("bgiRate", 0), 12) << "the other run's change stays";
-    EXPECT_NE(after.value("rebuildRate", 0), 66);
+// A read that would keep the machine but answers without the lock keeps nothing: its run's write of
+// that block fails when another run changed the block meanwhile, and goes through when the other run
+// changed something else; the other run's change stays either way.
+TEST_F(SimStateFile, ReadWithoutTheLockLeavesTheWriteToItsBlock) {
+    struct Row {
+        const char* name;
+        const char* area;
+        const char* member;
+        int written;
+    };
+    const Row rows[] = {
+        {"the same block", "properties", "bgiRate", 0x2D},
+        {"another block", "clock", "time", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        statePath = dir.file(std::string(row.area) + ".json");
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        writeState(machineWith({0}));
+        int flocked;
+        ASSERT_TRUE(takeLock(&flocked));
+        setenv("ARDSIM_LOCK_WAIT", "0", 1);
+        CtrlPropsBlock props{};
+        ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+        unsetenv("ARDSIM_LOCK_WAIT");
+        EXPECT_FALSE(keptByThisRun());
+        Json other = readState();
+        other["controllers"][0][row.area][row.member] = 12;
+        const std::string next = dir.file("other.json");
+        std::ofstream(next) << other.dump();
+        ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
+        close(flocked);
+        props.rebuildRate = 66;
+        EXPECT_EQ(dcmd(0, kOpCtrlPropsWrite, wire::kDirToDevice, &props, sizeof props), row.written);
+        if (row.written) {
+            EXPECT_NE(lastTrace().find("STATE=stale"), std::string::npos) << lastTrace();
+        }
+        const Json after = readState()["controllers"][0];
+        EXPECT_EQ(after[row.area].value(row.member, 0), 12) << "the other run's change stays";
+        EXPECT_EQ(after["properties"].value("rebuildRate", 0) == 66, row.written == 0);
+    }
 }
 
-// All the waits of a run for the lock end within one ARDSIM_LOCK_WAIT: two held reads and a change
-// that all find the lock taken wait once together, not three times.
+// All the waits of a run for the lock end within one ARDSIM_LOCK_WAIT: two reads that would keep the
+// machine and a change that all find the lock taken wait once together, not three times.
 TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
     writeState(countingMachine());
-    int held;
-    ASSERT_TRUE(takeLock(&held));
+    int flocked;
+    ASSERT_TRUE(takeLock(&flocked));
     setenv("ARDSIM_LOCK_WAIT", "600", 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(readProperties(), 0);
@@ -912,7 +1075,7 @@ TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(600));
     EXPECT_LT(waited, std::chrono::milliseconds(1200)) << "one wait, not three";
-    close(held);
+    close(flocked);
     EXPECT_EQ(listControllers(&list), 0) << "a free lock is still taken";
     unsetenv("ARDSIM_LOCK_WAIT");
     EXPECT_EQ(listsSeen(), 1u);
@@ -922,8 +1085,8 @@ TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
 // that run's file, so neither change is lost.
 TEST_F(SimStateFile, ChangeMadeWhileWaitingIsKept) {
     writeState(countingMachine());
-    int held;
-    ASSERT_TRUE(takeLock(&held));
+    int flocked;
+    ASSERT_TRUE(takeLock(&flocked));
     int status = -1;
     std::thread packet([&] {
         wire::CtrlListBlock list;
@@ -937,7 +1100,7 @@ TEST_F(SimStateFile, ChangeMadeWhileWaitingIsKept) {
     const std::string next = dir.file("other.json");
     std::ofstream(next) << other.dump();
     ASSERT_EQ(rename(next.c_str(), statePath.c_str()), 0);
-    close(held);
+    close(flocked);
     packet.join();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(listsSeen(), 42u);
