@@ -631,11 +631,27 @@ TEST_F(SimStateFile, KeptMachineIsJudgedByItsRun) {
     writeState(machineWith({0}));
     CtrlPropsBlock props{};
     ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
+    const sim::LockRecord::Run keep = lockRecord().keeper;
     pid_t other = startRun({"-AdpSetProp", "RebuildRate", "41", "-a0"}, "200");
+    // Working meanwhile: a thread that spins (a thread polling waitpid sleeps in each call), and within
+    // the longest keep however long the other run takes to look.
+    std::atomic<bool> done{false};
+    std::thread spinner([&] {
+        int64_t renewed = sim::monotonicNs();
+        while (!done) {
+            const int64_t now = sim::monotonicNs();
+            if (now - renewed > 100 * kMsNs) {
+                renewed = now;
+                plantRecord("keep " + std::to_string(keep.pid) + " " + std::to_string(keep.start) + " " +
+                            std::to_string(keep.serial) + " " + std::to_string(now) + "\n");
+            }
+        }
+    });
     int status = 0;
-    while (waitpid(other, &status, WNOHANG) == 0) {
-        // working
-    }
+    const pid_t ended = waitpid(other, &status, 0);
+    done = true;
+    spinner.join();
+    ASSERT_EQ(ended, other);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0) << "the other run waited for this working one";
     EXPECT_NE(rebuildRate(), 41);
@@ -776,44 +792,46 @@ TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     OtherProcess waiter(OtherProcess::Asleep);
     OtherProcess gone(OtherProcess::Asleep);
     gone.end();
-    // One look, without a wait: when the read is answered within the stale time of the planted line,
-    // the line was fresh at that look. A try the machine's load held up longer is made again.
-    setenv("ARDSIM_LOCK_WAIT", "0", 1);
-    bool fresh = false;
-    for (int tries = 0; tries < 5 && !fresh; ++tries) {
-        const int64_t planted = sim::monotonicNs();
-        ASSERT_TRUE(plantRecord(waiter.wait(planted - 1000, planted)));
-        ASSERT_EQ(readProperties(), 0) << "answered";
-        fresh = sim::monotonicNs() - planted < sim::StateLock::kWaitStaleMs * kMsNs;
-        EXPECT_TRUE(!fresh || !keptByThisRun()) << "the read gave way to the waiting change";
-    }
-    EXPECT_TRUE(fresh);
-    EXPECT_EQ(controllerTime(), 0u);
-
     const int64_t second = 1000 * kMsNs;
     const int64_t hour = 3600 * second;
     const int64_t stale = sim::StateLock::kWaitStaleMs * kMsNs;
     struct Row {
         const char* name;
         std::function<std::string(int64_t now)> line;
+        bool precedence;
         bool dropped;
     };
     const Row rows[] = {
-        {"came after the read", [&](int64_t now) { return waiter.wait(now + second, now); }, false},
-        {"tried too long ago", [&](int64_t now) { return waiter.wait(now - second, now - 2 * stale); }, true},
-        {"tried at a time ahead of the clock", [&](int64_t now) { return waiter.wait(now - second, now + hour); },
+        {"waiting since before the read", [&](int64_t now) { return waiter.wait(now - second, now); }, true, false},
+        {"came after the read", [&](int64_t now) { return waiter.wait(now + second, now); }, false, false},
+        {"tried too long ago", [&](int64_t now) { return waiter.wait(now - second, now - 2 * stale); }, false,
          true},
-        {"of a run that is gone", [&](int64_t now) { return gone.wait(now - second, now); }, true},
+        {"tried at a time ahead of the clock", [&](int64_t now) { return waiter.wait(now - second, now + hour); },
+         false, true},
+        {"of a run that is gone", [&](int64_t now) { return gone.wait(now - second, now); }, false, true},
     };
-    setenv("ARDSIM_LOCK_WAIT", "200", 1);
+    // One look, without a wait: when the read is answered within the stale time of the planted line,
+    // the line was fresh at that look. A try the machine's load held up longer is made again.
+    setenv("ARDSIM_LOCK_WAIT", "0", 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(plantRecord(row.line(sim::monotonicNs())));
-        EXPECT_EQ(readProperties(), 0);
-        EXPECT_TRUE(keptByThisRun()) << "no precedence";
-        EXPECT_EQ(lockRecord().waits.size(), row.dropped ? 0u : 1u);
-        EXPECT_EQ(controllerTime(), 0u);
+        bool fresh = false;
+        for (int tries = 0; tries < 5 && !fresh; ++tries) {
+            const int64_t planted = sim::monotonicNs();
+            ASSERT_TRUE(plantRecord(row.line(planted)));
+            ASSERT_EQ(readProperties(), 0) << "answered";
+            const bool kept = keptByThisRun();
+            const size_t waits = lockRecord().waits.size();
+            fresh = sim::monotonicNs() - planted < stale;
+            if (fresh) {
+                EXPECT_EQ(kept, !row.precedence) << "a read gives way to a waiting change only";
+                EXPECT_EQ(waits, row.dropped ? 0u : 1u);
+            }
+            EXPECT_EQ(controllerTime(), 0u);
+        }
+        EXPECT_TRUE(fresh);
     }
+    unsetenv("ARDSIM_LOCK_WAIT");
 
     OtherProcess keeper(OtherProcess::Working);
     ASSERT_TRUE(plantRecord(keeper.keep(sim::monotonicNs())));
