@@ -6,10 +6,10 @@ Each reader ends on a read of a block the tool writes back whole and then waits 
 in the foreground, stopped there (SIGSTOP, SIGTSTP), or as a background job stopped on SIGTTIN. While
 it waits, a writer on the same machine succeeds as a lone run does and its change is in the state
 file; then the reader is let go and ends as a lone run does. A writer succeeds so too beside a run
-whose output is held up by a full pipe nobody reads, and beside a change stopped while it waits for the
-lock, which ends as a change does once let go. A writer that finds the lock held by another process all
-along fails with its failure text once one wait is spent, however many packets of the run wait for the
-lock.
+whose output is held up by a full pipe nobody reads, and beside a change stopped while its wait line
+stands in the lock file, which ends as a change does once let go. A writer that finds the flock taken by
+another process all along fails with its failure text once one wait is spent, however many packets of
+the run wait for the lock.
 """
 import argparse
 import fcntl
@@ -27,9 +27,11 @@ import time
 
 import run_case
 
-WAIT_MS = 5000  # what a writer waits for the lock in all; far beyond the lapse of a kept lock
+WAIT_MS = 5000  # what a writer waits for the lock in all; far beyond the longest keep of a machine
 SET_RATE = ["-AdpSetProp", "RebuildRate", "41", "-a0"]
 GET_RATE = ["-AdpGetProp", "RebuildRate", "-a0"]
+# A change whose only locked packet is a change: it waits for a kept machine with a wait line.
+DATE_SET = ["-AdpSetTime", "20240101", "12:00:00", "-a0"]
 
 
 def ctrl(doc):
@@ -279,45 +281,116 @@ def blocked_output(binary, env, work, state):
     return [" ".join(GET_RATE) + " into a full pipe: " + e for e in errors]
 
 
+def process_start(pid):
+    """Field 22 of /proc/PID/stat, as the simulator's lock lines give it."""
+    with open("/proc/%d/stat" % pid) as f:
+        return int(f.read().rsplit(")", 1)[1].split()[19])
+
+
+def renew_keep(lock_path, keeper):
+    """The lock file's keep line made the working keeper's, ending now; the other lines stay."""
+    line = "keep %d %d 1 %d" % (keeper.pid, process_start(keeper.pid), time.monotonic_ns())
+    with open(lock_path, "a+") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        lock.seek(0)
+        lines = [l for l in lock.read().splitlines() if not l.startswith("keep ")]
+        lock.seek(0)
+        lock.truncate()
+        lock.write("\n".join([line] + lines) + "\n")
+
+
+def lock_lines(lock_path):
+    try:
+        with open(lock_path) as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def flock_free(lock_path):
+    with open(lock_path, "a+") as lock:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+
+
+def stop_without_flock(pid, lock_path):
+    """Stops the run between two of its tries of the flock: a SIGSTOP in a try would stop it with the
+    flock, which holds every other run back."""
+    for _ in range(100):
+        os.kill(pid, signal.SIGSTOP)
+        if not wait_state(pid, "T"):
+            return False
+        if flock_free(lock_path):
+            return True
+        os.kill(pid, signal.SIGCONT)
+        time.sleep(0.001)
+    return False
+
+
 def stopped_change(binary, env, work, state):
-    """A change stopped while it waits for the lock holds back neither a writer nor a read that keeps the
-    machine; let go, it ends as a change does, with success or its failure text."""
-    change = ["-AdpSetProp", "RebuildRate", "42", "-a0"]
+    """A change stopped while its wait line stands in the lock file (it waits for a machine that a
+    working run keeps) holds back neither a read that keeps the machine nor a writer, once that run has
+    ended; let go, it ends as a change does, with success or its failure text."""
+    lock_path = state + ".lock"
     alone_read, alone_writer = alone_runs(binary, env, work, state, [GET_RATE, SET_RATE])
-    (alone_change,) = alone_runs(binary, env, work, state, [change])
+    (alone_change,) = alone_runs(binary, env, work, state, [DATE_SET])
     run_case.write_state(None, [], state)
     errors = []
-    with open(state + ".lock", "a+") as lock:
+    with open(lock_path, "a+") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        failed = run(binary, change, dict(env, ARDSIM_LOCK_WAIT="0"), work)
-        proc = subprocess.Popen([binary] + change, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        time.sleep(0.2)
-        os.kill(proc.pid, signal.SIGSTOP)
-        if not wait_state(proc.pid, "T"):
-            errors.append("the change did not stop")
+        failed = run(binary, DATE_SET, dict(env, ARDSIM_LOCK_WAIT="0"), work)
+    keeper = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+    proc = None
     try:
-        # The read first: a change recorded as waiting before it would go first.
-        got = run(binary, GET_RATE, env, work)
+        renew_keep(lock_path, keeper)
+        proc = subprocess.Popen([binary] + DATE_SET, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # Kept for it however long it takes to come: renewed until its wait line is there.
+        end = time.monotonic() + 30
+        renewed = time.monotonic()
+        waiting = "wait %d " % proc.pid
+        while not any(l.startswith(waiting) for l in lock_lines(lock_path)):
+            if time.monotonic() > end or proc.poll() is not None:
+                errors.append("the change never waited for the kept machine")
+                break
+            if time.monotonic() - renewed > 0.1:
+                renew_keep(lock_path, keeper)
+                renewed = time.monotonic()
+            time.sleep(0.002)
+        if not stop_without_flock(proc.pid, lock_path):
+            errors.append("the change did not stop between its tries of the flock")
+        keeper.kill()
+        keeper.wait()
+        reader = subprocess.Popen([binary] + GET_RATE, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        out, _ = reader.communicate(timeout=60)
+        got = (reader.returncode, out.decode(errors="replace"))
         if got != alone_read:
             errors.append("%s: exit %d\n%s\nalone: exit %d\n%s" % ((" ".join(GET_RATE),) + got + alone_read))
+        if not any(l.startswith("keep %d " % reader.pid) for l in lock_lines(lock_path)):
+            errors.append("%s did not keep the machine beside the stopped change's wait line" % " ".join(GET_RATE))
         errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
         os.kill(proc.pid, signal.SIGCONT)
         out, _ = proc.communicate(timeout=60)
     finally:
-        reap(proc)
+        reap(keeper)
+        if proc is not None:
+            reap(proc)
     got = (proc.returncode, out.decode(errors="replace"))
     with open(state) as f:
-        last = rate(json.load(f))
-    if (got, last) not in [(alone_change, 42), (failed, 41)]:
-        errors.append("let go, it ends with %d, rate %r\n%s\nalone: %d\n%s\nor failed: %d\n%s"
-                      % (got[0], last, got[1], alone_change[0], alone_change[1], failed[0], failed[1]))
-    return [" ".join(change) + " stopped at the lock: " + e for e in errors]
+        clock = ctrl(json.load(f)).get("clock", {}).get("time", 0)
+    if got not in [alone_change, failed] or (got == alone_change) != (clock != 0):
+        errors.append("let go, it ends with %d, clock %r\n%s\nalone: %d\n%s\nor failed: %d\n%s"
+                      % (got[0], clock, got[1], alone_change[0], alone_change[1], failed[0], failed[1]))
+    return [" ".join(DATE_SET) + " stopped while waiting: " + e for e in errors]
 
 
 def lock_held_all_along(binary, env, work, state):
-    """/c0 set alarm=off reads the properties twice, keeping the lock, then changes the alarm: each packet
-    finds the lock taken, and the run fails after one wait in all."""
+    """/c0 set alarm=off reads the properties twice, each read keeping the machine, then changes the alarm:
+    each packet finds the flock taken, and the run fails after one wait in all."""
     run_case.write_state(None, [], state)
     wait_ms = 1000
     with open(state + ".lock", "a+") as lock:
@@ -327,7 +400,7 @@ def lock_held_all_along(binary, env, work, state):
         waited = time.monotonic() - start
     errors = []
     if code != 0 or "Status = Failure" not in out or "Failed" not in out:
-        errors.append("/c0 set alarm=off under a held lock: exit %d\n%s" % (code, out))
+        errors.append("/c0 set alarm=off beside a flock taken all along: exit %d\n%s" % (code, out))
     if waited >= 2 * wait_ms / 1000:
         errors.append("the run waited %.1f s for the lock, more than one wait of %.1f s" % (waited, wait_ms / 1000))
     with open(state) as f:
