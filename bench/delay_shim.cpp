@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "sim/monotonic_clock.h"
 #include "wire/FwPackets.h"
 #include "wire/LibPacket.h"
 
@@ -35,18 +36,12 @@ long envNumber(const char* name, int base) {
     return text ? strtol(text, nullptr, base) : 0;
 }
 
-int64_t nowNs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 void wait() {
     const int64_t ns = int64_t(envNumber("ARCO_BENCH_DELAY_MS", 10)) * 1000000;
     if (envNumber("ARCO_BENCH_DELAY_SPIN", 10) == 1) {
         // Against the clock, so that a stop in the middle does not lengthen it.
-        const int64_t end = nowNs() + ns;
-        while (nowNs() < end) {
+        const int64_t end = sim::monotonicNs() + ns;
+        while (sim::monotonicNs() < end) {
         }
         return;
     }

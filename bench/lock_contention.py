@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Changes beside readers paging on one machine: whether writers get the state's lock in time, that no
-update is lost or undone and no state file is seen torn, and that no run stopped, waiting or blocked
-holds the others back.
+"""Changes beside readers paging on one machine: whether writers get through in time, that no update
+is lost or undone and no state file is seen torn, and that no run stopped, waiting or blocked stalls
+the others.
 
 usage: bench/lock_contention.py [--build DIR] [--seconds N] [--acks N] [--tries N] [--runs N]
-                                [--only sequence|mixed|undone|starve|stopped|planted]
+                                [--removed-seconds N]
+                                [--only sequence|mixed|undone|starve|stopped|planted|future|removed]
 
 DIR is the build folder holding arcocli and libardlib.so (default: build). Every part runs in a fresh
 folder with a state of its own, each run with the default lock wait (ARDSIM_LOCK_WAIT unset).
@@ -13,7 +14,7 @@ sequence  Ten pagers read the rebuild rate in a loop and wait two seconds at the
           (as `(sleep 2; echo) | arcocli -AdpGetProp RebuildRate -a0 -Page 1`); beside them twelve
           sets of the rebuild rate run one after another. Printed: how many succeeded, the slowest
           and the median set, and the time of the twelve.
-mixed     32 runs at a time for N seconds (default 60): 8 pagers (the four readers that keep the lock
+mixed     32 runs at a time for N seconds (default 60): 8 pagers (the four readers that keep the machine
           for a write, each twice, waiting 0 to 2 s at the prompt), 16 writers (each a property of
           its own, eleven in the legacy syntax and five in the object syntax, set again and again),
           4 readers of the state file itself and 4 reports. A writer checks before each set that the
@@ -54,10 +55,20 @@ planted   A <state>.lock planted before any run: a dangling symbolic link, a lin
           before every set and at the end that the state holds its last acknowledged value. Printed:
           acknowledged and failed sets, lost updates (goal 0), whether a read is answered, the STATE
           marks of a traced set and whether the planted thing is unchanged (goal: unchanged).
+future    Lock-file lines that cannot be true, each planted under the flock on a fresh machine
+          before each run: `keep PID 0 1 T` of a working process (a spinning child), T an hour ahead
+          (CLOCK_MONOTONIC nanoseconds), and `wait PID 0 0 0 T` of a process id no process has.
+          Beside each, a read that keeps the machine (-AdpGetProp RebuildRate), a set of the rebuild
+          rate and a date set run one after another. Printed per run: ok or failed, its seconds,
+          whether the planted line is still in the lock file after it. Goal: each answers within 1.5 s.
+removed   8 writers (as in mixed, checked once more at the end) for N seconds (--removed-seconds,
+          default 30) beside a loop that removes <state>.lock every 5 to 30 ms; then the same beside
+          a loop that renames a new empty file over it. Printed per loop: acknowledged changes, failed
+          changes, lost updates. Goal: fewer than 5 lost in 10,000 acknowledged.
 
 --runs N caps the timed sets and reads of starve and stopped (for a build whose sets wait out the
-lock). The delay shim is bench/delay_shim.cpp, built here with g++ -m32 as libardlib.so beside a copy
-of arcocli, which loads the library from its own folder; the shim loads the real one.
+whole lock wait). The delay shim is bench/delay_shim.cpp, built here with g++ -m32 as libardlib.so
+beside a copy of arcocli, which loads the library from its own folder; the shim loads the real one.
 
 The figures are whole-run counts, not timings of single packets; the machine's load weighs on them.
 """
@@ -86,7 +97,7 @@ import run_case  # noqa: E402
 
 PAGER_WAIT = 2.0
 
-# The readers that keep the lock for the run's next packet, then wait at their prompt.
+# The readers that keep the machine for the run's next packet, then wait at their prompt.
 PAGERS = [["-AdpGetProp", "RebuildRate", "-a0", "-Page", "1"], ["/c0", "show", "rebuildrate", "page=1"],
           ["-AdpBIOS", "-Dsply", "-a0", "-Page", "1"],
           ["-AdpGetConnectorMode", "-ConnectorAll", "-a0", "-Page", "1"]]
@@ -159,6 +170,20 @@ def loop_until(stop, work):
         work()
 
 
+def loop_for(seconds, works):
+    """Each work again and again in a thread of its own for that long; how long it took."""
+    stop = threading.Event()
+    threads = [threading.Thread(target=loop_until, args=(stop, work)) for work in works]
+    start = time.monotonic()
+    for t in threads:
+        t.start()
+    time.sleep(seconds)
+    stop.set()
+    for t in threads:
+        t.join()
+    return time.monotonic() - start
+
+
 def sequence(machine):
     stop = threading.Event()
     pager = PAGERS[0]
@@ -190,11 +215,14 @@ class Tally:
         self.counts = {"changes": 0, "failed": 0, "lost": 0, "file reads": 0, "torn": 0, "reports": 0,
                        "failed reports": 0, "pager runs": 0}
         self.examples = []
+        self.shown = dict.fromkeys(self.counts, 0)
 
     def add(self, name, example=None):
+        """A count, and its example while fewer than three of its kind are kept."""
         with self.lock:
             self.counts[name] += 1
-            if example and len(self.examples) < 5:
+            if example and self.shown[name] < 3:
+                self.shown[name] += 1
                 self.examples.append(example)
 
 
@@ -214,35 +242,45 @@ def switch_plan(keyword, on, off):
     return plan
 
 
+class Writer:
+    """A loop's work: one set of its own property after checking that the state file still holds the
+    value last acknowledged (else an update was lost)."""
+
+    def __init__(self, machine, tally, plan, member):
+        self.machine = machine
+        self.tally = tally
+        self.plan = plan
+        self.member = member
+        self.acked = None
+        self.k = 0
+
+    def check(self):
+        if self.acked is not None:
+            now = self.machine.props().get(self.member)
+            if now != self.acked:
+                self.tally.add("lost", "%s is %r after %r was acknowledged" % (self.member, now, self.acked))
+
+    def __call__(self):
+        self.check()
+        self.k += 1
+        args, value, text = self.plan(self.k)
+        code, out = self.machine.run(args)
+        self.tally.add("changes")
+        if code == 0 and text in out:
+            self.acked = value
+        else:
+            self.acked = None
+            self.tally.add("failed", "%s: exit %d: %s" % (" ".join(args), code, failure(out)))
+
+
 def mixed(machine, seconds):
     tally = Tally()
-    stop = threading.Event()
     rng = random.Random(7)
 
     def pager(args):
         def work():
             machine.page(args, rng.uniform(0, PAGER_WAIT))
             tally.add("pager runs")
-        return work
-
-    def writer(plan, member):
-        acked = [None]
-        k = [0]
-
-        def work():
-            if acked[0] is not None:
-                now = machine.props().get(member)
-                if now != acked[0]:
-                    tally.add("lost", "%s is %r after %r was acknowledged" % (member, now, acked[0]))
-            k[0] += 1
-            args, value, text = plan(k[0])
-            code, out = machine.run(args)
-            tally.add("changes")
-            if code == 0 and text in out:
-                acked[0] = value
-            else:
-                acked[0] = None
-                tally.add("failed", "%s: exit %d %s" % (" ".join(args), code, out.strip()[-120:]))
         return work
 
     def file_reader():
@@ -265,19 +303,11 @@ def mixed(machine, seconds):
 
     loops = [pager(args) for args in PAGERS + PAGERS]
     for option, member in contention_test.NUMBERS:
-        loops.append(writer(number_plan(option), member))
+        loops.append(Writer(machine, tally, number_plan(option), member))
     for keyword, member, on, off in contention_test.SWITCHES:
-        loops.append(writer(switch_plan(keyword, on, off), member))
+        loops.append(Writer(machine, tally, switch_plan(keyword, on, off), member))
     loops += [file_reader] * 4 + [report(args) for args in REPORTS]
-    threads = [threading.Thread(target=loop_until, args=(stop, work)) for work in loops]
-    start = time.monotonic()
-    for t in threads:
-        t.start()
-    time.sleep(seconds)
-    stop.set()
-    for t in threads:
-        t.join()
-    took = time.monotonic() - start
+    took = loop_for(seconds, loops)
     c = tally.counts
     print("mixed: %d runs at a time for %.0f s: %d changes, %d failed (%.2f %%), %d lost; %d state file "
           "reads, %d torn; %d reports, %d failed; %d pager runs"
@@ -337,7 +367,7 @@ def build_shim(machine):
     """The shim built in the machine's folder, or None (with a line why) when g++ -m32 cannot."""
     folder = os.path.join(machine.work, "shim")
     os.mkdir(folder)
-    step = ["g++", "-m32", "-O2", "-std=c++17", "-shared", "-fPIC", "-I", os.path.join(ROOT, "src"), "-o",
+    step = ["g++", "-m32", "-O2", "-std=c++17", "-shared", "-fPIC", "-I", os.path.join(ROOT, "src"), "-I", ROOT, "-o",
             os.path.join(folder, "libardlib.so"), SHIM_SOURCE, "-ldl"]
     try:
         done = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -650,9 +680,9 @@ def starve(machine, runs):
 # The stopped part's cases: each sets its run up and gives what lets it go, and a note when the run
 # was not found as the case wants it.
 def stopped_waiter(machine, shim):
-    holder, trace = shim.start(["-AdpSetProp", "RebuildRate", "60", "-a0"], "kOpCtrlPropsRead", 1500,
+    keeper, trace = shim.start(["-AdpSetProp", "RebuildRate", "60", "-a0"], "kOpCtrlPropsRead", 1500,
                                spin=True)
-    note = None if sent(trace, "kOpCtrlPropsRead", 1, holder) else "the holder sent no properties read"
+    note = None if sent(trace, "kOpCtrlPropsRead", 1, keeper) else "the keeper sent no properties read"
     time.sleep(0.1)
     change = machine.start(DATE_SET, stdout=subprocess.DEVNULL)
     time.sleep(0.2)
@@ -660,7 +690,7 @@ def stopped_waiter(machine, shim):
         os.kill(change.pid, signal.SIGSTOP)
     else:
         note = note or "the change did not wait for the kept machine"
-    holder.communicate(timeout=120)
+    keeper.communicate(timeout=120)
     return lambda: resume(change), note
 
 
@@ -702,7 +732,7 @@ def stopped_pager(machine, _):
 
 
 def stopped_in_delay(machine, shim, spin):
-    """A run of the shim stopped in its wait after its read: asleep there, or busy (spinning), so that
+    """A run of the shim stopped in its wait after its read: asleep there, or working (spinning), so that
     only the stop makes it wait."""
     run, trace = shim.start(["-AdpSetProp", "RebuildRate", "61", "-a0"], "kOpCtrlPropsRead", 3000, spin=spin)
     note = None if sent(trace, "kOpCtrlPropsRead", 1, run) else "the run sent no properties read"
@@ -718,7 +748,7 @@ def stopped_asleep(machine, shim):
     return stopped_in_delay(machine, shim, False)
 
 
-def stopped_busy(machine, shim):
+def stopped_working(machine, shim):
     return stopped_in_delay(machine, shim, True)
 
 
@@ -752,7 +782,7 @@ STOPPED_CASES = [("a change stopped waiting for a kept machine", stopped_waiter,
                  ("a change stopped waiting for the flock", stopped_flock_waiter, True, False),
                  ("a pager stopped at its prompt", stopped_pager, False, False),
                  ("a run stopped asleep after its read", stopped_asleep, False, True),
-                 ("a run stopped busy after its read", stopped_busy, False, True),
+                 ("a run stopped working after its read", stopped_working, False, True),
                  ("a read blocked in its last output", blocked_output, False, False)]
 
 
@@ -914,6 +944,139 @@ def planted(machine):
     return good
 
 
+# The word of a lock-file line that keeps the machine.
+KEEP_WORD = "keep"
+# How far ahead of now the future part's lines are, in nanoseconds.
+FUTURE_AHEAD = 3600 * 10 ** 9
+FUTURE_LIMIT = 1.5
+# (name, arguments, success text) of the runs beside each line, one after another.
+FUTURE_RUNS = [("a read", ["-AdpGetProp", "RebuildRate", "-a0"], "Rebuild Rate = "),
+               ("a property set", ["-AdpSetProp", "RebuildRate", "55", "-a0"], RATE_DONE % ("rebuild", 55)),
+               ("a date set", DATE_SET, "New date/time is set")]
+
+
+def plant_line(lock, line):
+    """The lock file's text made the line alone, under the flock."""
+    fd = os.open(lock, os.O_RDWR | os.O_CREAT, 0o600)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        text = (line + "\n").encode()
+        os.pwrite(fd, text, 0)
+        os.ftruncate(fd, len(text))
+    finally:
+        os.close(fd)
+
+
+def line_in(lock, line):
+    try:
+        with open(lock) as f:
+            return line in f.read().splitlines()
+    except FileNotFoundError:
+        return False
+
+
+def gone_pid():
+    """A process id no process has: that of a child reaped."""
+    while True:
+        child = subprocess.Popen(["true"])
+        child.wait()
+        if not os.path.exists("/proc/%d" % child.pid):
+            return child.pid
+
+
+def future(machine):
+    spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+    gone = gone_pid()
+    # (name, the line with its time to come)
+    cases = [("a %s line of a working process" % KEEP_WORD,
+              lambda t: "%s %d 0 1 %d" % (KEEP_WORD, spinner.pid, t)),
+             ("a wait line of no process", lambda t: "wait %d 0 0 0 %d" % (gone, t))]
+    good = True
+    try:
+        time.sleep(0.2)
+        for number, (name, line_at) in enumerate(cases):
+            results = []
+            examples = []
+            for step, (what, args, text) in enumerate(FUTURE_RUNS):
+                work = os.path.join(machine.work, "future-%d-%d" % (number, step))
+                os.mkdir(work)
+                m = Machine(machine.binary, work)
+                line = line_at(time.monotonic_ns() + FUTURE_AHEAD)
+                plant_line(m.state + ".lock", line)
+                begin = time.monotonic()
+                code, out = m.run(args)
+                took = time.monotonic() - begin
+                ok = acked(code, out, text)
+                there = line_in(m.state + ".lock", line)
+                results.append("%s %s in %.2f s, the line %s" % (what, "ok" if ok else "failed", took,
+                                                               "still there" if there else "gone"))
+                if not ok:
+                    examples.append("%s: exit %d: %s" % (" ".join(args), code, failure(out)))
+                good = good and ok and took <= FUTURE_LIMIT
+            print("future, %s, an hour ahead: %s (goal: each answers within %.1f s)"
+                  % (name, "; ".join(results), FUTURE_LIMIT))
+            for e in examples[:2]:
+                print("  failed: " + e)
+    finally:
+        spinner.kill()
+        spinner.wait()
+    return good
+
+
+REMOVED_WRITERS = 8
+
+
+def remove_lock(lock):
+    try:
+        os.unlink(lock)
+    except FileNotFoundError:
+        pass
+
+
+def replace_lock(lock):
+    fresh = lock + ".new"
+    os.close(os.open(fresh, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600))
+    os.rename(fresh, lock)
+
+
+def toucher(touch, lock, rng, touches):
+    """A loop's work: a pause of 5 to 30 ms, then the touch of the lock file."""
+    def work():
+        time.sleep(rng.uniform(0.005, 0.030))
+        touch(lock)
+        touches[0] += 1
+    return work
+
+
+# (name, what is done to the lock file every 5 to 30 ms)
+REMOVED = [("removed", remove_lock), ("renamed over by a new empty file", replace_lock)]
+
+
+def removed(machine, seconds):
+    good = True
+    for number, (name, touch) in enumerate(REMOVED):
+        work = os.path.join(machine.work, "removed-%d" % number)
+        os.mkdir(work)
+        m = Machine(machine.binary, work)
+        tally = Tally()
+        touches = [0]
+        writers = [Writer(m, tally, number_plan(option), member)
+                   for option, member in contention_test.NUMBERS[:REMOVED_WRITERS]]
+        took = loop_for(seconds, writers + [toucher(touch, m.state + ".lock", random.Random(11 + number),
+                                                    touches)])
+        for w in writers:
+            w.check()
+        c = tally.counts
+        acknowledged = c["changes"] - c["failed"]
+        print("removed, the lock file %s (%d times): %d writers for %.0f s: %d changes acknowledged, "
+              "%d failed, %d lost (goal: fewer than 5 in 10,000 acknowledged)"
+              % (name, touches[0], len(writers), took, acknowledged, c["failed"], c["lost"]))
+        for e in tally.examples:
+            print("  " + e)
+        good = good and c["lost"] * 2000 < max(acknowledged, 1)
+    return good
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -921,7 +1084,9 @@ def main():
     ap.add_argument("--acks", type=int, default=300)
     ap.add_argument("--tries", type=int, default=20)
     ap.add_argument("--runs", type=int, help="at most N timed sets and N reads (starve: 30, stopped: 12)")
-    ap.add_argument("--only", choices=["sequence", "mixed", "undone", "starve", "stopped", "planted"])
+    ap.add_argument("--removed-seconds", type=float, default=30)
+    ap.add_argument("--only", choices=["sequence", "mixed", "undone", "starve", "stopped", "planted",
+                                       "future", "removed"])
     opts = ap.parse_args()
     binary = os.path.join(os.path.abspath(opts.build), "arcocli")
 
@@ -931,7 +1096,8 @@ def main():
     parts = (("sequence", sequence), ("mixed", lambda m: mixed(m, opts.seconds)),
              ("undone", lambda m: undone(m, opts.acks, opts.tries)),
              ("starve", lambda m: starve(m, runs(30))),
-             ("stopped", lambda m: stopped(m, runs(12))), ("planted", planted))
+             ("stopped", lambda m: stopped(m, runs(12))), ("planted", planted), ("future", future),
+             ("removed", lambda m: removed(m, opts.removed_seconds)))
     good = True
     for name, part in parts:
         if opts.only and opts.only != name:
