@@ -318,7 +318,7 @@ def flock_free(lock_path):
 
 def stop_without_flock(pid, lock_path):
     """Stops the run between two of its tries of the flock: a SIGSTOP in a try would stop it with the
-    flock, which holds every other run back."""
+    flock, and every other run would wait for it."""
     for _ in range(100):
         os.kill(pid, signal.SIGSTOP)
         if not wait_state(pid, "T"):
@@ -332,7 +332,7 @@ def stop_without_flock(pid, lock_path):
 
 def stopped_change(binary, env, work, state):
     """A change stopped while its wait line stands in the lock file (it waits for a machine that a
-    working run keeps) holds back neither a read that keeps the machine nor a writer, once that run has
+    working run keeps) stalls neither a read that keeps the machine nor a writer, once that run has
     ended; let go, it ends as a change does, with success or its failure text."""
     lock_path = state + ".lock"
     alone_read, alone_writer = alone_runs(binary, env, work, state, [GET_RATE, SET_RATE])
@@ -388,7 +388,7 @@ def stopped_change(binary, env, work, state):
     return [" ".join(DATE_SET) + " stopped while waiting: " + e for e in errors]
 
 
-def lock_held_all_along(binary, env, work, state):
+def flock_taken_all_along(binary, env, work, state):
     """/c0 set alarm=off reads the properties twice, each read keeping the machine, then changes the alarm:
     each packet finds the flock taken, and the run fails after one wait in all."""
     run_case.write_state(None, [], state)
@@ -427,7 +427,7 @@ def main():
             errors += background_row(opts.binary, env, work, state, reader, writer, holds)
         errors += blocked_output(opts.binary, env, work, state)
         errors += stopped_change(opts.binary, env, work, state)
-        errors += lock_held_all_along(opts.binary, env, work, state)
+        errors += flock_taken_all_along(opts.binary, env, work, state)
         for e in errors:
             print(e)
         print("%d readers at their prompt, %d stopped there, %d faults"
