@@ -159,7 +159,7 @@ int process(void* packet) {
     wire::LibPacket pkt;
     std::memcpy(&pkt, packet, sizeof pkt);
     State& state = State::get();
-    state.startPacket();
+    state.clearStaleBlock();
     // The lock ends with the packet (unless it keeps the machine for the next), whatever leaves this
     // function.
     struct PacketEnd {

@@ -107,9 +107,6 @@ public:
     // Changes with every load and every change.
     uint64_t revision() const { return revision_; }
 
-    // A packet starts.
-    void startPacket() { staleBlock_ = false; }
-
     // A change by the packet: to the controllers it looked up, else to anything in the document.
     void markDirty();
     // A change to write back that touches no configuration (fault counters): the indexes built on

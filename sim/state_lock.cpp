@@ -212,7 +212,6 @@ void StateLock::endKeeping() {
     for (int tries = 0; tries < 20; ++tries) {
         const Try t = tryFlock();
         if (t == Try::Taken) {
-            readRecord();
             release(false);
             return;
         }
@@ -325,6 +324,7 @@ StateLock::Try StateLock::tryFlock() {
         // the lock.
         if (pathNamesLockedFile()) {
             hasFlock_ = true;
+            readRecord();
             return Try::Taken;
         }
         flock(fd_, LOCK_UN);
@@ -506,7 +506,6 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
             return unlocked_ ? Take::Unlocked : Take::Refused;
         }
         if (t == Try::Taken) {
-            readRecord();
             const int64_t now = monotonicNs();
             const bool go = mayGo(now);
             writeRecord();
@@ -521,7 +520,6 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
             *budgetNs -= waited;
             if (purpose_ == Purpose::Change && tryFlock() == Try::Taken) {
                 // No longer waiting: the others need not wait for its line to go stale.
-                readRecord();
                 dropOwnWait();
                 writeRecord();
                 dropFlock();

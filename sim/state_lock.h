@@ -87,7 +87,8 @@ private:
     // unlocked_ set when it is missing and cannot be made.
     bool open();
     void close();
-    // One try of the flock on the file the path names; Failed with why_ or unlocked_ set.
+    // One try of the flock on the file the path names, its record read when Taken; Failed with why_
+    // or unlocked_ set.
     Try tryFlock();
     // Under the flock: the path still names the file locked, as open() checked it.
     bool pathNamesLockedFile() const;

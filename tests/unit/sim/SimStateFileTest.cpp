@@ -595,12 +595,16 @@ public:
         }
     }
     std::string keep(int64_t at, uint64_t startTime) const {
-        return "keep " + std::to_string(pid) + " " + std::to_string(startTime) + " 7 " + std::to_string(at) + "\n";
+        sim::LockRecord r;
+        r.kept = true;
+        r.keeper = sim::LockRecord::Run{pid, startTime, 7, at, 0};
+        return r.text();
     }
     std::string keep(int64_t at) const { return keep(at, start); }
     std::string wait(int64_t at, int64_t seen) const {
-        return "wait " + std::to_string(pid) + " " + std::to_string(start) + " 0 " + std::to_string(at) + " " +
-               std::to_string(seen) + "\n";
+        sim::LockRecord r;
+        r.waits.push_back(sim::LockRecord::Run{pid, start, 0, at, seen});
+        return r.text();
     }
 
     pid_t pid = -1;
@@ -631,7 +635,7 @@ TEST_F(SimStateFile, KeptMachineIsJudgedByItsRun) {
     writeState(machineWith({0}));
     CtrlPropsBlock props{};
     ASSERT_EQ(dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props), 0);
-    const sim::LockRecord::Run keep = lockRecord().keeper;
+    sim::LockRecord kept = lockRecord();
     pid_t other = startRun({"-AdpSetProp", "RebuildRate", "41", "-a0"}, "200");
     // Working meanwhile: a thread that spins (a thread polling waitpid sleeps in each call), and within
     // the longest keep however long the other run takes to look.
@@ -642,8 +646,8 @@ TEST_F(SimStateFile, KeptMachineIsJudgedByItsRun) {
             const int64_t now = sim::monotonicNs();
             if (now - renewed > 100 * kMsNs) {
                 renewed = now;
-                plantRecord("keep " + std::to_string(keep.pid) + " " + std::to_string(keep.start) + " " +
-                            std::to_string(keep.serial) + " " + std::to_string(now) + "\n");
+                kept.keeper.at = now;
+                plantRecord(kept.text());
             }
         }
     });
