@@ -16,7 +16,7 @@ standard output into the copy file), and a few runs end early: standard output i
 (SIGPIPE), and SIGTERM, SIGINT and SIGHUP while the run waits at its first page's prompt, and under a
 file-size limit (SIGXFSZ at its default, and ignored). Prints one line per run and exits 1 when any
 differs (the first lines of the difference follow). Both runs see the same fixed system clock: a
-preloaded stand-in for time(3), built here with gcc -m32.
+preloaded stand-in for time(3), for builds with 32-bit and with 64-bit times, built here with gcc -m32.
 """
 import argparse
 import difflib
@@ -36,13 +36,24 @@ sys.path.insert(0, HERE)
 import run_bench  # noqa: E402
 
 
+# The time(3) of both kinds of build, by symbol name: "time" takes and returns a 32-bit time, "__time64"
+# (a build with 64-bit times) a 64-bit one. Neither the monotonic clock nor the file clock is fixed.
 FIXED_TIME = r"""
-#include <time.h>
-time_t time(time_t* out) {
+#include <stdint.h>
+#define FIXED_SECONDS 1798000000
+int32_t fixed_time(int32_t* out) __asm__("time");
+int64_t fixed_time64(int64_t* out) __asm__("__time64");
+int32_t fixed_time(int32_t* out) {
     if (out) {
-        *out = 1798000000;
+        *out = FIXED_SECONDS;
     }
-    return 1798000000;
+    return FIXED_SECONDS;
+}
+int64_t fixed_time64(int64_t* out) {
+    if (out) {
+        *out = FIXED_SECONDS;
+    }
+    return FIXED_SECONDS;
 }
 """
 
@@ -104,7 +115,8 @@ def build_clock(folder):
     library = os.path.join(folder, "libclock.so")
     with open(source, "w") as f:
         f.write(FIXED_TIME)
-    subprocess.run(["gcc", "-m32", "-O2", "-shared", "-fPIC", "-o", library, source], check=True)
+    subprocess.run(["gcc"] + run_bench.TARGET_FLAGS + ["-O2", "-shared", "-fPIC", "-o", library, source],
+                   check=True)
     return library
 
 

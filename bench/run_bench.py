@@ -148,6 +148,10 @@ def commands():
 # kernel keeps the pre-exec high-water mark), so the peak comes from GNU time when it is installed.
 GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
+# How the bench builds its own programs and libraries: 32-bit, with 64-bit files and times, as the
+# project's targets are (top CMakeLists.txt).
+TARGET_FLAGS = ["-m32", "-D_FILE_OFFSET_BITS=64", "-D_TIME_BITS=64"]
+
 
 FLOOR_LIBRARY = r"""
 extern "C" const char* floorLine() { return "floor"; }
@@ -191,8 +195,9 @@ def build_floor(folder):
         f.write(FLOOR_LIBRARY)
     with open(program, "w") as f:
         f.write(FLOOR_PROGRAM)
-    steps = [["g++", "-m32", "-O2", "-shared", "-fPIC", "-o", os.path.join(folder, "libfloor.so"), library],
-             ["g++", "-m32", "-O2", "-o", binary, program, "-ldl"]]
+    steps = [["g++"] + TARGET_FLAGS + ["-O2", "-shared", "-fPIC", "-o", os.path.join(folder, "libfloor.so"),
+                                       library],
+             ["g++"] + TARGET_FLAGS + ["-O2", "-o", binary, program, "-ldl"]]
     for step in steps:
         try:
             done = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -264,7 +269,8 @@ def build_packet_driver(folder):
     binary = os.path.join(folder, "packet-driver")
     with open(source, "w") as f:
         f.write(PACKET_DRIVER)
-    step = ["g++", "-m32", "-O2", "-std=c++17", "-I", os.path.join(ROOT, "src"), "-o", binary, source, "-ldl"]
+    step = ["g++"] + TARGET_FLAGS + ["-O2", "-std=c++17", "-I", os.path.join(ROOT, "src"), "-o", binary, source,
+                                     "-ldl"]
     try:
         done = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     except OSError:

@@ -79,13 +79,13 @@ FileHandle* FileIOLibStdC::openLog(const char* path, bool truncate) {
     return truncate ? open(path, "w") : open(path, "a");
 }
 
-long FileIOLibStdC::logSize(const char* path) {
+i64 FileIOLibStdC::logSize(const char* path) {
     flushConsoleCopy();
     struct stat info;
     if (!path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
     }
-    return static_cast<long>(info.st_size);
+    return static_cast<i64>(info.st_size);
 }
 
 FileHandle* FileIOLibStdC::openInput(const char* path) {
@@ -159,7 +159,7 @@ size_t FileIOLibStdC::write(const void* buffer, size_t size, size_t count, FileH
     return stream ? fwrite(buffer, size, count, stream) : 0;
 }
 
-int FileIOLibStdC::seek(FileHandle* file, i32 offset, int origin) {
+int FileIOLibStdC::seek(FileHandle* file, i64 offset, int origin) {
     flushConsoleCopy();
     FILE* stream = streamOf(file);
     if (!stream) {
@@ -170,13 +170,13 @@ int FileIOLibStdC::seek(FileHandle* file, i32 offset, int origin) {
     } else if (origin == SEEK_FROM_END) {
         origin = SEEK_END;
     }
-    return fseek(stream, offset, origin);
+    return fseeko(stream, static_cast<off_t>(offset), origin);
 }
 
-long FileIOLibStdC::tell(FileHandle* file) {
+i64 FileIOLibStdC::tell(FileHandle* file) {
     flushConsoleCopy();
     FILE* stream = streamOf(file);
-    return stream ? ftell(stream) : -1L;
+    return stream ? static_cast<i64>(ftello(stream)) : -1;
 }
 
 int FileIOLibStdC::printf(FileHandle* file, const char* format, ...) {

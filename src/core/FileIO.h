@@ -26,7 +26,7 @@ public:
     // A file the program writes: appended to ("a"), or emptied when truncate is set ("w").
     virtual FileHandle* openLog(const char* path, bool truncate) = 0;
     // Size of the regular file of that name (a link is not followed); -1 for anything else.
-    virtual long logSize(const char* path) = 0;
+    virtual i64 logSize(const char* path) = 0;
     // An input file for reading; null unless it is a regular file. Never blocks on a FIFO.
     virtual FileHandle* openInput(const char* path) = 0;
     // The next line, at most size - 1 characters with its line break, into buffer; the rest of a longer
@@ -36,9 +36,10 @@ public:
     virtual int close(FileHandle* file) = 0;
     virtual size_t read(void* buffer, size_t size, size_t count, FileHandle* file) = 0;
     virtual size_t write(const void* buffer, size_t size, size_t count, FileHandle* file) = 0;
-    // Origin -2 is from the start, -1 from the end; other values go to fseek unchanged.
-    virtual int seek(FileHandle* file, i32 offset, int origin) = 0;
-    virtual long tell(FileHandle* file) = 0;
+    // Origin -2 is from the start, -1 from the end; other values go to fseeko unchanged.
+    virtual int seek(FileHandle* file, i64 offset, int origin) = 0;
+    // The position, -1 on failure.
+    virtual i64 tell(FileHandle* file) = 0;
     __attribute__((format(printf, 3, 4))) virtual int printf(FileHandle* file, const char* format, ...) = 0;
     virtual char* gets(char* buffer, int size, FileHandle* file) = 0;
     virtual int error(FileHandle* file) = 0;
@@ -59,14 +60,14 @@ class FileIOLibStdC : public FileIO {
 public:
     FileHandle* open(const char* path, const char* mode) override;
     FileHandle* openLog(const char* path, bool truncate) override;
-    long logSize(const char* path) override;
+    i64 logSize(const char* path) override;
     FileHandle* openInput(const char* path) override;
     char* getLine(char* buffer, int size, FileHandle* file) override;
     int close(FileHandle* file) override;
     size_t read(void* buffer, size_t size, size_t count, FileHandle* file) override;
     size_t write(const void* buffer, size_t size, size_t count, FileHandle* file) override;
-    int seek(FileHandle* file, i32 offset, int origin) override;
-    long tell(FileHandle* file) override;
+    int seek(FileHandle* file, i64 offset, int origin) override;
+    i64 tell(FileHandle* file) override;
     __attribute__((format(printf, 3, 4))) int printf(FileHandle* file, const char* format, ...) override;
     char* gets(char* buffer, int size, FileHandle* file) override;
     int error(FileHandle* file) override;

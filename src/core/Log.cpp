@@ -24,7 +24,7 @@ const char* const kLevelNames[] = {"Debug", "Info", "Warning", "Error", "Fatal"}
 const u8 kModuleCount = sizeof(kModuleNames) / sizeof(kModuleNames[0]);
 const u8 kLevelCount = sizeof(kLevelNames) / sizeof(kLevelNames[0]);
 
-const long kRotateSize = 0x80000;
+const i64 kRotateSize = 0x80000;
 const size_t kLogBufferSize = 1024;
 
 u32 appLogMode = LOG_MODE_APPEND;
@@ -104,7 +104,7 @@ void FileLogger::log(const char* file, int line, u8 module, u8 level, const char
     // A log that is also the console copy takes the copy's texts printed before the line first.
     flushConsoleCopy();
     // One open, fstat, write and close per line; the size for the rotation comes from the fstat.
-    long size = 0;
+    i64 size = 0;
     int fd = ownfile::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, &size);
     if (fd >= 0 && size >= kRotateSize) {
         ::close(fd);

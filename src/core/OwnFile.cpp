@@ -7,9 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
+// A file of 2 GiB or more, an inode number past 32 bits or a stamp after 2038 would fail the fstat.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8 && sizeof(time_t) == 8, "64-bit files and times");
+
 namespace ownfile {
 
-int open(const char* path, int flags, long* size) {
+int open(const char* path, int flags, i64* size) {
     if (!path) {
         errno = EINVAL;
         return -1;
@@ -27,7 +30,7 @@ int open(const char* path, int flags, long* size) {
         return -1;
     }
     if (size) {
-        *size = static_cast<long>(info.st_size);
+        *size = static_cast<i64>(info.st_size);
     }
     if (truncate && info.st_size != 0 && ftruncate(fd, 0) != 0) {
         int saved = errno;

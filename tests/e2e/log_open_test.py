@@ -2,10 +2,11 @@
 """The cost of the log files, counted in system calls under strace.
 
 Each line of the application log and the debug log, and each flush of the console copy's held texts,
-is written by its own open of the file (O_WRONLY|O_CREAT|O_APPEND|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC,
-mode 0600), then one fstat, one write and one close (a copy of empty texts only: no write), and no other
-call names the file or touches the descriptor. The copy is opened at most once per 64 KiB of it, once
-per log line and once more at the end. Exits 77 (skipped) when strace cannot trace the program.
+is written by its own open of the file (O_WRONLY|O_CREAT|O_APPEND|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC and
+O_LARGEFILE, the mark of 64-bit file offsets; mode 0600), then one fstat, one write and one close (a
+copy of empty texts only: no write), and no other call names the file or touches the descriptor. The
+copy is opened at most once per 64 KiB of it, once per log line and once more at the end. Exits 77
+(skipped) when strace cannot trace the program.
 """
 import argparse
 import os
@@ -17,7 +18,7 @@ import tempfile
 
 
 LOGS = ("Karvo.log", "KrDbg.log", "QuelSAS.log")
-FLAGS = {"O_WRONLY", "O_CREAT", "O_APPEND", "O_NOFOLLOW", "O_NONBLOCK", "O_CLOEXEC"}
+FLAGS = {"O_WRONLY", "O_CREAT", "O_APPEND", "O_NOFOLLOW", "O_NONBLOCK", "O_CLOEXEC", "O_LARGEFILE"}
 FSTATS = {"fstat", "fstat64", "statx", "fstatat64", "newfstatat"}
 COPY_CHUNK = 64 * 1024
 # Between them they write lines into all three files, the console copy many.

@@ -20,6 +20,13 @@ Header lines (before the first step):
     sleeps: NAME             the program's waits take no time (sleep(3) from --sleep-stub, preloaded):
                              each is appended to the file NAME as its seconds, one a line, for an
                              "@ NAME" check to count
+    clock: DATE              the wall clock stands still at DATE, "YYYY-MM-DD HH:MM:SS" in UTC or
+                             a number of seconds since the epoch (the stand-in from --clock-stub,
+                             preloaded; with "sleeps:" both are): time, gettimeofday and
+                             clock_gettime of the realtime clocks read it, in the entries of a 32-bit
+                             time_t (past 2038 they fail with EOVERFLOW, as the C library's do) and
+                             of a 64-bit one; the program shows it in the zone of TZ (UTC unless an
+                             "env: TZ=..." says otherwise)
 Patches apply in their order. A merge patch is RFC 7386 (an object merges member by member, null
 removes a member, anything else replaces the value), with one addition for arrays: an object whose
 members are all decimal indices patches an array element by element; index N of an array of N
@@ -57,6 +64,7 @@ Paths are taken from the working directory of the call; the program defaults to 
 tree.
 """
 import argparse
+import calendar
 import difflib
 import json
 import os
@@ -66,6 +74,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "fixtures")
@@ -102,6 +111,16 @@ def merge_patch(target, patch):
         else:
             out[key] = merge_patch(out.get(key), value)
     return out
+
+
+def clock_seconds(text):
+    """The seconds since the epoch of a "clock:" header's value, or None when it is neither form."""
+    if re.fullmatch(r"-?\d+", text):
+        return int(text)
+    try:
+        return calendar.timegm(time.strptime(text, "%Y-%m-%d %H:%M:%S"))
+    except ValueError:
+        return None
 
 
 def read_json(path):
@@ -156,7 +175,7 @@ class Step:
 
 def parse_case(path):
     header = {"state": None, "patches": [], "env": {}, "allow_refused": False, "files": {},
-              "sleeps": None}
+              "sleeps": None, "clock": None}
     steps = []
     cur = None
     pending = None  # (line number, text) of a patch whose JSON is not complete yet
@@ -208,6 +227,12 @@ def parse_case(path):
                     if not name or "/" in name or name.startswith("."):
                         raise SystemExit(f"{path}:{n}: the waits' file takes a plain name")
                     header["sleeps"] = name
+                    continue
+                if line.startswith("clock:"):
+                    seconds = clock_seconds(line[6:].strip())
+                    if seconds is None:
+                        raise SystemExit(f"{path}:{n}: the clock takes YYYY-MM-DD HH:MM:SS or seconds")
+                    header["clock"] = seconds
                     continue
                 if line.strip() == "allow-refused":
                     header["allow_refused"] = True
@@ -411,11 +436,12 @@ def limited(step):
 
 
 def resolve(opts):
-    """Makes the program, the stand-in for sleep(3) and the case absolute paths of the caller's working
-    directory (the steps run in another one), filling in the defaults."""
+    """Makes the program, the stand-ins for sleep(3) and the clock and the case absolute paths of the
+    caller's working directory (the steps run in another one), filling in the defaults."""
     opts.binary = os.path.abspath(opts.binary or DEFAULT_BINARY)
-    opts.sleep_stub = os.path.abspath(opts.sleep_stub or os.path.join(os.path.dirname(opts.binary), "e2e",
-                                                                      "libe2e_sleep_stub.so"))
+    beside = os.path.join(os.path.dirname(opts.binary), "e2e")
+    opts.sleep_stub = os.path.abspath(opts.sleep_stub or os.path.join(beside, "libe2e_sleep_stub.so"))
+    opts.clock_stub = os.path.abspath(opts.clock_stub or os.path.join(beside, "libe2e_clock_stub.so"))
     opts.case = os.path.abspath(opts.case)
     return opts
 
@@ -425,6 +451,8 @@ def main():
     ap.add_argument("--binary", help="the program (default: build/arcocli of this tree)")
     ap.add_argument("--sleep-stub", help="the stand-in for sleep(3) of the cases with \"sleeps:\" "
                     "(default: e2e/libe2e_sleep_stub.so beside the program)")
+    ap.add_argument("--clock-stub", help="the stand-in for the wall clock of the cases with \"clock:\" "
+                    "(default: e2e/libe2e_clock_stub.so beside the program)")
     ap.add_argument("--bless", action="store_true", help="rewrite the case with the actual output")
     ap.add_argument("case")
     opts = resolve(ap.parse_args())
@@ -448,12 +476,20 @@ def main():
     env = dict(os.environ)
     env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
     env.update(header["env"])
+    preload = []
     if header["sleeps"]:
         if not os.path.exists(opts.sleep_stub):
             raise SystemExit(f"{opts.case}: no stand-in for sleep(3) at {opts.sleep_stub}")
-        env["LD_PRELOAD"] = opts.sleep_stub
+        preload.append(opts.sleep_stub)
         env["E2E_SLEEP_LOG"] = os.path.join(work, header["sleeps"])
-        # A sanitizer runtime wants to be the first library; the stand-in comes before it.
+    if header["clock"] is not None:
+        if not os.path.exists(opts.clock_stub):
+            raise SystemExit(f"{opts.case}: no stand-in for the clock at {opts.clock_stub}")
+        preload.append(opts.clock_stub)
+        env["E2E_CLOCK"] = str(header["clock"])
+    if preload:
+        env["LD_PRELOAD"] = ":".join(preload)
+        # A sanitizer runtime wants to be the first library; the stand-ins come before it.
         env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
 
     failed = False

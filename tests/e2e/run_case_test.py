@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The case runner's merge patch, patch headers, input files, waits file, --bless rewriting and paths,
+"""The case runner's merge patch, patch headers, input files, waits file, clock, --bless rewriting and paths,
 without the program (a shell stand-in where a step must run)."""
 import os
 import sys
@@ -102,6 +102,19 @@ class CaseFileTest(unittest.TestCase):
                 with self.assertRaises(SystemExit):
                     run_case.parse_case(self.write(f"sleeps: {name}\n$ -A\n? 0\n"))
 
+    def test_clock(self):
+        for text, seconds in [("2040-03-15 10:20:30", 2215419630), ("1970-01-01 00:00:00", 0),
+                              ("2215419630", 2215419630), ("-1", -1), ("  2038-01-19 03:14:08 ", 2 ** 31)]:
+            with self.subTest(text):
+                header, _ = run_case.parse_case(self.write(f"clock:{text}\n$ -A\n? 0\n"))
+                self.assertEqual(header["clock"], seconds)
+        header, _ = run_case.parse_case(self.write("$ -A\n? 0\n"))
+        self.assertIsNone(header["clock"], "without the header the clock is the real one")
+        for text in ("", "2040-03-15", "2040-02-30 00:00:00", "10:20:30", "1e9", "2040-03-15T10:20:30"):
+            with self.subTest(text):
+                with self.assertRaises(SystemExit):
+                    run_case.parse_case(self.write(f"clock: {text}\n$ -A\n? 0\n"))
+
     def test_output_files(self):
         path = self.write("$ -A\n> out\n@ ev.txt\n= one\n=\n= two\n@size QRAEC.dat 98304\n? 0\n")
         _, steps = run_case.parse_case(path)
@@ -159,15 +172,16 @@ class CaseFileTest(unittest.TestCase):
             run_case.parse_case(path)
 
     def test_bless_keeps_everything_but_the_expectations(self):
-        text = ("# comment\npatch: {}\n\n$ -A\n< input\n~ T\\d\n# inside\n> old\n%noeol\n? 1\n\n"
-                "$ -B\n%any\n? 0\n\n$ -C\n? 0\n")
+        text = ("# comment\npatch: {}\nclock: 2040-03-15 10:20:30\n\n"
+                "$ -A\n< input\n~ T\\d\n# inside\n> old\n%noeol\n? 1\n\n$ -B\n%any\n? 0\n\n$ -C\n? 0\n")
         path = self.write(text)
         _, steps = run_case.parse_case(path)
         run_case.bless(path, [(steps[0], "T5\nnew\nmore", 2), (steps[1], "whatever\n", 0),
                               (steps[2], "now\n", 0)])
         with open(path) as f:
-            self.assertEqual(f.read(), "# comment\npatch: {}\n\n$ -A\n< input\n~ T\\d\n> new\n> more\n"
-                             "# inside\n%noeol\n? 2\n\n$ -B\n%any\n? 0\n\n$ -C\n> now\n? 0\n")
+            self.assertEqual(f.read(), "# comment\npatch: {}\nclock: 2040-03-15 10:20:30\n\n"
+                             "$ -A\n< input\n~ T\\d\n> new\n> more\n# inside\n%noeol\n? 2\n\n"
+                             "$ -B\n%any\n? 0\n\n$ -C\n> now\n? 0\n")
 
 
 class BlessTest(unittest.TestCase):
@@ -190,15 +204,21 @@ class PathsTest(unittest.TestCase):
     def test_defaults_and_relative_paths(self):
         import argparse
         top = os.path.dirname(os.path.dirname(HERE))
-        opts = run_case.resolve(argparse.Namespace(binary=None, sleep_stub=None, case="c/x.case"))
+        opts = run_case.resolve(argparse.Namespace(binary=None, sleep_stub=None, clock_stub=None,
+                                                   case="c/x.case"))
         self.assertEqual(opts.binary, os.path.join(top, "build", "arcocli"))
         self.assertEqual(opts.sleep_stub, os.path.join(top, "build", "e2e", "libe2e_sleep_stub.so"))
+        self.assertEqual(opts.clock_stub, os.path.join(top, "build", "e2e", "libe2e_clock_stub.so"))
         self.assertEqual(opts.case, os.path.join(self.dir, "c", "x.case"))
-        opts = run_case.resolve(argparse.Namespace(binary="b/prog", sleep_stub="s.so", case="/x.case"))
-        self.assertEqual((opts.binary, opts.sleep_stub, opts.case),
-                         (os.path.join(self.dir, "b", "prog"), os.path.join(self.dir, "s.so"), "/x.case"))
-        opts = run_case.resolve(argparse.Namespace(binary="b/prog", sleep_stub=None, case="x.case"))
+        opts = run_case.resolve(argparse.Namespace(binary="b/prog", sleep_stub="s.so", clock_stub="c.so",
+                                                   case="/x.case"))
+        self.assertEqual((opts.binary, opts.sleep_stub, opts.clock_stub, opts.case),
+                         (os.path.join(self.dir, "b", "prog"), os.path.join(self.dir, "s.so"),
+                          os.path.join(self.dir, "c.so"), "/x.case"))
+        opts = run_case.resolve(argparse.Namespace(binary="b/prog", sleep_stub=None, clock_stub=None,
+                                                   case="x.case"))
         self.assertEqual(opts.sleep_stub, os.path.join(self.dir, "b", "e2e", "libe2e_sleep_stub.so"))
+        self.assertEqual(opts.clock_stub, os.path.join(self.dir, "b", "e2e", "libe2e_clock_stub.so"))
 
     def run_runner(self, *args):
         import subprocess
@@ -222,6 +242,31 @@ class PathsTest(unittest.TestCase):
             self.assertEqual(f.read(), "$ a b\n> a b\n? 0\n")
         p = self.run_runner("--binary", "bin/prog", "cases/x.case")
         self.assertEqual(p.returncode, 0, p.stdout)
+
+    def test_stand_ins_preloaded(self):
+        """Each header preloads its stand-in, both headers both; the program here only shows what it was
+        given (the empty files are no libraries, so the loader skips them with a word on stderr)."""
+        os.mkdir("bin")
+        with open("bin/prog", "w") as f:
+            f.write('#!/bin/sh\necho "[$LD_PRELOAD] [$E2E_CLOCK] [${E2E_SLEEP_LOG##*/}]"\n')
+        os.chmod("bin/prog", 0o755)
+        for name in ("s.so", "c.so"):
+            open(name, "w").close()
+        s, c = os.path.join(self.dir, "s.so"), os.path.join(self.dir, "c.so")
+        for header, line in [("", "[] [] []"), ("sleeps: waits\n", f"[{s}] [] [waits]"),
+                             ("clock: 2040-03-15 10:20:30\n", f"[{c}] [2215419630] []"),
+                             ("sleeps: waits\nclock: 0\n", f"[{s}:{c}] [0] [waits]")]:
+            with self.subTest(header):
+                with open("x.case", "w") as f:
+                    f.write(f"{header}$ a\n> {line}\n? 0\n")
+                p = self.run_runner("--binary", "bin/prog", "--sleep-stub", "s.so", "--clock-stub", "c.so",
+                                    "x.case")
+                self.assertEqual(p.returncode, 0, p.stdout)
+        with open("x.case", "w") as f:
+            f.write("clock: 0\n$ a\n? 0\n")
+        p = self.run_runner("--binary", "bin/prog", "--clock-stub", "none.so", "x.case")
+        self.assertEqual((p.returncode, p.stdout.strip()),
+                         (1, f"{self.dir}/x.case: no stand-in for the clock at {self.dir}/none.so"))
 
     def test_missing_program_or_case(self):
         with open("x.case", "w") as f:

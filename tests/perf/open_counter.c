@@ -1,6 +1,8 @@
 /* Preloaded into the program by the speed guard (growth_test.py): counts the opens of the files whose
    last name component is OPEN_COUNT_NAME and, when the program exits, appends the count as one line to
-   the file OPEN_COUNT_LOG names. Every open passes on to the C library unchanged. */
+   the file OPEN_COUNT_LOG names. Every open passes on to the C library unchanged. Each entry is
+   defined by its symbol's own name, so that a program built with 64-bit file offsets (open64) and one
+   built without (open) are counted alike. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -28,7 +30,8 @@ static mode_t modeOf(int flags, va_list args) {
 }
 
 #define FORWARD_OPEN(fn)                                                                                     \
-    int fn(const char* path, int flags, ...) {                                                               \
+    int counted_##fn(const char* path, int flags, ...) __asm__(#fn);                                         \
+    int counted_##fn(const char* path, int flags, ...) {                                                     \
         static int (*next)(const char*, int, ...);                                                           \
         va_list args;                                                                                        \
         va_start(args, flags);                                                                               \
@@ -42,7 +45,8 @@ static mode_t modeOf(int flags, va_list args) {
     }
 
 #define FORWARD_OPENAT(fn)                                                                                   \
-    int fn(int dir, const char* path, int flags, ...) {                                                      \
+    int counted_##fn(int dir, const char* path, int flags, ...) __asm__(#fn);                                \
+    int counted_##fn(int dir, const char* path, int flags, ...) {                                            \
         static int (*next)(int, const char*, int, ...);                                                      \
         va_list args;                                                                                        \
         va_start(args, flags);                                                                               \

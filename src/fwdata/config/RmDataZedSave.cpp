@@ -103,7 +103,7 @@ int readSavedConfig(const char* fileName, SavedConfig* out) {
     if (file.get() == nullptr || io->seek(file.get(), 0, FileIO::SEEK_FROM_END) != 0) {
         return -1;
     }
-    const i64 fileLength = i32(io->tell(file.get()));
+    const i64 fileLength = io->tell(file.get());
     if (fileLength < 0 || io->seek(file.get(), 0, FileIO::SEEK_FROM_START) != 0) {
         return -1;
     }

@@ -103,11 +103,12 @@ FwDownloadResult DeviceFwDownload::run(const FwDownloadDevice& device) {
     if (device.deviceId > 0xFF) {
         return result(-1, FwDownloadStep::DeviceId);
     }
-    const long fileSize = fwimage::getImageFileSize(plan.fileName);
+    const i64 fileSize = fwimage::getImageFileSize(plan.fileName);
     if (fileSize < 0) {
         return result(-1, FwDownloadStep::FileOpen);
     }
-    const u32 size = u32(fileSize);
+    // A size past 32 bits is refused whole, as one past the largest image is, never cut down.
+    const u32 size = fileSize > i64(kFwMaxImageSize) ? u32(kFwMaxImageSize) + 1 : u32(fileSize);
     u32 count = 0;
     if (commandCount(size, plan.mode, plan.forceActivate, device.interfaceType, &count) != 0) {
         return result(-1, FwDownloadStep::FileSize);

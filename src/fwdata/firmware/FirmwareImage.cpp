@@ -15,7 +15,7 @@ const size_t kDraqVersionChars = 6;
 
 bool readAt(FileHandle* file, u64 offset, void* buffer, size_t length) {
     FileIO* io = FileIO::getInstance();
-    return io->seek(file, i32(offset), FileIO::SEEK_FROM_START) == 0 &&
+    return io->seek(file, i64(offset), FileIO::SEEK_FROM_START) == 0 &&
            io->read(buffer, 1, length, file) == length;
 }
 
@@ -116,7 +116,7 @@ ImageFile::~ImageFile() {
     }
 }
 
-long getImageFileSize(const std::string& name) {
+i64 getImageFileSize(const std::string& name) {
     ImageFile image(name);
     if (image.handle() == nullptr) {
         return -1;
@@ -125,8 +125,8 @@ long getImageFileSize(const std::string& name) {
     return io->seek(image.handle(), 0, FileIO::SEEK_FROM_END) == 0 ? io->tell(image.handle()) : -1;
 }
 
-bool sizeFitsType(long size, u8 fwType) {
-    return size >= 0 && (fwType == kFwTypeDraq || size % kImageStepBytes == 0);
+bool sizeFitsType(i64 size, u8 fwType) {
+    return size >= 0 && size <= i64(UINT32_MAX) && (fwType == kFwTypeDraq || size % kImageStepBytes == 0);
 }
 
 Found findFlashHeader(FileHandle* file, u32 start, u32 remaining, FlashHeader* out) {

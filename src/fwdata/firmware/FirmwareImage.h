@@ -32,10 +32,11 @@ private:
     FileHandle* file;
 };
 
-// Bytes of the image file: -1 when it is no regular file that can be opened and sized.
-long getImageFileSize(const std::string& name);
-// Whether a file of that size may hold an image of the type: an application image is whole steps long.
-bool sizeFitsType(long size, u8 fwType);
+// Bytes of the image file, whatever its size: -1 when it is no regular file that can be opened and sized.
+i64 getImageFileSize(const std::string& name);
+// Whether a file of that size may hold an image of the type: an application image is whole steps long,
+// and no image is longer than the 32 bits the flash download counts in.
+bool sizeFitsType(i64 size, u8 fwType);
 
 enum class Found { Header, None, Cut };
 // The first header from start on, in 64 KiB steps up to start + remaining (the file's end): Header with

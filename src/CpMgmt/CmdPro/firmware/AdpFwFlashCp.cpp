@@ -69,7 +69,7 @@ int AdpFwFlashCp::process(CpController* unit, ParsedObject* parsed) {
     }
     const int number = unitControllerNumber(unit);
     const std::string& name = po->getFileName();
-    const long size = fwimage::getImageFileSize(name);
+    const i64 size = fwimage::getImageFileSize(name);
     if (size < 0) {
         printMessage(MSG_FILE_OPEN_FAILED, name.c_str());
     }
@@ -87,7 +87,7 @@ int AdpFwFlashCp::process(CpController* unit, ParsedObject* parsed) {
         printMessage(MSG_FILE_OPEN_FAILED, name.c_str());
         return -1;
     }
-    if (size < 0) {
+    if (!fwimage::sizeFitsType(size, fwType)) {
         printMessage(MSG_IMAGE_NOT_VALIDATED, name.c_str());
         return kImageNotValid;
     }

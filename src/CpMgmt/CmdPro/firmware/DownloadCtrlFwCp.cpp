@@ -66,7 +66,7 @@ int DownloadCtrlFwCp::process(CpController* unit, ParsedObject* parsed) {
     }
     const bool noSigChk = objects.countOfType(TOKEN_NOSIGCHK) != 0;
     const bool noVerChk = objects.countOfType(TOKEN_NOVERCHK) != 0;
-    const long size = fwimage::getImageFileSize(name);
+    const i64 size = fwimage::getImageFileSize(name);
     const u8 fwType = fwTypeOf(objects);
     if (fwType == kFwTypeInvalid) {
         return result(-1, "Invalid FW Type");
@@ -78,7 +78,7 @@ int DownloadCtrlFwCp::process(CpController* unit, ParsedObject* parsed) {
     if (image.handle() == nullptr) {
         return result(-1, "Image file " + name + " open failed");
     }
-    if (size < 0) {
+    if (!fwimage::sizeFitsType(size, fwType)) {
         return result(kImageNotValid, "Failed to validate Image file " + name);
     }
     RunStart start;
