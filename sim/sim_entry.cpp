@@ -1,8 +1,9 @@
 // The library entry: takes one 36-byte packet, dispatches it by type and command, writes the state
 // back when it changed and appends the trace line. A packet runs on the document as last read, without
-// a lock; one that changed it takes the state's lock and, when another run replaced the file in the
-// meantime, runs again on the new file under the lock. A change answers success only once it is in
-// the file. Nothing leaves this function but a status.
+// a lock; one that changed it, a read that keeps the machine for the next packet and the packet after
+// such a read take the state's lock and, when another run replaced the file in the meantime, run again
+// on the new file under the lock. A change answers success only once it is in the file. Nothing leaves
+// this function but a status.
 #include "block_views.h"
 #include "sim_registry.h"
 #include "sim_state.h"

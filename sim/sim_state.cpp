@@ -191,7 +191,12 @@ long State::lockWaitMs() {
 
 State::Lock State::lock() {
     using Purpose = StateLock::Purpose;
-    const Purpose purpose = dirty_ ? Purpose::Change : keepAsked_ ? Purpose::KeepRead : Purpose::EndKeep;
+    // A keeping read that a fault counted, or that writes the default machine for a missing file, is
+    // judged as the keeping read it is.
+    const Purpose purpose = changed_     ? Purpose::Change
+                            : keepAsked_ ? Purpose::KeepRead
+                            : dirty_     ? Purpose::Change
+                                         : Purpose::EndKeep;
     // The run's earlier waits on this state count against the same bound; ending a keep waits no
     // longer than a keep may last.
     int64_t budget = int64_t(lockWaitMs()) * 1000000 - waitedNs_;

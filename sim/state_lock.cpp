@@ -1,6 +1,6 @@
-// The lock of a state file: a short flock for each packet that changes the machine or keeps it, and a
-// record of the run that keeps the machine between two packets, which the other runs judge by its
-// process instead of waiting on it.
+// The lock of a state file: a short flock for each packet that changes the machine, keeps it or ends
+// that keeping, and a record of the run that keeps the machine between two packets, which the other
+// runs judge by its process instead of waiting on it.
 #include "state_lock.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace sim {
 
@@ -69,6 +70,18 @@ int readStat(const char* path, char* state, uint64_t* start) {
         *start = p ? std::strtoull(p, nullptr, 10) : 0;
     }
     return 0;
+}
+
+// How long before now the time lies, in nanoseconds, without overflow whatever the time: a time
+// ahead of the clock (written by hand, or on another clock) counts as long past, and so does one
+// before any the clock gives.
+uint64_t ageNs(int64_t now, int64_t at) {
+    return at > now ? UINT64_MAX : uint64_t(now) - uint64_t(at);
+}
+
+// A look at the lock file's path that finds no file: none there, or no folder on the way.
+bool noSuchFile(int e) {
+    return e == ENOENT || e == ENOTDIR;
 }
 
 std::string statPath(int64_t pid) {
@@ -242,10 +255,11 @@ bool StateLock::open() {
     struct stat st;
     for (int tries = 0; tries < 8; ++tries) {
         if (lstat(path_.c_str(), &st) != 0) {
-            const int fd = errno == ENOENT ? ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW |
-                                                                       O_NONBLOCK | O_CLOEXEC,
-                                                    0600)
-                                           : -1;
+            if (!noSuchFile(errno)) {
+                return lookFailed(errno);
+            }
+            const int fd =
+                ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
             if (fd < 0 && errno == EEXIST) {
                 continue;
             }
@@ -254,11 +268,14 @@ bool StateLock::open() {
                 unlocked_ = true;
                 return false;
             }
-            fd_ = fd;
-            if (fstat(fd, &st) == 0) {
-                device_ = uint64_t(st.st_dev);
-                inode_ = uint64_t(st.st_ino);
+            if (fstat(fd, &st) != 0) {
+                const int e = errno;
+                ::close(fd);
+                return lookFailed(e);
             }
+            fd_ = fd;
+            device_ = uint64_t(st.st_dev);
+            inode_ = uint64_t(st.st_ino);
             return true;
         }
         // Nothing planted is followed or written: a link, a folder, a device, another user's file or
@@ -286,7 +303,12 @@ bool StateLock::open() {
             return false;
         }
         struct stat opened;
-        if (fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        if (fstat(fd, &opened) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return lookFailed(e);
+        }
+        if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
             ::close(fd);
             continue;
         }
@@ -299,10 +321,20 @@ bool StateLock::open() {
     return false;
 }
 
-bool StateLock::pathNamesLockedFile() const {
+bool StateLock::lookFailed(int e) {
+    why_ = "lock-stat-" + errnoName(e);
+    return false;
+}
+
+StateLock::PathNames StateLock::pathNames() {
     struct stat st;
-    return lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_dev) == device_ &&
-           uint64_t(st.st_ino) == inode_ && st.st_uid == geteuid() && st.st_nlink == 1;
+    if (lstat(path_.c_str(), &st) != 0) {
+        return noSuchFile(errno) ? PathNames::Other : (lookFailed(errno), PathNames::Unknown);
+    }
+    return S_ISREG(st.st_mode) && uint64_t(st.st_dev) == device_ && uint64_t(st.st_ino) == inode_ &&
+                   st.st_uid == geteuid() && st.st_nlink == 1
+               ? PathNames::LockedFile
+               : PathNames::Other;
 }
 
 StateLock::Try StateLock::tryFlock() {
@@ -322,7 +354,8 @@ StateLock::Try StateLock::tryFlock() {
         }
         // A file removed or replaced since it was opened locks nothing: the one the path names now is
         // the lock.
-        if (pathNamesLockedFile()) {
+        const PathNames names = pathNames();
+        if (names == PathNames::LockedFile) {
             hasFlock_ = true;
             readRecord();
             return Try::Taken;
@@ -330,6 +363,9 @@ StateLock::Try StateLock::tryFlock() {
         flock(fd_, LOCK_UN);
         unblockStops();
         close();
+        if (names == PathNames::Unknown) {
+            return Try::Failed;
+        }
     }
     why_ = "lock-replaced";
     return Try::Failed;
@@ -362,7 +398,8 @@ void StateLock::unblockStops() {
 void StateLock::readRecord() {
     char buf[8192];
     const ssize_t n = pread(fd_, buf, sizeof buf, 0);
-    record_ = LockRecord::parse(n > 0 ? std::string(buf, size_t(n)) : std::string());
+    readText_.assign(buf, n > 0 ? size_t(n) : 0);
+    record_ = LockRecord::parse(readText_);
     recordChanged_ = false;
 }
 
@@ -371,10 +408,21 @@ bool StateLock::writeRecord() {
         return true;
     }
     recordChanged_ = false;
-    const std::string text = record_.text();
-    // On a full disk the record may stay as it was.
-    return (text.empty() || pwrite(fd_, text.data(), text.size(), 0) == ssize_t(text.size())) &&
-           ftruncate(fd_, off_t(text.size())) == 0;
+    std::string text = record_.text();
+    const ssize_t n = text.empty() ? 0 : pwrite(fd_, text.data(), text.size(), 0);
+    if (n == ssize_t(text.size()) && ftruncate(fd_, off_t(text.size())) == 0) {
+        readText_ = std::move(text);
+        return true;
+    }
+    // A text written in part (a full disk, a file-size limit) is no record: the bytes written over get
+    // back the text as read, which takes no more room than they did, and the run goes on from what the
+    // file holds.
+    if (n > 0) {
+        pwrite(fd_, readText_.data(), std::min(size_t(n), readText_.size()), 0);
+        ftruncate(fd_, off_t(readText_.size()));
+    }
+    readRecord();
+    return false;
 }
 
 bool StateLock::self(const LockRecord::Run& run) {
@@ -395,10 +443,9 @@ void StateLock::dropOwnWait() {
 void StateLock::dropStaleWaits(int64_t now) {
     auto& waits = record_.waits;
     const size_t count = waits.size();
-    // A time ahead of the clock counts as long past.
     waits.erase(std::remove_if(waits.begin(), waits.end(),
                                [now](const LockRecord::Run& w) {
-                                   return !self(w) && (w.seen > now || now - w.seen > kWaitStaleMs * kMs ||
+                                   return !self(w) && (ageNs(now, w.seen) > uint64_t(kWaitStaleMs * kMs) ||
                                                        runGone(w.pid, w.start));
                                }),
                 waits.end());
@@ -414,8 +461,7 @@ void StateLock::noticeMachineTaken() {
 
 bool StateLock::keeperLetsGo(int64_t now) {
     const LockRecord::Run& k = record_.keeper;
-    // A time ahead of the clock counts as long past.
-    bool free = self(k) || k.at > now || now - k.at >= kKeepMaxMs * kMs;
+    bool free = self(k) || ageNs(now, k.at) >= uint64_t(kKeepMaxMs * kMs);
     if (!free) {
         switch (judgeRun(k.pid, k.start)) {
         case RunState::Gone:
@@ -426,7 +472,7 @@ bool StateLock::keeperLetsGo(int64_t now) {
             break;
         case RunState::Waiting:
             if (look_.at && look_.pid == k.pid && look_.serial == k.serial) {
-                free = now - look_.at >= kKeeperLookMs * kMs;
+                free = ageNs(now, look_.at) >= uint64_t(kKeeperLookMs * kMs);
             } else {
                 look_ = Look{k.pid, k.serial, now};
             }
@@ -489,8 +535,7 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
         }
         purpose_ = purpose;
         const bool go = mayGo(start);
-        writeRecord();
-        if (go) {
+        if (writeRecord() && go) {
             return Take::Got;
         }
         dropFlock();
@@ -506,10 +551,10 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
             return unlocked_ ? Take::Unlocked : Take::Refused;
         }
         if (t == Try::Taken) {
+            // A packet goes only on a record the file holds: another run judges by the file alone.
             const int64_t now = monotonicNs();
             const bool go = mayGo(now);
-            writeRecord();
-            if (go) {
+            if (writeRecord() && go) {
                 *budgetNs -= now - start;
                 return Take::Got;
             }

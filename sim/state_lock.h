@@ -51,8 +51,8 @@ public:
     enum class Purpose { EndKeep, Change, KeepRead };
     // Got: the packet has the flock and goes on. Unlocked: no lock file and none can be made (the
     // folder cannot be written, so the state cannot be either). Busy: the run's wait ran out. Refused:
-    // a lock file that is no lock (a link, a folder, another user's file, ...) or a flock the file
-    // system refuses; why() says which.
+    // a lock file that is no lock (a link, a folder, another user's file, ...), one that cannot be
+    // looked at, or a flock the file system refuses; why() says which.
     enum class Take { Got, Unlocked, Busy, Refused };
 
     // Another run's kept machine is free once its run is judged waiting at two looks this far apart
@@ -90,8 +90,12 @@ private:
     // One try of the flock on the file the path names, its record read when Taken; Failed with why_
     // or unlocked_ set.
     Try tryFlock();
-    // Under the flock: the path still names the file locked, as open() checked it.
-    bool pathNamesLockedFile() const;
+    // Under the flock: whether the path still names the file locked, as open() checked it; Unknown
+    // (why_ set) when the look at the path failed.
+    enum class PathNames { LockedFile, Other, Unknown };
+    PathNames pathNames();
+    // A look at the lock file that failed for another reason than no such file: why_ says so.
+    bool lookFailed(int e);
     void dropFlock();
     // The machine this run kept is no longer kept (it leaves this state): its line is cleared.
     void endKeeping();
@@ -114,6 +118,8 @@ private:
     // This run's wait line goes (it goes on, or gave up).
     void dropOwnWait();
     void readRecord();
+    // Writes the record when it changed; false, with the record as the file holds it, when the write
+    // failed.
     bool writeRecord();
     void blockStops();
     void unblockStops();
@@ -126,8 +132,9 @@ private:
     bool hasFlock_ = false;
     bool keeping_ = false;
     bool unlocked_ = false;
-    uint64_t serial_ = 0; // of the keep this run wrote last
-    LockRecord record_;   // as read under the flock
+    uint64_t serial_ = 0;  // of the keep this run wrote last
+    LockRecord record_;    // as read under the flock
+    std::string readText_; // the file's text the record was read from, or last written
     bool recordChanged_ = false;
     std::string why_;
     // The packet's purpose as last judged, and when it first asked.

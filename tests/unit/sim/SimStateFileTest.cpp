@@ -22,6 +22,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -745,7 +746,8 @@ TEST_F(SimStateFile, KeptMachineEndsWhenTheRunMovesToAnotherState) {
 // How the keep line of another run is judged: a change waits only for a working run within the longest
 // keep. A run that ended, whose process id another process took, that sleeps or is stopped, that sent
 // no packet for the longest keep, or whose time lies ahead of the clock (written by hand, or on another
-// clock) keeps nothing; a run of unknown start time is judged by its process id alone.
+// clock) or before any it gives keeps nothing; a run of unknown start time is judged by its process id
+// alone.
 TEST_F(SimStateFile, KeepOfAnotherRunIsJudged) {
     OtherProcess working(OtherProcess::Working);
     OtherProcess asleep(OtherProcess::Asleep);
@@ -764,6 +766,7 @@ TEST_F(SimStateFile, KeepOfAnotherRunIsJudged) {
         {"working, start time unknown", [&](int64_t now) { return working.keep(now, 0); }, false},
         {"working past the longest keep", [&](int64_t now) { return working.keep(now - longest - 1); }, true},
         {"working, its time ahead of the clock", [&](int64_t now) { return working.keep(now + hour); }, true},
+        {"working, its time the lowest there is", [&](int64_t) { return working.keep(INT64_MIN); }, true},
         {"asleep", [&](int64_t now) { return asleep.keep(now); }, true},
         {"stopped", [&](int64_t now) { return stopped.keep(now); }, true},
         {"ended", [&](int64_t now) { return ended.keep(now); }, true},
@@ -788,9 +791,10 @@ TEST_F(SimStateFile, KeepOfAnotherRunIsJudged) {
 }
 
 // A read that would keep the machine lets the changes that were waiting when it came go first, as long
-// as they keep trying. A line tried longer than kWaitStaleMs ago, tried at a time ahead of the clock or
-// of a run that is gone is dropped; one that came after the read stays but gives no precedence. A
-// change that waits for a kept machine says so in the record until it is done.
+// as they keep trying; so does one that a fault counts. A line tried longer than kWaitStaleMs ago,
+// tried at a time ahead of the clock or before any it gives, or of a run that is gone is dropped; one
+// that came after the read stays but gives no precedence. A change that waits for a kept machine says
+// so in the record until it is done.
 TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     writeState(countingMachine());
     OtherProcess waiter(OtherProcess::Asleep);
@@ -811,6 +815,8 @@ TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
         {"tried too long ago", [&](int64_t now) { return waiter.wait(now - second, now - 2 * stale); }, false,
          true},
         {"tried at a time ahead of the clock", [&](int64_t now) { return waiter.wait(now - second, now + hour); },
+         false, true},
+        {"tried at the lowest time there is", [&](int64_t now) { return waiter.wait(now - second, INT64_MIN); },
          false, true},
         {"of a run that is gone", [&](int64_t now) { return gone.wait(now - second, now); }, false, true},
     };
@@ -856,6 +862,135 @@ TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     EXPECT_EQ(status, 0x2D);
     EXPECT_EQ(lockRecord().waits.size(), 0u) << "and no longer once it gave up";
     EXPECT_EQ(listsSeen(), 0u);
+}
+
+// A read that a fault counts and that would keep the machine is a keeping read, not a change: it
+// keeps the machine when no change waits, and lets a change that was waiting when it came go first
+// (with no wait left it then answers busy, its count not written).
+TEST_F(SimStateFile, KeepingReadAFaultCountsIsAKeepingRead) {
+    Json doc = machineWith({0});
+    doc["faults"] = Json::parse(R"([{"opcode": "kOpCtrlPropsRead", "nth": 1000000000}])");
+    writeState(doc);
+    ASSERT_EQ(readProperties(), 0);
+    EXPECT_TRUE(keptByThisRun());
+    EXPECT_EQ(controllerTime(), 0u) << "the keep ends";
+    OtherProcess waiter(OtherProcess::Asleep);
+    const int64_t stale = sim::StateLock::kWaitStaleMs * kMsNs;
+    setenv("ARDSIM_LOCK_WAIT", "0", 1);
+    bool fresh = false;
+    for (int tries = 0; tries < 5 && !fresh; ++tries) {
+        const int64_t planted = sim::monotonicNs();
+        ASSERT_TRUE(plantRecord(waiter.wait(planted - 1000 * kMsNs, planted)));
+        const int status = readProperties();
+        const bool kept = keptByThisRun();
+        fresh = sim::monotonicNs() - planted < stale;
+        if (fresh) {
+            EXPECT_FALSE(kept) << "gave way to the waiting change";
+            EXPECT_EQ(status, 0x2D);
+            EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+        }
+    }
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(readState()["faults"][0].value("seen", 0), 1) << "only the kept read counted";
+}
+
+// A run looks twice at a waiting keeper within one take before it takes the machine: a look of an
+// earlier take, however long ago, does not count. Here the run's wait is shorter than the two looks,
+// so each change sees the keeper once and answers busy.
+TEST_F(SimStateFile, LookOfAnEarlierTakeDoesNotCount) {
+    writeState(machineWith({0}));
+    OtherProcess asleep(OtherProcess::Asleep);
+    setenv("ARDSIM_LOCK_WAIT", "2", 1);
+    for (uint16_t year : {2001, 2002}) {
+        SCOPED_TRACE(year);
+        ASSERT_TRUE(plantRecord(asleep.keep(sim::monotonicNs())));
+        EXPECT_EQ(writeYear(year), 0x2D);
+        EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * sim::StateLock::kKeeperLookMs));
+    }
+    unsetenv("ARDSIM_LOCK_WAIT");
+    EXPECT_EQ(controllerTime(), 0u);
+}
+
+// A lock file's text that cannot be written whole (here under a file-size limit, SIGXFSZ ignored)
+// leaves the file as it was, and no run counts on what it could not write: a keeping read whose keep
+// line cannot be written keeps nothing, and a change that cannot write that it took a waiting run's
+// machine does not take it.
+TEST_F(SimStateFile, LockTextThatCannotBeWrittenIsNotCountedOn) {
+    OtherProcess keeper(OtherProcess::Asleep);
+    OtherProcess waiter(OtherProcess::Asleep);
+    const int64_t stale = sim::StateLock::kWaitStaleMs * kMsNs;
+    // Runs the packet in a child under the limit: its status (-1 when the child failed) and its trace,
+    // which goes to a pipe (no file-size limit there).
+    const auto limited = [&](const std::function<int()>& packet, std::string* trace) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) {
+            return -1;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeFds[0]);
+            setenv("ARDSIM_TRACE", ("/proc/self/fd/" + std::to_string(pipeFds[1])).c_str(), 1);
+            const rlimit limit{10, 10};
+            signal(SIGXFSZ, SIG_IGN);
+            _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 ? packet() : 255);
+        }
+        close(pipeFds[1]);
+        int status = 0;
+        const bool ended = waitpid(child, &status, 0) == child && WIFEXITED(status);
+        char buf[4096];
+        ssize_t got;
+        while ((got = read(pipeFds[0], buf, sizeof buf)) > 0) {
+            trace->append(buf, size_t(got));
+        }
+        close(pipeFds[0]);
+        return ended ? WEXITSTATUS(status) : -1;
+    };
+    struct Row {
+        const char* name;
+        std::function<std::string(int64_t now)> text;
+        std::function<int()> packet;
+        int status;
+        const char* mark; // of the trace line, or none
+    };
+    const Row rows[] = {
+        {"a keeping read", [](int64_t) { return std::string(); }, [&] { return readProperties(); }, 0, nullptr},
+        {"a change taking a waiting run's machine",
+         [&](int64_t now) { return keeper.keep(now) + waiter.wait(now - 1000 * kMsNs, now); },
+         [&] {
+             setenv("ARDSIM_LOCK_WAIT", "50", 1);
+             return writeYear(2004);
+         },
+         0x2D, "STATE=busy"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool fresh = false;
+        for (int tries = 0; tries < 5 && !fresh; ++tries) {
+            statePath = dir.file("limited-" + std::to_string(n++) + ".json");
+            setenv("ARDSIM_STATE", statePath.c_str(), 1);
+            writeState(machineWith({0}));
+            const int64_t planted = sim::monotonicNs();
+            const std::string text = row.text(planted);
+            ASSERT_TRUE(plantRecord(text));
+            std::string trace;
+            const int status = limited(row.packet, &trace);
+            fresh = sim::monotonicNs() - planted < stale;
+            if (fresh) {
+                EXPECT_EQ(status, row.status);
+                if (row.mark) {
+                    EXPECT_NE(trace.find(row.mark), std::string::npos) << trace;
+                } else {
+                    EXPECT_EQ(trace.find("STATE="), std::string::npos) << trace;
+                }
+                EXPECT_EQ(readFile(statePath + ".lock"), text) << "no line written in part";
+                EXPECT_EQ(controllerTime(), 0u);
+            }
+        }
+        EXPECT_TRUE(fresh);
+    }
 }
 
 // The run that keeps the machine stays working while it waits for the flock, so that another run that
@@ -1037,6 +1172,25 @@ TEST_F(SimStateFile, LockFileThatIsNoLockRefusesChanges) {
         EXPECT_EQ(readFile(target), "kept");
         EXPECT_EQ(access(dir.file("none").c_str(), F_OK), -1) << "nothing made through a link";
     }
+}
+
+// A lock file that cannot be looked at is no lock either: here the state's name is as long as the file
+// system takes, so the lock file's name is too long. A change fails and changes nothing, the trace
+// naming the error; reads are answered, and a read that would keep the machine keeps nothing.
+TEST_F(SimStateFile, LockFileThatCannotBeLookedAtRefusesChanges) {
+    statePath = dir.file(std::string(NAME_MAX - 4, 's'));
+    setenv("ARDSIM_STATE", statePath.c_str(), 1);
+    writeState(countingMachine());
+    const std::string text = readFile(statePath);
+    wire::CtrlListBlock list;
+    EXPECT_EQ(listControllers(&list), 0x2D) << "a change of the fault's count";
+    EXPECT_NE(lastTrace().find("STATE=lock-stat-ENAMETOOLONG"), std::string::npos) << lastTrace();
+    EXPECT_EQ(writeYear(2004), 0x2D);
+    EXPECT_NE(lastTrace().find("STATE=lock-stat-ENAMETOOLONG"), std::string::npos) << lastTrace();
+    EXPECT_EQ(readProperties(), 0) << "a read that would keep the machine is answered";
+    EXPECT_EQ(controllerTime(), 0u) << "and keeps nothing: the next packet is a plain read";
+    EXPECT_EQ(lastTrace().find("STATE="), std::string::npos) << lastTrace();
+    EXPECT_EQ(readFile(statePath), text);
 }
 
 // A read that would keep the machine but answers without the lock keeps nothing: its run's write of
