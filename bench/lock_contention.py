@@ -56,11 +56,13 @@ planted   A <state>.lock planted before any run: a dangling symbolic link, a lin
           acknowledged and failed sets, lost updates (goal 0), whether a read is answered, the STATE
           marks of a traced set and whether the planted thing is unchanged (goal: unchanged).
 future    Lock-file lines that cannot be true, each planted under the flock on a fresh machine
-          before each run: `keep PID 0 1 T` of a working process (a spinning child), T an hour ahead
-          (CLOCK_MONOTONIC nanoseconds), and `wait PID 0 0 0 T` of a process id no process has.
-          Beside each, a read that keeps the machine (-AdpGetProp RebuildRate), a set of the rebuild
-          rate and a date set run one after another. Printed per run: ok or failed, its seconds,
-          whether the planted line is still in the lock file after it. Goal: each answers within 1.5 s.
+          before each run: `keep PID START 1 AT` of a working process (a spinning child) and
+          `wait PID START 0 AT SEEN` of a live one (a sleeping child, AT the time of planting), the
+          keep line's AT and the wait line's SEEN an hour ahead (CLOCK_MONOTONIC nanoseconds), then
+          the lowest 64-bit number (-9223372036854775808); both children live through the part. Beside
+          each, a read that keeps the machine (-AdpGetProp RebuildRate), a set of the rebuild rate and
+          a date set run one after another. Printed per run: ok or failed, its seconds, whether the
+          planted line is still in the lock file after it. Goal: each answers within 1.5 s.
 removed   8 writers (as in mixed, checked once more at the end) for N seconds (--removed-seconds,
           default 30) beside a loop that removes <state>.lock every 5 to 30 ms; then the same beside
           a loop that renames a new empty file over it. Printed per loop: acknowledged changes, failed
@@ -91,8 +93,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, HERE)
 
 import contention_test  # noqa: E402  (the writers' properties)
+import run_bench  # noqa: E402  (the flags of the bench's own builds)
 import run_case  # noqa: E402
 
 PAGER_WAIT = 2.0
@@ -367,8 +371,9 @@ def build_shim(machine):
     """The shim built in the machine's folder, or None (with a line why) when g++ -m32 cannot."""
     folder = os.path.join(machine.work, "shim")
     os.mkdir(folder)
-    step = ["g++", "-m32", "-O2", "-std=c++17", "-shared", "-fPIC", "-I", os.path.join(ROOT, "src"), "-I", ROOT, "-o",
-            os.path.join(folder, "libardlib.so"), SHIM_SOURCE, "-ldl"]
+    step = ["g++"] + run_bench.TARGET_FLAGS + ["-O2", "-std=c++17", "-shared", "-fPIC",
+                                             "-I", os.path.join(ROOT, "src"), "-I", ROOT,
+                                             "-o", os.path.join(folder, "libardlib.so"), SHIM_SOURCE, "-ldl"]
     try:
         done = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     except OSError as e:
@@ -948,6 +953,8 @@ def planted(machine):
 KEEP_WORD = "keep"
 # How far ahead of now the future part's lines are, in nanoseconds.
 FUTURE_AHEAD = 3600 * 10 ** 9
+# The lowest 64-bit number, as a line's time: long past on any clock.
+LOWEST_TIME = -2 ** 63
 FUTURE_LIMIT = 1.5
 # (name, arguments, success text) of the runs beside each line, one after another.
 FUTURE_RUNS = [("a read", ["-AdpGetProp", "RebuildRate", "-a0"], "Rebuild Rate = "),
@@ -975,33 +982,49 @@ def line_in(lock, line):
         return False
 
 
-def gone_pid():
-    """A process id no process has: that of a child reaped."""
-    while True:
-        child = subprocess.Popen(["true"])
-        child.wait()
-        if not os.path.exists("/proc/%d" % child.pid):
-            return child.pid
+def process_start(pid):
+    """Field 22 of /proc/PID/stat, the START of a lock-file line (0 when it cannot be read)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[19])
+    except (OSError, IndexError, ValueError):
+        return 0
 
 
 def future(machine):
+    # A working process (it spins) and a live one that sleeps, there for the whole part: their lines
+    # can go only for their times.
     spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
-    gone = gone_pid()
-    # (name, the line with its time to come)
-    cases = [("a %s line of a working process" % KEEP_WORD,
-              lambda t: "%s %d 0 1 %d" % (KEEP_WORD, spinner.pid, t)),
-             ("a wait line of no process", lambda t: "wait %d 0 0 0 %d" % (gone, t))]
+    sleeper = subprocess.Popen(["sleep", "3600"])
+    keeper = (spinner.pid, process_start(spinner.pid))
+    waiter = (sleeper.pid, process_start(sleeper.pid))
+
+    def keep(at):
+        return "%s %d %d 1 %d" % ((KEEP_WORD,) + keeper + (at,))
+
+    def wait(at, seen):
+        return "wait %d %d 0 %d %d" % (waiter + (at, seen))
+
+    # (name, its time, the line given now on CLOCK_MONOTONIC)
+    cases = [("a %s line of a working process" % KEEP_WORD, "AT an hour ahead",
+              lambda now: keep(now + FUTURE_AHEAD)),
+             ("a wait line of a sleeping process", "SEEN an hour ahead",
+              lambda now: wait(now, now + FUTURE_AHEAD)),
+             ("a %s line of a working process" % KEEP_WORD, "AT the lowest 64-bit number",
+              lambda now: keep(LOWEST_TIME)),
+             ("a wait line of a sleeping process", "SEEN the lowest 64-bit number, AT now",
+              lambda now: wait(now, LOWEST_TIME))]
     good = True
     try:
         time.sleep(0.2)
-        for number, (name, line_at) in enumerate(cases):
+        for number, (name, when, line_at) in enumerate(cases):
             results = []
             examples = []
             for step, (what, args, text) in enumerate(FUTURE_RUNS):
                 work = os.path.join(machine.work, "future-%d-%d" % (number, step))
                 os.mkdir(work)
                 m = Machine(machine.binary, work)
-                line = line_at(time.monotonic_ns() + FUTURE_AHEAD)
+                line = line_at(time.monotonic_ns())
                 plant_line(m.state + ".lock", line)
                 begin = time.monotonic()
                 code, out = m.run(args)
@@ -1013,13 +1036,17 @@ def future(machine):
                 if not ok:
                     examples.append("%s: exit %d: %s" % (" ".join(args), code, failure(out)))
                 good = good and ok and took <= FUTURE_LIMIT
-            print("future, %s, an hour ahead: %s (goal: each answers within %.1f s)"
-                  % (name, "; ".join(results), FUTURE_LIMIT))
+            alive = spinner.poll() is None and sleeper.poll() is None
+            print("future, %s, %s: %s (goal: each answers within %.1f s)%s"
+                  % (name, when, "; ".join(results), FUTURE_LIMIT,
+                     "" if alive else " (a planted line's process ended before the part did)"))
             for e in examples[:2]:
                 print("  failed: " + e)
+            good = good and alive
     finally:
-        spinner.kill()
-        spinner.wait()
+        for process in (spinner, sleeper):
+            process.kill()
+            process.wait()
     return good
 
 

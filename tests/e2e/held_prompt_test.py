@@ -92,11 +92,30 @@ def proc_state(pid):
         return ""
 
 
+# The states of a process that has ended: a zombie, dead, or gone ('').
+ENDED = ("Z", "X", "")
+
+
 def wait_state(pid, letter, seconds=30):
+    """Whether the process comes to the state within the time; False at once once it has ended."""
     end = time.monotonic() + seconds
-    while proc_state(pid) != letter and time.monotonic() < end:
+    while True:
+        state = proc_state(pid)
+        if state == letter:
+            return True
+        if state in ENDED or time.monotonic() > end:
+            return False
         time.sleep(0.01)
-    return proc_state(pid) == letter
+
+
+def running(proc):
+    """Whether the run has not ended: neither reaped nor a zombie. A run found ended gets no more signals
+    (once reaped, its id may be another process's)."""
+    return proc.poll() is None and proc_state(proc.pid) not in ENDED
+
+
+def ended_early(what, before, code, out):
+    return "%s ended before %s, with exit %d:\n%s" % (what, before, code, out)
 
 
 def reap(proc):
@@ -140,25 +159,41 @@ def reader_row(binary, env, work, state, reader, writer, holds, stop=None):
     proc = subprocess.Popen([binary] + reader, cwd=work, env=env, stdin=subprocess.PIPE, stdout=side, stderr=side,
                             process_group=0)
     os.close(side)
+    early = None  # what the reader ended before, when it ended early
     try:
         shown = read_until(terminal, "continue", 30)
-        if "continue" not in shown:
+        if not running(proc):
+            early = "its prompt was answered"
+        elif "continue" not in shown:
             errors.append("no paging prompt:\n" + shown)
-        if stop is not None:
+        if early is None and stop is not None:
             os.kill(proc.pid, stop)
             if not wait_state(proc.pid, "T"):
-                errors.append("not stopped by %s" % signal.Signals(stop).name)
-        errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
-        if stop is not None:
-            os.kill(proc.pid, signal.SIGCONT)
-        proc.stdin.write(b"\n" * 200)
-        proc.stdin.close()
+                if running(proc):
+                    errors.append("not stopped by %s" % signal.Signals(stop).name)
+                else:
+                    early = "it stopped on %s" % signal.Signals(stop).name
+        if early is None:
+            errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
+            if not running(proc):
+                early = "its prompt was answered"
+            elif stop is not None:
+                os.kill(proc.pid, signal.SIGCONT)
+        try:
+            proc.stdin.write(b"\n" * 200)
+            proc.stdin.close()
+        except BrokenPipeError:  # it ended, its output says why
+            pass
         shown += read_until(terminal, "\0", 60)
         proc.wait(timeout=60)
     finally:
         reap(proc)
         os.close(terminal)
-    errors += ends_as_alone((proc.returncode, shown.replace("\r\n", "\n")), alone)
+    shown = shown.replace("\r\n", "\n")
+    if early is not None:
+        errors.append(ended_early("the reader", early, proc.returncode, shown))
+    else:
+        errors += ends_as_alone((proc.returncode, shown), alone)
     label = " ".join(reader) + (", " + signal.Signals(stop).name if stop is not None else "")
     return [label + ": " + e for e in errors]
 
@@ -179,9 +214,11 @@ def shell(args):
     sys.stderr.write("%d\n" % pid)
     sys.stderr.close()
     os.read(go, 1)
-    os.tcsetpgrp(0, pid)
-    os.killpg(pid, signal.SIGCONT)
-    _, status = os.waitpid(pid, 0)
+    done, status = os.waitpid(pid, os.WNOHANG)
+    if done == 0:
+        os.tcsetpgrp(0, pid)
+        os.killpg(pid, signal.SIGCONT)
+        _, status = os.waitpid(pid, 0)
     return os.waitstatus_to_exitcode(status)
 
 
@@ -208,11 +245,15 @@ def background_row(binary, env, work, state, reader, writer, holds):
                 return [" ".join(reader) + " in the background: the shell failed:\n" + said + f.read()]
             pid = int(said)
         shown = read_until(terminal, "continue", 30)
-        if "continue" not in shown:
-            errors.append("no paging prompt:\n" + shown)
-        if not wait_state(pid, "T"):
-            errors.append("the background job did not stop at its prompt")
-        errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
+        stopped = wait_state(pid, "T")
+        # The shell reaps the job only once it is told to go on: an ended job is a zombie until then.
+        early = proc_state(pid) in ENDED
+        if not early:
+            if "continue" not in shown:
+                errors.append("no paging prompt:\n" + shown)
+            if not stopped:
+                errors.append("the background job did not stop at its prompt")
+            errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
         os.write(go_write, b"g")
         os.write(terminal, b"\n" * 200)
         shown += read_until(terminal, "\0", 60)
@@ -221,7 +262,11 @@ def background_row(binary, env, work, state, reader, writer, holds):
         os.close(go_write)
         reap(sh)
         os.close(terminal)
-    errors += ends_as_alone((sh.returncode, shown.replace("\r\n", "\n")), alone)
+    shown = shown.replace("\r\n", "\n")
+    if early:
+        errors.append(ended_early("the background job", "its prompt was answered", sh.returncode, shown))
+    else:
+        errors += ends_as_alone((sh.returncode, shown), alone)
     return [" ".join(reader) + " in the background: " + e for e in errors]
 
 
@@ -239,9 +284,9 @@ def blocked_output(binary, env, work, state):
     traced = dict(env, ARDSIM_TRACE=trace)
     run_case.write_state(None, [], state)
     alone = run(binary, GET_RATE, traced, work)
-    with open(trace) as f:
-        packets = len(f.readlines())
-    os.unlink(trace)
+    packets = traced_packets(trace)
+    if os.path.exists(trace):
+        os.unlink(trace)
     alone_writer = run(binary, SET_RATE, env, work)
     run_case.write_state(None, [], state)
     errors = []
@@ -258,15 +303,20 @@ def blocked_output(binary, env, work, state):
     proc = subprocess.Popen([binary] + GET_RATE, cwd=work, env=traced, stdin=subprocess.DEVNULL, stdout=out_write,
                             stderr=out_write)
     os.close(out_write)
+    early = False
     try:
         # Blocked once all its packets went and it sleeps: nothing is left for it but its output.
         end = time.monotonic() + 30
         while not (traced_packets(trace) == packets and proc_state(proc.pid) == "S"):
+            if not running(proc):
+                early = True
+                break
             if time.monotonic() > end:
                 errors.append("the reader did not come to its output")
                 break
             time.sleep(0.01)
-        errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
+        if not early:
+            errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
         out = b""
         while True:
             chunk = os.read(out_read, 65536)
@@ -277,7 +327,11 @@ def blocked_output(binary, env, work, state):
     finally:
         os.close(out_read)
         reap(proc)
-    errors += ends_as_alone((proc.returncode, out[filled:].decode(errors="replace")), alone)
+    text = out[filled:].decode(errors="replace")
+    if early:
+        errors.append(ended_early("the reader", "its output was held up", proc.returncode, text))
+    else:
+        errors += ends_as_alone((proc.returncode, text), alone)
     return [" ".join(GET_RATE) + " into a full pipe: " + e for e in errors]
 
 
@@ -316,18 +370,33 @@ def flock_free(lock_path):
             return False
 
 
-def stop_without_flock(pid, lock_path):
+def stop_without_flock(proc, lock_path):
     """Stops the run between two of its tries of the flock: a SIGSTOP in a try would stop it with the
-    flock, and every other run would wait for it."""
+    flock, and every other run would wait for it. "stopped", "ended" (it ended before it was stopped)
+    or "not stopped"."""
     for _ in range(100):
-        os.kill(pid, signal.SIGSTOP)
-        if not wait_state(pid, "T"):
-            return False
+        if not running(proc):
+            return "ended"
+        os.kill(proc.pid, signal.SIGSTOP)
+        if not wait_state(proc.pid, "T"):
+            return "not stopped" if running(proc) else "ended"
         if flock_free(lock_path):
-            return True
-        os.kill(pid, signal.SIGCONT)
+            return "stopped"
+        os.kill(proc.pid, signal.SIGCONT)
         time.sleep(0.001)
-    return False
+    return "not stopped"
+
+
+def ended_change(proc, before):
+    """The fault of a change that ended early, in its own words."""
+    out, _ = proc.communicate(timeout=60)
+    return [" ".join(DATE_SET) + " stopped while waiting: " +
+            ended_early("the change", before, proc.returncode, out.decode(errors="replace"))]
+
+
+def controller_clock(state):
+    with open(state) as f:
+        return ctrl(json.load(f)).get("clock", {}).get("time", 0)
 
 
 def stopped_change(binary, env, work, state):
@@ -338,6 +407,7 @@ def stopped_change(binary, env, work, state):
     alone_read, alone_writer = alone_runs(binary, env, work, state, [GET_RATE, SET_RATE])
     (alone_change,) = alone_runs(binary, env, work, state, [DATE_SET])
     run_case.write_state(None, [], state)
+    clock_before = controller_clock(state)
     errors = []
     with open(lock_path, "a+") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
@@ -353,14 +423,19 @@ def stopped_change(binary, env, work, state):
         renewed = time.monotonic()
         waiting = "wait %d " % proc.pid
         while not any(l.startswith(waiting) for l in lock_lines(lock_path)):
-            if time.monotonic() > end or proc.poll() is not None:
+            if not running(proc):
+                return ended_change(proc, "its wait line stood in the lock file")
+            if time.monotonic() > end:
                 errors.append("the change never waited for the kept machine")
                 break
             if time.monotonic() - renewed > 0.1:
                 renew_keep(lock_path, keeper)
                 renewed = time.monotonic()
             time.sleep(0.002)
-        if not stop_without_flock(proc.pid, lock_path):
+        stop = stop_without_flock(proc, lock_path)
+        if stop == "ended":
+            return ended_change(proc, "it was stopped (SIGSTOP)")
+        if stop != "stopped":
             errors.append("the change did not stop between its tries of the flock")
         keeper.kill()
         keeper.wait()
@@ -373,16 +448,17 @@ def stopped_change(binary, env, work, state):
         if not any(l.startswith("keep %d " % reader.pid) for l in lock_lines(lock_path)):
             errors.append("%s did not keep the machine beside the stopped change's wait line" % " ".join(GET_RATE))
         errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
-        os.kill(proc.pid, signal.SIGCONT)
+        if proc.poll() is None:
+            os.kill(proc.pid, signal.SIGCONT)
         out, _ = proc.communicate(timeout=60)
     finally:
         reap(keeper)
         if proc is not None:
             reap(proc)
     got = (proc.returncode, out.decode(errors="replace"))
-    with open(state) as f:
-        clock = ctrl(json.load(f)).get("clock", {}).get("time", 0)
-    if got not in [alone_change, failed] or (got == alone_change) != (clock != 0):
+    clock = controller_clock(state)
+    # Success sets the clock; its failure text leaves it as it was.
+    if got not in [alone_change, failed] or (got == alone_change) != (clock != clock_before):
         errors.append("let go, it ends with %d, clock %r\n%s\nalone: %d\n%s\nor failed: %d\n%s"
                       % (got[0], clock, got[1], alone_change[0], alone_change[1], failed[0], failed[1]))
     return [" ".join(DATE_SET) + " stopped while waiting: " + e for e in errors]
