@@ -69,8 +69,9 @@ removed   8 writers (as in mixed, checked once more at the end) for N seconds (-
           changes, lost updates. Goal: fewer than 5 lost in 10,000 acknowledged.
 
 --runs N caps the timed sets and reads of starve and stopped (for a build whose sets wait out the
-whole lock wait). The delay shim is bench/delay_shim.cpp, built here with g++ -m32 as libardlib.so
-beside a copy of arcocli, which loads the library from its own folder; the shim loads the real one.
+whole lock wait). The delay shim is bench/delay_shim.cpp, built here with g++ and the project's 32-bit
+flags (run_bench.TARGET_FLAGS) as libardlib.so beside a copy of arcocli, which loads the library from its
+own folder; the shim loads the real one.
 
 The figures are whole-run counts, not timings of single packets; the machine's load weighs on them.
 """
