@@ -291,6 +291,10 @@ TEST(FirmwareImage, FilesThatAreNoRegularFileHaveNoSize) {
     EXPECT_FALSE(fwimage::sizeFitsType(65537, fwimage::kFwTypeApp));
     EXPECT_TRUE(fwimage::sizeFitsType(65537, fwimage::kFwTypeDraq));
     EXPECT_FALSE(fwimage::sizeFitsType(65537, 2));
+    // No image is longer than the 32 bits the download counts in, whatever its type.
+    EXPECT_TRUE(fwimage::sizeFitsType(i64(UINT32_MAX), fwimage::kFwTypeDraq));
+    EXPECT_FALSE(fwimage::sizeFitsType(i64(1) << 32, fwimage::kFwTypeDraq));
+    EXPECT_FALSE(fwimage::sizeFitsType(i64(1) << 32, fwimage::kFwTypeApp));
 }
 
 } // namespace
