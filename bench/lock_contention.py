@@ -97,6 +97,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, HERE)
 
 import contention_test  # noqa: E402  (the writers' properties)
+from held_prompt_test import process_start  # noqa: E402  (the START of a lock-file line)
 import run_bench  # noqa: E402  (the flags of the bench's own builds)
 import run_case  # noqa: E402
 
@@ -981,15 +982,6 @@ def line_in(lock, line):
             return line in f.read().splitlines()
     except FileNotFoundError:
         return False
-
-
-def process_start(pid):
-    """Field 22 of /proc/PID/stat, the START of a lock-file line (0 when it cannot be read)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return int(f.read().rsplit(")", 1)[1].split()[19])
-    except (OSError, IndexError, ValueError):
-        return 0
 
 
 def future(machine):

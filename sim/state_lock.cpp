@@ -269,9 +269,7 @@ bool StateLock::open() {
                 return false;
             }
             if (fstat(fd, &st) != 0) {
-                const int e = errno;
-                ::close(fd);
-                return lookFailed(e);
+                return lookFailed(errno, fd);
             }
             fd_ = fd;
             device_ = uint64_t(st.st_dev);
@@ -304,9 +302,7 @@ bool StateLock::open() {
         }
         struct stat opened;
         if (fstat(fd, &opened) != 0) {
-            const int e = errno;
-            ::close(fd);
-            return lookFailed(e);
+            return lookFailed(errno, fd);
         }
         if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
             ::close(fd);
@@ -321,7 +317,10 @@ bool StateLock::open() {
     return false;
 }
 
-bool StateLock::lookFailed(int e) {
+bool StateLock::lookFailed(int e, int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
     why_ = "lock-stat-" + errnoName(e);
     return false;
 }
@@ -329,7 +328,11 @@ bool StateLock::lookFailed(int e) {
 StateLock::PathNames StateLock::pathNames() {
     struct stat st;
     if (lstat(path_.c_str(), &st) != 0) {
-        return noSuchFile(errno) ? PathNames::Other : (lookFailed(errno), PathNames::Unknown);
+        if (noSuchFile(errno)) {
+            return PathNames::Other;
+        }
+        lookFailed(errno);
+        return PathNames::Unknown;
     }
     return S_ISREG(st.st_mode) && uint64_t(st.st_dev) == device_ && uint64_t(st.st_ino) == inode_ &&
                    st.st_uid == geteuid() && st.st_nlink == 1

@@ -94,8 +94,9 @@ private:
     // (why_ set) when the look at the path failed.
     enum class PathNames { LockedFile, Other, Unknown };
     PathNames pathNames();
-    // A look at the lock file that failed for another reason than no such file: why_ says so.
-    bool lookFailed(int e);
+    // A look at the lock file that failed for another reason than no such file: why_ says so, and the
+    // descriptor of the file looked at, when given, is closed.
+    bool lookFailed(int e, int fd = -1);
     void dropFlock();
     // The machine this run kept is no longer kept (it leaves this state): its line is cleared.
     void endKeeping();

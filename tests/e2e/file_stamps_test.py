@@ -17,6 +17,7 @@ says so and is skipped; exits 77 when no row could run.
 import argparse
 import calendar
 import difflib
+import fcntl
 import itertools
 import json
 import os
@@ -99,12 +100,6 @@ SIZE_ROWS = [
 ]
 KEEP = b"keep\n"
 
-HOLD = """import fcntl, sys
-lock = open(sys.argv[1], "a")
-fcntl.flock(lock, fcntl.LOCK_EX)
-print("held", flush=True)
-sys.stdin.read()
-"""
 
 
 class Skip(Exception):
@@ -170,24 +165,6 @@ def stamp(path, when):
         raise Skip("the file system does not keep the stamp")
 
 
-class LockHolder:
-    """A process that holds the flock of the lock file while the object lives."""
-
-    def __init__(self, path):
-        self.process = subprocess.Popen([sys.executable, "-c", HOLD, path], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE)
-
-    def __enter__(self):
-        if self.process.stdout.readline().strip() != b"held":
-            raise RuntimeError("the lock holder did not take the flock")
-        return self
-
-    def __exit__(self, *_):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
-        self.process.stdout.close()
-
-
 def stamped_run(runner, row, when):
     what, name, prepare, commands, held = row
     work = tempfile.mkdtemp(prefix="arco-stamps-")
@@ -196,7 +173,9 @@ def stamped_run(runner, row, when):
         path = os.path.join(work, name)
         stamp(path, when)
         if held:
-            with LockHolder(path):
+            # This process holds the flock while the program runs (its children inherit no descriptor).
+            with open(path, "a") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
                 results = [runner.run(work, c, lock_wait=200) for c in commands]
         else:
             results = [runner.run(work, c) for c in commands]
