@@ -138,7 +138,8 @@ def normal(work, data):
 
 def folder(work, base=0):
     """Every name in the folder: its kind, mode and content. A file of base bytes or more is taken from
-    byte base on, with its size counted from there."""
+    byte base on. A file's size is that of its content once a run's own numbers and paths are put in
+    words, so a process number of more digits is the same size."""
     seen = {}
     for name in sorted(os.listdir(work)):
         path = os.path.join(work, name)
@@ -149,7 +150,8 @@ def folder(work, base=0):
             shift = base if base and info.st_size >= base else 0
             with open(path, "rb") as f:
                 f.seek(shift)
-                seen[name] = ("file", stat.S_IMODE(info.st_mode), info.st_size - shift, normal(work, f.read()))
+                content = normal(work, f.read())
+            seen[name] = ("file", stat.S_IMODE(info.st_mode), len(content), content)
         else:
             seen[name] = ("other", info.st_mode)
     return seen
