@@ -87,24 +87,25 @@ static void clearZone(void* zone) {
     }
 }
 
-static void* next(const char* name) {
-    void* fn = dlsym(RTLD_NEXT, name);
-    if (!fn) {
-        fprintf(stderr, "clock stub: no %s after this library\n", name);
-        abort();
+/* The C library's entry of that name, looked up once into *slot. */
+static void* next(void** slot, const char* name) {
+    if (!*slot) {
+        void* fn = dlsym(RTLD_NEXT, name);
+        if (!fn) {
+            fprintf(stderr, "clock stub: no %s after this library\n", name);
+            abort();
+        }
+        *slot = fn;
     }
-    return fn;
+    return *slot;
 }
 
 int32_t stub_time32(int32_t* out) __asm__("time");
 int32_t stub_time32(int32_t* out) {
     int64_t now;
     if (!fixedTime(&now)) {
-        static int32_t (*real)(int32_t*);
-        if (!real) {
-            real = (int32_t (*)(int32_t*))next("time");
-        }
-        return real(out);
+        static void* real;
+        return ((int32_t(*)(int32_t*))next(&real, "time"))(out);
     }
     if (!fitsTime32(now)) {
         errno = EOVERFLOW;
@@ -120,11 +121,8 @@ int64_t stub_time64(int64_t* out) __asm__("__time64");
 int64_t stub_time64(int64_t* out) {
     int64_t now;
     if (!fixedTime(&now)) {
-        static int64_t (*real)(int64_t*);
-        if (!real) {
-            real = (int64_t (*)(int64_t*))next("__time64");
-        }
-        return real(out);
+        static void* real;
+        return ((int64_t(*)(int64_t*))next(&real, "__time64"))(out);
     }
     if (out) {
         *out = now;
@@ -136,11 +134,8 @@ int stub_clock_gettime32(clockid_t clock, struct clock_timespec32* out) __asm__(
 int stub_clock_gettime32(clockid_t clock, struct clock_timespec32* out) {
     int64_t now;
     if (!isRealtime(clock) || !fixedTime(&now)) {
-        static int (*real)(clockid_t, struct clock_timespec32*);
-        if (!real) {
-            real = (int (*)(clockid_t, struct clock_timespec32*))next("clock_gettime");
-        }
-        return real(clock, out);
+        static void* real;
+        return ((int (*)(clockid_t, struct clock_timespec32*))next(&real, "clock_gettime"))(clock, out);
     }
     if (!fitsTime32(now)) {
         errno = EOVERFLOW;
@@ -155,11 +150,8 @@ int stub_clock_gettime64(clockid_t clock, struct clock_timespec64* out) __asm__(
 int stub_clock_gettime64(clockid_t clock, struct clock_timespec64* out) {
     int64_t now;
     if (!isRealtime(clock) || !fixedTime(&now)) {
-        static int (*real)(clockid_t, struct clock_timespec64*);
-        if (!real) {
-            real = (int (*)(clockid_t, struct clock_timespec64*))next("__clock_gettime64");
-        }
-        return real(clock, out);
+        static void* real;
+        return ((int (*)(clockid_t, struct clock_timespec64*))next(&real, "__clock_gettime64"))(clock, out);
     }
     out->tv_sec = now;
     out->tv_nsec = 0;
@@ -171,11 +163,8 @@ int stub_gettimeofday32(struct clock_timeval32* out, void* zone) __asm__("gettim
 int stub_gettimeofday32(struct clock_timeval32* out, void* zone) {
     int64_t now;
     if (!fixedTime(&now)) {
-        static int (*real)(struct clock_timeval32*, void*);
-        if (!real) {
-            real = (int (*)(struct clock_timeval32*, void*))next("gettimeofday");
-        }
-        return real(out, zone);
+        static void* real;
+        return ((int (*)(struct clock_timeval32*, void*))next(&real, "gettimeofday"))(out, zone);
     }
     if (!fitsTime32(now)) {
         errno = EOVERFLOW;
@@ -193,11 +182,8 @@ int stub_gettimeofday64(struct clock_timeval64* out, void* zone) __asm__("__gett
 int stub_gettimeofday64(struct clock_timeval64* out, void* zone) {
     int64_t now;
     if (!fixedTime(&now)) {
-        static int (*real)(struct clock_timeval64*, void*);
-        if (!real) {
-            real = (int (*)(struct clock_timeval64*, void*))next("__gettimeofday64");
-        }
-        return real(out, zone);
+        static void* real;
+        return ((int (*)(struct clock_timeval64*, void*))next(&real, "__gettimeofday64"))(out, zone);
     }
     if (out) {
         out->tv_sec = now;

@@ -138,8 +138,8 @@ def normal(work, data):
 
 def folder(work, base=0):
     """Every name in the folder: its kind, mode and content. A file of base bytes or more is taken from
-    byte base on. A file's size is that of its content once a run's own numbers and paths are put in
-    words, so a process number of more digits is the same size."""
+    byte base on. A file's content has a run's own numbers and paths put in words, so its size is not
+    taken apart: a process number of more digits is no change."""
     seen = {}
     for name in sorted(os.listdir(work)):
         path = os.path.join(work, name)
@@ -150,8 +150,7 @@ def folder(work, base=0):
             shift = base if base and info.st_size >= base else 0
             with open(path, "rb") as f:
                 f.seek(shift)
-                content = normal(work, f.read())
-            seen[name] = ("file", stat.S_IMODE(info.st_mode), len(content), content)
+                seen[name] = ("file", stat.S_IMODE(info.st_mode), normal(work, f.read()))
         else:
             seen[name] = ("other", info.st_mode)
     return seen
@@ -256,14 +255,20 @@ def sized_run(runner, row, size):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def content(files, name):
+    """The content of the file of that name in a folder's entries, or None."""
+    entry = files.get(name, ())
+    return entry[2] if entry[:1] == ("file",) else None
+
+
 def done(name, does, run, files):
     """Whether the run did with the small file what its kind does."""
-    moved, grown = files.get(name + ".1", ()), files.get(name, ())
+    moved, grown = content(files, name + ".1"), content(files, name)
     if does == ROTATES:
-        return moved[2:] == (len(KEEP), KEEP) and grown[2:3] > (0,)
+        return moved == KEEP and bool(grown)
     if does == APPENDS:
-        return grown[2:3] > (len(KEEP),) and grown[3].startswith(KEEP)
-    return grown[2:] == (len(KEEP), KEEP) and run[3] != 0
+        return grown is not None and len(grown) > len(KEEP) and grown.startswith(KEEP)
+    return grown == KEEP and run[3] != 0
 
 
 def check_size_row(runner, row, skipped, failures):
