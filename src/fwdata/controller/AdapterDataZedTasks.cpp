@@ -169,11 +169,12 @@ int AdapterDataZed::setPrExecDelay(u32 seconds) {
 }
 
 int AdapterDataZed::setPrStartTime(const struct tm* start) {
-    if (start == nullptr) {
+    u32 seconds = 0;
+    // A time outside the firmware's seconds is refused before anything is written.
+    if (start == nullptr || !ctrltime::toFirmware(*start, &seconds)) {
         return -1;
     }
-    // A time that cannot be converted leaves the stored start; the block is written all the same.
-    return writePrProperties([start](PatrolReadBlock& b) { ctrltime::toFirmware(*start, &b.nextStart); });
+    return writePrProperties([seconds](PatrolReadBlock& b) { b.nextStart = seconds; });
 }
 
 int AdapterDataZed::writeCcSchedule() {
@@ -190,10 +191,13 @@ int AdapterDataZed::writeCcSchedule() {
 namespace {
 
 // A start with neither a day nor a year leaves the stored one.
-void setCcStart(CcScheduleBlock* s, const struct tm* start) {
-    if (start != nullptr && (start->tm_mday != 0 || start->tm_year != 0)) {
-        ctrltime::toFirmware(*start, &s->nextStart);
-    }
+bool givesCcStart(const struct tm* start) {
+    return start != nullptr && (start->tm_mday != 0 || start->tm_year != 0);
+}
+
+// The start in firmware seconds; false for one outside them, which is refused before anything is written.
+bool ccStartSeconds(const struct tm* start, u32* seconds) {
+    return !givesCcStart(start) || ctrltime::toFirmware(*start, seconds);
 }
 
 // No delay is kept as kCcScheduleNoDelay.
@@ -205,8 +209,10 @@ u32 storedCcDelay(u32 seconds) {
 
 int AdapterDataZed::setCcSchedMode(u8 mode, List<unsigned short>* excluded, const struct tm* start,
                                    u32 seconds) {
+    u32 startSeconds = 0;
     // More ids than the block holds would not be the list asked for.
-    if (excluded != nullptr && excluded->size() > kCcScheduleMaxExcluded) {
+    if ((excluded != nullptr && excluded->size() > kCcScheduleMaxExcluded) ||
+        !ccStartSeconds(start, &startSeconds)) {
         return -1;
     }
     int status = loadCcSchedule();
@@ -221,7 +227,9 @@ int AdapterDataZed::setCcSchedMode(u8 mode, List<unsigned short>* excluded, cons
             s->excluded[i] = excluded->get(i);
         }
     }
-    setCcStart(s, start);
+    if (givesCcStart(start)) {
+        s->nextStart = startSeconds;
+    }
     if (seconds != kCcScheduleNoDelay) {
         s->execDelay = storedCcDelay(seconds);
     }
@@ -229,14 +237,17 @@ int AdapterDataZed::setCcSchedMode(u8 mode, List<unsigned short>* excluded, cons
 }
 
 int AdapterDataZed::setCcScStartTime(const struct tm* start) {
-    if (start == nullptr) {
+    u32 startSeconds = 0;
+    if (start == nullptr || !ccStartSeconds(start, &startSeconds)) {
         return -1;
     }
     int status = loadCcSchedule();
     if (status != 0) {
         return status;
     }
-    setCcStart(cachedCcSchedule(), start);
+    if (givesCcStart(start)) {
+        cachedCcSchedule()->nextStart = startSeconds;
+    }
     return writeCcSchedule();
 }
 

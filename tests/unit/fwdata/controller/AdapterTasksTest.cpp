@@ -168,6 +168,50 @@ TEST_F(AdapterCcSchedule, FailedScheduleReadIsReturnedEverywhere) {
     EXPECT_EQ(sim.count(kOpCcScheduleRead), 4) << "a failed read is not cached";
 }
 
+// Start times are 32-bit seconds since 2000: the last hour that fits is taken, a later one refused with
+// nothing written and the stored start kept.
+TEST_F(AdapterCcSchedule, StartTimesPastTheFirmwareRangeAreRefused) {
+    useZone("UTC0");
+    const u32 kStored = 1234;
+    const u32 kLastHour = 4294965600u; // 2136-02-07 06:00:00
+    struct Case {
+        const char* setter;
+        const char* block;
+        u32 writeOpcode;
+        int (*set)(AdapterDataZed&, const struct tm*);
+    } setters[] = {
+        {"pr start", "patrolRead", kOpPatrolPropsWrite,
+         [](AdapterDataZed& d, const struct tm* t) { return d.setPrStartTime(t); }},
+        {"cc start", "ccSchedule", kOpCcScheduleWrite,
+         [](AdapterDataZed& d, const struct tm* t) { return d.setCcScStartTime(t); }},
+        {"cc mode", "ccSchedule", kOpCcScheduleWrite,
+         [](AdapterDataZed& d, const struct tm* t) {
+             return d.setCcSchedMode(2, nullptr, t, kCcScheduleNoDelay);
+         }},
+    };
+    struct Time {
+        struct tm start;
+        bool taken;
+    } times[] = {
+        {calendar(2136, 2, 7, 6, 0), true},
+        {calendar(2136, 2, 7, 7, 0), false},
+        {calendar(2140, 1, 1, 10, 0), false},
+    };
+    for (const Case& c : setters) {
+        for (const Time& t : times) {
+            const std::string what = std::string(c.setter) + " " + std::to_string(t.start.tm_year + 1900) +
+                                     "-" + std::to_string(t.start.tm_hour);
+            SimMachine sim("\"" + std::string(c.block) + "\": {\"nextStart\": " + std::to_string(kStored) +
+                           "}");
+            AdapterDataZed data(sim.controller());
+            EXPECT_EQ(c.set(data, &t.start), t.taken ? 0 : -1) << what;
+            EXPECT_EQ(sim.count(c.writeOpcode), t.taken ? 1 : 0) << what;
+            const testsupport::Json ctrl = sim.readState()["controllers"][0];
+            EXPECT_EQ(ctrl[c.block]["nextStart"].get<u32>(), t.taken ? kLastHour : kStored) << what;
+        }
+    }
+}
+
 TEST(AdapterCcScheduleBlock, DelayAndExcludedDrives) {
     struct Case {
         const char* members;
