@@ -56,6 +56,11 @@ int arcoMain(int argc, char** argv);
 // The run of one normalised line as main runs it: the output set up, the line executed, the controller
 // layer released; returns the exit code.
 int runCommandLine(const std::string& line);
+// runCommandLine with execute in place of the manager's run of the line (which returns the exit code). An
+// exception that leaves execute ends the run with one line, "Memory Allocation Failed." for a memory or
+// size error and "Internal Error." for any other, and exit code 1; the controller layer is released
+// and the console copy written either way.
+int runCommandLineWith(const std::string& line, int (*execute)(const std::string& line));
 // Joins the arguments after the program name, each followed by one blank, into a zeroed buffer
 // from malloc (the caller frees it); null when it cannot be allocated.
 char* joinArguments(int argc, char** argv);

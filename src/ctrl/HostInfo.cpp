@@ -15,9 +15,12 @@ constexpr size_t kOsTextRoom = 255;
 constexpr size_t kMemoryFrom = 10;
 constexpr size_t kMemoryWidth = 15;
 constexpr size_t kDateRoom = 19;
+// The longest line kept: a system text file's attribute or line fits a page. The rest of a longer line
+// is read past and dropped.
+constexpr size_t kLineRoom = 4096;
 
-// Reads lines (line end kept) until take returns true; false when the file cannot be opened or no
-// line was taken.
+// Reads lines (line end kept, each cut to kLineRoom characters) until take returns true; false when the
+// file cannot be opened or no line was taken.
 template <class Take> bool scanLines(const char* path, Take take) {
     FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
@@ -27,7 +30,9 @@ template <class Take> bool scanLines(const char* path, Take take) {
     bool taken = false;
     int c = 0;
     while (!taken && (c = std::fgetc(file)) != EOF) {
-        line += char(c);
+        if (line.size() < kLineRoom || c == '\n') {
+            line += char(c);
+        }
         if (c == '\n') {
             taken = take(line);
             line.clear();

@@ -1,7 +1,7 @@
 // The host lines of the diagnostic log, read from the running system's files: the operating system
 // text, the physical memory, the processor model and the kernel driver's version. Each reader takes
 // its file's path (the constants below in the log) and returns false, out untouched, when the file
-// cannot be opened or holds no such line.
+// cannot be opened or holds no such line. A line longer than 4096 characters is read as its first 4096.
 #pragma once
 
 #include <ctime>

@@ -127,6 +127,9 @@ u32 ConfigView::fullLength(const u8* first, u32 firstLength) {
         return kRefuseBlock;
     }
     u32 layout = spareRegion(h) + u32(h.spareCount) * kSpareRecordSize;
+    if (layout > kLargestConfigSize) {
+        return kRefuseBlock;
+    }
     if (h.ldCount != 0) {
         return layout;
     }

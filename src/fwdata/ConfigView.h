@@ -45,7 +45,8 @@ public:
     bool hasLdTargetId(u8 targetId) const;
 
     // Length of the record the first 616-byte read announces: 0 when those bytes hold all of it,
-    // kRefuseBlock when the header cannot describe a sound record.
+    // kRefuseBlock when the header cannot describe a sound record or announces more than
+    // kLargestConfigSize.
     static u32 fullLength(const u8* first, u32 firstLength);
     // Every count and region of a record of that length lies inside it.
     static bool isSound(const u8* buffer, u32 length);

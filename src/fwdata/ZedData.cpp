@@ -47,8 +47,7 @@ u32 targetIdListLength(const u8* first, u32) {
     if (count == 0) {
         return 0;
     }
-    // One byte per target id: more than 256 is a corrupt count.
-    return count > 256 ? kRefuseBlock : count * 12;
+    return count > kMaxTargetIds ? kRefuseBlock : count * 12;
 }
 
 bool targetIdListHolds(const u8* list, u8 targetId) {

@@ -86,22 +86,33 @@ class Runner:
     def __init__(self, binary):
         self.binary = binary
 
-    def run(self, work, args, patches, umask=None, lock_wait=None):
+    def process(self, work, args, patches=(), umask=None, lock_wait=None, timeout=20, extra_env=None,
+                preexec_fn=None):
+        """The finished run of the program in the folder work, on its state (the default machine with the
+        patches, when there are any) and trace there, with only the lock wait the caller gives; extra_env
+        adds to the environment, preexec_fn runs in the child before the program."""
         state = os.path.join(work, "ardsim-state.json")
         if patches:
             run_case.write_state(None, patches, state)
         env = dict(os.environ)
+        for name in ("ARDSIM_LOCK_WAIT", "ARDSIM_TRACE_DECODED"):
+            env.pop(name, None)
         env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": os.path.join(work, "ardsim-trace.txt"),
                     "LC_ALL": "C", "TZ": "UTC"})
         if lock_wait is not None:
             env["ARDSIM_LOCK_WAIT"] = str(lock_wait)
+        env.update(extra_env or {})
         old = os.umask(umask) if umask is not None else None
         try:
-            p = subprocess.run([self.binary] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+            return subprocess.run([self.binary] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                                  preexec_fn=preexec_fn)
         finally:
             if old is not None:
                 os.umask(old)
+
+    def run(self, work, args, patches, umask=None, lock_wait=None):
+        p = self.process(work, args, patches, umask, lock_wait)
         return p.stdout.decode("utf-8", errors="surrogateescape"), p.returncode
 
 

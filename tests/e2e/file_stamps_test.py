@@ -29,6 +29,7 @@ import sys
 import tempfile
 import time
 
+import file_safety_test
 import run_case
 
 STATE = "ardsim-state.json"
@@ -106,29 +107,21 @@ class Skip(Exception):
     pass
 
 
-class Runner:
-    def __init__(self, binary):
-        self.binary = binary
+def run(runner, work, command, lock_wait=None):
+    """A command's words, its output and error output with the run's own numbers in words, and its exit
+    code."""
+    p = runner.process(work, command.split(), lock_wait=lock_wait, timeout=30)
+    return (command, normal(work, p.stdout), normal(work, p.stderr), p.returncode)
 
-    def run(self, work, command, lock_wait=None):
-        env = dict(os.environ)
-        for name in ("ARDSIM_LOCK_WAIT", "ARDSIM_TRACE_DECODED"):
-            env.pop(name, None)
-        env.update({"ARDSIM_STATE": os.path.join(work, STATE), "ARDSIM_TRACE": os.path.join(work, TRACE),
-                    "LC_ALL": "C", "TZ": "UTC"})
-        if lock_wait is not None:
-            env["ARDSIM_LOCK_WAIT"] = str(lock_wait)
-        p = subprocess.run([self.binary] + command.split(), cwd=work, env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        return (command, normal(work, p.stdout), normal(work, p.stderr), p.returncode)
 
-    def prepare(self, work, steps):
-        run_case.write_state(None, [], os.path.join(work, STATE))
-        for step in steps:
-            if callable(step):
-                step(work)
-            else:
-                self.run(work, step)
+def prepare_folder(runner, work, steps):
+    """The default machine, then each step: a command run, or a function of the folder."""
+    run_case.write_state(None, [], os.path.join(work, STATE))
+    for step in steps:
+        if callable(step):
+            step(work)
+        else:
+            run(runner, work, step)
 
 
 def normal(work, data):
@@ -170,16 +163,16 @@ def stamped_run(runner, row, when):
     what, name, prepare, commands, held = row
     work = tempfile.mkdtemp(prefix="arco-stamps-")
     try:
-        runner.prepare(work, prepare)
+        prepare_folder(runner, work, prepare)
         path = os.path.join(work, name)
         stamp(path, when)
         if held:
             # This process holds the flock while the program runs (its children inherit no descriptor).
             with open(path, "a") as lock:
                 fcntl.flock(lock, fcntl.LOCK_EX)
-                results = [runner.run(work, c, lock_wait=200) for c in commands]
+                results = [run(runner, work, c, lock_wait=200) for c in commands]
         else:
-            results = [runner.run(work, c) for c in commands]
+            results = [run(runner, work, c) for c in commands]
         return results, folder(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -248,9 +241,9 @@ def sized_run(runner, row, size):
     what, name, prepare, command = row[:4]
     work = tempfile.mkdtemp(prefix="arco-sizes-")
     try:
-        runner.prepare(work, prepare)
+        prepare_folder(runner, work, prepare)
         plant(os.path.join(work, name), size)
-        return runner.run(work, command), folder(work, size)
+        return run(runner, work, command), folder(work, size)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -300,7 +293,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
     opts = ap.parse_args()
-    runner = Runner(os.path.abspath(opts.binary))
+    runner = file_safety_test.Runner(os.path.abspath(opts.binary))
     failures, skipped = [], []
     ran = 0
     for row in STAMP_ROWS:

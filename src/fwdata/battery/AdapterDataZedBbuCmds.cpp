@@ -3,7 +3,6 @@
 #include "fwdata/controller/AdapterDataZed.h"
 
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "ctrl/Controller.h"
@@ -43,16 +42,11 @@ int AdapterDataZed::readBbuModes(std::vector<BbuModeEntry>* out) {
     }
     u32 count = 0;
     std::memcpy(&count, head, sizeof count);
-    if (count > (0xFFFFFFFFu - kBbuModeListHeader) / sizeof(BbuModeEntry)) {
+    if (count > kBbuMaxModes) {
         return kBbuModeListTooLong;
     }
     const u32 length = kBbuModeListHeader + count * u32(sizeof(BbuModeEntry));
-    std::vector<u8> list;
-    try {
-        list.assign(length, 0);
-    } catch (const std::bad_alloc&) {
-        return kBbuModeListTooLong;
-    }
+    std::vector<u8> list(length, 0);
     status = sendDcmd(kOpBbuModeListRead, list.data(), length);
     if (status != 0) {
         return status;

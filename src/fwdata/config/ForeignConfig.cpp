@@ -45,6 +45,9 @@ int RmDataZed::getForeignCfg(RmCfg** out, u8 index, u8 combined) {
     } else {
         return 0; // nothing foreign
     }
+    if (length > kLargestConfigSize) {
+        return -1;
+    }
     u8* buffer = new u8[length];
     if (buffer == nullptr) {
         return -1;

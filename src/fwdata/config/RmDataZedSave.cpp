@@ -108,8 +108,10 @@ int readSavedConfig(const char* fileName, SavedConfig* out) {
         return -1;
     }
     ConfigFileHead& h = out->header;
+    // A length no controller can hold is refused before any memory is taken for it.
     if (!file.read(&h, sizeof h) || h.totalLength != u64(fileLength) || h.totalLength < kConfigFileOverhead ||
-        h.length != h.totalLength - kConfigFileOverhead || !signatureMatches(h)) {
+        h.length != h.totalLength - kConfigFileOverhead || h.length > kLargestConfigSize ||
+        !signatureMatches(h)) {
         return -1;
     }
     out->data.assign(h.length, 0);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr u32 kEntrySize = 12;
-constexpr u32 kMaxListIds = 256; // target ids are one byte
 
 } // namespace
 
@@ -29,7 +28,7 @@ int VdDataZed::getPdRefList(u32** out) {
         return 0;
     }
     // The count comes from the firmware: bound the buffer, then the count by what the buffer holds.
-    u32 wanted = header.count < kMaxListIds ? header.count : kMaxListIds;
+    u32 wanted = header.count < kMaxTargetIds ? header.count : kMaxTargetIds;
     u32 length = wanted * kEntrySize;
     u32* list = new u32[length / 4];
     if (list == nullptr) {

@@ -9,6 +9,7 @@
 #include "fwdata/vds/VdDataZed.h"
 #include "raid/RaidElement.h"
 #include "wire/FwOpcodes.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ int VdDataZed::getSnapshotTargetIds(u32* ids, u32* count) {
     const u32 found = readU32(header + 4);
     if (status != 0 || found == 0) {
         return status;
+    }
+    if (found > kMaxTargetIds) {
+        return -1;
     }
     *count = found;
     std::vector<u8> scratch(size_t(found) * kListEntrySize, kScratchFill);
@@ -152,6 +156,10 @@ int VdDataZed::readCountedList(u32 opcode, u32 headerSize, u32 countOffset, u32 
     }
     if (status != 0 || count == 0) {
         return status;
+    }
+    // The drive list holds one entry per target id; the table's count is a byte.
+    if (count > kMaxTargetIds) {
+        return -1;
     }
     const u32 length = count * entrySize + tail;
     u8* buffer = new u8[length]();

@@ -143,8 +143,10 @@ static_assert(sizeof(BbuModeEntry) == 8, "a battery mode entry is 8 bytes");
 
 // The header of the mode list and the length the first read of the list takes.
 enum : uint32_t { kBbuModeListHeader = 4, kBbuModeListFirstRead = 12 };
+// The longest sound mode list: one entry per mode id, which is a byte.
+constexpr uint32_t kBbuMaxModes = 256;
 
-// What a mode-list read answers when the count it was given would overflow the list's buffer.
+// What a mode-list read answers when the count it was given is longer than any sound list.
 enum : int { kBbuModeListTooLong = -2 };
 
 // The private gas-gauge read (kOpPrvGasGaugeRead): 9 bytes, the word asked for at 7.

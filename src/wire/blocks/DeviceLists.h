@@ -93,6 +93,8 @@ constexpr uint8_t kLdIdQuerySnapshot = 1; // mailbox byte 0: target ids used by 
 constexpr uint8_t kLdIdQueryReserved = 2;
 constexpr uint32_t kTargetIdListHeaderSize = kLenTargetIdListDefault;
 constexpr uint32_t kTargetIdListIdsOffset = 11;
+// Target ids are one byte: a longer list is taken for a corrupt count.
+constexpr uint32_t kMaxTargetIds = 256;
 
 struct TargetIdListHead {
     uint32_t size; // bytes in use

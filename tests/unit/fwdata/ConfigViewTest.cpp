@@ -1,9 +1,11 @@
-// The drive look-up of a configuration view answers what the search of the array records answers.
+// A configuration view: its drive look-up answers what the search of the array records answers, and the
+// length a first read's header announces.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fwdata/ConfigView.h"
+#include "fwdata/FwRead.h"
 
 namespace {
 
@@ -68,4 +70,40 @@ TEST(ConfigViewDrives, AResetViewForgetsItsLookUp) {
     view.reset(second.data());
     EXPECT_EQ(view.arrayIndexOfDrive(5), 1);
     EXPECT_EQ(view.arrayIndexOfDrive(4), -1);
+}
+
+// The length a first read's header announces is the record's layout, refused past the largest
+// configuration a controller holds however the counts reach it.
+TEST(ConfigViewLength, AnnouncedLengthStopsAtTheLargestConfiguration) {
+    struct Case {
+        const char* what;
+        u16 arrays;
+        u16 lds;
+        u16 spares;
+        u32 expected;
+    };
+    const u32 layoutOfDefault =
+        kConfigHeaderSize + 2 * kArrayRecordSize + 2 * kLdRecordSize + kSpareRecordSize;
+    const Case cases[] = {
+        {"two arrays, two LDs, a spare", 2, 2, 1, layoutOfDefault},
+        {"the largest configuration", kMaxConfigArrays, kMaxVds, kMaxConfigSpares, kLargestConfigSize},
+        {"one array more than the largest", kMaxConfigArrays + 1, kMaxVds, kMaxConfigSpares, kRefuseBlock},
+        {"every array count", 0xFFFF, 1, 0, kRefuseBlock},
+        {"every array and spare count without LDs", 0xFFFF, 0, 0xFFFF, kRefuseBlock},
+        // Room for one array record and one LD record before the spares.
+        {"every spare count alone", 0, 0, 0xFFFF,
+         kConfigHeaderSize + kArrayRecordSize + kLdRecordSize + 0xFFFFu * kSpareRecordSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u8 first[kConfigFirstReadSize] = {};
+        ConfigHead* header = reinterpret_cast<ConfigHead*>(first);
+        header->arrayCount = c.arrays;
+        header->arraySize = kArrayRecordSize;
+        header->ldCount = c.lds;
+        header->ldSize = kLdRecordSize;
+        header->spareCount = c.spares;
+        header->spareSize = kSpareRecordSize;
+        EXPECT_EQ(ConfigView::fullLength(first, sizeof first), c.expected);
+    }
 }

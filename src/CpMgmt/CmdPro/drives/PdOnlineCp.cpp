@@ -67,6 +67,9 @@ int PdOnlineCp::listMissing(CpController* unit) {
     }
     const u32 length = kConfigHeaderSize + u32(first->arrayCount) * kArrayRecordSize +
                        u32(first->ldCount) * kLdRecordSize + u32(first->spareCount) * kSpareRecordSize;
+    if (length > kLargestConfigSize) {
+        return -1;
+    }
     std::vector<u8> buffer(length);
     if (dcmdRead(controller, kOpConfigRead, 0, buffer.data(), length) != 0) {
         return -1;

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Saved configurations whose head claims gigabytes.
+
+A restore file of 2.1, 2.5, 3.5 and 4.5 GB (a sparse file whose head agrees with its size) is refused
+as an unsound file is, before any of its data is read: the same output and exit code, under an address
+space far smaller than the file, with the state file as it was and no configuration or property write
+in the simulator's trace. A configuration saved from the machine is restored under the same limit.
+
+A row the file system cannot hold as a sparse file says so and is skipped; exits 77 when no such row
+could run.
+"""
+import argparse
+import os
+import re
+import resource
+import shutil
+import struct
+import sys
+import tempfile
+
+import file_safety_test
+import run_case
+
+STATE = "ardsim-state.json"
+TRACE = "ardsim-trace.txt"
+REFUSED = "Failed to restore config data."
+SIGNATURE = b"VIZIRUVAVIVIDUZARI"
+VERSION = b"1.00.00"
+OVERHEAD = 152  # the head and the controller properties after the data
+# Far below any claimed size, far above what a run takes.
+ADDRESS_SPACE = 384 << 20
+# (what, bytes the file claims and has)
+ROWS = [
+    ("2.1 GB", 2_100_000_000),
+    ("2.5 GB", 2_500_000_000),
+    ("3.5 GB", 3_500_000_000),
+    ("4.5 GB", 4_500_000_000),
+]
+OPCODES = os.path.join(run_case.HERE, "..", "..", "src", "wire", "FwOpcodes.def")
+
+
+class Skip(Exception):
+    pass
+
+
+def opcode(name):
+    with open(OPCODES, encoding="utf-8") as f:
+        found = re.search(r"FW_DCMD\(%s, (0x[0-9A-Fa-f]+)\)" % name, f.read())
+    return "op=0x%08X" % int(found.group(1), 16)
+
+
+WRITES = [opcode("kOpConfigWrite"), opcode("kOpCtrlPropsWrite")]
+
+
+def head(size):
+    """The file's 88-byte head for a file of size bytes; the 32-bit length keeps the low bits of one
+    past 4 GiB."""
+    return (VERSION.ljust(8, b"\0") + SIGNATURE.ljust(32, b"\0") +
+            struct.pack("<IIQ", (size - OVERHEAD) & 0xFFFFFFFF, 0, size) + bytes(32))
+
+
+def plant(path, size):
+    """A sparse file of size bytes that starts with its head."""
+    try:
+        with open(path, "wb") as f:
+            f.write(head(size))
+            f.truncate(size)
+        info = os.stat(path)
+    except OSError as e:
+        raise Skip(f"no file of {size} bytes can be made ({e.strerror})")
+    if info.st_size != size or info.st_blocks * 512 > 1 << 20:
+        raise Skip("the file system holds no sparse file")
+
+
+def sanitized(binary):
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+class Limited:
+    """Runs of the program that can take no more memory than ADDRESS_SPACE: an address-space limit, or
+    under the sanitizer runtime (which reserves more than that at its start) its largest allocation."""
+
+    def __init__(self, binary):
+        self.runner = file_safety_test.Runner(binary)
+        self.asan = sanitized(binary)
+
+    def run(self, work, args):
+        if self.asan:
+            options = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "allocator_may_return_null=0",
+                                           f"max_allocation_size_mb={ADDRESS_SPACE >> 20}") if o)
+            p = self.runner.process(work, args, extra_env={"ASAN_OPTIONS": options})
+        else:
+            p = self.runner.process(work, args, preexec_fn=lambda: resource.setrlimit(
+                resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE)))
+        out = p.stdout.decode("utf-8", errors="surrogateescape")
+        err = p.stderr.decode("utf-8", errors="surrogateescape")
+        return out, err, p.returncode
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return b""
+
+
+def cleared_folder(limited):
+    """A folder whose machine has no configuration, so that a restore sent would take."""
+    work = tempfile.mkdtemp(prefix="arco-restore-")
+    run_case.write_state(None, [], os.path.join(work, STATE))
+    out, err, code = limited.run(work, ["-CfgClr", "-a0"])
+    if code != 0:
+        shutil.rmtree(work, ignore_errors=True)
+        raise RuntimeError(f"the configuration was not cleared ({code}):\n{out}{err}")
+    return work
+
+
+def restore(limited, work, name):
+    """The run restoring the file, whether it left the state as it was, and the writes it sent."""
+    before = read(os.path.join(work, STATE))
+    trace = os.path.join(work, TRACE)
+    if os.path.exists(trace):
+        os.unlink(trace)
+    out, err, code = limited.run(work, ["-CfgRestore", "-f", name, "-a0"])
+    writes = [line for line in read(trace).decode(errors="replace").splitlines()
+              if any(op in line.split() for op in WRITES)]
+    return (out, err, code), read(os.path.join(work, STATE)) == before, writes
+
+
+def check_saved(limited, failures):
+    """A configuration saved from the machine is restored once it is cleared; the refused answer of an
+    unsound file."""
+    work = tempfile.mkdtemp(prefix="arco-restore-")
+    try:
+        run_case.write_state(None, [], os.path.join(work, STATE))
+        out, err, code = limited.run(work, ["-CfgSave", "-f", "saved.cfg", "-a0"])
+        if code != 0:
+            failures.append(f"saving the configuration ended with {code}:\n{out}{err}")
+            return None
+        limited.run(work, ["-CfgClr", "-a0"])
+        (out, err, code), _, writes = restore(limited, work, "saved.cfg")
+        if code != 0 or not any(opcode("kOpConfigWrite") in w.split() for w in writes):
+            failures.append(f"the saved configuration was not restored ({code}):\n{out}{err}")
+        with open(os.path.join(work, "unsound.cfg"), "wb") as f:
+            f.write(head(OVERHEAD + 64))
+        refused, kept, writes = restore(limited, work, "unsound.cfg")
+        if REFUSED not in refused[0] or refused[2] != 1 or not kept or writes:
+            failures.append(f"an unsound file was not refused: {refused}, state kept {kept}, writes {writes}")
+        return refused
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check_row(limited, row, refused, failures):
+    what, size = row
+    work = cleared_folder(limited)
+    try:
+        plant(os.path.join(work, "big.cfg"), size)
+        (out, err, code), kept, writes = restore(limited, work, "big.cfg")
+        if (out, code) != (refused[0], refused[2]) or err:
+            failures.append(f"{what}: printed\n{out}{err}\nexit code {code}, expected\n{refused[0]}\n"
+                            f"exit code {refused[2]}")
+        if not kept:
+            failures.append(f"{what}: the state file changed")
+        if writes:
+            failures.append(f"{what}: sent {writes}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", required=True)
+    opts = ap.parse_args()
+    limited = Limited(os.path.abspath(opts.binary))
+    failures = []
+    refused = check_saved(limited, failures)
+    ran = 0
+    for row in ROWS:
+        if refused is None:
+            break
+        try:
+            check_row(limited, row, refused, failures)
+            ran += 1
+        except Skip as e:
+            print(f"{row[0]}: skipped, {e}")
+    for failure in failures:
+        print(failure)
+    print(f"{ran} of {len(ROWS)} restore sizes: {len(failures)} failures")
+    if failures:
+        return 1
+    return 0 if ran else 77
+
+
+if __name__ == "__main__":
+    sys.exit(main())
