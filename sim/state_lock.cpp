@@ -84,6 +84,13 @@ bool noSuchFile(int e) {
     return e == ENOENT || e == ENOTDIR;
 }
 
+// A failed write of the lock file's text that no other run's letting go of the lock clears: the run's
+// own file-size limit, a full disk or quota, a file system read-only or failing. A change's write-back
+// needs more room on the same file system, so it could not be done either.
+bool waitingCannotClear(int e) {
+    return e == EFBIG || e == ENOSPC || e == EDQUOT || e == EROFS || e == EIO;
+}
+
 std::string statPath(int64_t pid) {
     return "/proc/" + std::to_string(pid) + "/stat";
 }
@@ -407,25 +414,43 @@ void StateLock::readRecord() {
 }
 
 bool StateLock::writeRecord() {
+    writeError_ = 0;
     if (!recordChanged_) {
         return true;
     }
     recordChanged_ = false;
     std::string text = record_.text();
-    const ssize_t n = text.empty() ? 0 : pwrite(fd_, text.data(), text.size(), 0);
-    if (n == ssize_t(text.size()) && ftruncate(fd_, off_t(text.size())) == 0) {
+    // A write cut short goes on from where it stopped, so that a failure names its error.
+    size_t written = 0;
+    while (written < text.size() && !writeError_) {
+        const ssize_t n = pwrite(fd_, text.data() + written, text.size() - written, off_t(written));
+        if (n > 0) {
+            written += size_t(n);
+        } else if (n == 0 || errno != EINTR) {
+            writeError_ = n == 0 ? EIO : errno;
+        }
+    }
+    if (!writeError_ && ftruncate(fd_, off_t(text.size())) != 0) {
+        writeError_ = errno;
+    }
+    if (!writeError_) {
         readText_ = std::move(text);
         return true;
     }
     // A text written in part (a full disk, a file-size limit) is no record: the bytes written over get
     // back the text as read, which takes no more room than they did, and the run goes on from what the
     // file holds.
-    if (n > 0) {
-        pwrite(fd_, readText_.data(), std::min(size_t(n), readText_.size()), 0);
+    if (written > 0) {
+        pwrite(fd_, readText_.data(), std::min(written, readText_.size()), 0);
         ftruncate(fd_, off_t(readText_.size()));
     }
     readRecord();
     return false;
+}
+
+StateLock::Take StateLock::writeRefused(int e) {
+    why_ = "lock-write-" + errnoName(e);
+    return Take::Refused;
 }
 
 bool StateLock::self(const LockRecord::Run& run) {
@@ -531,6 +556,7 @@ bool StateLock::mayGo(int64_t now) {
 
 StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
     const int64_t start = monotonicNs();
+    writeError_ = 0;
     if (hasFlock_) {
         // Had for this packet already: asking less goes on, asking more is judged again.
         if (purpose <= purpose_) {
@@ -562,17 +588,24 @@ StateLock::Take StateLock::take(Purpose purpose, int64_t* budgetNs) {
                 return Take::Got;
             }
             dropFlock();
+            if (waitingCannotClear(writeError_)) {
+                *budgetNs -= monotonicNs() - start;
+                return writeRefused(writeError_);
+            }
         }
         const int64_t waited = monotonicNs() - start;
         if (waited >= *budgetNs) {
             *budgetNs -= waited;
+            // The last look that had the flock says why the packet does not go: another run, or a text
+            // it could not write.
+            const int failed = writeError_;
             if (purpose_ == Purpose::Change && tryFlock() == Try::Taken) {
                 // No longer waiting: the others need not wait for its line to go stale.
                 dropOwnWait();
                 writeRecord();
                 dropFlock();
             }
-            return Take::Busy;
+            return failed ? writeRefused(failed) : Take::Busy;
         }
         if (keeping_ && waited < kKeepMaxMs * kMs) {
             // The run that keeps the machine stays working while it waits for the flock, so that no

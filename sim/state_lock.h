@@ -52,7 +52,8 @@ public:
     // Got: the packet has the flock and goes on. Unlocked: no lock file and none can be made (the
     // folder cannot be written, so the state cannot be either). Busy: the run's wait ran out. Refused:
     // a lock file that is no lock (a link, a folder, another user's file, ...), one that cannot be
-    // looked at, or a flock the file system refuses; why() says which.
+    // looked at, a flock the file system refuses, or a text of it that cannot be written (at once
+    // when waiting cannot clear the error, else once the wait ran out); why() says which.
     enum class Take { Got, Unlocked, Busy, Refused };
 
     // Another run's kept machine is free once its run is judged waiting at two looks this far apart
@@ -119,9 +120,11 @@ private:
     // This run's wait line goes (it goes on, or gave up).
     void dropOwnWait();
     void readRecord();
-    // Writes the record when it changed; false, with the record as the file holds it, when the write
-    // failed.
+    // Writes the record when it changed; false, with the record as the file holds it and writeError_
+    // set, when the write failed.
     bool writeRecord();
+    // The packet does not go on a text it could not write: why_ names the error.
+    Take writeRefused(int e);
     void blockStops();
     void unblockStops();
 
@@ -137,6 +140,7 @@ private:
     LockRecord record_;    // as read under the flock
     std::string readText_; // the file's text the record was read from, or last written
     bool recordChanged_ = false;
+    int writeError_ = 0; // of the last write of the record, 0 when it did not fail
     std::string why_;
     // The packet's purpose as last judged, and when it first asked.
     Purpose purpose_ = Purpose::EndKeep;

@@ -1,5 +1,6 @@
 // The state file as a file: hostile files are refused and left alone, changes are seen by the file's
 // identity, write-backs never write through a planted link, and parallel runs lose no update.
+#include "support/ChildProcess.h"
 #include "support/SimHarness.h"
 
 #include "sim_registry.h"
@@ -563,20 +564,42 @@ TEST_F(SimStateFile, OnlyChangesWaitForTheLock) {
     EXPECT_EQ(listsSeen(), 1u) << "the busy packet counted nothing";
 }
 
-// Another process as a run judging it sees it: working (spinning), asleep or stopped until ended.
+// The state letter of /proc/PID/stat, 0 when it cannot be read.
+char stateLetter(pid_t pid) {
+    const std::string text = testsupport::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = text.rfind(") ");
+    return end != std::string::npos && end + 2 < text.size() ? text[end + 2] : 0;
+}
+
+// Another process as a run judging it sees it: working (spinning), asleep or stopped until ended. One
+// asleep (in pause) or stopped is so, and judged waiting, before the constructor returns: a child
+// still on its way to pause would be judged working.
 class OtherProcess {
 public:
     enum Kind { Working, Asleep, Stopped };
     explicit OtherProcess(Kind kind) {
+        int ready[2];
+        const bool piped = pipe(ready) == 0;
         pid = fork();
         if (pid == 0) {
             volatile unsigned long spins = 0;
             while (kind == Working) {
                 spins = spins + 1;
             }
+            // Once the parent has read this, the pause is all that is left.
+            if (piped && write(ready[1], "r", 1) != 1) {
+                _exit(1);
+            }
             for (;;) {
                 pause();
             }
+        }
+        bool told = false;
+        if (piped) {
+            close(ready[1]);
+            char byte = 0;
+            told = kind == Working || read(ready[0], &byte, 1) == 1;
+            close(ready[0]);
         }
         if (kind == Stopped) {
             kill(pid, SIGSTOP);
@@ -584,6 +607,10 @@ public:
             waitpid(pid, &status, WUNTRACED);
         }
         start = sim::processStart(pid);
+        if (kind != Working) {
+            EXPECT_TRUE(told && judgedWaiting(kind == Stopped ? 'T' : 'S'))
+                << "process " << pid << " in state " << stateLetter(pid);
+        }
     }
     OtherProcess(const OtherProcess&) = delete;
     OtherProcess& operator=(const OtherProcess&) = delete;
@@ -612,6 +639,18 @@ public:
     uint64_t start = 0;
 
 private:
+    // Waits, with a deadline no loaded machine reaches, until the process is in the state and the lock
+    // judges it waiting.
+    bool judgedWaiting(char letter) const {
+        for (int tries = 0; tries < 30000; ++tries) {
+            if (stateLetter(pid) == letter && sim::judgeRun(pid, start) == sim::RunState::Waiting) {
+                return true;
+            }
+            usleep(1000);
+        }
+        return false;
+    }
+
     bool ended_ = false;
 };
 
@@ -864,35 +903,59 @@ TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     EXPECT_EQ(listsSeen(), 0u);
 }
 
-// A read that a fault counts and that would keep the machine is a keeping read, not a change: it
-// keeps the machine when no change waits, and lets a change that was waiting when it came go first
-// (with no wait left it then answers busy, its count not written).
-TEST_F(SimStateFile, KeepingReadAFaultCountsIsAKeepingRead) {
-    Json doc = machineWith({0});
-    doc["faults"] = Json::parse(R"([{"opcode": "kOpCtrlPropsRead", "nth": 1000000000}])");
-    writeState(doc);
-    ASSERT_EQ(readProperties(), 0);
-    EXPECT_TRUE(keptByThisRun());
-    EXPECT_EQ(controllerTime(), 0u) << "the keep ends";
+// A keeping read that also changes the document - a fault counts it, or it writes the default machine
+// for a missing state - is a keeping read, not a change: it keeps the machine when no change waits, and
+// lets a change that was waiting when it came go first (with no wait left it then answers busy, and
+// writes nothing: no count, no new file).
+TEST_F(SimStateFile, KeepingReadThatWritesIsAKeepingRead) {
+    Json counted = machineWith({0});
+    counted["faults"] = Json::parse(R"([{"opcode": "kOpCtrlPropsRead", "nth": 1000000000}])");
+    struct Row {
+        const char* name;
+        std::function<void()> make;    // the state at statePath
+        std::function<bool()> written; // what the read writes is in the file
+    };
+    const Row rows[] = {
+        {"counted by a fault", [&] { writeState(counted); },
+         [&] { return readState()["faults"][0].value("seen", 0) == 1; }},
+        {"writing the default machine for a missing state", [] {},
+         [&] { return access(statePath.c_str(), F_OK) == 0; }},
+    };
     OtherProcess waiter(OtherProcess::Asleep);
     const int64_t stale = sim::StateLock::kWaitStaleMs * kMsNs;
-    setenv("ARDSIM_LOCK_WAIT", "0", 1);
-    bool fresh = false;
-    for (int tries = 0; tries < 5 && !fresh; ++tries) {
-        const int64_t planted = sim::monotonicNs();
-        ASSERT_TRUE(plantRecord(waiter.wait(planted - 1000 * kMsNs, planted)));
-        const int status = readProperties();
-        const bool kept = keptByThisRun();
-        fresh = sim::monotonicNs() - planted < stale;
-        if (fresh) {
-            EXPECT_FALSE(kept) << "gave way to the waiting change";
-            EXPECT_EQ(status, 0x2D);
-            EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto state = [&] {
+            statePath = dir.file("keeping-" + std::to_string(n++) + ".json");
+            setenv("ARDSIM_STATE", statePath.c_str(), 1);
+            row.make();
+        };
+        state();
+        ASSERT_EQ(readProperties(), 0);
+        EXPECT_TRUE(keptByThisRun());
+        EXPECT_TRUE(row.written());
+        controllerTime();
+        EXPECT_FALSE(lockRecord().kept) << "the keep ends with the next packet";
+        setenv("ARDSIM_LOCK_WAIT", "0", 1);
+        bool fresh = false;
+        for (int tries = 0; tries < 5 && !fresh; ++tries) {
+            state();
+            const int64_t planted = sim::monotonicNs();
+            ASSERT_TRUE(plantRecord(waiter.wait(planted - 1000 * kMsNs, planted)));
+            const int status = readProperties();
+            const bool kept = keptByThisRun();
+            fresh = sim::monotonicNs() - planted < stale;
+            if (fresh) {
+                EXPECT_FALSE(kept) << "gave way to the waiting change";
+                EXPECT_EQ(status, 0x2D);
+                EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+                EXPECT_FALSE(row.written());
+            }
         }
+        unsetenv("ARDSIM_LOCK_WAIT");
+        EXPECT_TRUE(fresh);
     }
-    unsetenv("ARDSIM_LOCK_WAIT");
-    EXPECT_TRUE(fresh);
-    EXPECT_EQ(readState()["faults"][0].value("seen", 0), 1) << "only the kept read counted";
 }
 
 // A run looks twice at a waiting keeper within one take before it takes the machine: a look of an
@@ -915,54 +978,78 @@ TEST_F(SimStateFile, LookOfAnEarlierTakeDoesNotCount) {
 
 // A lock file's text that cannot be written whole (here under a file-size limit, SIGXFSZ ignored)
 // leaves the file as it was, and no run counts on what it could not write: a keeping read whose keep
-// line cannot be written keeps nothing, and a change that cannot write that it took a waiting run's
-// machine does not take it.
+// line cannot be written keeps nothing; a change that cannot write that it waits or that it took
+// another run's machine, and a packet run again that cannot write what it now asks, do not go on. No
+// wait clears the run's own limit: such a packet answers at once (its wait is far longer than the
+// test waits for it), trace STATE=lock-write-EFBIG.
 TEST_F(SimStateFile, LockTextThatCannotBeWrittenIsNotCountedOn) {
     OtherProcess keeper(OtherProcess::Asleep);
     OtherProcess waiter(OtherProcess::Asleep);
     const int64_t stale = sim::StateLock::kWaitStaleMs * kMsNs;
-    // Runs the packet in a child under the limit: its status (-1 when the child failed) and its trace,
-    // which goes to a pipe (no file-size limit there).
-    const auto limited = [&](const std::function<int()>& packet, std::string* trace) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) {
+    const int64_t longest = int64_t(sim::StateLock::kKeepMaxMs) * kMsNs;
+    using Limit = std::function<void()>;
+    const Limit limit = [] {
+        const rlimit fileSize{10, 10};
+        signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+            _exit(255);
+        }
+    };
+    // A packet sent once the limit is in place.
+    const auto limited = [](const std::function<int()>& packet) {
+        return [packet](const Limit& limitNow) {
+            limitNow();
+            return packet();
+        };
+    };
+    const auto change = limited([&] { return writeYear(2004); });
+    // Another run took the machine and keeps it, but sent no packet for the longest keep; a change waits.
+    const auto keptPastTheLongestKeep = [&](int64_t now) {
+        return keeper.keep(now - longest - 1) + waiter.wait(now - 1000 * kMsNs, now);
+    };
+    // The packet after this run's keeping read, run again: while it waits for the flock another run
+    // replaces the state (the packet read it anew, its mode changed) with one whose fault counts it,
+    // so that it now changes the machine. The limit is in place once the file is replaced.
+    const auto runAgainAsAChange = [&](const Limit& limitNow) {
+        const std::string next = dir.file("other.json");
+        std::ofstream(next) << countingMachine().dump();
+        int held;
+        const int watch = inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || !takeLock(&held) || chmod(statePath.c_str(), 0640) != 0 ||
+            inotify_add_watch(watch, statePath.c_str(), IN_CLOSE_NOWRITE) < 0) {
             return -1;
         }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeFds[0]);
-            setenv("ARDSIM_TRACE", ("/proc/self/fd/" + std::to_string(pipeFds[1])).c_str(), 1);
-            const rlimit limit{10, 10};
-            signal(SIGXFSZ, SIG_IGN);
-            _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 ? packet() : 255);
-        }
-        close(pipeFds[1]);
-        int status = 0;
-        const bool ended = waitpid(child, &status, 0) == child && WIFEXITED(status);
-        char buf[4096];
-        ssize_t got;
-        while ((got = read(pipeFds[0], buf, sizeof buf)) > 0) {
-            trace->append(buf, size_t(got));
-        }
-        close(pipeFds[0]);
-        return ended ? WEXITSTATUS(status) : -1;
+        int status = -1;
+        std::thread packet([&] {
+            wire::CtrlListBlock list;
+            status = listControllers(&list);
+        });
+        alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+        const bool closed = read(watch, event, sizeof event) > 0;
+        const bool replaced = rename(next.c_str(), statePath.c_str()) == 0;
+        limitNow();
+        close(held);
+        packet.join();
+        close(watch);
+        return closed && replaced ? status : -1;
     };
     struct Row {
         const char* name;
-        std::function<std::string(int64_t now)> text;
-        std::function<int()> packet;
+        std::function<std::string(int64_t now)> text;  // planted in the lock file
+        bool keepsFirst;                               // the run keeps the machine before the text goes in
+        std::function<int(const Limit& limit)> packet; // in the child, which it puts under the limit
         int status;
-        const char* mark; // of the trace line, or none
+        const char* mark; // of the trace, or none
     };
     const Row rows[] = {
-        {"a keeping read", [](int64_t) { return std::string(); }, [&] { return readProperties(); }, 0, nullptr},
-        {"a change taking a waiting run's machine",
-         [&](int64_t now) { return keeper.keep(now) + waiter.wait(now - 1000 * kMsNs, now); },
-         [&] {
-             setenv("ARDSIM_LOCK_WAIT", "50", 1);
-             return writeYear(2004);
-         },
-         0x2D, "STATE=busy"},
+        {"a keeping read", [](int64_t) { return std::string(); }, false,
+         limited([&] { return readProperties(); }), 0, nullptr},
+        {"a change waiting for a waiting run's machine", [&](int64_t now) { return keeper.keep(now); }, false,
+         change, 0x2D, "STATE=lock-write-EFBIG"},
+        {"a change taking a machine kept past the longest keep", keptPastTheLongestKeep, false, change, 0x2D,
+         "STATE=lock-write-EFBIG"},
+        {"a packet run again as a change, taking such a machine", keptPastTheLongestKeep, true,
+         runAgainAsAChange, 0x2D, "STATE=lock-write-EFBIG"},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -974,16 +1061,29 @@ TEST_F(SimStateFile, LockTextThatCannotBeWrittenIsNotCountedOn) {
             writeState(machineWith({0}));
             const int64_t planted = sim::monotonicNs();
             const std::string text = row.text(planted);
-            ASSERT_TRUE(plantRecord(text));
-            std::string trace;
-            const int status = limited(row.packet, &trace);
+            // The trace goes to a pipe (no file-size limit there).
+            int pipeFds[2];
+            ASSERT_EQ(pipe(pipeFds), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(pipeFds[0]);
+                setenv("ARDSIM_TRACE", ("/proc/self/fd/" + std::to_string(pipeFds[1])).c_str(), 1);
+                setenv("ARDSIM_LOCK_WAIT", "3600000", 1);
+                if ((row.keepsFirst && readProperties() != 0) || !plantRecord(text)) {
+                    _exit(254);
+                }
+                _exit(row.packet(limit));
+            }
+            close(pipeFds[1]);
+            const ChildResult result = detail::awaitChild(child, 60, pipeFds[0]);
+            ASSERT_FALSE(result.timedOut) << "answered at once, not after its wait";
             fresh = sim::monotonicNs() - planted < stale;
             if (fresh) {
-                EXPECT_EQ(status, row.status);
+                EXPECT_EQ(result.exitCode, row.status);
                 if (row.mark) {
-                    EXPECT_NE(trace.find(row.mark), std::string::npos) << trace;
+                    EXPECT_NE(result.out.find(row.mark), std::string::npos) << result.out;
                 } else {
-                    EXPECT_EQ(trace.find("STATE="), std::string::npos) << trace;
+                    EXPECT_EQ(result.out.find("STATE="), std::string::npos) << result.out;
                 }
                 EXPECT_EQ(readFile(statePath + ".lock"), text) << "no line written in part";
                 EXPECT_EQ(controllerTime(), 0u);
