@@ -16,7 +16,8 @@ standard output into the copy file), and a few runs end early: standard output i
 (SIGPIPE), and SIGTERM, SIGINT and SIGHUP while the run waits at its first page's prompt, and under a
 file-size limit (SIGXFSZ at its default, and ignored). Prints one line per run and exits 1 when any
 differs (the first lines of the difference follow). Both runs see the same fixed system clock: a
-preloaded stand-in for time(3), for builds with 32-bit and with 64-bit times, built here with gcc -m32.
+preloaded stand-in for time(3), for builds with 32-bit and with 64-bit times, built here with gcc and the
+bench's target flags.
 """
 import argparse
 import difflib

@@ -370,7 +370,7 @@ class Shim:
 
 
 def build_shim(machine):
-    """The shim built in the machine's folder, or None (with a line why) when g++ -m32 cannot."""
+    """The shim built in the machine's folder, or None (with a line why) when g++ cannot build it."""
     folder = os.path.join(machine.work, "shim")
     os.mkdir(folder)
     step = ["g++"] + run_bench.TARGET_FLAGS + ["-O2", "-std=c++17", "-shared", "-fPIC",

@@ -23,7 +23,8 @@ controllers) and along the controllers (1 to 8, at 240 drives). An exponent of 1
 The runs are interleaved: each of the N rounds runs the floor once and then every command on both
 machines, so a drift of the host over the run weighs on every command alike. The floor is a bare
 32-bit program that loads a trivial library from its own directory, calls it and prints a line,
-built here with g++ -m32; it is the least any process that loads a library can cost.
+built here with g++ and the bench's target flags (TARGET_FLAGS: -m32 and 64-bit files and
+times); it is the least any process that loads a library can cost.
 
 Columns, one row per command and machine (the first row is the floor itself):
   command     the command, as given to arcocli
@@ -187,7 +188,7 @@ int main() {
 
 
 def build_floor(folder):
-    """Path of the floor program built in the folder, or None when g++ -m32 cannot build it."""
+    """Path of the floor program built in the folder, or None when g++ cannot build it with TARGET_FLAGS."""
     library = os.path.join(folder, "floor.cpp")
     program = os.path.join(folder, "floor-main.cpp")
     binary = os.path.join(folder, "floor")
@@ -264,7 +265,7 @@ PACKETS = 20000
 
 
 def build_packet_driver(folder):
-    """Path of the per-packet driver built in the folder, or None when g++ -m32 cannot build it."""
+    """Path of the per-packet driver built in the folder, or None when g++ cannot build it with TARGET_FLAGS."""
     source = os.path.join(folder, "packet-driver.cpp")
     binary = os.path.join(folder, "packet-driver")
     with open(source, "w") as f:
