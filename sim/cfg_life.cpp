@@ -214,7 +214,7 @@ SIM_DCMD(kOpLdAssocListWrite, sim::Dir::ToFw, sim::atLeast(kTargetIdListIdsOffse
     std::memcpy(&size, call.in, sizeof size);
     std::memcpy(&count, call.in + 4, sizeof count);
     if (call.mboxByte(0) != 0xFF || size != call.length || size < kTargetIdListHeaderSize ||
-        size < kTargetIdListIdsOffset + count) {
+        count > size - kTargetIdListIdsOffset || count > kMaxTargetIds) {
         return sim::kStatusInvalidArgs;
     }
     size_t position = 0;

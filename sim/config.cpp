@@ -17,9 +17,12 @@ sim::NeverDestroyed<sim::RevisionCache<const sim::Json*, std::vector<uint8_t>>> 
 SIM_DCMD(kOpConfigRead, sim::Dir::FromFw, sim::anyLength()) {
     const std::vector<uint8_t>& data =
         configs->get(&call.ctrl, [&] { return sim::buildConfigData(call.ctrl); });
-    // The tool writes an array's record back with a new size.
+    // The tool writes an array's record back with a new size: of each array the data hold.
     size_t position = 0;
     for (const sim::Json& array : sim::list(call.ctrl, "arrays")) {
+        if (position == kMaxConfigArrays) {
+            break;
+        }
         if (array.is_object()) {
             sim::blockRead(call.ctrl, &sim::arraySizeView, sim::arrayRef(array, position));
         }

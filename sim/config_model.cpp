@@ -22,6 +22,7 @@
 #include "revision_cache.h"
 #include "sim_fields.h"
 #include "sim_state.h"
+#include "wire/blocks/DeviceLists.h"
 #include "wire/blocks/PdInfo.h"
 
 namespace sim {
@@ -673,21 +674,27 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     const Json& arrays = ix->items(ListOf::Arrays);
     const Json& vds = ix->items(ListOf::Vds);
     const Json& spares = ix->items(ListOf::Spares);
-    size_t length = kConfigHeaderSize + arrays.size() * kArrayRecordSize + vds.size() * kLdRecordSize +
-                    spares.size() * kSpareRecordSize;
+    const size_t arrayCount = std::min<size_t>(arrays.size(), kMaxConfigArrays);
+    const size_t ldCount = std::min<size_t>(vds.size(), kMaxVds);
+    const size_t spareCount = std::min<size_t>(spares.size(), kMaxConfigSpares);
+    size_t length = kConfigHeaderSize + arrayCount * kArrayRecordSize + ldCount * kLdRecordSize +
+                    spareCount * kSpareRecordSize;
     std::vector<uint8_t> data(length, 0);
     ConfigHead h{};
     h.size = uint32_t(length);
-    h.arrayCount = uint16_t(arrays.size());
+    h.arrayCount = uint16_t(arrayCount);
     h.arraySize = kArrayRecordSize;
-    h.ldCount = uint16_t(vds.size());
+    h.ldCount = uint16_t(ldCount);
     h.ldSize = kLdRecordSize;
-    h.spareCount = uint16_t(spares.size());
+    h.spareCount = uint16_t(spareCount);
     h.spareSize = kSpareRecordSize;
     std::memcpy(data.data(), &h, sizeof h);
     size_t at = kConfigHeaderSize;
     size_t position = 0;
     for (const Json& a : arrays) {
+        if (position == arrayCount) {
+            break;
+        }
         ArrayRecord rec;
         buildArrayRecord(*ix, a, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
@@ -695,12 +702,19 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     }
     position = 0;
     for (const Json& v : vds) {
+        if (position == ldCount) {
+            break;
+        }
         LdRecord rec;
         buildLdRecord(*ix, v, position++, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);
         at += kLdRecordSize;
     }
+    position = 0;
     for (const Json& s : spares) {
+        if (position++ == spareCount) {
+            break;
+        }
         SpareRecord rec;
         buildSpareRecord(*ix, s, &rec);
         std::memcpy(data.data() + at, &rec, sizeof rec);

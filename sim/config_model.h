@@ -85,7 +85,8 @@ uint64_t vdDataBlocks(const LdRecord& rec);
 // Data blocks of the virtual drives with `ssdCache` true.
 uint64_t ssdCacheBlocks(const Json& ctrl);
 
-// The whole configuration data record.
+// The whole configuration data record, at most the largest configuration a controller holds: the first
+// kMaxConfigArrays arrays, kMaxVds virtual drives and kMaxConfigSpares spares of the lists.
 std::vector<uint8_t> buildConfigData(const Json& ctrl);
 
 // Block views (sim_api.h) of what the tool writes back from its reads: the properties of the virtual

@@ -1,6 +1,7 @@
 // The configuration write (kOpConfigWrite, to the firmware): the header, then new or repeated array
-// records, new LD records and spare records, as the configuration data lays them out. The whole write
-// is checked before anything changes; a refusal answers its status and leaves the state as it was.
+// records, new LD records and spare records, as the configuration data lays them out, no more than the
+// largest configuration holds. The whole write is checked before anything changes; a refusal answers
+// its status and leaves the state as it was.
 //
 // Arrays: a record whose reference exists must list that array's drives row by row; a new array
 // needs 1 to 32 rows of known, distinct, unconfigured good, spun-up drives with their current sequence
@@ -20,6 +21,7 @@
 #include "config_model.h"
 #include "ctrl_info.h"
 #include "spares.h"
+#include "wire/blocks/DeviceLists.h"
 
 namespace {
 
@@ -55,8 +57,9 @@ int parse(const sim::DcmdCall& call, Parsed* p) {
     std::memcpy(&h, call.in, sizeof h);
     uint64_t length = kConfigHeaderSize + uint64_t(h.arrayCount) * kArrayRecordSize +
                       uint64_t(h.ldCount) * kLdRecordSize + uint64_t(h.spareCount) * kSpareRecordSize;
+    // No larger than the largest configuration a controller holds (every spare count fits it).
     if (h.arraySize != kArrayRecordSize || h.ldSize != kLdRecordSize || h.spareSize != kSpareRecordSize ||
-        h.size != length || call.length != length) {
+        h.size != length || call.length != length || h.arrayCount > kMaxConfigArrays || h.ldCount > kMaxVds) {
         return sim::kStatusInvalidArgs;
     }
     const uint8_t* at = call.in + kConfigHeaderSize;

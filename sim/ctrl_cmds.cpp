@@ -3,7 +3,6 @@
 // kOpMemScrubPatternSet), drive performance monitoring (kOpDpmConfigRead, kOpDpmStatsRead,
 // kOpDpmStatsClear), the PCI identity (kOpPciDataRead), and the cache flush and diagnostic run
 // (kOpCacheFlush, kOpDiagnosticStart), which change nothing here.
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,10 +98,13 @@ SIM_DCMD(kOpDpmStatsRead, Dir::FromFw, anyLength()) {
         return kStatusNoDevice;
     }
     const std::string type = std::to_string(call.mboxWord(1));
-    std::vector<uint8_t> block(call.length, 0);
     const std::string bytes = hexBytes(text(list(*drive, "dpm"), type.c_str(), ""));
-    std::memcpy(block.data(), bytes.data(), std::min(bytes.size(), block.size()));
-    return call.reply(block.data(), block.size());
+    // Straight into the caller's buffer: its length sizes nothing here.
+    const uint32_t copied = copyReply(call.out, call.length, bytes.data(), bytes.size());
+    if (call.out != nullptr) {
+        std::memset(call.out + copied, 0, call.length - copied);
+    }
+    return kStatusOk;
 }
 
 SIM_DCMD(kOpDpmStatsClear, Dir::None, fixedLength(0)) {

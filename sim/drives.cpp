@@ -6,6 +6,7 @@
 // devices), in the drive list's format; other query codes are refused with status 3.
 //
 // Drive members: the field tables of drives_fields.def and the rest below; all in sim/STATE.md.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -27,6 +28,8 @@ namespace sim {
 namespace {
 
 constexpr uint8_t kScsiTypeEnclosure = 0x0D;
+// One entry per device id (0 to 0xFFFE) at most: a longer list repeats one.
+constexpr size_t kMostListedDevices = sim::kNoDeviceId;
 
 void fillEntry(const sim::Json& ctrl, const sim::Json& drive, size_t position, PdListEntry* e) {
     std::memset(e, 0, sizeof *e);
@@ -48,10 +51,10 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     const sim::Json& drives = sim::list(ctrl, "drives");
     const sim::Json& enclosures = sim::list(ctrl, "enclosures");
     std::vector<PdListEntry> entries;
-    entries.reserve(drives.size() + (withEnclosures ? enclosures.size() : 0));
+    entries.reserve(std::min(drives.size() + (withEnclosures ? enclosures.size() : 0), kMostListedDevices));
     size_t position = 0;
     for (const sim::Json& d : drives) {
-        if (d.is_object()) {
+        if (d.is_object() && entries.size() < kMostListedDevices) {
             PdListEntry e;
             fillEntry(ctrl, d, position, &e);
             entries.push_back(e);
@@ -60,7 +63,7 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     }
     position = 0;
     for (const sim::Json& d : enclosures) {
-        if (withEnclosures && d.is_object()) {
+        if (withEnclosures && d.is_object() && entries.size() < kMostListedDevices) {
             PdListEntry e;
             fillEnclosureEntry(d, position, &e);
             entries.push_back(e);

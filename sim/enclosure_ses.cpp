@@ -2,6 +2,7 @@
 // 02h (enclosure status), built from enclosures[].ses; other pages answer CHECK CONDITION.
 #include "enclosure_ses.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr size_t kDescriptorLength = 36;
 constexpr size_t kHeadersOffset = kSesDescriptorOffset + kDescriptorLength;
 constexpr size_t kMaxTypes = 255;
+constexpr size_t kMaxElements = 255; // of one type
 constexpr uint8_t kScsiCheckCondition = 0x02;
 constexpr uint8_t kCodeOk = 1;
 constexpr uint8_t kCodeNotInstalled = 5;
@@ -44,10 +46,12 @@ bool isSlotType(uint8_t type) {
     return type == kSesDeviceSlot || type == kSesArrayDeviceSlot;
 }
 
-// One element per slot of the enclosure: OK with a drive in it, else not installed.
+// One element per slot of the enclosure: OK with a drive in it, else not installed. A type header
+// counts its elements in one byte: more slots read as that many.
 std::vector<Element> slotElements(const Json& ctrl, const Json& enclosure) {
     const uint16_t id = uint16_t(num(enclosure, "deviceId", 0xFFFF));
-    std::vector<Element> slots(size_t(num(enclosure, "slots", 0)), withCode(kCodeNotInstalled));
+    const uint64_t count = std::min<uint64_t>(num(enclosure, "slots", 0), kMaxElements);
+    std::vector<Element> slots(size_t(count), withCode(kCodeNotInstalled));
     for (size_t slot : enclosureSlots(ctrl, id)) {
         if (slot < slots.size()) {
             slots[slot] = withCode(kCodeOk);
@@ -125,13 +129,13 @@ std::vector<SesType> sesTypes(const Json& ctrl, const Json& enclosure) {
         if (elements == nullptr && isSlotType(type.type)) {
             type.elements = slotElements(ctrl, enclosure);
         } else if (elements != nullptr && elements->is_array()) {
+            // The header's count is one byte.
             for (const Json& e : *elements) {
+                if (type.elements.size() == kMaxElements) {
+                    break;
+                }
                 type.elements.push_back(elementOf(e));
             }
-        }
-        // The header's count is one byte.
-        if (type.elements.size() > 255) {
-            type.elements.resize(255);
         }
         types.push_back(type);
     }

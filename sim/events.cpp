@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 #include "wire/blocks/EventBlocks.h"
 #include "config_model.h"
@@ -134,10 +133,9 @@ SIM_DCMD(kOpEventCountRead, Dir::FromFw, fixedLength(sizeof(uint32_t))) {
     return call.reply(&count, sizeof count);
 }
 
-// As many records as fit after the head, in sequence order.
+// As many records as fit after the head, in sequence order, written straight into the caller's buffer.
 SIM_DCMD(kOpEventsRead, Dir::FromFw, atLeast(sizeof(EventListHead))) {
     const uint32_t room = (call.length - uint32_t(sizeof(EventListHead))) / uint32_t(sizeof(EventRecord));
-    std::vector<uint8_t> block(sizeof(EventListHead), 0);
     EventListHead head{0, 0};
     const Json& items = list(events(call.ctrl), "items");
     for (auto it = fromSeq(call.ctrl, items, call.mboxWord(0)); it != items.end(); ++it) {
@@ -147,13 +145,11 @@ SIM_DCMD(kOpEventsRead, Dir::FromFw, atLeast(sizeof(EventListHead))) {
         if (!selected(*it, call.mboxWord(0), call.mboxWord(1))) {
             continue;
         }
-        EventRecord r = record(*it);
-        const uint8_t* at = reinterpret_cast<const uint8_t*>(&r);
-        block.insert(block.end(), at, at + sizeof r);
+        const EventRecord r = record(*it);
+        std::memcpy(call.out + eventListLength(head.count), &r, sizeof r);
         ++head.count;
     }
-    std::memcpy(block.data(), &head, sizeof head);
-    return call.reply(block.data(), block.size());
+    return call.reply(&head, sizeof head);
 }
 
 SIM_DCMD(kOpEventLogClear, Dir::None, fixedLength(0)) {

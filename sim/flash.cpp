@@ -2,6 +2,7 @@
 // (kOpFlashOpen), the image in order in chunks (kOpFlashWrite), the flash (kOpFlashImage) and the close
 // (kOpFlashClose). A good image's components become the pending images (info.pendingImages); the running
 // versions stay until a state edit, as nothing restarts the simulated controller.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -19,6 +20,8 @@ namespace {
 
 const char kDownload[] = "flashDownload";
 const uint64_t kBytesPerMib = 1u << 20;
+// The most of an image this simulator holds: a larger flash (info.flashSizeMb) takes no larger image.
+const uint64_t kMostImageMib = 128;
 
 // The bytes this process received, by the session of the open: a download opened by an earlier run has
 // none here, so its image stays incomplete.
@@ -171,7 +174,7 @@ SIM_DCMD(kOpFlashOpen, Dir::None, fixedLength(0)) {
     CtrlInfoBlock info;
     buildCtrlInfo(call.ctrl, &info);
     const uint32_t size = call.mboxWord(0);
-    if (size > uint64_t(info.flashSizeMb) * kBytesPerMib) {
+    if (size > std::min<uint64_t>(info.flashSizeMb, kMostImageMib) * kBytesPerMib) {
         return kFwStatusFlashNoMemory;
     }
     const uint64_t session = newSession();
@@ -194,7 +197,12 @@ SIM_DCMD(kOpFlashWrite, Dir::ToFw, anyLength()) {
         return kFwStatusFlashSequence;
     }
     auto bytes = receivedImages().find(num(*download, "session", 0));
-    if (bytes != receivedImages().end()) {
+    if (bytes != receivedImages().end() &&
+        (received > bytes->second.size() || size > kMostImageMib * kBytesPerMib)) {
+        // The state names bytes this run never received, or more than an image holds (changed
+        // meanwhile): the image stays incomplete.
+        receivedImages().erase(bytes);
+    } else if (bytes != receivedImages().end()) {
         // At the offset the state names: a chunk run again (another run changed the state
         // meanwhile) replaces itself.
         bytes->second.resize(size_t(received));

@@ -6,10 +6,11 @@
 //
 // The import (kOpForeignConfigImport, byte 0 = index, 255 = all) moves the chosen configurations into the
 // controller's under the lowest unused array references and the lowest free target ids below
-// info.maxVdCount; the after-import read shows them so numbered (target id 255 when none is free, and
-// such an import is refused with 3). Their drives lose `foreign` and their sequence number advances. The
-// clear (kOpForeignConfigClear, byte 0 = index) drops one configuration and the `foreign` mark of its
-// drives; later configurations move down.
+// info.maxVdCount; the after-import read shows them so numbered (target id 255 when none is free,
+// reference 0xFFFF when the controller's arrays hold every one, and such an import is refused with 3).
+// Their drives lose `foreign` and their sequence number advances. The clear (kOpForeignConfigClear,
+// byte 0 = index) drops one configuration and the `foreign` mark of its drives; later configurations
+// move down.
 #include <map>
 #include <set>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "wire/blocks/ForeignSummaryBlock.h"
 
 namespace {
+
+constexpr uint16_t kNoRef = 0xFFFF; // also the last reference there is
 
 const sim::Json& foreignConfigs(const sim::Json& ctrl) {
     return sim::list(sim::list(ctrl, "foreign"), "configs");
@@ -51,17 +54,23 @@ bool badIndex(const sim::Json& configs, uint8_t index) {
     return index != 0xFF && index >= configs.size();
 }
 
-template <class T> T lowestUnused(std::set<T>* used, T from) {
-    T n = from;
-    while (used->count(n)) {
-        ++n;
+// The lowest number from *next up to last that used lacks, taken: *next moves past it, as every number
+// below *next is used or taken. False when there is none.
+template <class T> bool takeUnused(const std::set<T>& used, uint32_t* next, uint32_t last, T* out) {
+    while (*next <= last && used.count(T(*next)) != 0) {
+        ++*next;
     }
-    used->insert(n);
-    return n;
+    if (*next > last) {
+        return false;
+    }
+    *out = T((*next)++);
+    return true;
 }
 
-// The chosen configurations as an import would number them: {arrays, vds, spares}.
-sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t index) {
+// The chosen configurations as an import would number them: {arrays, vds, spares}. An array finds no
+// free reference when the controller's arrays hold every one: it gets kNoRef and *refsLeft is false.
+sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t index,
+                        bool* refsLeft = nullptr) {
     std::set<uint16_t> refs;
     size_t position = 0;
     for (const sim::Json& a : sim::list(ctrl, "arrays")) {
@@ -74,6 +83,11 @@ sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t
     }
     const unsigned maxVds = unsigned(sim::num(sim::list(ctrl, "info"), "maxVdCount", 64));
     sim::Json placed = {{"arrays", sim::Json::array()}, {"vds", sim::Json::array()}, {"spares", sim::Json::array()}};
+    uint32_t nextRef = 0;
+    uint32_t nextId = 0;
+    if (refsLeft != nullptr) {
+        *refsLeft = true;
+    }
     for (size_t i = 0; i < configs.size(); ++i) {
         if (index != 0xFF && i != index) {
             continue;
@@ -81,7 +95,10 @@ sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t
         std::map<uint16_t, uint16_t> newRef;
         position = 0;
         for (sim::Json array : sim::list(configs[i], "arrays")) {
-            uint16_t ref = lowestUnused<uint16_t>(&refs, 0);
+            uint16_t ref = kNoRef;
+            if (!takeUnused(refs, &nextRef, kNoRef, &ref) && refsLeft != nullptr) {
+                *refsLeft = false;
+            }
             newRef[sim::arrayRef(array, position++)] = ref;
             array["ref"] = ref;
             placed["arrays"].push_back(array);
@@ -91,7 +108,8 @@ sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t
             return it == newRef.end() ? sim::entryId(old) : it->second;
         };
         for (sim::Json vd : sim::list(configs[i], "vds")) {
-            unsigned id = lowestUnused<unsigned>(&ids, 0);
+            unsigned id = 0xFF;
+            takeUnused(ids, &nextId, UINT32_MAX - 1, &id);
             vd["targetId"] = id < maxVds ? id : 0xFF;
             for (sim::Json& span : sim::arrayMember(vd, "spans")) {
                 span["array"] = mapped(sim::num(span, "array", 0));
@@ -174,7 +192,11 @@ SIM_DCMD(kOpForeignConfigImport, sim::Dir::None, sim::fixedLength(0)) {
     if (badIndex(configs, index)) {
         return sim::kStatusNoDevice;
     }
-    sim::Json placed = placedConfigs(call.ctrl, configs, index);
+    bool refsLeft = true;
+    sim::Json placed = placedConfigs(call.ctrl, configs, index, &refsLeft);
+    if (!refsLeft) {
+        return sim::kStatusInvalidArgs; // no array reference left
+    }
     for (const sim::Json& vd : placed["vds"]) {
         if (sim::num(vd, "targetId", 0) == 0xFF) {
             return sim::kStatusInvalidArgs; // no target id left

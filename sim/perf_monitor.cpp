@@ -6,6 +6,7 @@
 
 #include "config_model.h"
 #include "sim_fields.h"
+#include "wire/blocks/DeviceLists.h"
 #include "wire/blocks/PerfMonResults.h"
 
 namespace sim {
@@ -21,11 +22,14 @@ struct VdTarget {
     bool ssdCache;
 };
 
-// The virtual drives in target order.
+// The first kMaxVds virtual drives of the list (as many as the virtual-drive list holds), in target order.
 std::vector<VdTarget> vdTargets(const Json& ctrl) {
     std::vector<VdTarget> out;
     size_t position = 0;
     for (const Json& vd : sim::list(ctrl, "vds")) {
+        if (out.size() == kMaxVds) {
+            break;
+        }
         out.push_back({sim::vdTargetId(vd, position++), sim::flag(vd, "ssdCache", false)});
     }
     std::sort(out.begin(), out.end(), [](const VdTarget& a, const VdTarget& b) { return a.targetId < b.targetId; });

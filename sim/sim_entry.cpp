@@ -13,8 +13,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <new>
+#include <sys/types.h>
+
+// Built with 64-bit files and times, as the tool is: the state file's fstat fails for an inode number
+// past 32 bits or a stamp after 2038.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8 && sizeof(time_t) == 8, "64-bit files and times");
 
 namespace sim {
 
@@ -44,6 +50,10 @@ int dispatch(PacketCall& call, const PacketEntry* entry) {
         return refuse(call.rec, "packet-length-" + std::to_string(call.length) + "-expected-" +
                                     std::to_string(entry->length));
     }
+    if (call.length > kMostDataBytes) {
+        return refuse(call.rec, "packet-length-" + std::to_string(call.length) + "-above-" +
+                                    std::to_string(kMostDataBytes));
+    }
     if (call.length && !call.data) {
         return refuse(call.rec, "null-data-address");
     }
@@ -64,7 +74,8 @@ public:
     SentData(const wire::LibPacket& pkt, const PacketEntry* entry) {
         bytes().size = 0;
         uint8_t* block = reinterpret_cast<uint8_t*>(uintptr_t(pkt.dataAddress));
-        if (!block || !entry || (entry->length && entry->length != pkt.dataLength)) {
+        if (!block || !entry || (entry->length && entry->length != pkt.dataLength) ||
+            pkt.dataLength > kMostDataBytes) {
             return;
         }
         keep(block, pkt.dataLength);

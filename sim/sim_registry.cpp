@@ -104,6 +104,11 @@ bool frameMatches(Dir want, LenRule len, uint8_t dir, uint32_t length, std::stri
         *why = buf;
         return false;
     }
+    if (length > kMostDataBytes) {
+        std::snprintf(buf, sizeof buf, "length-%u-above-%u", length, kMostDataBytes);
+        *why = buf;
+        return false;
+    }
     bool ok = len.kind == LenRule::Any || (len.kind == LenRule::Fixed && length == len.n) ||
               (len.kind == LenRule::AtLeast && length >= len.n);
     if (!ok) {

@@ -62,7 +62,10 @@ const Entry<SataHandler>* findSata(uint8_t ataCommand);
 
 // Refuses a packet or frame: status 3 and a REFUSED mark in the trace.
 int refuse(TraceRecord& rec, const std::string& why);
-// The frame check of a handler's declared direction and length.
+// The most data a packet's block or a command's descriptor may name: more than any block a handler
+// answers or takes (a whole configuration, a drive's firmware image in one pass-through).
+constexpr uint32_t kMostDataBytes = 64u << 20;
+// The frame check of a handler's declared direction and length; a length past kMostDataBytes fails it.
 bool frameMatches(Dir want, LenRule len, uint8_t dir, uint32_t length, std::string* why);
 
 // A fault's "opcode" member: a number as numberOf reads it, or the exact name of a FW_DCMD or FW_DRIVER

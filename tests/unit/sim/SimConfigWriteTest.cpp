@@ -293,6 +293,21 @@ TEST_F(SimConfigWrite, RefusalsChangeNothing) {
          variant([](Config& c) { c.lds.push_back(ld(3, 1, 2, {span(2, 100, 100)})); }), 0x0B},
         {"spare already in the write's array", "{}", variant([](Config& c) { c.spares = {spare(14)}; }), 0x32},
         {"spare for an unknown array", "{}", variant([](Config& c) { c.spares = {spare(16, {9})}; }), 3},
+        // Arrays of missing rows only, and drives that would overlap: refused for their count first.
+        {"more arrays than a configuration holds", "{}",
+         variant([](Config& c) {
+             for (uint16_t ref = 3; c.arrays.size() <= kMaxConfigArrays; ++ref) {
+                 c.arrays.push_back(array(ref, 1000, {kNoDevice}));
+             }
+         }),
+         3},
+        {"more virtual drives than a configuration holds", R"({"info": {"maxVdCount": 255}})",
+         variant([](Config& c) {
+             for (uint8_t target = 3; c.lds.size() <= kMaxVds; ++target) {
+                 c.lds.push_back(ld(target, 1, 2, {span(2, 0, kFreeDiskBlocks)}));
+             }
+         }),
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,6 +450,8 @@ TEST_F(SimConfigWrite, SpinUpRequest) {
              return b;
          }(), 3},
         {"unknown drive among known ones", request({14, 99}, 14), 0x0C},
+        {"more ids than there are device ids", request(std::vector<uint16_t>(0x10001, 14), 10 + 2 * 0x10001),
+         3},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
