@@ -110,7 +110,6 @@ PAGERS = [["-AdpGetProp", "RebuildRate", "-a0", "-Page", "1"], ["/c0", "show", "
 REPORTS = [["-AdpAllInfo", "-a0"], ["/c0", "show", "all"], ["-PDList", "-a0"], ["/c0", "show"]]
 
 SHIM_SOURCE = os.path.join(HERE, "delay_shim.cpp")
-OPCODES = os.path.join(ROOT, "src", "wire", "FwOpcodes.def")
 
 # A delayed run sleeps this long after its read; the other change runs meanwhile.
 DELAY_MS = 600
@@ -324,16 +323,9 @@ def mixed(machine, seconds):
     return c["lost"] == 0 and c["torn"] == 0 and c["failed"] * 1000 <= c["changes"]
 
 
-def opcode(name):
-    """The number of an opcode row of FwOpcodes.def."""
-    with open(OPCODES) as f:
-        found = re.search(r"\b%s, (0x[0-9A-Fa-f]+)\)" % name, f.read())
-    return int(found.group(1), 16)
-
-
 def sent(trace, packet, count, process, timeout=5.0):
     """Whether the run writing the trace has sent the packet count times; False once it ended short."""
-    mark = "op=0x%08X " % opcode(packet)
+    mark = "op=0x%08X " % run_case.opcode(packet)
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         ended = process.poll() is not None
@@ -363,7 +355,7 @@ class Shim:
         """A run that waits ms after the nth time it sent the packet (after every time for 0): the
         process and its trace file."""
         trace = self.machine.trace()
-        extra = {"ARCO_BENCH_LIB": self.library, "ARCO_BENCH_DELAY_OPCODE": "%08X" % opcode(packet),
+        extra = {"ARCO_BENCH_LIB": self.library, "ARCO_BENCH_DELAY_OPCODE": "%08X" % run_case.opcode(packet),
                  "ARCO_BENCH_DELAY_MS": str(ms), "ARCO_BENCH_DELAY_NTH": str(nth),
                  "ARCO_BENCH_DELAY_SPIN": "1" if spin else "0"}
         return self.machine.start(args, binary=self.binary, extra=extra, trace=trace, stdin=stdin), trace

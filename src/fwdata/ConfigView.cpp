@@ -117,6 +117,12 @@ bool ConfigView::hasLdTargetId(u8 targetId) const {
     return false;
 }
 
+u32 ConfigView::recordsLength(const ConfigHead& h) {
+    const u32 length = kConfigHeaderSize + u32(h.arrayCount) * kArrayRecordSize +
+                       u32(h.ldCount) * kLdRecordSize + u32(h.spareCount) * kSpareRecordSize;
+    return length > kLargestConfigSize ? kRefuseBlock : length;
+}
+
 u32 ConfigView::fullLength(const u8* first, u32 firstLength) {
     if (firstLength < kConfigHeaderSize) {
         return kRefuseBlock;
@@ -126,11 +132,8 @@ u32 ConfigView::fullLength(const u8* first, u32 firstLength) {
         h.ldCount > kMaxVds) {
         return kRefuseBlock;
     }
-    u32 layout = spareRegion(h) + u32(h.spareCount) * kSpareRecordSize;
-    if (layout > kLargestConfigSize) {
-        return kRefuseBlock;
-    }
-    if (h.ldCount != 0) {
+    const u32 layout = recordsLength(h);
+    if (layout == kRefuseBlock || h.ldCount != 0) {
         return layout;
     }
     if (h.spareCount <= 1) {

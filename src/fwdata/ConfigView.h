@@ -44,6 +44,9 @@ public:
     // Whether an LD record has that target id.
     bool hasLdTargetId(u8 targetId) const;
 
+    // Length of a record of the header's counts with the fixed record sizes; kRefuseBlock past
+    // kLargestConfigSize, the most a controller holds.
+    static u32 recordsLength(const ConfigHead& h);
     // Length of the record the first 616-byte read announces: 0 when those bytes hold all of it,
     // kRefuseBlock when the header cannot describe a sound record or announces more than
     // kLargestConfigSize.

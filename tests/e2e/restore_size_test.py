@@ -11,7 +11,6 @@ could run.
 """
 import argparse
 import os
-import re
 import resource
 import shutil
 import struct
@@ -36,20 +35,18 @@ ROWS = [
     ("3.5 GB", 3_500_000_000),
     ("4.5 GB", 4_500_000_000),
 ]
-OPCODES = os.path.join(run_case.HERE, "..", "..", "src", "wire", "FwOpcodes.def")
 
 
 class Skip(Exception):
     pass
 
 
-def opcode(name):
-    with open(OPCODES, encoding="utf-8") as f:
-        found = re.search(r"FW_DCMD\(%s, (0x[0-9A-Fa-f]+)\)" % name, f.read())
-    return "op=0x%08X" % int(found.group(1), 16)
+def mark(name):
+    """The trace's word for the opcode."""
+    return "op=0x%08X" % run_case.opcode(name)
 
 
-WRITES = [opcode("kOpConfigWrite"), opcode("kOpCtrlPropsWrite")]
+WRITES = [mark("kOpConfigWrite"), mark("kOpCtrlPropsWrite")]
 
 
 def head(size):
@@ -141,7 +138,7 @@ def check_saved(limited, failures):
             return None
         limited.run(work, ["-CfgClr", "-a0"])
         (out, err, code), _, writes = restore(limited, work, "saved.cfg")
-        if code != 0 or not any(opcode("kOpConfigWrite") in w.split() for w in writes):
+        if code != 0 or not any(mark("kOpConfigWrite") in w.split() for w in writes):
             failures.append(f"the saved configuration was not restored ({code}):\n{out}{err}")
         with open(os.path.join(work, "unsound.cfg"), "wb") as f:
             f.write(head(OVERHEAD + 64))

@@ -123,6 +123,16 @@ def clock_seconds(text):
         return None
 
 
+OPCODES = os.path.join(os.path.dirname(os.path.dirname(HERE)), "src", "wire", "FwOpcodes.def")
+
+
+def opcode(name):
+    """The number of an opcode row of src/wire/FwOpcodes.def."""
+    with open(OPCODES, encoding="utf-8") as f:
+        found = re.search(r"\b%s, (0x[0-9A-Fa-f]+)\)" % name, f.read())
+    return int(found.group(1), 16)
+
+
 def read_json(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)

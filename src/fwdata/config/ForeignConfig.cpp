@@ -38,14 +38,13 @@ int RmDataZed::getForeignCfg(RmCfg** out, u8 index, u8 combined) {
     std::memcpy(&header, first, sizeof header);
     u32 length = 0;
     if (header.ldCount != 0) {
-        length = u32(header.arrayCount) * kArrayRecordSize + u32(header.ldCount) * kLdRecordSize +
-                 u32(header.spareCount) * kSpareRecordSize + kConfigHeaderSize;
+        length = ConfigView::recordsLength(header);
     } else if (header.spareCount != 0) {
         length = u32(header.spareCount) * kSpareRecordSize + kSparesOnlyBase;
     } else {
         return 0; // nothing foreign
     }
-    if (length > kLargestConfigSize) {
+    if (length == kRefuseBlock) {
         return -1;
     }
     u8* buffer = new u8[length];

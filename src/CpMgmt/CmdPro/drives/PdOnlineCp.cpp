@@ -65,9 +65,8 @@ int PdOnlineCp::listMissing(CpController* unit) {
     if (first->ldCount == 0) {
         return 0;
     }
-    const u32 length = kConfigHeaderSize + u32(first->arrayCount) * kArrayRecordSize +
-                       u32(first->ldCount) * kLdRecordSize + u32(first->spareCount) * kSpareRecordSize;
-    if (length > kLargestConfigSize) {
+    const u32 length = ConfigView::recordsLength(*first);
+    if (length == kRefuseBlock) {
         return -1;
     }
     std::vector<u8> buffer(length);
