@@ -79,6 +79,7 @@ def large_machine(controller_count=CONTROLLERS, drive_count=DRIVES):
         ctrl["pci"]["bus"] = 2 + c
         ctrl["enclosures"] = [{"deviceId": FIRST_ENCLOSURE_ID + e, "index": e, "slots": slots}
                               for e in range(enclosures)]
+        # Arrays mix SAS and SATA drives: the machine's saved configuration cannot be restored as it is.
         drives = []
         for e in range(enclosures):
             for s in range(slots):

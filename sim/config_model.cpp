@@ -676,7 +676,7 @@ std::vector<uint8_t> buildConfigData(const Json& ctrl) {
     const Json& spares = ix->items(ListOf::Spares);
     const size_t arrayCount = std::min<size_t>(arrays.size(), kMaxConfigArrays);
     const size_t ldCount = std::min<size_t>(vds.size(), kMaxVds);
-    const size_t spareCount = std::min<size_t>(spares.size(), kMaxConfigSpares);
+    const size_t spareCount = std::min<size_t>(spares.size(), kMaxDeviceIds);
     size_t length = kConfigHeaderSize + arrayCount * kArrayRecordSize + ldCount * kLdRecordSize +
                     spareCount * kSpareRecordSize;
     std::vector<uint8_t> data(length, 0);

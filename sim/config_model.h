@@ -86,7 +86,7 @@ uint64_t vdDataBlocks(const LdRecord& rec);
 uint64_t ssdCacheBlocks(const Json& ctrl);
 
 // The whole configuration data record, at most the largest configuration a controller holds: the first
-// kMaxConfigArrays arrays, kMaxVds virtual drives and kMaxConfigSpares spares of the lists.
+// kMaxConfigArrays arrays, kMaxVds virtual drives and kMaxDeviceIds spares of the lists.
 std::vector<uint8_t> buildConfigData(const Json& ctrl);
 
 // Block views (sim_api.h) of what the tool writes back from its reads: the properties of the virtual

@@ -3,13 +3,14 @@
 // largest configuration holds. The whole write is checked before anything changes; a refusal answers
 // its status and leaves the state as it was.
 //
-// Arrays: a record whose reference exists must list that array's drives row by row; a new array
-// needs 1 to 32 rows of known, distinct, unconfigured good, spun-up drives with their current sequence
-// numbers, a size within every drive, and drive classes the controller may mix (0xFFFF rows are
-// missing rows). LDs: a free target id below the controller's maximum, room for the drive, levels
-// 0, 1, 5, 6, 17, a strip whose bytes (2^exponent sectors of the first span's drives) are within the
-// controller's range, distinct spans of equal arrays within the level's drive limits, and blocks
-// inside the array overlapping no other span. Spares as kOpSpareMake.
+// Arrays: the state's and the new ones together no more than the configuration read shows (255, or
+// the controller's own limit when it gives one). A record whose reference exists must list that
+// array's drives row by row; a new array needs 1 to 32 rows of known, distinct, unconfigured good,
+// spun-up drives with their current sequence numbers, a size within every drive, and drive classes
+// the controller may mix (0xFFFF rows are missing rows). LDs: a free target id below the controller's
+// maximum, room for the drive, levels 0, 1, 5, 6, 17, a strip whose bytes (2^exponent sectors of the
+// first span's drives) are within the controller's range, distinct spans of equal arrays within the
+// level's drive limits, and blocks inside the array overlapping no other span. Spares as kOpSpareMake.
 //
 // Applied: arrays appended with their drives Online and their sequence numbers advanced, each LD a
 // vds entry created at the controller clock's time, each spare a spares entry.
@@ -125,7 +126,10 @@ public:
     ConfigWrite(Json& ctrl, const Parsed& p) : ctrl(ctrl), p(p) { sim::buildCtrlInfo(ctrl, &info); }
 
     int check() {
-        int status = checkArrays();
+        int status = checkArrayCount();
+        if (status == 0) {
+            status = checkArrays();
+        }
         if (status == 0) {
             status = checkLds();
         }
@@ -152,6 +156,15 @@ public:
     }
 
 private:
+    // The new arrays and the state's together within what the configuration read shows.
+    int checkArrayCount() const {
+        size_t added = 0;
+        for (const ArrayRecord& a : p.arrays) {
+            added += sim::findArray(ctrl, a.arrayRef) == nullptr ? 1 : 0;
+        }
+        return sim::roomForArrays(ctrl, info, added) ? sim::kStatusOk : sim::kStatusInvalidArgs;
+    }
+
     int checkArrays() {
         // Spans may name the state's arrays without repeating their records.
         size_t position = 0;

@@ -169,6 +169,11 @@ SIM_DCMD(kOpCtrlInfoRead, Dir::FromFw, fixedLength(sizeof(CtrlInfoBlock))) {
     return identityReply(call.ctrl, call.out, call.length);
 }
 
+bool roomForArrays(const Json& ctrl, const CtrlInfoBlock& info, size_t added) {
+    const size_t most = info.maxArrays != 0 ? info.maxArrays : kMaxConfigArrays;
+    return added == 0 || list(ctrl, "arrays").size() + added <= most;
+}
+
 bool withinRaidDriveLimits(const CtrlInfoBlock& info, uint8_t level, uint8_t drives, uint8_t depth) {
     const uint16_t* words = info.raidDriveLimits;
     size_t entry = 0;

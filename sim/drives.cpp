@@ -28,8 +28,6 @@ namespace sim {
 namespace {
 
 constexpr uint8_t kScsiTypeEnclosure = 0x0D;
-// One entry per device id (0 to 0xFFFE) at most: a longer list repeats one.
-constexpr size_t kMostListedDevices = sim::kNoDeviceId;
 
 void fillEntry(const sim::Json& ctrl, const sim::Json& drive, size_t position, PdListEntry* e) {
     std::memset(e, 0, sizeof *e);
@@ -50,11 +48,13 @@ void fillEnclosureEntry(const sim::Json& e, size_t position, PdListEntry* entry)
 std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     const sim::Json& drives = sim::list(ctrl, "drives");
     const sim::Json& enclosures = sim::list(ctrl, "enclosures");
+    // One entry per device id at most: a longer list repeats one.
     std::vector<PdListEntry> entries;
-    entries.reserve(std::min(drives.size() + (withEnclosures ? enclosures.size() : 0), kMostListedDevices));
+    entries.reserve(
+        std::min<size_t>(drives.size() + (withEnclosures ? enclosures.size() : 0), kMaxDeviceIds));
     size_t position = 0;
     for (const sim::Json& d : drives) {
-        if (d.is_object() && entries.size() < kMostListedDevices) {
+        if (d.is_object() && entries.size() < kMaxDeviceIds) {
             PdListEntry e;
             fillEntry(ctrl, d, position, &e);
             entries.push_back(e);
@@ -63,7 +63,7 @@ std::vector<uint8_t> buildList(const sim::Json& ctrl, bool withEnclosures) {
     }
     position = 0;
     for (const sim::Json& d : enclosures) {
-        if (withEnclosures && d.is_object() && entries.size() < kMostListedDevices) {
+        if (withEnclosures && d.is_object() && entries.size() < kMaxDeviceIds) {
             PdListEntry e;
             fillEnclosureEntry(d, position, &e);
             entries.push_back(e);

@@ -8,6 +8,8 @@
 // controller's under the lowest unused array references and the lowest free target ids below
 // info.maxVdCount; the after-import read shows them so numbered (target id 255 when none is free,
 // reference 0xFFFF when the controller's arrays hold every one, and such an import is refused with 3).
+// An import that would leave more arrays, the controller's and its own together, than the configuration
+// read shows (255, or the controller's own limit when it gives one) is refused with 3 too.
 // Their drives lose `foreign` and their sequence number advances. The clear (kOpForeignConfigClear,
 // byte 0 = index) drops one configuration and the `foreign` mark of its drives; later configurations
 // move down.
@@ -17,6 +19,7 @@
 
 #include "cfg_life.h"
 #include "config_model.h"
+#include "ctrl_info.h"
 #include "sim_api.h"
 
 #include "wire/blocks/ForeignSummaryBlock.h"
@@ -196,6 +199,11 @@ SIM_DCMD(kOpForeignConfigImport, sim::Dir::None, sim::fixedLength(0)) {
     sim::Json placed = placedConfigs(call.ctrl, configs, index, &refsLeft);
     if (!refsLeft) {
         return sim::kStatusInvalidArgs; // no array reference left
+    }
+    CtrlInfoBlock info;
+    sim::buildCtrlInfo(call.ctrl, &info);
+    if (!sim::roomForArrays(call.ctrl, info, placed["arrays"].size())) {
+        return sim::kStatusInvalidArgs; // more arrays than the controller holds
     }
     for (const sim::Json& vd : placed["vds"]) {
         if (sim::num(vd, "targetId", 0) == 0xFF) {

@@ -30,7 +30,7 @@ namespace {
 constexpr int kMostRuns = 4;
 
 int unreadableState(PacketCall& call) {
-    call.rec.mark("STATE", "unreadable");
+    call.rec.mark("STATE", State::get().tooCostly() ? "unreadable-memory" : "unreadable");
     if (call.type == wire::kPktTypeLibrary) {
         return call.command == wire::kPktCmdListControllers ? int(kLibStatusStateUnreadable) : int(kStatusOk);
     }

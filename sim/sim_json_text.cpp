@@ -5,8 +5,10 @@
 // document, and keeps a whole number beyond 64 bits as its text, which the writer gives back. An object
 // or array is given at its opening the room the last one read at the same place took (a drive's object
 // the room of the drive before), so most are filled once, at their final size; one that needs more room
-// or less is moved into a vector of its size. The writer gives nlohmann's compact text (dump(-1) with
-// invalid UTF-8 replaced); what is not plain text or a whole number it leaves to nlohmann.
+// or less is moved into a vector of its size. What the document takes of the heap is counted as its
+// blocks are asked for, and a text whose document would pass kMaxStateCost is refused before the block
+// that passes it is taken. The writer gives nlohmann's compact text (dump(-1) with invalid UTF-8
+// replaced); what is not plain text or a whole number it leaves to nlohmann.
 #include "sim_state.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -34,10 +37,37 @@ struct PlainBytes {
 };
 const PlainBytes kPlain;
 
-// Room for members added later, kept by the top object (depth 1) and by each object in an array there
-// (depth 3: the controllers): the handlers hold pointers to controllers and drives while they add
-// members to both, and a vector that grew would copy every value nested below.
+// Room for members added later, kept by the top object and by each object of its "controllers" and
+// "faults" arrays: the handlers hold pointers to controllers and drives while they add members to both,
+// and a vector that grew would copy every value nested below.
 constexpr size_t kRoomToGrow = 16;
+
+// What a value is to the one holding it.
+enum Place : unsigned {
+    kPlainPlace = 0,
+    kControllerList = 1, // the top object's "controllers": its elements' spans are kept
+    kListOfGrowing = 2,  // an array of the top object whose objects keep room to grow
+    kGrowing = 4,        // an object that keeps room to grow
+};
+
+// What the state keeps beside the document for each element of its controller list (spans, places,
+// revisions, ids), with room for the vectors' growth.
+constexpr size_t kCostPerController = 128;
+
+// Heap bytes of a block of n bytes: malloc's header, its steps and its smallest block.
+size_t heapBlock(size_t n) {
+    constexpr size_t step = 2 * sizeof(size_t);
+    return n == 0 ? 0 : std::max<size_t>(2 * step, (n + sizeof(size_t) + step - 1) & ~(step - 1));
+}
+
+// A string's own block: none while its bytes fit the string's inline room (what its size of three
+// words leaves beside its pointer and length, less the NUL).
+constexpr size_t kInlineText = sizeof(std::string) - sizeof(char*) - sizeof(size_t) - 1;
+size_t textBlock(size_t n) {
+    return n <= kInlineText ? 0 : heapBlock(n + 1);
+}
+
+using Member = Json::object_t::value_type;
 
 void appendUtf8(std::string* out, uint32_t cp) {
     if (cp < 0x80) {
@@ -120,13 +150,16 @@ public:
             *out = Json(std::forward<decltype(args)>(args)...);
             return *out;
         };
-        p = value(skip(p), 0, 0, false, top);
+        p = value(skip(p), 0, 0, kPlainPlace, top);
         if (!p) {
             return false;
         }
         // White space may follow, nothing else: a NUL byte does not end the text.
         return skip(p) == end_;
     }
+
+    // Whether the text was refused for what its document would take.
+    bool tooCostly() const { return tooCostly_; }
 
 private:
     // A string's bytes, in the text or in a scratch string.
@@ -176,26 +209,31 @@ private:
     }
 
     // Reads one value and makes it through emplace, which constructs a Json from its arguments in its
-    // place and returns it. holder is the tag of the member name the value stands under; controllers
-    // tells the top object's member of that name.
+    // place and returns it. holder is the tag of the member name the value stands under; place tells
+    // what it is to the value holding it.
     template <class Emplace>
-    const char* value(const char* p, unsigned depth, uint32_t holder, bool controllers, Emplace&& emplace) {
+    __attribute__((always_inline)) const char* value(const char* p, unsigned depth, uint32_t holder, unsigned place,
+                                                     Emplace&& emplace) {
         switch (*p) {
         case '{':
-            if (depth + 1 > maxDepth_) {
+            if (depth + 1 > maxDepth_ || !charge(heapBlock(sizeof(Json::object_t)))) {
                 return nullptr;
             }
-            return object(p, *emplace(Json::value_t::object).template get_ptr<Json::object_t*>(), depth + 1, holder);
+            return object(p, *emplace(Json::value_t::object).template get_ptr<Json::object_t*>(), depth + 1, holder,
+                          place);
         case '[':
-            if (depth + 1 > maxDepth_) {
+            if (depth + 1 > maxDepth_ || !charge(heapBlock(sizeof(Json::array_t)))) {
                 return nullptr;
             }
             return array(p, *emplace(Json::value_t::array).template get_ptr<Json::array_t*>(), depth + 1, holder,
-                         controllers);
+                         place);
         case '"': {
             Text t;
             p = string(p, &t, &scratch_);
             if (p) {
+                if (!charge(heapBlock(sizeof(Json::string_t)) + textBlock(t.size))) {
+                    return nullptr;
+                }
                 emplace(std::string_view(t.at, t.size));
             }
             return p;
@@ -223,6 +261,71 @@ private:
         }
     }
 
+    // The heap the document takes: false, counting nothing, when bytes more would pass the cost.
+    bool charge(size_t bytes) {
+        if (bytes > kMaxStateCost - cost_) {
+            tooCostly_ = true;
+            return false;
+        }
+        cost_ += bytes;
+        return true;
+    }
+    void refund(size_t bytes) { cost_ -= bytes; }
+
+    // The room an object or array at p is first given: the hint's, but no more than the rest of the
+    // text can fill (two bytes an element at the least).
+    size_t firstRoom(const char* p, uint32_t hinted, size_t growing) const {
+        return std::min<size_t>(hinted, size_t(end_ - p) / 2 + growing);
+    }
+
+    // Moves the members into a vector of room members; names is the heap their names take, copied
+    // with them. False, leaving them as they are, when that passes the cost.
+    bool moveTo(Json::object_t* obj, size_t room, size_t names) {
+        const size_t old = heapBlock(obj->capacity() * sizeof(Member));
+        if (!charge(heapBlock(room * sizeof(Member)) + names)) {
+            return false;
+        }
+        if (obj->capacity() == 0) {
+            obj->reserve(room);
+        } else {
+            moveMembers(obj, room);
+        }
+        refund(old + names);
+        return true;
+    }
+    bool moveTo(Json::array_t* arr, size_t room) {
+        const size_t old = heapBlock(arr->capacity() * sizeof(Json));
+        if (!charge(heapBlock(room * sizeof(Json)))) {
+            return false;
+        }
+        if (arr->capacity() == 0) {
+            arr->reserve(room);
+            return true;
+        }
+        Json::array_t moved;
+        moved.reserve(room);
+        for (Json& e : *arr) {
+            moved.push_back(std::move(e));
+        }
+        arr->swap(moved);
+        refund(old);
+        return true;
+    }
+    // Room for more entries of one of the reader's own lists, counted like the document's.
+    template <class T> bool roomFor(std::vector<T>* v, size_t more) {
+        return v->capacity() - v->size() >= more || grow(v, more);
+    }
+    template <class T> __attribute__((noinline)) bool grow(std::vector<T>* v, size_t more) {
+        const size_t room = std::max(2 * v->capacity(), v->size() + more);
+        const size_t old = heapBlock(v->capacity() * sizeof(T));
+        if (!charge(heapBlock(room * sizeof(T)))) {
+            return false;
+        }
+        v->reserve(room);
+        refund(old);
+        return true;
+    }
+
     static const char* literal(const char* p, const char* word) {
         // Byte by byte: a NUL in the text stops it.
         for (; *word; ++word, ++p) {
@@ -233,12 +336,14 @@ private:
         return p;
     }
 
-    const char* object(const char* p, Json::object_t& obj, unsigned depth, uint32_t holder) {
+    const char* object(const char* p, Json::object_t& obj, unsigned depth, uint32_t holder, unsigned place) {
         p = skip(p + 1);
+        const size_t room = depth == 1 || (place & kGrowing) ? kRoomToGrow : 0;
         Hint& h = hint(depth, holder);
-        if (h.room) {
-            obj.reserve(h.room);
+        if (h.room && !moveTo(&obj, firstRoom(p, h.room, room), 0)) {
+            return nullptr;
         }
+        size_t names = 0; // the heap of the long names
         const size_t tagBase = tags_.size();
         if (*p == '}') {
             ++p;
@@ -252,6 +357,9 @@ private:
                 if (!p) {
                     return nullptr;
                 }
+                if (!roomFor(&tags_, 1)) {
+                    return nullptr;
+                }
                 const uint32_t tag = tagOf(name);
                 tags_.push_back(tag);
                 if (*p != ':') {
@@ -261,16 +369,24 @@ private:
                     }
                 }
                 p = skip(p + 1);
-                const bool controllers = depth == 1 && spans_ && std::string_view(name.at, name.size) == "controllers";
-                const auto member = [&obj, &name](auto&&... args) -> Json& {
-                    if (obj.size() == obj.capacity()) {
-                        moveMembers(&obj, obj.size() < 2 ? 4 : 2 * obj.size());
+                // The member's place in the vector is there before its value is read, so the vector
+                // never grows while it is made.
+                if (obj.size() == obj.capacity() && !moveTo(&obj, obj.size() < 2 ? 4 : 2 * obj.size(), names)) {
+                    return nullptr;
+                }
+                if (name.size > kInlineText) {
+                    const size_t nameBlock = textBlock(name.size);
+                    if (!charge(nameBlock)) {
+                        return nullptr;
                     }
+                    names += nameBlock;
+                }
+                const auto member = [&obj, &name](auto&&... args) -> Json& {
                     obj.emplace_back(std::piecewise_construct, std::forward_as_tuple(name.at, name.size),
                                      std::forward_as_tuple(std::forward<decltype(args)>(args)...));
                     return obj.back().second;
                 };
-                p = value(p, depth, tag, controllers, member);
+                p = value(p, depth, tag, depth == 1 ? topPlace(name) : kPlainPlace, member);
                 if (!p) {
                     return nullptr;
                 }
@@ -288,15 +404,23 @@ private:
                 break;
             }
         }
-        const size_t room = depth == 1 || depth == 3 ? kRoomToGrow : 0;
         const size_t count = obj.size();
         h.room = uint32_t(count + room);
         const uint32_t* tags = tags_.data() + tagBase;
         bool repeated = false;
         if (count > 1 && !sameShape(h, tags, count)) {
             bool tagsDiffer = false;
+            // The sorted names of a large object, while they are looked at.
+            const size_t sorting = count > kPairedMembers ? heapBlock(count * sizeof(std::string_view)) : 0;
+            if (!charge(sorting)) {
+                return nullptr;
+            }
             repeated = repeats(obj, tags, &tagsDiffer);
+            refund(sorting);
             if (tagsDiffer) {
+                if (!roomFor(&shapes_, count)) {
+                    return nullptr;
+                }
                 h.shape = uint32_t(shapes_.size());
                 h.shapeSize = uint32_t(count);
                 shapes_.insert(shapes_.end(), tags, tags + count);
@@ -304,12 +428,29 @@ private:
         }
         if (repeated) {
             ++quirks_;
+            // The kept members and their names, beside two lists of positions while they are sorted.
+            const size_t old = heapBlock(obj.capacity() * sizeof(Member));
+            const size_t work = 2 * heapBlock(count * sizeof(size_t));
+            const size_t kept = heapBlock((count + room) * sizeof(Member)) + names;
+            if (!charge(kept + work)) {
+                return nullptr;
+            }
             keepLastOfEach(&obj, room);
-        } else if (obj.capacity() != count + room) {
-            moveMembers(&obj, count + room);
+            refund(old + names + work);
+        } else if (obj.capacity() != count + room && !moveTo(&obj, count + room, names)) {
+            return nullptr;
         }
         tags_.resize(tagBase);
         return p;
+    }
+
+    // What a member of the top object is to it.
+    unsigned topPlace(const Text& name) const {
+        const std::string_view n(name.at, name.size);
+        if (n == "controllers") {
+            return kControllerList | kListOfGrowing;
+        }
+        return n == "faults" ? kListOfGrowing : kPlainPlace;
     }
 
     // Whether the tags are those of the hint's shape.
@@ -393,17 +534,20 @@ private:
         return uint32_t(t.size) << 24 ^ uint32_t(b[0]) << 16 ^ uint32_t(b[t.size / 2]) << 8 ^ b[t.size - 1];
     }
 
-    const char* array(const char* p, Json::array_t& arr, unsigned depth, uint32_t holder, bool controllers) {
+    const char* array(const char* p, Json::array_t& arr, unsigned depth, uint32_t holder, unsigned place) {
         p = skip(p + 1);
         Hint& h = hint(depth, holder);
-        if (h.room) {
-            arr.reserve(h.room);
+        if (h.room && !moveTo(&arr, firstRoom(p, h.room, 0))) {
+            return nullptr;
         }
         // The controllers: the array of the top object's member of that name (the last one of it).
-        std::vector<ControllerSpan>* spans = controllers && depth == 2 ? spans_ : nullptr;
+        const bool controllers = (place & kControllerList) && depth == 2;
+        std::vector<ControllerSpan>* spans = controllers ? spans_ : nullptr;
         if (spans) {
             spans->clear();
         }
+        const size_t perElement = controllers ? kCostPerController : 0;
+        const unsigned elementPlace = (place & kListOfGrowing) && depth == 2 ? kGrowing : kPlainPlace;
         const auto element = [&arr](auto&&... args) -> Json& {
             arr.emplace_back(std::forward<decltype(args)>(args)...);
             return arr.back();
@@ -414,7 +558,15 @@ private:
             for (;;) {
                 const char* from = p;
                 const unsigned quirks = quirks_;
-                p = value(p, depth, holder, false, element);
+                // The element's place is there before it is read, so the vector never grows while it
+                // is made.
+                if (arr.size() == arr.capacity() && !moveTo(&arr, arr.size() < 2 ? 4 : 2 * arr.size())) {
+                    return nullptr;
+                }
+                if (perElement && !charge(perElement)) {
+                    return nullptr;
+                }
+                p = value(p, depth, holder, elementPlace, element);
                 if (!p) {
                     return nullptr;
                 }
@@ -436,13 +588,8 @@ private:
             }
         }
         h.room = uint32_t(arr.size());
-        if (arr.capacity() != arr.size()) {
-            Json::array_t moved;
-            moved.reserve(arr.size());
-            for (Json& e : arr) {
-                moved.push_back(std::move(e));
-            }
-            arr.swap(moved);
+        if (arr.capacity() != arr.size() && !moveTo(&arr, arr.size())) {
+            return nullptr;
         }
         return p;
     }
@@ -600,7 +747,7 @@ private:
 
     // A number: an integer as unsigned (or signed when negative) while it fits 64 bits, else a
     // double; a double beyond its range is refused.
-    template <class Emplace> const char* number(const char* p, Emplace&& emplace) {
+    template <class Emplace> __attribute__((always_inline)) const char* number(const char* p, Emplace&& emplace) {
         const char* const start = p;
         const bool negative = *p == '-';
         p += negative;
@@ -637,6 +784,9 @@ private:
             // Beyond 64 bits: the text as it stands, refused where a double would be.
             double v = 0;
             if (!toDouble(start, p, &v)) {
+                return nullptr;
+            }
+            if (!charge(heapBlock(sizeof(Json::binary_t)) + heapBlock(size_t(p - start)))) {
                 return nullptr;
             }
             emplace(Json::binary(std::vector<uint8_t>(start, p), kBigIntegerSubtype));
@@ -695,6 +845,8 @@ private:
     // Text the writer would give otherwise, seen so far: blanks, escapes, fractions and exponents, -0,
     // repeated members.
     unsigned quirks_ = 0;
+    size_t cost_ = 0; // the heap the document and the reader's lists take
+    bool tooCostly_ = false;
 
     std::vector<uint32_t> tags_; // length and three bytes of each member name of the open objects
     Hint hints_[256];
@@ -705,13 +857,56 @@ private:
 
 } // namespace
 
-bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::vector<ControllerSpan>* spans) {
+namespace {
+
+// Empties every array and object from the leaves up: a value torn down with no children takes nothing
+// from the heap, where nlohmann's teardown of one with children first takes a list of them.
+void emptyOut(Json& v) noexcept {
+    if (Json::array_t* arr = v.get_ptr<Json::array_t*>()) {
+        for (Json& e : *arr) {
+            emptyOut(e);
+        }
+        arr->clear();
+    } else if (Json::object_t* obj = v.get_ptr<Json::object_t*>()) {
+        for (Member& m : *obj) {
+            emptyOut(m.second);
+        }
+        obj->clear();
+    }
+}
+
+} // namespace
+
+void dropDocument(Json* doc) noexcept {
+    emptyOut(*doc);
+    *doc = Json();
+}
+
+bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::vector<ControllerSpan>* spans,
+                   bool* tooCostly) {
     std::vector<ControllerSpan> found;
     Reader reader(text.c_str(), text.size(), maxDepth, spans ? &found : nullptr);
     Json doc;
-    if (!reader.document(&doc)) {
+    bool read = false;
+    bool costly = false;
+    try {
+        read = reader.document(&doc);
+        costly = reader.tooCostly();
+    } catch (const std::bad_alloc&) {
+        // The heap ran out before the count did.
+        costly = true;
+    } catch (...) {
+        dropDocument(&doc);
+        throw;
+    }
+    if (tooCostly) {
+        *tooCostly = !read && costly;
+    }
+    if (!read) {
+        dropDocument(&doc);
         return false;
     }
+    dropDocument(out);
     *out = std::move(doc);
     if (spans) {
         *spans = std::move(found);
@@ -1018,11 +1213,11 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
         const bool keep = !w->kept && !w->changed;
         w->changed = w->kept;
         w->kept = keep;
+        dropDocument(&w->value);
         if (keep) {
             w->value = m.second;
             w->text.assign(out->data() + from, out->size() - from);
         } else {
-            w->value = Json();
             w->text.clear();
         }
     }

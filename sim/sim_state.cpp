@@ -268,7 +268,9 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     text_ = std::move(text);
     created_ = false;
     std::vector<ControllerSpan> spans;
-    valid_ = readStateText(text_, kMaxStateDepth, &doc_, &spans) && doc_.is_object();
+    // The document read before goes first: the two are never held at once.
+    dropDocument(&doc_);
+    valid_ = readStateText(text_, kMaxStateDepth, &doc_, &spans, &tooCostly_) && doc_.is_object();
     if (!valid_) {
         doc_ = Json::object();
         spans.clear();
@@ -374,6 +376,7 @@ bool State::sync() {
     loaded_ = true;
     ++fileChanges_;
     valid_ = readStateText(defaultMachine(), kMaxStateDepth, &doc_) && doc_.is_object();
+    tooCostly_ = false;
     reloaded();
     id_ = FileIdentity{};
     text_.clear();

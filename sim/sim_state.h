@@ -12,10 +12,16 @@
 
 namespace sim {
 
-// A state file larger than this is unreadable (the large benchmark machine takes a few MiB).
-constexpr uint64_t kMaxStateBytes = 64ull << 20;
+// A state file larger than this is unreadable (the large benchmark machine takes 0.3 MiB, sixteen
+// controllers of its size 2 MiB written with blanks): the run holds up to three texts of it at once
+// (the one read, one read again under the lock, the one written back).
+constexpr uint64_t kMaxStateBytes = 16ull << 20;
 // Arrays and objects nested deeper than this make a state file unreadable.
 constexpr unsigned kMaxStateDepth = 256;
+// A text whose document would take more of the heap than this is unreadable, whatever its size: a
+// byte of text may make a value of 30 bytes and more. Every run stays within 256 MiB with it, its texts
+// and a copy of the document (the write-back keeps one of the controllers it wrote).
+constexpr size_t kMaxStateCost = size_t(64) << 20;
 
 // A whole number beyond the 64-bit range in a state text is kept as its text, so that a write-back
 // gives it as it stood: a binary value of this subtype holding the digits.
@@ -53,13 +59,16 @@ struct ControllerSpan {
 };
 
 // The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
-// objects nested at most maxDepth deep; false (the document untouched) for any other text. Two
+// objects nested at most maxDepth deep and taking at most kMaxStateCost of the heap; false (the
+// document untouched) for any other text, *tooCostly telling whether the heap was why. Two
 // differences: nothing but white space may follow the document (a NUL byte and text after it make
 // the text refused), and whole numbers beyond 64 bits are kept as their text (kBigIntegerSubtype).
 // The top object and the objects of its arrays (the controllers) keep room for members added later.
 // spans, when given, gets the span of each element of the top object's "controllers" array.
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
-                   std::vector<ControllerSpan>* spans = nullptr);
+                   std::vector<ControllerSpan>* spans = nullptr, bool* tooCostly = nullptr);
+// Tears the document down to null without taking anything from the heap (as its destructor may).
+void dropDocument(Json* doc) noexcept;
 // The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced, whole numbers
 // beyond 64 bits as they were read.
 std::string writeStateText(const Json& doc);
@@ -93,10 +102,12 @@ public:
     // "ardsim-state.json"), without the lock: looked at on every packet and read again when its
     // identity changed. A missing file gives the built-in default machine, to be written back like a
     // change. False when the file exists but is no state: not a regular file, larger than
-    // kMaxStateBytes, nested deeper than kMaxStateDepth, not a JSON object, or not readable. Such a
-    // file is never written.
+    // kMaxStateBytes, nested deeper than kMaxStateDepth, taking more than kMaxStateCost, not a JSON
+    // object, or not readable. Such a file is never written.
     bool sync();
     bool valid() const { return valid_; }
+    // Whether the file last read is no state for what its document would take of the heap.
+    bool tooCostly() const { return !valid_ && tooCostly_; }
     Json& doc() { return doc_; }
     // Changes whenever this controller of the document may have changed (a new load, a change by a
     // packet that looked it up); for an object that is none of the document's controllers, with
@@ -198,6 +209,7 @@ private:
     bool settled_ = false;
     bool loaded_ = false;
     bool valid_ = false;
+    bool tooCostly_ = false;
     bool dirty_ = false;
     bool changed_ = false;
     uint64_t fileChanges_ = 0;

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "spares.h"
-#include "wire/blocks/ConfigData.h"
+#include "wire/blocks/DeviceLists.h"
 #include "wire/blocks/SpinUp.h"
 
 namespace {
 constexpr uint32_t kSpinUpMinimum = spinUpLength(1);
-// A request naming each device id (0 to 0xFFFE) once.
-constexpr uint32_t kMostSpinUpIds = kNoDevice;
 } // namespace
 
 SIM_DCMD(kOpPdSpinUpRequest, sim::Dir::Both, sim::atLeast(kSpinUpMinimum)) {
@@ -22,7 +20,7 @@ SIM_DCMD(kOpPdSpinUpRequest, sim::Dir::Both, sim::atLeast(kSpinUpMinimum)) {
         return status;
     }
     const uint32_t count = head.count;
-    if (count == 0 || count > kMostSpinUpIds || count > (call.length - kSpinUpHeaderSize) / 2 ||
+    if (count == 0 || count > kMaxDeviceIds || count > (call.length - kSpinUpHeaderSize) / 2 ||
         head.length != spinUpLength(count)) {
         return sim::kStatusInvalidArgs;
     }

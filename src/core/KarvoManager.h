@@ -57,9 +57,14 @@ int arcoMain(int argc, char** argv);
 // layer released; returns the exit code.
 int runCommandLine(const std::string& line);
 // runCommandLine with execute in place of the manager's run of the line (which returns the exit code). An
-// exception that leaves execute ends the run with one line, "Memory Allocation Failed." for a memory or
-// size error and "Internal Error." for any other, and exit code 1; the controller layer is released
-// and the console copy written either way.
+// exception that leaves execute ends the run with one line and exit code 1: "Memory Allocation Failed."
+// for a std::bad_alloc or a std::length_error, "Internal Error." for any other; the controller layer is
+// released and the console copy written either way. Memory running out throws nothing here: the
+// program's operator new returns null (src/core/Allocator.cpp), so a bad_alloc that gets here is one
+// thrown as such, mostly a std::bad_array_new_length (a new[] of an impossible count), and a
+// length_error a container asked for more than its largest size. A standard container that is given a
+// null block uses it: the run then dies by SIGSEGV or an abort, never reaching this line; the bounds
+// on every length from outside keep input from getting there.
 int runCommandLineWith(const std::string& line, int (*execute)(const std::string& line));
 // Joins the arguments after the program name, each followed by one blank, into a zeroed buffer
 // from malloc (the caller frees it); null when it cannot be allocated.

@@ -15,9 +15,6 @@ constexpr size_t kOsTextRoom = 255;
 constexpr size_t kMemoryFrom = 10;
 constexpr size_t kMemoryWidth = 15;
 constexpr size_t kDateRoom = 19;
-// The longest line kept: a system text file's attribute or line fits a page. The rest of a longer line
-// is read past and dropped.
-constexpr size_t kLineRoom = 4096;
 
 // Reads lines (line end kept, each cut to kLineRoom characters) until take returns true; false when the
 // file cannot be opened or no line was taken.

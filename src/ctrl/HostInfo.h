@@ -1,13 +1,18 @@
 // The host lines of the diagnostic log, read from the running system's files: the operating system
 // text, the physical memory, the processor model and the kernel driver's version. Each reader takes
 // its file's path (the constants below in the log) and returns false, out untouched, when the file
-// cannot be opened or holds no such line. A line longer than 4096 characters is read as its first 4096.
+// cannot be opened or holds no such line. A line past kLineRoom characters is read as its first kLineRoom.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
 namespace hostinfo {
+
+// The longest line kept: a system text file's attribute or line fits a page. The rest of a longer line
+// is read past and dropped.
+constexpr size_t kLineRoom = 4096;
 
 constexpr char kVersionFile[] = "/proc/version";
 constexpr char kMemInfoFile[] = "/proc/meminfo";

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Saved configurations whose head claims gigabytes.
+"""Saved configurations whose head claims more than a controller holds.
 
 A restore file of 2.1, 2.5, 3.5 and 4.5 GB (a sparse file whose head agrees with its size) is refused
 as an unsound file is, before any of its data is read: the same output and exit code, under an address
 space far smaller than the file, with the state file as it was and no configuration or property write
-in the simulator's trace. A configuration saved from the machine is restored under the same limit.
+in the simulator's trace. So is a configuration saved from the machine with its data grown to one byte
+past the largest configuration (kLargestConfigSize, read from its header), its head, size word and
+checksum to match: sound but for its length, it is refused by that bound alone (the 4.5 GB head's 32-bit
+length cannot agree with its size, which refuses it first). A configuration saved from the machine is
+restored under the same limit.
 
-A row the file system cannot hold as a sparse file says so and is skipped; exits 77 when no such row
-could run.
+A row the file system cannot hold as a sparse file says so and is skipped; exits 77 when no row could
+run.
 """
 import argparse
 import os
+import re
 import resource
 import shutil
 import struct
@@ -25,7 +30,9 @@ TRACE = "ardsim-trace.txt"
 REFUSED = "Failed to restore config data."
 SIGNATURE = b"VIZIRUVAVIVIDUZARI"
 VERSION = b"1.00.00"
+HEAD = 88  # the file's head, before the data
 OVERHEAD = 152  # the head and the controller properties after the data
+CONFIG_DATA = os.path.join(run_case.HERE, "..", "..", "src", "wire", "blocks", "ConfigData.h")
 # Far below any claimed size, far above what a run takes.
 ADDRESS_SPACE = 384 << 20
 # (what, bytes the file claims and has)
@@ -56,6 +63,24 @@ def head(size):
             struct.pack("<IIQ", (size - OVERHEAD) & 0xFFFFFFFF, 0, size) + bytes(32))
 
 
+def largest_config_size():
+    """kLargestConfigSize, as the static_assert of src/wire/blocks/ConfigData.h pins it."""
+    with open(CONFIG_DATA, encoding="utf-8") as f:
+        return int(re.search(r"kLargestConfigSize == (\d+)", f.read()).group(1))
+
+
+def grown(saved, length):
+    """The saved file with its configuration data grown to length bytes by zeros after the records, the
+    data's size word, the head's length, checksum and total to match."""
+    old = struct.unpack_from("<I", saved, 40)[0]
+    data = bytearray(saved[HEAD:HEAD + old]) + bytes(length - old)
+    struct.pack_into("<I", data, 0, length)
+    checksum = -sum(struct.unpack_from("<%dI" % (length // 4), data)) & 0xFFFFFFFF
+    head = bytearray(saved[:HEAD])
+    struct.pack_into("<IIQ", head, 40, length, checksum, length + OVERHEAD)
+    return bytes(head) + bytes(data) + saved[HEAD + old:]
+
+
 def plant(path, size):
     """A sparse file of size bytes that starts with its head."""
     try:
@@ -75,24 +100,32 @@ def sanitized(binary):
 
 
 class Limited:
-    """Runs of the program that can take no more memory than ADDRESS_SPACE: an address-space limit, or
-    under the sanitizer runtime (which reserves more than that at its start) its largest allocation."""
+    """Runs of the program that can take no more memory than address_space bytes: an address-space
+    limit, or under the sanitizer runtime (which reserves more than that at its start) its largest
+    allocation."""
 
-    def __init__(self, binary):
+    def __init__(self, binary, address_space=ADDRESS_SPACE):
         self.runner = file_safety_test.Runner(binary)
         self.asan = sanitized(binary)
+        self.address_space = address_space
 
     def run(self, work, args):
+        limit = self.address_space
         if self.asan:
             options = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "allocator_may_return_null=0",
-                                           f"max_allocation_size_mb={ADDRESS_SPACE >> 20}") if o)
+                                           f"max_allocation_size_mb={limit >> 20}") if o)
             p = self.runner.process(work, args, extra_env={"ASAN_OPTIONS": options})
         else:
             p = self.runner.process(work, args, preexec_fn=lambda: resource.setrlimit(
-                resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE)))
+                resource.RLIMIT_AS, (limit, limit)))
         out = p.stdout.decode("utf-8", errors="surrogateescape")
         err = p.stderr.decode("utf-8", errors="surrogateescape")
         return out, err, p.returncode
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def read(path):
@@ -127,8 +160,8 @@ def restore(limited, work, name):
 
 
 def check_saved(limited, failures):
-    """A configuration saved from the machine is restored once it is cleared; the refused answer of an
-    unsound file."""
+    """A configuration saved from the machine is restored once it is cleared: the refused answer of an
+    unsound file and the saved file, or None."""
     work = tempfile.mkdtemp(prefix="arco-restore-")
     try:
         run_case.write_state(None, [], os.path.join(work, STATE))
@@ -136,6 +169,7 @@ def check_saved(limited, failures):
         if code != 0:
             failures.append(f"saving the configuration ended with {code}:\n{out}{err}")
             return None
+        saved = read(os.path.join(work, "saved.cfg"))
         limited.run(work, ["-CfgClr", "-a0"])
         (out, err, code), _, writes = restore(limited, work, "saved.cfg")
         if code != 0 or not any(mark("kOpConfigWrite") in w.split() for w in writes):
@@ -145,16 +179,17 @@ def check_saved(limited, failures):
         refused, kept, writes = restore(limited, work, "unsound.cfg")
         if REFUSED not in refused[0] or refused[2] != 1 or not kept or writes:
             failures.append(f"an unsound file was not refused: {refused}, state kept {kept}, writes {writes}")
-        return refused
+        return refused, saved
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
 def check_row(limited, row, refused, failures):
-    what, size = row
+    """The file the row's make writes is refused as an unsound one, on a machine it would restore to."""
+    what, make = row
     work = cleared_folder(limited)
     try:
-        plant(os.path.join(work, "big.cfg"), size)
+        make(os.path.join(work, "big.cfg"))
         (out, err, code), kept, writes = restore(limited, work, "big.cfg")
         if (out, code) != (refused[0], refused[2]) or err:
             failures.append(f"{what}: printed\n{out}{err}\nexit code {code}, expected\n{refused[0]}\n"
@@ -173,19 +208,22 @@ def main():
     opts = ap.parse_args()
     limited = Limited(os.path.abspath(opts.binary))
     failures = []
-    refused = check_saved(limited, failures)
+    found = check_saved(limited, failures)
+    rows = [(what, lambda path, size=size: plant(path, size)) for what, size in ROWS]
+    rows.append(("one byte past the largest configuration",
+                 lambda path: write(path, grown(found[1], largest_config_size() + 1))))
     ran = 0
-    for row in ROWS:
-        if refused is None:
+    for row in rows:
+        if found is None:
             break
         try:
-            check_row(limited, row, refused, failures)
+            check_row(limited, row, found[0], failures)
             ran += 1
         except Skip as e:
             print(f"{row[0]}: skipped, {e}")
     for failure in failures:
         print(failure)
-    print(f"{ran} of {len(ROWS)} restore sizes: {len(failures)} failures")
+    print(f"{ran} of {len(rows)} restore sizes: {len(failures)} failures")
     if failures:
         return 1
     return 0 if ran else 77

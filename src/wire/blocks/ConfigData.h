@@ -17,14 +17,12 @@ constexpr uint32_t kConfigHeaderSize = 32;
 constexpr uint8_t kMaxArrayDrives = 32;
 constexpr uint8_t kMaxSpans = 8;
 constexpr uint8_t kMaxSpareArrays = 16;
-constexpr uint16_t kNoDevice = 0xFFFF;
 
 // The largest configuration a controller holds: 255 arrays (its information block counts them in a
-// byte), kMaxVds LDs and one spare per device id (0 to 0xFFFE). A longer one is refused unread.
+// byte), kMaxVds LDs and one spare per device id. A longer one is refused unread.
 constexpr uint32_t kMaxConfigArrays = 255;
-constexpr uint32_t kMaxConfigSpares = kNoDevice;
 constexpr uint32_t kLargestConfigSize = kConfigHeaderSize + kMaxConfigArrays * kArrayRecordSize +
-                                        kMaxVds * kLdRecordSize + kMaxConfigSpares * kSpareRecordSize;
+                                        kMaxVds * kLdRecordSize + kMaxDeviceIds * kSpareRecordSize;
 static_assert(kLargestConfigSize == 2711256, "largest configuration is 2711256 bytes");
 
 struct ConfigHead {

@@ -8,6 +8,11 @@
 
 #include "wire/FwOpcodes.h"
 
+// The device id of no device (a missing array row, no enclosure): device ids run from 0 to 0xFFFE.
+constexpr uint16_t kNoDevice = 0xFFFF;
+// One entry per device id: the most a list or request that names each device once can hold.
+constexpr uint32_t kMaxDeviceIds = kNoDevice;
+
 constexpr uint32_t kPdListFirstReadSize = kLenPdListDefault;
 constexpr uint32_t kPdListHeaderSize = 8;
 constexpr uint8_t kPdQueryAll = 5; // mailbox byte 0 of the drive-list query

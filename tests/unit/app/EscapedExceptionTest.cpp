@@ -36,7 +36,8 @@ TEST(EscapedException, EndsTheRunWithOneLineAndExitCodeOne) {
     const char* const memory = "\nMemory Allocation Failed.\n";
     const char* const internal = "\n Internal Error. \n";
     const Case cases[] = {
-        {"out of memory", [] { throw std::bad_alloc(); }, memory},
+        // Thrown as such: memory running out gives null, not an exception, with the program's allocator.
+        {"a bad_alloc", [] { throw std::bad_alloc(); }, memory},
         {"a container past its largest size", [] { throw std::length_error("vector"); }, memory},
         {"an array of a negative or too large length", [] { throw std::bad_array_new_length(); }, memory},
         {"any other standard exception", [] { throw std::runtime_error("other"); }, internal},

@@ -58,10 +58,10 @@ TEST(HostInfo, ALongLineIsReadAsItsFirstPage) {
     testsupport::ScopedTempDir dir;
     const std::string path = dir.file("host.txt");
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << std::string(4096, 'x') << std::string(1 << 16, 'y') << "\nmodel name\t: Test CPU\n";
+        << std::string(hostinfo::kLineRoom, 'x') << std::string(1 << 16, 'y') << "\nmodel name\t: Test CPU\n";
     std::string out;
     ASSERT_TRUE(hostinfo::readFirstLine(path.c_str(), &out));
-    EXPECT_EQ(out.size(), 4096u);
+    EXPECT_EQ(out.size(), hostinfo::kLineRoom);
     EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
     ASSERT_TRUE(hostinfo::readProcessorText(path.c_str(), &out));
     EXPECT_EQ(out, "Test CPU\n");

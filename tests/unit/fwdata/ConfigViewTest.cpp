@@ -86,8 +86,8 @@ TEST(ConfigViewLength, AnnouncedLengthStopsAtTheLargestConfiguration) {
         kConfigHeaderSize + 2 * kArrayRecordSize + 2 * kLdRecordSize + kSpareRecordSize;
     const Case cases[] = {
         {"two arrays, two LDs, a spare", 2, 2, 1, layoutOfDefault},
-        {"the largest configuration", kMaxConfigArrays, kMaxVds, kMaxConfigSpares, kLargestConfigSize},
-        {"one array more than the largest", kMaxConfigArrays + 1, kMaxVds, kMaxConfigSpares, kRefuseBlock},
+        {"the largest configuration", kMaxConfigArrays, kMaxVds, kMaxDeviceIds, kLargestConfigSize},
+        {"one array more than the largest", kMaxConfigArrays + 1, kMaxVds, kMaxDeviceIds, kRefuseBlock},
         {"every array count", 0xFFFF, 1, 0, kRefuseBlock},
         {"every array and spare count without LDs", 0xFFFF, 0, 0xFFFF, kRefuseBlock},
         // Room for one array record and one LD record before the spares.

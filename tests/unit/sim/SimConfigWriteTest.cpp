@@ -318,6 +318,59 @@ TEST_F(SimConfigWrite, RefusalsChangeNothing) {
     }
 }
 
+// The state's arrays and the write's new ones together within what the configuration read shows: 255,
+// or info.maxArrays (default 128) when it is not 0. Arrays of one missing row fill the state up to
+// the count of the case.
+TEST_F(SimConfigWrite, ArraysInTotalWithinTheLimit) {
+    struct Case {
+        const char* name;
+        const char* patch;
+        size_t before; // arrays in the state
+        Config config;
+        int status;
+        size_t after; // arrays in the state after a write taken
+    };
+    // Array 0's record again and a drive on its free space: no array is added.
+    Config onArray0;
+    onArray0.arrays.push_back(array(0, kArray0Blocks, {8, 9}));
+    onArray0.lds.push_back(ld(2, 1, 2, {span(0, kVd0Blocks, 100)}));
+    const char* const limit255 = R"({"info": {"maxArrays": 255}})";
+    const char* const noLimit = R"({"info": {"maxArrays": 0}})";
+    const Case cases[] = {
+        {"255 and one more", limit255, 255, mirrorOfFreeDisks(), 3, 0},
+        {"254 and one more", limit255, 254, mirrorOfFreeDisks(), 0, 255},
+        {"the default limit: 128 and one more", "{}", 128, mirrorOfFreeDisks(), 3, 0},
+        {"the default limit: 127 and one more", "{}", 127, mirrorOfFreeDisks(), 0, 128},
+        {"no limit of the controller's: 255 and one more", noLimit, 255, mirrorOfFreeDisks(), 3, 0},
+        {"no limit of the controller's: 254 and one more", noLimit, 254, mirrorOfFreeDisks(), 0, 255},
+        {"no new array, past the limit already", "{}", 200, onArray0, 0, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.patch);
+        Json doc = readState();
+        Json& arrays = doc["controllers"][0]["arrays"];
+        for (uint16_t ref = 100; arrays.size() < c.before; ++ref) {
+            arrays.push_back({{"ref", ref}, {"size", 1000}, {"drives", Json::array({nullptr})}});
+        }
+        writeState(doc);
+        const std::string before = state();
+        EXPECT_EQ(write(c.config), c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(ctrl()["arrays"].size(), c.before);
+            EXPECT_TRUE(state() == before) << "the state changed";
+        } else {
+            EXPECT_EQ(ctrl()["arrays"].size(), c.after);
+        }
+        // The configuration read shows every array the state holds.
+        std::vector<uint8_t> data(kLargestConfigSize);
+        ASSERT_EQ(dcmd(0, kOpConfigRead, wire::kDirFromDevice, data.data(), uint32_t(data.size())), 0);
+        ConfigHead h;
+        std::memcpy(&h, data.data(), sizeof h);
+        EXPECT_EQ(h.arrayCount, ctrl()["arrays"].size());
+    }
+}
+
 // An SSD cache of RAID 0 over the SAS solid-state drives 16 and 17 as target 2.
 Config ssdCacheOf(uint64_t blocks, uint8_t level = 0, std::vector<uint16_t> drives = {16, 17}) {
     Config c;
@@ -450,8 +503,8 @@ TEST_F(SimConfigWrite, SpinUpRequest) {
              return b;
          }(), 3},
         {"unknown drive among known ones", request({14, 99}, 14), 0x0C},
-        {"more ids than there are device ids", request(std::vector<uint16_t>(0x10001, 14), 10 + 2 * 0x10001),
-         3},
+        {"more ids than there are device ids",
+         request(std::vector<uint16_t>(kMaxDeviceIds + 1, 14), 10 + 2 * (kMaxDeviceIds + 1)), 3},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);

@@ -127,7 +127,7 @@ TEST_F(SimLimits, ConfigurationDataWithinTheLargestConfiguration) {
     // clang-format off
     const Case cases[] = {
         {"spares of the controller", {{"arrays", Json::array()}, {"vds", Json::array()},
-         {"spares", emptyObjects(kMaxConfigSpares + 1)}}, kOpConfigRead, 0, 0, kMaxConfigSpares},
+         {"spares", emptyObjects(kMaxDeviceIds + 1)}}, kOpConfigRead, 0, 0, kMaxDeviceIds},
         {"arrays of the controller", {{"arrays", emptyObjects(kMaxConfigArrays + 1)}, {"vds", Json::array()},
          {"spares", Json::array()}}, kOpConfigRead, kMaxConfigArrays, 0, 0},
         {"arrays of a foreign configuration", {{"foreign", foreignArrays}}, kOpForeignConfigRead,
@@ -177,7 +177,7 @@ TEST_F(SimLimits, PerformanceResultsHoldTheListedVirtualDrives) {
     }
 }
 
-// One entry per device id (0 to 0xFFFE) at most: drives first, then the enclosure devices.
+// One entry per device id at most: drives first, then the enclosure devices.
 TEST_F(SimLimits, DriveListHoldsADeviceIdEach) {
     const struct {
         const char* name;
@@ -186,10 +186,10 @@ TEST_F(SimLimits, DriveListHoldsADeviceIdEach) {
         uint8_t query;
         uint32_t listed;
     } cases[] = {
-        {"drives and the enclosure", 0xFFFE, kOpPdListRead, 0, 0xFFFF},
-        {"the enclosure left out", 0xFFFF, kOpPdListRead, 0, 0xFFFF},
-        {"drives alone", 0xFFFF, kOpPdQueryListRead, kPdQueryAll, 0xFFFF},
-        {"drives past the limit", 0x10000, kOpPdQueryListRead, kPdQueryAll, 0xFFFF},
+        {"drives and the enclosure", kMaxDeviceIds - 1, kOpPdListRead, 0, kMaxDeviceIds},
+        {"the enclosure left out", kMaxDeviceIds, kOpPdListRead, 0, kMaxDeviceIds},
+        {"drives alone", kMaxDeviceIds, kOpPdQueryListRead, kPdQueryAll, kMaxDeviceIds},
+        {"drives past the limit", kMaxDeviceIds + 1, kOpPdQueryListRead, kPdQueryAll, kMaxDeviceIds},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +318,8 @@ TEST_F(SimLimits, FlashImageWithinWhatTheSimulatorHolds) {
 }
 
 // An import numbers its arrays with the references the controller's arrays leave: when they hold every
-// one, the after-import read shows 0xFFFF and the import is refused.
+// one, the after-import read shows 0xFFFF and the import is refused. With the last reference free the
+// controller holds more arrays than it may already: refused too.
 TEST_F(SimLimits, ForeignImportWithEveryArrayReferenceTaken) {
     const Json foreign =
         Json::parse(R"({"configs": [{"arrays": [{"ref": 3, "size": 1000, "drives": [14, 15]}],
@@ -326,7 +327,7 @@ TEST_F(SimLimits, ForeignImportWithEveryArrayReferenceTaken) {
     const struct {
         size_t arrays;
         int status;
-    } cases[] = {{0xFFFF, 0}, {0x10000, 3}};
+    } cases[] = {{0xFFFF, 3}, {0x10000, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arrays);
         useFixture("default-machine.json");
@@ -353,6 +354,60 @@ TEST_F(SimLimits, ForeignImportWithEveryArrayReferenceTaken) {
         } else {
             EXPECT_EQ(ctrl()["arrays"].back()["ref"], 0xFFFF);
         }
+    }
+}
+
+// The controller's arrays and the imported ones together within what the configuration read shows: 255,
+// or info.maxArrays (default 128) when it is not 0. Arrays of one missing row fill the controller up
+// to the count of the case, beside its two virtual drives.
+TEST_F(SimLimits, ForeignImportWithinTheArrayLimit) {
+    const Json mirror = Json::parse(R"({"configs": [{"arrays": [{"ref": 3, "size": 1000, "drives": [14, 15]}],
+        "vds": [{"raidLevel": 1, "spans": [{"array": 3, "blocks": 1000}]}]}]})");
+    const Json spareOnly = Json::parse(R"({"configs": [{"spares": [{"deviceId": 14}]}]})");
+    const Json limit255 = {{"maxArrays", 255}};
+    const Json noLimit = {{"maxArrays", 0}};
+    const struct {
+        const char* name;
+        Json info;
+        size_t before; // arrays of the controller
+        const Json& foreign;
+        int status;
+        size_t after; // arrays after an import taken
+    } cases[] = {
+        {"255 and one more", limit255, 255, mirror, 3, 0},
+        {"254 and one more", limit255, 254, mirror, 0, 255},
+        {"the default limit: 128 and one more", Json::object(), 128, mirror, 3, 0},
+        {"the default limit: 127 and one more", Json::object(), 127, mirror, 0, 128},
+        {"no limit of the controller's: 255 and one more", noLimit, 255, mirror, 3, 0},
+        {"no limit of the controller's: 254 and one more", noLimit, 254, mirror, 0, 255},
+        {"no array, past the limit already", Json::object(), 200, spareOnly, 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useFixture("default-machine.json");
+        editController([&](Json& ctrl) {
+            ctrl["info"].update(c.info);
+            ctrl["foreign"] = c.foreign;
+            Json& arrays = ctrl["arrays"];
+            for (uint16_t ref = 100; arrays.size() < c.before; ++ref) {
+                arrays.push_back({{"ref", ref}, {"size", 1000}, {"drives", Json::array({nullptr})}});
+            }
+        });
+        const std::string before = readFile(statePath);
+        EXPECT_EQ(dcmd(0, kOpForeignConfigImport, wire::kDirNone, nullptr, 0, 0), c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(ctrl()["arrays"].size(), c.before);
+            EXPECT_TRUE(readFile(statePath) == before) << "the state changed";
+        } else {
+            EXPECT_EQ(ctrl()["arrays"].size(), c.after);
+            EXPECT_TRUE(ctrl()["foreign"]["configs"].empty());
+        }
+        // The configuration read shows every array the controller holds.
+        std::vector<uint8_t> data(kLargestConfigSize, 0);
+        ASSERT_EQ(dcmd(0, kOpConfigRead, wire::kDirFromDevice, data.data(), uint32_t(data.size())), 0);
+        ConfigHead h;
+        std::memcpy(&h, data.data(), sizeof h);
+        EXPECT_EQ(h.arrayCount, ctrl()["arrays"].size());
     }
 }
 

@@ -166,9 +166,19 @@ std::string nested(size_t depth, const char* open, const char* close, const char
     return s;
 }
 
+std::string repeated(const std::string& unit, size_t times) {
+    std::string s;
+    s.reserve(unit.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        s += unit;
+    }
+    return s;
+}
+
 struct HostileFile {
     const char* name;
     std::function<void(const std::string& path)> make;
+    const char* mark = "STATE=unreadable";
 };
 
 // Files that are no state: refused as unreadable, never written, never waited on.
@@ -186,7 +196,7 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
          [&](const std::string& path) {
              std::ofstream out(path, std::ios::binary);
              out << machine;
-             out << std::string((64u << 20) + 1 - machine.size(), ' ');
+             out << std::string(sim::kMaxStateBytes + 1 - machine.size(), ' ');
          }},
         {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
         {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
@@ -194,6 +204,13 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
          [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
         {"a machine with a NUL and more text after it", text(machine + std::string("\0{\"keep\":\"me\"}", 14))},
         {"a machine with text after it", text(machine + "\n{}")},
+        {"a machine with a member of empty objects as large as the cap",
+         text(machine.substr(0, machine.size() - 1) + ",\"junk\":[" +
+              repeated("{},", (sim::kMaxStateBytes - machine.size()) / 3 - 4) + "{}]}"),
+         "STATE=unreadable-memory"},
+        {"a controller with a member of zeros as large as the cap",
+         text(R"({"controllers":[{"libraryId":0,"junk":[)" + repeated("0,", sim::kMaxStateBytes / 2 - 32) + "0]}]}"),
+         "STATE=unreadable-memory"},
     };
     for (const HostileFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +224,7 @@ TEST_F(SimStateFile, HostileFilesAreUnreadableAndLeftAlone) {
         wire::CtrlListBlock list;
         EXPECT_EQ(listControllers(&list), 0x8001);
         EXPECT_EQ(list.count, 0);
-        EXPECT_NE(lastTrace().find("STATE=unreadable"), std::string::npos) << lastTrace();
+        EXPECT_NE((lastTrace() + " ").find(std::string(" ") + c.mark + " "), std::string::npos) << lastTrace();
         std::vector<uint8_t> buf(2048);
         EXPECT_EQ(send(wire::kPktTypeController, wire::kPktCmdCtrlInfo, 0, buf.data(), 2048),
                   wire::kLibStatusInvalidCtrl);

@@ -2,6 +2,10 @@
 // member order) from the same texts, the same texts refused, and the same compact text written. Where
 // they differ on purpose: a text with a NUL byte is refused (nlohmann ends it there), and a whole
 // number beyond 64 bits is kept as its text (nlohmann makes it a double) and written back as it stood.
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -212,14 +216,19 @@ TEST(SimStateText, ObjectsOfOnePlaceThatDifferReadAsNlohmannDoes) {
     }
 }
 
-// The top object and each controller keep room for members added later, whatever the room of the
-// controller before: adding them moves none of its values.
-TEST(SimStateText, TopObjectAndControllersKeepRoom) {
+// The top object, each controller and each fault keep room for members added later, whatever the room
+// of the one before: adding them moves none of their values. The objects of any other array keep none.
+TEST(SimStateText, TopObjectControllersAndFaultsKeepRoom) {
     const std::string text = R"({"library":{},"controllers":[{"a":1,"b":2,"c":3,"drives":[{"d":1}]},{"drives":[]},)"
-                             R"({"a":1,"b":2,"c":3,"e":4,"f":5,"g":6,"drives":[]}],"faults":[]})";
+                             R"({"a":1,"b":2,"c":3,"e":4,"f":5,"g":6,"drives":[]}],"faults":[{"drives":[]}],)"
+                             R"("junk":[{},{"a":1},{}]})";
     Json doc;
     ASSERT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &doc));
-    std::vector<Json*> objects{&doc};
+    for (const Json& j : doc["junk"]) {
+        const Json::object_t& members = *j.get_ptr<const Json::object_t*>();
+        EXPECT_EQ(members.capacity(), members.size()) << j.dump();
+    }
+    std::vector<Json*> objects{&doc, &doc["faults"][0]};
     for (Json& ctrl : doc["controllers"]) {
         objects.push_back(&ctrl);
     }
@@ -436,3 +445,137 @@ TEST(SimStateText, ChangedMembersOfAWrittenControllerAreWrittenAnew) {
 }
 
 } // namespace
+
+namespace {
+
+// A text of about size bytes: a machine of one controller with one array of the value over and over,
+// in the controller or beside it.
+std::string filledWith(const std::string& value, bool inController, size_t size) {
+    const std::string head = inController ? R"({"controllers":[{"libraryId":0,"junk":[)"
+                                          : R"({"controllers":[{"libraryId":0}],"junk":[)";
+    const std::string tail = inController ? "]}]}" : "]}";
+    const size_t room = size - head.size() - tail.size() + 1;
+    std::string values;
+    values.reserve(room);
+    values = value + ",";
+    // Doubled, then cut to whole values.
+    while (values.size() < room) {
+        values.append(values, 0, std::min(values.size(), room - values.size()));
+    }
+    values.resize(room / (value.size() + 1) * (value.size() + 1));
+    values.pop_back();
+    return head + values + tail;
+}
+
+const char* const kCheapTexts[] = {"{}", "[]", "0", R"({"a":0})"};
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+// A text within the size limit whose document would take more of the heap than a state may is refused
+// as it is read, telling why, and the document is left as it was; a text of the same values that fits
+// is taken.
+TEST(SimStateText, TextsThatWouldTakeTooMuchOfTheHeapAreRefused) {
+    for (const char* value : kCheapTexts) {
+        for (bool inController : {false, true}) {
+            SCOPED_TRACE(std::string(value) + (inController ? " in a controller" : " beside the controllers"));
+            Json doc = {{"kept", 1}};
+            bool tooCostly = false;
+            EXPECT_FALSE(sim::readStateText(filledWith(value, inController, sim::kMaxStateBytes), sim::kMaxStateDepth,
+                                            &doc, nullptr, &tooCostly));
+            EXPECT_TRUE(tooCostly);
+            EXPECT_EQ(doc, Json({{"kept", 1}}));
+
+            EXPECT_TRUE(sim::readStateText(filledWith(value, inController, 1u << 20), sim::kMaxStateDepth, &doc,
+                                           nullptr, &tooCostly));
+            EXPECT_FALSE(tooCostly);
+        }
+    }
+    bool tooCostly = true;
+    Json doc;
+    EXPECT_FALSE(sim::readStateText("{\"a\":", sim::kMaxStateDepth, &doc, nullptr, &tooCostly));
+    EXPECT_FALSE(tooCostly) << "a text refused for its grammar";
+}
+
+// The heap a document takes, as malloc counts it, is within what the reader lets through: the largest
+// text of each kind of value that is taken takes no more than kMaxStateCost.
+TEST(SimStateText, TheLargestDocumentTakenTakesNoMoreThanTheCost) {
+    if (sanitized()) {
+        GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
+    }
+    const std::string values[] = {
+        "{}", "0", R"({"a":0})", R"("a text of twenty-four..")", R"({"a member name of twenty-four":0})",
+        "123456789012345678901234567890", "[[[]]]",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        // The largest size taken, to within 2 %.
+        size_t taken = 0;
+        size_t refused = sim::kMaxStateBytes;
+        while (refused - taken > refused / 50) {
+            const size_t size = taken + (refused - taken) / 2;
+            Json doc;
+            (sim::readStateText(filledWith(value, false, size), sim::kMaxStateDepth, &doc) ? taken : refused) = size;
+        }
+        ASSERT_GT(taken, 0u);
+        const std::string text = filledWith(value, false, taken);
+        const struct mallinfo2 before = mallinfo2();
+        Json doc;
+        ASSERT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &doc));
+        const struct mallinfo2 after = mallinfo2();
+        const size_t heap = (after.uordblks + after.hblkhd) - (before.uordblks + before.hblkhd);
+        EXPECT_LE(heap, sim::kMaxStateCost) << "a text of " << taken << " bytes";
+        EXPECT_GT(heap, sim::kMaxStateCost / 4) << "a text of " << taken << " bytes";
+        sim::dropDocument(&doc);
+    }
+}
+
+namespace {
+
+// A document of a million values, then every byte of the address space taken: tearing the document
+// down must not ask for more.
+[[noreturn]] void tearDownWithTheHeapFull(bool dropped) {
+    Json doc;
+    if (!sim::readStateText(filledWith("[0]", false, 4u << 20), sim::kMaxStateDepth, &doc)) {
+        std::_Exit(3);
+    }
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (!statm || std::fscanf(statm, "%lu", &pages) != 1) {
+        std::_Exit(4);
+    }
+    std::fclose(statm);
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+    setrlimit(RLIMIT_AS, &limit);
+    while (std::malloc(64) != nullptr) {
+    }
+    if (!std::freopen("/dev/null", "w", stdout)) {
+        std::_Exit(5);
+    }
+    if (dropped) {
+        sim::dropDocument(&doc);
+    } else {
+        doc = Json();
+    }
+    std::_Exit(0);
+}
+
+} // namespace
+
+TEST(SimStateText, ADocumentIsTornDownWithoutTheHeap) {
+    if (sanitized()) {
+        GTEST_SKIP() << "the sanitizer runtime needs more address space than a limit leaves";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(tearDownWithTheHeapFull(true), testing::ExitedWithCode(0), "");
+    // What the limit does to nlohmann's own teardown, which lists a value's children on the heap first.
+    EXPECT_EXIT(tearDownWithTheHeapFull(false), [](int status) { return status != 0; }, "");
+}
