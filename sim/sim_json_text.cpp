@@ -300,14 +300,14 @@ private:
         }
         if (arr->capacity() == 0) {
             arr->reserve(room);
-            return true;
+        } else {
+            Json::array_t moved;
+            moved.reserve(room);
+            for (Json& e : *arr) {
+                moved.push_back(std::move(e));
+            }
+            arr->swap(moved);
         }
-        Json::array_t moved;
-        moved.reserve(room);
-        for (Json& e : *arr) {
-            moved.push_back(std::move(e));
-        }
-        arr->swap(moved);
         refund(old);
         return true;
     }
