@@ -63,7 +63,8 @@ struct ControllerSpan {
 // document untouched) for any other text, *tooCostly telling whether the heap was why. Two
 // differences: nothing but white space may follow the document (a NUL byte and text after it make
 // the text refused), and whole numbers beyond 64 bits are kept as their text (kBigIntegerSubtype).
-// The top object and the objects of its arrays (the controllers) keep room for members added later.
+// The top object and the objects of its "controllers" and "faults" arrays keep room for members added
+// later.
 // spans, when given, gets the span of each element of the top object's "controllers" array.
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
                    std::vector<ControllerSpan>* spans = nullptr, bool* tooCostly = nullptr);

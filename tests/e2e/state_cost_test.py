@@ -11,6 +11,7 @@ blanks) and a machine whose event log fills the file.
 import argparse
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -21,7 +22,8 @@ import run_case
 STATE = "ardsim-state.json"
 TRACE = "ardsim-trace.txt"
 ADDRESS_SPACE = 256 << 20
-LARGEST_STATE = 16 << 20  # the simulator's kMaxStateBytes
+SIM_STATE_H = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                           "sim", "sim_state.h")
 READ = ["-AdpGetProp", "RebuildRate", "-a0"]
 WRITE = ["-AdpSetProp", "RebuildRate", "40", "-a0"]
 VALUES = ["{}", "[]", "0", '{"a":0}']
@@ -29,6 +31,16 @@ VALUES = ["{}", "[]", "0", '{"a":0}']
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                                 "bench"))
 import run_bench  # noqa: E402
+
+
+def largest_state():
+    """kMaxStateBytes of sim/sim_state.h."""
+    with open(SIM_STATE_H, encoding="utf-8") as f:
+        found = re.search(r"kMaxStateBytes = (\d+)ull << (\d+);", f.read())
+    return int(found.group(1)) << int(found.group(2))
+
+
+LARGEST_STATE = largest_state()
 
 
 def compact(machine):
