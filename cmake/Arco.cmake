@@ -2,6 +2,9 @@
 
 function(arco_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ARCO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # arco_library(NAME [FLAT] [EXCLUDE file...] [SOURCES extra...]): a static library of every .cpp below

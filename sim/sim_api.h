@@ -20,14 +20,13 @@ namespace sim {
 
 using Json = nlohmann::ordered_json;
 
-// Firmware statuses the framework itself answers, as the handlers name them.
-enum : int {
-    kStatusOk = kFwStatusOk,
-    kStatusNotSupported = kFwStatusNotSupported, // opcode or CDB without a handler
-    kStatusInvalidArgs = kFwStatusInvalidArgs, // frame refused by the frame check
-    kStatusNoDevice = kFwStatusNoDevice,
-    kStatusNoHardware = kFwStatusNoHardware,
-};
+// Firmware statuses the framework itself answers, as the handlers name them: the wire's own values, of
+// its own type, so that they mix with its other statuses.
+constexpr auto kStatusOk = kFwStatusOk;
+constexpr auto kStatusNotSupported = kFwStatusNotSupported; // opcode or CDB without a handler
+constexpr auto kStatusInvalidArgs = kFwStatusInvalidArgs;   // frame refused by the frame check
+constexpr auto kStatusNoDevice = kFwStatusNoDevice;
+constexpr auto kStatusNoHardware = kFwStatusNoHardware;
 
 // Data direction as the descriptor carries it.
 enum class Dir : uint8_t { None = 0, ToFw = 1, FromFw = 2, Both = 3 };

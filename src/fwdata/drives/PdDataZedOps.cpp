@@ -13,7 +13,8 @@ namespace {
 enum : u32 { kSuspend = 0, kResume = 1 };
 
 // What an erase writes for a pattern given as 0.
-enum : u32 { kDefaultPatternA = 0xAA, kDefaultPatternB = 0x55 };
+constexpr u32 kDefaultPatternA = 0xAA;
+constexpr u32 kDefaultPatternB = 0x55;
 
 } // namespace
 

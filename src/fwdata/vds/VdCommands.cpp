@@ -108,7 +108,7 @@ int VdDataZed::startReconstruction(u8 newRaidLevel, u8 mode, List<PhysicalDevice
     LdReconstructionBlock request;
     std::memset(&request, 0, sizeof request);
     request.ldRef = ldRefWord(targetId());
-    request.operation = mode == kReconAddDrives || mode == kReconRemoveDrives ? mode : kReconNoDrives;
+    request.operation = mode == kReconAddDrives || mode == kReconRemoveDrives ? mode : u8(kReconNoDrives);
     request.newRaidLevel = newRaidLevel;
     request.driveCount = u8(count);
     request.extra = request.operation == kReconNoDrives ? extra : 0;

@@ -24,7 +24,7 @@ const char kCloseFailed[] = "CTRL_FLASH_FW_CLOSE failed";
 
 u8 fwTypeOf(const ObjectListView& objects) {
     KeyValue* value = objects.findOfType(TOKEN_FWTYPE, 0);
-    const i64 type = value ? value->getInt64Value() : fwimage::kFwTypeApp;
+    const i64 type = value ? value->getInt64Value() : i64(fwimage::kFwTypeApp);
     return type == fwimage::kFwTypeApp || type == fwimage::kFwTypeDraq ? u8(type) : kFwTypeInvalid;
 }
 

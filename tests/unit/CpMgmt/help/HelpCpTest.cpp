@@ -255,7 +255,7 @@ TEST_F(HelpTableTest, HelpListGolden) {
 }
 
 // What process prints for a line in an output mode, the frame closed.
-std::string printed(const std::string& line, u32 mode) {
+std::string printedFor(const std::string& line, u32 mode) {
     initWriters();
     setOutputMode(mode);
     setObjectPageLength(0);
@@ -295,8 +295,8 @@ std::string onlyString(const std::string& document) {
 
 TEST_F(HelpTableTest, JsonHoldsTheTextAsOneString) {
     for (const char* line : {"help", "/cx/vx show cc help", "/cx/bbu flush help"}) {
-        std::string text = printed(line, OUTPUT_MODE_TEXT);
-        EXPECT_EQ(text, onlyString(printed(line, OUTPUT_MODE_JSON))) << line;
+        std::string text = printedFor(line, OUTPUT_MODE_TEXT);
+        EXPECT_EQ(text, onlyString(printedFor(line, OUTPUT_MODE_JSON))) << line;
     }
 }
 

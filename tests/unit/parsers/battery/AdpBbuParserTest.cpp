@@ -48,14 +48,15 @@ TEST(AdpBbuParser, SubCommandsAndTheirOptions) {
         const char* name;
         std::vector<Item> items;
         bool ok;
-        u8 command;
-        u32 offset;
-        u32 numBytes;
-        u8 option;
-        u8 day;
-        u8 hour;
-        const char* file;
-        std::vector<int> adapters;
+        // What a refused line leaves out.
+        u8 command = 0;
+        u32 offset = 0;
+        u32 numBytes = 0;
+        u8 option = 0;
+        u8 day = 0;
+        u8 hour = 0;
+        const char* file = "";
+        std::vector<int> adapters = {};
     } cases[] = {
         {"none, all adapters",
          {w(TOKEN_ALL_ADAPTER, "aALL")},
