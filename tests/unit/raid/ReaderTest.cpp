@@ -136,7 +136,7 @@ TEST(Reader, SecondReadWithOtherCountsIsReadAgain) {
                   fault);
     ZedData* data = ZedData::getInstance(sim.controller());
     u8* config = nullptr;
-    EXPECT_EQ(data->readConfig(&config, 0), 0);
+    ASSERT_EQ(data->readConfig(&config, 0), 0);
     EXPECT_EQ(sim.lengths(kOpConfigRead), (std::vector<unsigned>{616, 576, 616, 576}));
     EXPECT_EQ(reinterpret_cast<ConfigHead*>(config)->ldCount, 1);
     ZedData::release(sim.controller());
@@ -156,7 +156,7 @@ TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsReadAgain) {
                   fault);
     ZedData* data = ZedData::getInstance(sim.controller());
     u8* config = nullptr;
-    EXPECT_EQ(data->readConfig(&config, 0), 0);
+    ASSERT_EQ(data->readConfig(&config, 0), 0);
     EXPECT_EQ(sim.lengths(kOpConfigRead), (std::vector<unsigned>{616, 2880, 616, 2880}));
     EXPECT_EQ(reinterpret_cast<ConfigHead*>(config)->arrayCount, 9);
     EXPECT_EQ(reinterpret_cast<ConfigHead*>(config)->ldCount, 1);
