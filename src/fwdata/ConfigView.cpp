@@ -2,6 +2,7 @@
 #include "fwdata/ConfigView.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "fwdata/FwRead.h"
@@ -170,4 +171,10 @@ bool ConfigView::isSound(const u8* buffer, u32 length) {
         }
     }
     return true;
+}
+
+int ConfigView::readInTwoSteps(Controller* controller, u32 opcode, u32 mbox0, FullLengthFn length, u8** out,
+                               u32* outLength) {
+    return twoStepRead(controller, opcode, mbox0, kConfigFirstReadSize, length, out, outLength,
+                       offsetof(ConfigHead, arrayCount), offsetof(ConfigHead, reserved));
 }

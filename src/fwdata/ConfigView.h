@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "fwdata/FwRead.h"
 #include "wire/blocks/ConfigData.h"
 
 class ConfigView {
@@ -53,6 +54,11 @@ public:
     static u32 fullLength(const u8* first, u32 firstLength);
     // Every count and region of a record of that length lies inside it.
     static bool isSound(const u8* buffer, u32 length);
+    // A configuration record of the opcode read in two steps (twoStepRead from a 616-byte first read,
+    // whole length from the length function), its counts and record sizes (header bytes 4-15) the same in
+    // both reads.
+    static int readInTwoSteps(Controller* controller, u32 opcode, u32 mbox0, FullLengthFn length, u8** out,
+                              u32* outLength);
 
 private:
     struct DrivePlace {

@@ -50,8 +50,11 @@ u32 readU32(const u8* bytes, u32 offset) {
            u32(bytes[offset + 3]) << 24;
 }
 
-int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
+namespace {
+
+// One pass of a two-step read; *changed when the second read's counts are not those of the first.
+int readBothSteps(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                  u8** out, u32* outLength, u32 sameFrom, u32 sameTo, bool* changed) {
     u8* first = new u8[firstLength];
     if (first == nullptr) {
         return -1;
@@ -78,13 +81,15 @@ int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, 
     }
     status = dcmdRead(controller, opcode, mbox0, full, length);
     if (status == 0) {
-        u32 again = fullLength(full, length);
+        const u32 again = fullLength(full, length);
+        const bool sameLength = again == length || (again == 0 && length <= firstLength);
+        const bool sameCounts = !(sameTo > sameFrom && sameTo <= firstLength && sameTo <= length) ||
+                                std::memcmp(first + sameFrom, full + sameFrom, sameTo - sameFrom) == 0;
         // A block whose counts changed between the reads cannot be walked safely.
-        if (again != length && !(again == 0 && length <= firstLength)) {
+        if (again == kRefuseBlock) {
             status = -1;
-        }
-        if (sameTo > sameFrom && sameTo <= firstLength && sameTo <= length &&
-            std::memcmp(first + sameFrom, full + sameFrom, sameTo - sameFrom) != 0) {
+        } else if (!sameLength || !sameCounts) {
+            *changed = true;
             status = -1;
         }
     }
@@ -96,4 +101,20 @@ int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, 
     *out = full;
     *outLength = length;
     return 0;
+}
+
+} // namespace
+
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
+    int status = -1;
+    for (u32 pass = 0; pass < kTwoStepReadTries; ++pass) {
+        bool changed = false;
+        status = readBothSteps(controller, opcode, mbox0, firstLength, fullLength, out, outLength, sameFrom,
+                               sameTo, &changed);
+        if (!changed) {
+            break;
+        }
+    }
+    return status;
 }

@@ -25,9 +25,13 @@ int driverRead(Controller* controller, u32 opcode, void* buffer, u32 length);
 constexpr u32 kRefuseBlock = 0xFFFFFFFFu;
 typedef u32 (*FullLengthFn)(const u8* first, u32 firstLength);
 
+// Passes of a two-step read whose counts changed between its two reads (another run changed the block).
+constexpr u32 kTwoStepReadTries = 4;
+
 // The whole block in a new buffer that the caller owns (released with delete[]). The second read must
 // give the same length as the first, and bytes [sameFrom, sameTo) of its head (the counts) must read as in
-// the first, else the block is refused with -1. Failed reads keep nothing.
+// the first; where they do not, both reads are made again, kTwoStepReadTries passes in all, and then the
+// block is refused with -1. A refused or failed read ends it at once. Failed reads keep nothing.
 int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
                 u8** out, u32* outLength, u32 sameFrom = 0, u32 sameTo = 0);
 

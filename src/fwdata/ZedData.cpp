@@ -2,7 +2,6 @@
 #include "fwdata/ZedData.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 #include "ctrl/Controller.h"
@@ -207,10 +206,8 @@ int ZedData::readConfig(u8** out, u8 refresh) {
     }
     u8* buffer = nullptr;
     u32 length = 0;
-    // The counts and record sizes (header bytes 4-15) must not change between the two reads.
     int status =
-        twoStepRead(controller, kOpConfigRead, 0, kConfigFirstReadSize, &ConfigView::fullLength, &buffer,
-                    &length, offsetof(ConfigHead, arrayCount), offsetof(ConfigHead, reserved));
+        ConfigView::readInTwoSteps(controller, kOpConfigRead, 0, &ConfigView::fullLength, &buffer, &length);
     if (status != 0) {
         return status;
     }

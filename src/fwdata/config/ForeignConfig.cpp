@@ -15,6 +15,24 @@ namespace {
 // record.
 constexpr u32 kSparesOnlyBase = kConfigHeaderSize + kArrayRecordSize + kLdRecordSize;
 
+ConfigHead headerOf(const u8* record) {
+    ConfigHead header;
+    std::memcpy(&header, record, sizeof header);
+    return header;
+}
+
+// Length of a foreign record from its header; 0 when nothing is foreign (the first read holds it all).
+u32 foreignLength(const u8* first, u32) {
+    const ConfigHead header = headerOf(first);
+    if (header.ldCount != 0) {
+        return ConfigView::recordsLength(header);
+    }
+    if (header.spareCount != 0) {
+        return u32(header.spareCount) * kSpareRecordSize + kSparesOnlyBase;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RmDataZed::getForeignCfgCount() {
@@ -29,31 +47,19 @@ int RmDataZed::getForeignCfg(RmCfg** out, u8 index, u8 combined) {
     }
     *out = nullptr;
     const u32 opcode = combined ? kOpForeignConfigAfterImportRead : kOpForeignConfigRead;
-    u8 first[kConfigFirstReadSize];
-    int status = dcmdRead(controller, opcode, index, first, sizeof first);
+    u8* buffer = nullptr;
+    u32 length = 0;
+    int status = ConfigView::readInTwoSteps(controller, opcode, index, &foreignLength, &buffer, &length);
     if (status != 0) {
         return status;
     }
-    ConfigHead header;
-    std::memcpy(&header, first, sizeof header);
-    u32 length = 0;
-    if (header.ldCount != 0) {
-        length = ConfigView::recordsLength(header);
-    } else if (header.spareCount != 0) {
-        length = u32(header.spareCount) * kSpareRecordSize + kSparesOnlyBase;
-    } else {
+    const ConfigHead header = headerOf(buffer);
+    if (header.ldCount == 0 && header.spareCount == 0) {
+        delete[] buffer;
         return 0; // nothing foreign
     }
-    if (length == kRefuseBlock) {
-        return -1;
-    }
-    u8* buffer = new u8[length];
-    if (buffer == nullptr) {
-        return -1;
-    }
-    status = dcmdRead(controller, opcode, index, buffer, length);
-    if (status == 0 && !ConfigView::isSound(buffer, length)) {
-        status = -1; // the counts of the second read do not fit its length
+    if (!ConfigView::isSound(buffer, length)) {
+        status = -1; // the counts do not fit the length
     }
     RmCfg* cfg = nullptr;
     if (status == 0) {

@@ -194,6 +194,27 @@ TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
     EXPECT_EQ(std::vector<unsigned>({12, 3072}), sim.lengths(kOpLdAssocListRead));
 }
 
+TEST(VdReport, AssociationsChangedBetweenTheReadsAreReadAgain) {
+    // Another run added id 6 between the reads: the first answer counts one id, the second two.
+    const std::string faults =
+        "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
+        ", \"nth\": 1, \"repeat\": 1,"
+        " \"patch\": [{\"offset\": 4, \"value\": 1, \"width\": 4}]}";
+    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5, 6]}"), faults);
+    ASSERT_EQ(0, sim.rm()->refresh());
+    VirtualDisk* vd = vdOf(sim.rm(), 0);
+    ASSERT_NE(nullptr, vd);
+    sim.clearTrace();
+    u32* list = nullptr;
+    ASSERT_EQ(0, vd->getPdRefList(&list));
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(2u, list[1]);
+    EXPECT_EQ(5, reinterpret_cast<u8*>(list)[11]);
+    EXPECT_EQ(6, reinterpret_cast<u8*>(list)[12]);
+    delete[] list;
+    EXPECT_EQ(std::vector<unsigned>({12, 12, 12, 24}), sim.lengths(kOpLdAssocListRead));
+}
+
 std::string driveReport(const std::string& drivesText, const std::string& info = "", u16 deviceId = 8) {
     SimMachine sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + drivesText +
                   "], \"spares\": [{\"deviceId\": 9}]");

@@ -261,6 +261,35 @@ TEST(ForeignConfigs, RefusalsChangeNothing) {
     }
 }
 
+// Another run changed foreign configuration 1 (one array, one virtual drive, one spare: 616 bytes)
+// between the two reads of it: both are read again and the configuration is read as it is.
+TEST(ForeignConfigs, ChangedBetweenTheReadsIsReadAgain) {
+    struct Case {
+        const char* name;
+        std::string secondAnswer; // patches of the second answer's header
+    };
+    const Case cases[] = {
+        {"one virtual drive more", "{\"offset\": 8, \"value\": 2, \"width\": 2}"},
+        {"nothing foreign left", "{\"offset\": 4, \"value\": 0, \"width\": 2}, {\"offset\": 8, \"value\": 0, "
+                                 "\"width\": 2}, {\"offset\": 12, \"value\": 0, \"width\": 2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimMachine sim(withForeign(), "{\"opcode\": " + std::to_string(kOpForeignConfigRead) +
+                                          ", \"mbox\": {\"0\": 1}, \"nth\": 2, \"patch\": [" + c.secondAnswer +
+                                          "]}");
+        RmCfg* cfg = nullptr;
+        ASSERT_EQ(sim.rm()->getRmData()->getForeignCfg(&cfg, 1, 0), 0);
+        ASSERT_NE(cfg, nullptr);
+        ASSERT_NE(cfg->getVdList(), nullptr);
+        ASSERT_NE(cfg->getArrayList(), nullptr);
+        EXPECT_EQ(cfg->getVdList()->size(), 1u);
+        EXPECT_EQ(cfg->getArrayList()->size(), 1u);
+        delete cfg;
+        EXPECT_EQ(sim.lengths(kOpForeignConfigRead), (std::vector<unsigned>{616, 616, 616, 616}));
+    }
+}
+
 TEST(ForeignConfigs, ClearMovesLaterConfigurationsDownAndUnmarksItsDrives) {
     SimMachine sim(withForeign());
     ASSERT_EQ(sim.rm()->clearForeignConfig(0), 0);

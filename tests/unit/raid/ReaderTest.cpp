@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, CorruptCounts,
                                            CorruptCase{"DriveListCount", kOpPdListRead, 4, 0x10000000, 4}),
                          [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
-TEST(Reader, SecondReadWithOtherCountsIsRefused) {
+// Another run changed the configuration between the two reads: both are made again.
+TEST(Reader, SecondReadWithOtherCountsIsReadAgain) {
     // Only the second read (nth 2) reports another LD count.
     std::string fault =
         "{\"opcode\": " + std::to_string(kOpConfigRead) +
@@ -135,12 +136,13 @@ TEST(Reader, SecondReadWithOtherCountsIsRefused) {
                   fault);
     ZedData* data = ZedData::getInstance(sim.controller());
     u8* config = nullptr;
-    EXPECT_EQ(data->readConfig(&config, 0), -1);
-    EXPECT_EQ(data->readConfig(&config, 0), 0); // nothing kept: read again, now consistent
+    ASSERT_EQ(data->readConfig(&config, 0), 0);
+    EXPECT_EQ(sim.lengths(kOpConfigRead), (std::vector<unsigned>{616, 576, 616, 576}));
+    EXPECT_EQ(reinterpret_cast<ConfigHead*>(config)->ldCount, 1);
     ZedData::release(sim.controller());
 }
 
-TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
+TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsReadAgain) {
     // Nine arrays and one LD (2880 bytes); the second read says one array and ten LDs (2880 bytes too).
     std::string arrays;
     for (int a = 0; a < 9; ++a) {
@@ -154,9 +156,10 @@ TEST(Reader, SecondReadWithOtherCountsOfTheSameLengthIsRefused) {
                   fault);
     ZedData* data = ZedData::getInstance(sim.controller());
     u8* config = nullptr;
-    EXPECT_EQ(data->readConfig(&config, 0), -1);
-    EXPECT_EQ(sim.lengths(kOpConfigRead), (std::vector<unsigned>{616, 2880}));
-    EXPECT_EQ(data->readConfig(&config, 0), 0);
+    ASSERT_EQ(data->readConfig(&config, 0), 0);
+    EXPECT_EQ(sim.lengths(kOpConfigRead), (std::vector<unsigned>{616, 2880, 616, 2880}));
+    EXPECT_EQ(reinterpret_cast<ConfigHead*>(config)->arrayCount, 9);
+    EXPECT_EQ(reinterpret_cast<ConfigHead*>(config)->ldCount, 1);
     ZedData::release(sim.controller());
 }
 

@@ -2,7 +2,7 @@
 #include "CpMgmt/CmdPro/drives/PdOnlineCp.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "CpMgmt/CmdPro/drives/PdStateCp.h"
 #include "CpMgmt/CpController.h"
@@ -55,26 +55,30 @@ int PdOnlineCp::process(CpController* unit, ParsedObject* parsed) {
         });
 }
 
+namespace {
+
+// Length of the configuration record from its header; 0 without logical drives (nothing is listed).
+u32 lengthWithLds(const u8* first, u32) {
+    const ConfigHead* header = reinterpret_cast<const ConfigHead*>(first);
+    return header->ldCount == 0 ? 0 : ConfigView::recordsLength(*header);
+}
+
+} // namespace
+
 int PdOnlineCp::listMissing(CpController* unit) {
     Controller* controller = unit ? unit->getController() : nullptr;
-    u8 head[kConfigFirstReadSize];
-    if (controller == nullptr || dcmdRead(controller, kOpConfigRead, 0, head, sizeof head) != 0) {
+    u8* data = nullptr;
+    u32 length = 0;
+    if (controller == nullptr ||
+        ConfigView::readInTwoSteps(controller, kOpConfigRead, 0, &lengthWithLds, &data, &length) != 0) {
         return -1;
     }
-    const ConfigHead* first = reinterpret_cast<const ConfigHead*>(head);
-    if (first->ldCount == 0) {
+    std::unique_ptr<u8[]> kept(data);
+    ConfigView config(data);
+    if (config.ldCount() == 0) {
         return 0;
     }
-    const u32 length = ConfigView::recordsLength(*first);
-    if (length == kRefuseBlock) {
-        return -1;
-    }
-    std::vector<u8> buffer(length);
-    if (dcmdRead(controller, kOpConfigRead, 0, buffer.data(), length) != 0) {
-        return -1;
-    }
-    // The second read's counts are bounded by the bytes it was given.
-    ConfigView config(buffer.data());
+    // The counts are bounded by the bytes read.
     const u32 arrays = std::min<u32>(config.arrayCount(), (length - kConfigHeaderSize) / kArrayRecordSize);
     const int number = unitControllerNumber(unit);
     u32 found = 0;
