@@ -157,12 +157,17 @@ TEST(VdReport, SsdCacheLayout) {
     EXPECT_TRUE(has(reportOf(sim, 1), "Target Id of the Associated LDs : None\n"));
 }
 
+// A fault that writes count over the id count of the associated-drive list's answers, from the nth on
+// (repeat of them; -1 for all).
+std::string assocCountFault(int nth, int repeat, u32 count) {
+    return "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
+           ", \"nth\": " + std::to_string(nth) + ", \"repeat\": " + std::to_string(repeat) +
+           ", \"patch\": [{\"offset\": 4, \"value\": " + std::to_string(count) + ", \"width\": 4}]}";
+}
+
 TEST(VdReport, AssociationCountIsBoundedByTheReply) {
     // The second read claims four billion ids: the list walk stays inside the reply.
-    const std::string faults =
-        "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
-        ", \"nth\": 2, \"repeat\": -1,"
-        " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
+    const std::string faults = assocCountFault(2, -1, 4000000000u);
     SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), 0);
@@ -176,10 +181,7 @@ TEST(VdReport, AssociationCountIsBoundedByTheReply) {
 }
 
 TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
-    const std::string faults =
-        "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
-        ", \"nth\": 1, \"repeat\": 1,"
-        " \"patch\": [{\"offset\": 4, \"value\": 4000000000, \"width\": 4}]}";
+    const std::string faults = assocCountFault(1, 1, 4000000000u);
     SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), 0);
@@ -196,10 +198,7 @@ TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
 
 TEST(VdReport, AssociationsChangedBetweenTheReadsAreReadAgain) {
     // Another run added id 6 between the reads: the first answer counts one id, the second two.
-    const std::string faults =
-        "{\"type\": 6, \"command\": 3, \"opcode\": " + std::to_string(kOpLdAssocListRead) +
-        ", \"nth\": 1, \"repeat\": 1,"
-        " \"patch\": [{\"offset\": 4, \"value\": 1, \"width\": 4}]}";
+    const std::string faults = assocCountFault(1, 1, 1);
     SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5, 6]}"), faults);
     ASSERT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), 0);
