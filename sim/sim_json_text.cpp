@@ -916,13 +916,25 @@ bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::v
 
 namespace {
 
+// Thrown by a TextOut that would pass its limit: the writer stops there.
+struct TextFull {};
+
+// A limit no text reaches.
+constexpr size_t kNoLimit = ~size_t(0) / 4;
+
 // The text being written: bytes go straight into the string's room (what it held is written over),
-// grown by doubling and cut to the written length at the end.
+// grown by doubling up to the limit and cut to the written length at the end. The room is taken at its
+// size (a string's own growth could double it past the limit), with one byte more for the caller's
+// line end.
 class TextOut {
 public:
-    TextOut(std::string* text, size_t room) : text_(text) {
+    TextOut(std::string* text, size_t room, size_t limit) : text_(text), limit_(limit) {
+        room = std::min(room, limit_);
         if (text_->size() < room) {
-            text_->resize(room);
+            reroom(room);
+        } else if (text_->size() > limit_) {
+            // The room of an earlier text, used as far as the limit.
+            text_->resize(limit_);
         }
     }
     ~TextOut() { text_->resize(used_); }
@@ -952,14 +964,33 @@ public:
 
 private:
     void grow(size_t n) {
+        if (n > limit_ - used_) {
+            throw TextFull();
+        }
         size_t room = text_->size() < 256 ? 256 : text_->size();
         while (room - used_ < n) {
-            room *= 2;
+            room = room > limit_ / 2 ? limit_ : 2 * room;
         }
-        text_->resize(room);
+        reroom(room);
+    }
+    void reroom(size_t room) {
+        if (room < text_->capacity()) {
+            text_->resize(room);
+            return;
+        }
+        if (used_ == 0) {
+            // Nothing written yet: the old room goes before the new one is taken.
+            std::string().swap(*text_);
+        }
+        std::string grown;
+        grown.reserve(room + 1);
+        grown.assign(text_->data(), used_);
+        grown.resize(room);
+        text_->swap(grown);
     }
 
     std::string* text_;
+    const size_t limit_;
     size_t used_ = 0;
 };
 
@@ -997,6 +1028,34 @@ void putDecimal(TextOut* out, uint64_t v, bool negative) {
     out->put(first, size_t(digits + sizeof digits - first));
 }
 
+// A string's bytes that nlohmann escapes go through nlohmann a piece at a time, so that a long one takes
+// no copy of its own. A piece ends before a plain byte or, past this many bytes, before the first byte
+// that is no continuation byte: nlohmann's escaping goes on from there as it starts afresh (a character
+// left unfinished before it is replaced either way).
+constexpr size_t kEscapedPiece = 4096;
+
+__attribute__((noinline)) void putEscaped(TextOut* out, const char* from, const char* end) {
+    const bool* const plain = kPlain.plain;
+    while (from != end) {
+        const char* p = from;
+        while (p != end && plain[uint8_t(*p)]) {
+            ++p;
+        }
+        out->put(from, size_t(p - from));
+        from = p;
+        while (p != end && !plain[uint8_t(*p)] &&
+               (size_t(p - from) < kEscapedPiece || (uint8_t(*p) & 0xC0) == 0x80)) {
+            ++p;
+        }
+        if (p != from) {
+            const std::string escaped =
+                Json(std::string(from, p)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out->put(escaped.data() + 1, escaped.size() - 2);
+            from = p;
+        }
+    }
+}
+
 void putString(TextOut* out, const std::string& s) {
     // Locals, so that the stores through at don't make the compiler read them again every byte.
     const bool* const plain = kPlain.plain;
@@ -1008,8 +1067,9 @@ void putString(TextOut* out, const std::string& s) {
         const char c = *from;
         // Printable ASCII but the quote and the backslash goes out as it is; nlohmann escapes the rest.
         if (!plain[uint8_t(c)]) {
-            const std::string escaped = Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
-            out->put(escaped.data(), escaped.size());
+            out->commit(at);
+            putEscaped(out, from, end);
+            out->put('"');
             return;
         }
         *at++ = c;
@@ -1229,7 +1289,7 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
 std::string writeStateText(const Json& doc) {
     std::string text;
     {
-        TextOut out(&text, 4096);
+        TextOut out(&text, 4096, kNoLimit);
         put(&out, doc);
     }
     return text;
@@ -1238,19 +1298,19 @@ std::string writeStateText(const Json& doc) {
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans) {
     std::string text;
-    writeStateText(doc, old, keep, spans, &text);
+    writeStateText(doc, old, keep, spans, &text, kNoLimit);
     return text;
 }
 
-void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
-                    std::vector<ControllerSpan>* spans, std::string* text) {
+bool writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text, size_t limit) {
     spans->clear();
-    if (!doc.is_object()) {
-        *text = writeStateText(doc);
-        return;
-    }
-    {
-        TextOut out(text, old.size() + old.size() / 8 + 2);
+    try {
+        TextOut out(text, old.size() + old.size() / 8 + 2, limit);
+        if (!doc.is_object()) {
+            put(&out, doc);
+            return true;
+        }
         out.put('{');
         bool first = true;
         for (const auto& m : *doc.get_ptr<const Json::object_t*>()) {
@@ -1282,6 +1342,9 @@ void writeStateText(const Json& doc, const std::string& old, const std::vector<C
             out.put(']');
         }
         out.put('}');
+        return true;
+    } catch (const TextFull&) {
+        return false;
     }
 }
 
