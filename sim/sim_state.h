@@ -20,9 +20,12 @@ constexpr uint64_t kMaxStateBytes = 16ull << 20;
 // Arrays and objects nested deeper than this make a state file unreadable.
 constexpr unsigned kMaxStateDepth = 256;
 // A text whose document would take more of the heap than this is unreadable, whatever its size: a
-// byte of text may make a value of 30 bytes and more. Every run stays within 256 MiB with it, its texts
-// and a copy of the document (the write-back keeps one of the controllers it wrote).
+// byte of text may make a value of 30 bytes and more.
 constexpr size_t kMaxStateCost = size_t(64) << 20;
+// What the write-back keeps of the controllers it wrote, to write them again quickly (a copy of their
+// members and of their texts), takes at most this of the heap, counted as the reader counts a document.
+// Every run stays within 256 MiB with the document, its three texts and this.
+constexpr size_t kMaxKeptCost = size_t(32) << 20;
 
 // A whole number beyond the 64-bit range in a state text is kept as its text, so that a write-back
 // gives it as it stood: a binary value of this subtype holding the digits.

@@ -1,6 +1,6 @@
 // The write-back's bounds: a text past a limit is not made past it, a change whose text would pass the
-// state's size limit is refused with the file as it was, and the writer's pieces of escaped text give
-// nlohmann's text.
+// state's size limit is refused with the file as it was, what the writer keeps between writes stays
+// within its budget, and the writer's pieces of escaped text give nlohmann's text.
 #include "support/SimHarness.h"
 
 #include "sim_state.h"
@@ -9,6 +9,7 @@
 #include "wire/blocks/CtrlTimeBlock.h"
 
 #include <dirent.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -99,6 +100,79 @@ TEST(SimStateWrite, TextStopsAtItsLimit) {
         EXPECT_EQ(sim::writeStateText(r.doc, std::string(), {}, &spans, &kept, r.limit), written);
         if (written) {
             EXPECT_EQ(kept, full);
+        }
+    }
+}
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The heap in use, as malloc counts it.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// An array of n copies of the value.
+Json filled(const Json& value, size_t n) {
+    Json a = Json::array();
+    a.get_ptr<Json::array_t*>()->assign(n, value);
+    return a;
+}
+
+// The writer keeps a copy of a written controller's members and of their texts, to copy them at its
+// next write; what it keeps stays within kMaxKeptCost: a member too large for it is not kept, a member
+// gone from its controller gives back what it kept, and a controller of more members than have entries
+// is written as nlohmann writes it.
+TEST(SimStateWrite, WhatTheWriterKeepsStaysWithinItsBudget) {
+    if (sanitized()) {
+        GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
+    }
+    const size_t slack = 2u << 20; // the program's allocator keeps up to 1 MiB of small blocks
+    std::vector<sim::ControllerSpan> spans;
+    const auto keptBy = [&](const Json& doc) {
+        const size_t before = heapInUse();
+        EXPECT_EQ(sim::writeStateText(doc, std::string(), {}, &spans), nlohmannText(doc));
+        return heapInUse() - before;
+    };
+    {
+        // Some 2 MB of heap in a small member, 56 MB in a large one.
+        Json doc = machineWith({0});
+        doc["controllers"][0]["small"] = filled(Json(0), 200000);
+        doc["controllers"][0]["large"] = filled(Json::object(), 2000000);
+        const size_t kept = keptBy(doc);
+        EXPECT_LE(kept, sim::kMaxKeptCost);
+        EXPECT_GT(kept, 200000 * sizeof(Json)) << "the small member is kept";
+        EXPECT_LE(keptBy(doc), slack) << "nothing more at the next write";
+        sim::dropDocument(&doc);
+    }
+    {
+        // A member of some 9 MB of heap and 1.5 MB of text, under another name at each write.
+        Json doc = machineWith({0});
+        const size_t before = heapInUse();
+        const size_t member = 750000 * sizeof(Json);
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(round);
+            doc["controllers"][0] = {{"libraryId", 0}, {"m" + std::to_string(round), filled(Json(0), 750000)}};
+            keptBy(doc);
+            EXPECT_LE(heapInUse() - before, 2 * member + member / 4 + slack) << "the document and one copy";
+        }
+        sim::dropDocument(&doc);
+    }
+    Json doc = machineWith({0});
+    for (int i = 0; i < 100; ++i) {
+        doc["controllers"][0]["m" + std::to_string(i)] = {{"n", i}};
+    }
+    for (int i : {0, 70, 99}) {
+        SCOPED_TRACE(i);
+        for (int round = 0; round < 3; ++round) {
+            doc["controllers"][0]["m" + std::to_string(i)]["n"] = round + 1000;
+            keptBy(doc);
         }
     }
 }
