@@ -21,6 +21,7 @@
 #include "config_model.h"
 #include "ctrl_info.h"
 #include "sim_api.h"
+#include "sim_state.h"
 
 #include "wire/blocks/ForeignSummaryBlock.h"
 
@@ -104,7 +105,7 @@ sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t
             }
             newRef[sim::arrayRef(array, position++)] = ref;
             array["ref"] = ref;
-            placed["arrays"].push_back(array);
+            placed["arrays"].push_back(std::move(array));
         }
         auto mapped = [&](const sim::Json& old) {
             auto it = newRef.find(sim::entryId(old));
@@ -117,7 +118,7 @@ sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t
             for (sim::Json& span : sim::arrayMember(vd, "spans")) {
                 span["array"] = mapped(sim::num(span, "array", 0));
             }
-            placed["vds"].push_back(vd);
+            placed["vds"].push_back(std::move(vd));
         }
         for (sim::Json spare : sim::list(configs[i], "spares")) {
             if (spare.contains("arrays")) {
@@ -127,7 +128,7 @@ sim::Json placedConfigs(const sim::Json& ctrl, const sim::Json& configs, uint8_t
                 }
                 spare["arrays"] = own;
             }
-            placed["spares"].push_back(spare);
+            placed["spares"].push_back(std::move(spare));
         }
     }
     return placed;
@@ -162,11 +163,13 @@ int replyConfig(sim::DcmdCall& call, bool asImported) {
     if (badIndex(configs, index)) {
         return sim::kStatusNoDevice;
     }
-    sim::Json view = foreignView(call.ctrl, configs, index);
+    // Imported, the view takes the placed parts alone: one copy of them at a time.
+    static const sim::Json none = sim::Json::array();
+    sim::Json view = foreignView(call.ctrl, asImported ? none : configs, index);
     if (asImported) {
         sim::Json placed = placedConfigs(call.ctrl, configs, index);
         for (const char* part : {"arrays", "vds", "spares"}) {
-            view[part] = placed[part];
+            view[part] = std::move(placed[part]);
         }
     }
     std::vector<uint8_t> data = sim::buildConfigData(view);
@@ -189,8 +192,15 @@ SIM_DCMD(kOpForeignConfigAfterImportRead, sim::Dir::FromFw, sim::anyLength()) {
     return replyConfig(call, true);
 }
 
+// The stored foreign configurations, once an index into them has been checked (so that they are there).
+sim::Json& storedConfigs(sim::Json& ctrl) {
+    return sim::arrayMember(sim::member(ctrl, "foreign"), "configs");
+}
+
+// The state's foreign configurations are worked on where they stand: a copy of them could take as much
+// of the heap as the rest of the document.
 SIM_DCMD(kOpForeignConfigImport, sim::Dir::None, sim::fixedLength(0)) {
-    const sim::Json configs = foreignConfigs(call.ctrl);
+    const sim::Json& configs = foreignConfigs(call.ctrl);
     const uint8_t index = call.mboxByte(0);
     if (badIndex(configs, index)) {
         return sim::kStatusNoDevice;
@@ -212,35 +222,37 @@ SIM_DCMD(kOpForeignConfigImport, sim::Dir::None, sim::fixedLength(0)) {
     }
     for (const char* part : {"arrays", "vds", "spares"}) {
         sim::Json& own = sim::arrayMember(call.ctrl, part);
-        for (const sim::Json& e : placed[part]) {
-            own.push_back(e);
+        for (sim::Json& e : placed[part]) {
+            own.push_back(std::move(e));
         }
     }
-    sim::Json left = sim::Json::array();
     for (size_t i = 0; i < configs.size(); ++i) {
         if (index != 0xFF && i != index) {
-            left.push_back(configs[i]);
             continue;
         }
         std::set<uint16_t> ids = configDrives(configs[i]);
         clearForeignMarks(call.ctrl, ids);
         sim::releaseDrives(call.ctrl, ids); // sequence number + 1; the state follows the new configuration
     }
-    sim::member(call.ctrl, "foreign")["configs"] = left;
+    sim::Json& stored = storedConfigs(call.ctrl);
+    if (index == 0xFF) {
+        sim::dropDocument(&stored);
+        stored = sim::Json::array();
+    } else {
+        stored.erase(index);
+    }
     sim::markDirty();
     return 0;
 }
 
 SIM_DCMD(kOpForeignConfigClear, sim::Dir::None, sim::fixedLength(0)) {
-    const sim::Json configs = foreignConfigs(call.ctrl);
+    const sim::Json& configs = foreignConfigs(call.ctrl);
     const uint8_t index = call.mboxByte(0);
     if (index >= configs.size()) {
         return sim::kStatusNoDevice;
     }
     clearForeignMarks(call.ctrl, configDrives(configs[index]));
-    sim::Json left = configs;
-    left.erase(left.begin() + index);
-    sim::member(call.ctrl, "foreign")["configs"] = left;
+    storedConfigs(call.ctrl).erase(index);
     sim::markDirty();
     return 0;
 }

@@ -223,7 +223,7 @@ int process(void* packet) {
         followOwnChange(pkt.controllerId);
     }
     if (!written) {
-        rec.mark("STATE", "write-failed");
+        rec.mark("STATE", state.writeTooLarge() ? "write-too-large" : "write-failed");
         // The change is not in the file, so it did not happen.
         if (state.changed() && status == kStatusOk) {
             status = kLibStatusStateBusy;

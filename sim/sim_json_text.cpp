@@ -916,13 +916,25 @@ bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::v
 
 namespace {
 
+// Thrown by a TextOut that would pass its limit: the writer stops there.
+struct TextFull {};
+
+// A limit no text reaches.
+constexpr size_t kNoLimit = ~size_t(0) / 4;
+
 // The text being written: bytes go straight into the string's room (what it held is written over),
-// grown by doubling and cut to the written length at the end.
+// grown by doubling up to the limit and cut to the written length at the end. The room is taken at its
+// size (a string's own growth could double it past the limit), with one byte more for the caller's
+// line end.
 class TextOut {
 public:
-    TextOut(std::string* text, size_t room) : text_(text) {
+    TextOut(std::string* text, size_t room, size_t limit) : text_(text), limit_(limit) {
+        room = std::min(room, limit_);
         if (text_->size() < room) {
-            text_->resize(room);
+            reroom(room);
+        } else if (text_->size() > limit_) {
+            // The room of an earlier text, used as far as the limit.
+            text_->resize(limit_);
         }
     }
     ~TextOut() { text_->resize(used_); }
@@ -952,14 +964,33 @@ public:
 
 private:
     void grow(size_t n) {
+        if (n > limit_ - used_) {
+            throw TextFull();
+        }
         size_t room = text_->size() < 256 ? 256 : text_->size();
         while (room - used_ < n) {
-            room *= 2;
+            room = room > limit_ / 2 ? limit_ : 2 * room;
         }
-        text_->resize(room);
+        reroom(room);
+    }
+    void reroom(size_t room) {
+        if (room < text_->capacity()) {
+            text_->resize(room);
+            return;
+        }
+        if (used_ == 0) {
+            // Nothing written yet: the old room goes before the new one is taken.
+            std::string().swap(*text_);
+        }
+        std::string grown;
+        grown.reserve(room + 1);
+        grown.assign(text_->data(), used_);
+        grown.resize(room);
+        text_->swap(grown);
     }
 
     std::string* text_;
+    const size_t limit_;
     size_t used_ = 0;
 };
 
@@ -997,6 +1028,34 @@ void putDecimal(TextOut* out, uint64_t v, bool negative) {
     out->put(first, size_t(digits + sizeof digits - first));
 }
 
+// A string's bytes that nlohmann escapes go through nlohmann a piece at a time, so that a long one takes
+// no copy of its own. A piece ends before a plain byte or, past this many bytes, before the first byte
+// that is no continuation byte: nlohmann's escaping goes on from there as it starts afresh (a character
+// left unfinished before it is replaced either way).
+constexpr size_t kEscapedPiece = 4096;
+
+__attribute__((noinline)) void putEscaped(TextOut* out, const char* from, const char* end) {
+    const bool* const plain = kPlain.plain;
+    while (from != end) {
+        const char* p = from;
+        while (p != end && plain[uint8_t(*p)]) {
+            ++p;
+        }
+        out->put(from, size_t(p - from));
+        from = p;
+        while (p != end && !plain[uint8_t(*p)] &&
+               (size_t(p - from) < kEscapedPiece || (uint8_t(*p) & 0xC0) == 0x80)) {
+            ++p;
+        }
+        if (p != from) {
+            const std::string escaped =
+                Json(std::string(from, p)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out->put(escaped.data() + 1, escaped.size() - 2);
+            from = p;
+        }
+    }
+}
+
 void putString(TextOut* out, const std::string& s) {
     // Locals, so that the stores through at don't make the compiler read them again every byte.
     const bool* const plain = kPlain.plain;
@@ -1008,8 +1067,9 @@ void putString(TextOut* out, const std::string& s) {
         const char c = *from;
         // Printable ASCII but the quote and the backslash goes out as it is; nlohmann escapes the rest.
         if (!plain[uint8_t(c)]) {
-            const std::string escaped = Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
-            out->put(escaped.data(), escaped.size());
+            out->commit(at);
+            putEscaped(out, from, end);
+            out->put('"');
             return;
         }
         *at++ = c;
@@ -1156,34 +1216,173 @@ bool sameValue(const Json& a, const Json& b) {
     }
 }
 
+// The heap a copy of v takes, counted as the reader counts a document's (a copy's lists take their
+// size); the count stops once it passes most.
+size_t heapOf(const Json& v, size_t most) {
+    switch (v.type()) {
+    case Json::value_t::object: {
+        const Json::object_t& obj = *v.get_ptr<const Json::object_t*>();
+        size_t cost = heapBlock(sizeof(Json::object_t)) + heapBlock(obj.size() * sizeof(Member));
+        for (auto m = obj.begin(); m != obj.end() && cost <= most; ++m) {
+            cost += textBlock(m->first.size());
+            cost += cost <= most ? heapOf(m->second, most - cost) : 0;
+        }
+        return cost;
+    }
+    case Json::value_t::array: {
+        const Json::array_t& arr = *v.get_ptr<const Json::array_t*>();
+        size_t cost = heapBlock(sizeof(Json::array_t)) + heapBlock(arr.size() * sizeof(Json));
+        for (auto e = arr.begin(); e != arr.end() && cost <= most; ++e) {
+            cost += heapOf(*e, most - cost);
+        }
+        return cost;
+    }
+    case Json::value_t::string:
+        return heapBlock(sizeof(Json::string_t)) + textBlock(v.get_ptr<const Json::string_t*>()->size());
+    case Json::value_t::binary:
+        return heapBlock(sizeof(Json::binary_t)) + heapBlock(v.get_ptr<const Json::binary_t*>()->size());
+    default:
+        return 0;
+    }
+}
+
 // The members of a controller written at its last write-backs, each with its text: a member the packet
 // left as it was (most of them: a change touches a drive or a virtual drive, not all of them) is copied
 // from there instead of written anew. Only arrays and objects are kept, the members worth it; one found
 // changed is written without keeping it the next time, so that a member changed by every packet is not
-// also copied by every packet.
+// also copied by every packet. A member gone from its controller loses its entry.
 struct WrittenMember {
     std::string name;
     Json value;
     std::string text;
+    size_t cost = 0;      // the heap value and text take
     bool kept = false;    // value and text are those of the last write
     bool changed = false; // it differed from the kept one at the last write
+    bool met = false;     // the member was met at this write
 };
-std::vector<std::vector<WrittenMember>>& writtenControllers() {
-    // Never destroyed, like the document the members come from.
-    static auto* written = new std::vector<std::vector<WrittenMember>>;
-    return *written;
-}
+
+// A controller's first arrays and objects, this many, have entries: finding one stays quick however
+// many members a controller has (the simulator knows some 35).
+constexpr size_t kMostWrittenMembers = 64;
+
+// The entries of every controller written. All they take, lists and names included, is held to
+// kMaxKeptCost as the reader counts a document: a member past it is written anew each time.
+class Written {
+public:
+    static Written& get() {
+        // Never destroyed, like the document the members come from.
+        static Written* written = new Written;
+        return *written;
+    }
+
+    // The entries of the controller at index, or null when there is no room for them.
+    std::vector<WrittenMember>* of(size_t index) {
+        if (index >= lists_.size()) {
+            const size_t room = std::max(index + 1, 2 * lists_.capacity());
+            if (room > lists_.capacity()) {
+                const size_t old = heapBlock(lists_.capacity() * sizeof(lists_[0]));
+                if (!take(heapBlock(room * sizeof(lists_[0])))) {
+                    return nullptr;
+                }
+                lists_.reserve(room);
+                cost_ -= old;
+            }
+            lists_.resize(index + 1);
+        }
+        std::vector<WrittenMember>& list = lists_[index];
+        if (list.capacity() == 0) {
+            // Taken whole, so that an entry never moves while it is in use.
+            if (!take(heapBlock(kMostWrittenMembers * sizeof(WrittenMember)))) {
+                return nullptr;
+            }
+            list.reserve(kMostWrittenMembers);
+        }
+        for (WrittenMember& w : list) {
+            w.met = false;
+        }
+        return &list;
+    }
+
+    // The entry of the member, looked for at *next first (the place after the one found last), made
+    // when it has none; null when there is no room for it.
+    WrittenMember* entry(std::vector<WrittenMember>& list, const std::string& name, size_t* next) {
+        size_t i = *next;
+        if (i >= list.size() || !sameText(list[i].name, name)) {
+            for (i = 0; i < list.size() && !sameText(list[i].name, name); ++i) {
+            }
+        }
+        if (i == list.size()) {
+            if (list.size() == kMostWrittenMembers || !take(textBlock(name.size()))) {
+                return nullptr;
+            }
+            list.emplace_back();
+            list.back().name = std::string(name.data(), name.size());
+        }
+        *next = i + 1;
+        list[i].met = true;
+        return &list[i];
+    }
+
+    // Keeps the value and its text in the entry, when there is room for them.
+    void keep(WrittenMember* w, const Json& value, const char* text, size_t size) {
+        const size_t room = kMaxKeptCost - cost_;
+        const size_t textCost = textBlock(size);
+        if (textCost > room) {
+            return;
+        }
+        const size_t cost = textCost + heapOf(value, room - textCost);
+        if (cost > room) {
+            return;
+        }
+        w->value = value;
+        w->text = std::string(text, size);
+        w->cost = cost;
+        w->kept = true;
+        cost_ += cost;
+    }
+
+    // Drops what the entry keeps.
+    void release(WrittenMember* w) {
+        dropDocument(&w->value);
+        std::string().swap(w->text);
+        cost_ -= w->cost;
+        w->cost = 0;
+        w->kept = false;
+    }
+
+    // Removes the entries of members not met at this write.
+    void prune(std::vector<WrittenMember>* list) {
+        for (WrittenMember& w : *list) {
+            if (!w.met) {
+                release(&w);
+                cost_ -= textBlock(w.name.size());
+            }
+        }
+        list->erase(std::remove_if(list->begin(), list->end(), [](const WrittenMember& w) { return !w.met; }),
+                    list->end());
+    }
+
+private:
+    bool take(size_t bytes) {
+        if (bytes > kMaxKeptCost - cost_) {
+            return false;
+        }
+        cost_ += bytes;
+        return true;
+    }
+
+    std::vector<std::vector<WrittenMember>> lists_;
+    size_t cost_ = 0;
+};
 
 void putController(TextOut* out, const Json& ctrl, size_t index) {
-    if (!ctrl.is_object()) {
+    Written& all = Written::get();
+    std::vector<WrittenMember>* written = ctrl.is_object() ? all.of(index) : nullptr;
+    if (!written) {
         put(out, ctrl);
         return;
     }
-    std::vector<std::vector<WrittenMember>>& all = writtenControllers();
-    if (all.size() <= index) {
-        all.resize(index + 1);
-    }
-    std::vector<WrittenMember>& written = all[index];
+    size_t next = 0;
     out->put('{');
     bool first = true;
     for (const auto& m : *ctrl.get_ptr<const Json::object_t*>()) {
@@ -1193,14 +1392,10 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
         first = false;
         putString(out, m.first);
         out->put(':');
-        if (!m.second.is_structured()) {
+        WrittenMember* w = m.second.is_structured() ? all.entry(*written, m.first, &next) : nullptr;
+        if (!w) {
             put(out, m.second);
             continue;
-        }
-        auto w = std::find_if(written.begin(), written.end(),
-                              [&](const WrittenMember& k) { return sameText(k.name, m.first); });
-        if (w == written.end()) {
-            w = written.insert(written.end(), WrittenMember{m.first, Json(), std::string()});
         }
         if (w->kept && sameValue(w->value, m.second)) {
             out->put(w->text.data(), w->text.size());
@@ -1212,16 +1407,13 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
         // Kept again unless it differed at this write or the last one.
         const bool keep = !w->kept && !w->changed;
         w->changed = w->kept;
-        w->kept = keep;
-        dropDocument(&w->value);
+        all.release(w);
         if (keep) {
-            w->value = m.second;
-            w->text.assign(out->data() + from, out->size() - from);
-        } else {
-            w->text.clear();
+            all.keep(w, m.second, out->data() + from, out->size() - from);
         }
     }
     out->put('}');
+    all.prune(written);
 }
 
 } // namespace
@@ -1229,7 +1421,7 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
 std::string writeStateText(const Json& doc) {
     std::string text;
     {
-        TextOut out(&text, 4096);
+        TextOut out(&text, 4096, kNoLimit);
         put(&out, doc);
     }
     return text;
@@ -1238,19 +1430,19 @@ std::string writeStateText(const Json& doc) {
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans) {
     std::string text;
-    writeStateText(doc, old, keep, spans, &text);
+    writeStateText(doc, old, keep, spans, &text, kNoLimit);
     return text;
 }
 
-void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
-                    std::vector<ControllerSpan>* spans, std::string* text) {
+bool writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text, size_t limit) {
     spans->clear();
-    if (!doc.is_object()) {
-        *text = writeStateText(doc);
-        return;
-    }
-    {
-        TextOut out(text, old.size() + old.size() / 8 + 2);
+    try {
+        TextOut out(text, old.size() + old.size() / 8 + 2, limit);
+        if (!doc.is_object()) {
+            put(&out, doc);
+            return true;
+        }
         out.put('{');
         bool first = true;
         for (const auto& m : *doc.get_ptr<const Json::object_t*>()) {
@@ -1282,6 +1474,9 @@ void writeStateText(const Json& doc, const std::string& old, const std::vector<C
             out.put(']');
         }
         out.put('}');
+        return true;
+    } catch (const TextFull&) {
+        return false;
     }
 }
 

@@ -422,6 +422,7 @@ void State::discard() {
 }
 
 bool State::flush() {
+    tooLarge_ = false;
     if (!dirty_ || !valid_) {
         return true;
     }
@@ -497,7 +498,11 @@ bool State::write() {
         keep[i].compact = keep[i].compact && &(*ctrls)[i] == spanOwners_[i];
     }
     std::vector<ControllerSpan> spans;
-    writeStateText(doc_, text_, keep, &spans, &next_);
+    // With its line end, a text the reader takes: a longer one is refused before the file is touched.
+    if (!writeStateText(doc_, text_, keep, &spans, &next_, size_t(kMaxStateBytes) - 1)) {
+        tooLarge_ = true;
+        return false;
+    }
     next_ += '\n';
     const std::string& text = next_;
     // Created anew under an unused name (never through a link planted there), then renamed over:

@@ -12,16 +12,20 @@
 
 namespace sim {
 
-// A state file larger than this is unreadable (the large benchmark machine takes 0.3 MiB, sixteen
-// controllers of its size 2 MiB written with blanks): the run holds up to three texts of it at once
-// (the one read, one read again under the lock, the one written back).
+// A state file larger than this is unreadable, and a write-back whose text would be larger is refused
+// (the large benchmark machine takes 0.3 MiB, sixteen controllers of its size 2 MiB written with
+// blanks): the run holds up to three texts of it at once (the one read, one read again under the lock,
+// the one written back).
 constexpr uint64_t kMaxStateBytes = 16ull << 20;
 // Arrays and objects nested deeper than this make a state file unreadable.
 constexpr unsigned kMaxStateDepth = 256;
 // A text whose document would take more of the heap than this is unreadable, whatever its size: a
-// byte of text may make a value of 30 bytes and more. Every run stays within 256 MiB with it, its texts
-// and a copy of the document (the write-back keeps one of the controllers it wrote).
+// byte of text may make a value of 30 bytes and more.
 constexpr size_t kMaxStateCost = size_t(64) << 20;
+// What the write-back keeps of the controllers it wrote, to write them again quickly (a copy of their
+// members and of their texts), takes at most this of the heap, counted as the reader counts a document.
+// Every run stays within 256 MiB with the document, its three texts and this.
+constexpr size_t kMaxKeptCost = size_t(32) << 20;
 
 // A whole number beyond the 64-bit range in a state text is kept as its text, so that a write-back
 // gives it as it stood: a binary value of this subtype holding the digits.
@@ -77,9 +81,11 @@ std::string writeStateText(const Json& doc);
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans);
-// The same into *text, written over: a buffer kept from write to write keeps its room.
-void writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
-                    std::vector<ControllerSpan>* spans, std::string* text);
+// The same into *text, written over (a buffer kept from write to write keeps its room), at most limit
+// bytes of it: false for a text that would be longer, which the writer stops making at the limit. The
+// buffer never takes more than limit + 1 bytes (one for the caller's line end).
+bool writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                    std::vector<ControllerSpan>* spans, std::string* text, size_t limit);
 
 // The variables the library reads, taken from the environment when a packet starts: a change between
 // packets is seen by the next one, and the environment is scanned only when it changed.
@@ -163,6 +169,8 @@ public:
     // the next packet reads the file again; a changed machine that was never written (its file
     // missing) is made anew from the default machine.
     bool flush();
+    // Whether the last write failed because its text would pass kMaxStateBytes (the file untouched).
+    bool writeTooLarge() const { return tooLarge_; }
 
     // The controller whose library id this is, or null (also when the library hides its controllers).
     // A packet changes the top-level members and the controller it looked up here, no other: the
@@ -216,6 +224,7 @@ private:
     uint64_t fileChanges_ = 0;
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
+    bool tooLarge_ = false; // the last write's text would pass kMaxStateBytes
     uint64_t revision_ = 0;
     uint64_t loadRevision_ = 0;
     // The document's controllers as at the last load or change, and by position the revision of the

@@ -6,7 +6,8 @@ controllers or inside its first one, as large as the state file may be, is refus
 state is: the same output and exit code, the trace's own mark, the file as it was, under an address
 space of 256 MiB. The same member of 1 MiB is read and written back under that limit, and so are the
 largest machine the tool addresses (sixteen controllers of the firmware's maxima, written with
-blanks) and a machine whose event log fills the file.
+blanks), a machine whose event log fills the file, and the largest foreign configuration the reader
+takes is shown, imported and cleared.
 """
 import argparse
 import json
@@ -72,6 +73,50 @@ def event_log(size):
     if len(text) > size:
         raise RuntimeError(f"the event log takes {len(text)} bytes, more than {size}")
     return text
+
+
+def foreign(count):
+    """The default machine with a foreign configuration whose array holds a member of count arrays of four
+    zeros: an import copies the array into the controller's own."""
+    machine = compact(json.load(open(run_case.DEFAULT_MACHINE)))
+    junk = "[" + ",".join(["[0,0,0,0]"] * count) + "]"
+    config = ('{"arrays":[{"ref":0,"size":3906994176,"drives":[14,15],"junk":' + junk + '}],'
+              '"vds":[{"targetId":0,"name":"Moved","raidLevel":1,"stripe":7,'
+              '"spans":[{"array":0,"start":0,"blocks":1048576000}]}],"spares":[]}')
+    at = machine.index('"controllers":[{') + len('"controllers":[{')
+    return machine[:at] + '"foreign":{"configs":[' + config + ']},' + machine[at:]
+
+
+FOREIGN = [(["-CfgForeign", "-Dsply", "0", "-a0"], "Foreign configuration 0 on controller 0:"),
+           (["-CfgForeign", "-Import", "-a0"], "Foreign configuration is imported on controller 0."),
+           (["-CfgForeign", "-Clear", "0", "-a0"], "Foreign configuration 0 is cleared on controller 0.")]
+
+
+def check_foreign(limited, failures):
+    """The largest foreign configuration the reader takes (to a thousandth) is shown, imported and
+    cleared."""
+    def readable(count):
+        folder = Folder(foreign(count))
+        try:
+            return folder.run(limited, READ)[1] == 0
+        finally:
+            folder.close()
+    low, high = 1000, 4 << 20
+    if not readable(low) or readable(high):
+        failures.append(f"foreign configurations of {low} and {high} arrays: not the first read alone")
+        return
+    while high - low > high // 1000:
+        middle = (low + high) // 2
+        low, high = (middle, high) if readable(middle) else (low, middle)
+    for args, expected in FOREIGN:
+        folder = Folder(foreign(low))
+        try:
+            out, code, marks = folder.run(limited, args)
+            if code != 0 or expected not in out or marks:
+                failures.append(f"a foreign configuration of {low} arrays, {' '.join(args)}: exit code {code}, "
+                                f"marks {sorted(marks)}:\n{out}")
+        finally:
+            folder.close()
 
 
 def largest_machine():
@@ -158,6 +203,8 @@ def main():
             rows += 2
     check_taken(limited, "the largest machine", largest_machine(), failures)
     check_taken(limited, "an event log that fills the file", event_log(LARGEST_STATE - 4096), failures)
+    check_foreign(limited, failures)
+    rows += len(FOREIGN)
     rows += 2
     for failure in failures:
         print(failure)
