@@ -81,10 +81,15 @@ int collectVdEvents(RaidManager* manager, Adapter* adapter, u32 boot, int number
     return 0;
 }
 
-int readBatches(Adapter* adapter, u32 first, u32 newest, const BatchTaker& take) {
+u32 startAtOldest(const EventLogInfoBlock& info, u32 start) {
+    return EventLogOrder(info).before(start, info.oldest) ? info.oldest : start;
+}
+
+int readBatches(Adapter* adapter, u32 first, const EventLogInfoBlock& info, const BatchTaker& take) {
+    const EventLogOrder order(info);
     std::vector<u8> list(kEventBatchLength, 0);
     u32 records = kEventBatchRecords;
-    while (records == kEventBatchRecords && newest >= first) {
+    while (records == kEventBatchRecords && !order.before(info.newest, first)) {
         ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
         int status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
         if (status != 0) {
@@ -97,15 +102,26 @@ int readBatches(Adapter* adapter, u32 first, u32 newest, const BatchTaker& take)
             return taken == -1 ? -1 : 0;
         }
         if (records > 0) {
-            first = recordAt(list.data(), records - 1).seq + 1;
+            // A batch that ends before the number it was read from, or at the last place of the
+            // numbers, leaves nothing after it to read.
+            const u32 next = recordAt(list.data(), records - 1).seq + 1;
+            if (!order.before(first, next)) {
+                break;
+            }
+            first = next;
         }
     }
     return 0;
 }
 
-int countDown(Adapter* adapter, u32 newest, u32 oldest, const RecordTaker& take) {
+int countDown(Adapter* adapter, const EventLogInfoBlock& info, const RecordTaker& take) {
+    const EventLogOrder order(info);
+    if (order.before(info.newest, info.oldest)) {
+        return 0;
+    }
     std::vector<u8> list(eventListLength(1), 0);
-    for (u32 seq = newest; seq >= oldest; --seq) {
+    u32 seq = info.newest;
+    for (u32 reads = 0; reads < kEventCountDownReads; ++reads, --seq) {
         ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
         int status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
         if (status != 0) {
@@ -119,7 +135,7 @@ int countDown(Adapter* adapter, u32 newest, u32 oldest, const RecordTaker& take)
         if (taken != 0) {
             return taken == -1 ? -1 : 0;
         }
-        if (seq == oldest || seq == 0) {
+        if (seq == info.oldest) {
             break;
         }
     }
