@@ -131,7 +131,10 @@ int AdpEventLogCp::takeBatch(const u8* list, u32 records, u8 classFilter, FileHa
 
 int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, AdpEventLogPo* po) {
     const int number = po->getAdapter();
-    const u32 first = eventlog::startAtOldest(info, startOf(info, po->getOperation()));
+    const u32 start = startOf(info, po->getOperation());
+    // A start before the oldest starts at the oldest; the two compare in log order, as the numbers
+    // wrap.
+    const u32 first = eventlog::startAtOldest(info, start);
     u32 count = 0;
     int status = adapter->getEventCount(&count, first, kEventSelectAll);
     if (status != 0 && status != kEventStatusPastNewest) {

@@ -81,15 +81,10 @@ int collectVdEvents(RaidManager* manager, Adapter* adapter, u32 boot, int number
     return 0;
 }
 
-u32 startAtOldest(const EventLogInfoBlock& info, u32 start) {
-    return EventLogOrder(info).before(start, info.oldest) ? info.oldest : start;
-}
-
 int readBatches(Adapter* adapter, u32 first, const EventLogInfoBlock& info, const BatchTaker& take) {
-    const EventLogOrder order(info);
     std::vector<u8> list(kEventBatchLength, 0);
     u32 records = kEventBatchRecords;
-    while (records == kEventBatchRecords && !order.before(info.newest, first)) {
+    while (records == kEventBatchRecords && !EventLogOrder(info).before(info.newest, first)) {
         ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
         int status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
         if (status != 0) {
@@ -101,27 +96,16 @@ int readBatches(Adapter* adapter, u32 first, const EventLogInfoBlock& info, cons
         if (taken != 0) {
             return taken == -1 ? -1 : 0;
         }
-        if (records > 0) {
-            // A batch that ends before the number it was read from, or at the last place of the
-            // numbers, leaves nothing after it to read.
-            const u32 next = recordAt(list.data(), records - 1).seq + 1;
-            if (!order.before(first, next)) {
-                break;
-            }
-            first = next;
+        if (records > 0 && !advancePast(info, recordAt(list.data(), records - 1), &first)) {
+            break;
         }
     }
     return 0;
 }
 
 int countDown(Adapter* adapter, const EventLogInfoBlock& info, const RecordTaker& take) {
-    const EventLogOrder order(info);
-    if (order.before(info.newest, info.oldest)) {
-        return 0;
-    }
     std::vector<u8> list(eventListLength(1), 0);
-    u32 seq = info.newest;
-    for (u32 reads = 0; reads < kEventCountDownReads; ++reads, --seq) {
+    for (u32 seq = info.newest, reads = countDownReads(info); reads > 0; --reads, --seq) {
         ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
         int status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
         if (status != 0) {
@@ -135,11 +119,29 @@ int countDown(Adapter* adapter, const EventLogInfoBlock& info, const RecordTaker
         if (taken != 0) {
             return taken == -1 ? -1 : 0;
         }
-        if (seq == info.oldest) {
-            break;
-        }
     }
     return 0;
+}
+
+u32 startAtOldest(const EventLogInfoBlock& info, u32 start) {
+    return EventLogOrder(info).before(start, info.oldest) ? info.oldest : start;
+}
+
+bool advancePast(const EventLogInfoBlock& info, const EventRecord& last, u32* first) {
+    const u32 next = last.seq + 1;
+    if (!EventLogOrder(info).before(*first, next)) {
+        return false;
+    }
+    *first = next;
+    return true;
+}
+
+u32 countDownReads(const EventLogInfoBlock& info) {
+    const EventLogOrder order(info);
+    if (order.before(info.newest, info.oldest)) {
+        return 0;
+    }
+    return std::min(order.place(info.newest) - order.place(info.oldest), kEventCountDownReads - 1) + 1;
 }
 
 bool isCcInconsistency(const EventRecord& record, u16 ldRef) {

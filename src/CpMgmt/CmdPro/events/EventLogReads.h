@@ -48,6 +48,13 @@ constexpr u32 kEventCountDownReads = 1u << 16;
 // Reads the event at each number from the newest down, every class, until the oldest number, a reply
 // without a record or kEventCountDownReads reads. 0, the failed read's status, or -1.
 int countDown(Adapter* adapter, const EventLogInfoBlock& info, const RecordTaker& take);
+// The next batch's first number, after the last record of a batch read from *first: false, *first
+// unchanged, when that is not after *first (a batch ending before it, or at the last place of the
+// numbers, leaves nothing after it to read).
+bool advancePast(const EventLogInfoBlock& info, const EventRecord& last, u32* first);
+// The numbers a count-down reads: from the newest to the oldest, at most kEventCountDownReads; 0 for
+// an empty log.
+u32 countDownReads(const EventLogInfoBlock& info);
 
 // The event is a consistency-check inconsistency of the virtual drive with that LD reference.
 bool isCcInconsistency(const EventRecord& record, u16 ldRef);

@@ -172,6 +172,7 @@ int EventsCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
                       : mode == MODE_EVENTS         ? info->clear
                                                     : info->oldest;
     const u32 first = eventlog::startAtOldest(*info, start);
+    // A copy: later reads may fill the block info points to again.
     const EventLogInfoBlock log = *info;
     u32 count = 0;
     status = adapter->getEventCount(&count, first, kEventSelectAll);
@@ -217,6 +218,7 @@ int EventsCp::showLatestEvents(CpController* unit, CmdObject* command) {
     if (status != 0) {
         return status;
     }
+    // A copy: later reads may fill the block info points to again.
     const EventLogInfoBlock log = *info;
     OutputFile out;
     FileHandle* file = nullptr;
