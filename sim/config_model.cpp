@@ -78,8 +78,9 @@ struct ArrayWalk {
 };
 
 struct EventWalk {
-    std::vector<uint64_t> seqs; // events.items in list order
-    bool inOrder = false;       // seqs ascend (never down), so a read may start by search
+    EventLogOrder order{0, 0};
+    std::vector<uint32_t> places; // of events.items' numbers in log order, in list order
+    bool inOrder = false;         // places ascend (never down), so a read may start by search
 };
 
 // The lists of a controller the index keeps its place among the members for.
@@ -268,11 +269,13 @@ void CtrlIndex::walkDrives(DriveWalk* out) const {
 }
 
 void CtrlIndex::walkEvents(EventWalk* out) const {
-    const Json& items = list(list(*ctrl_, "events"), "items");
+    const Json& log = list(*ctrl_, "events");
+    const Json& items = list(log, "items");
+    out->order = EventLogOrder(eventLogInfo(log));
     for (const Json& item : items) {
-        out->seqs.push_back(num(item, "seq", 0));
+        out->places.push_back(out->order.place(uint32_t(num(item, "seq", 0))));
     }
-    out->inOrder = items.is_array() && std::is_sorted(out->seqs.begin(), out->seqs.end());
+    out->inOrder = items.is_array() && std::is_sorted(out->places.begin(), out->places.end());
 }
 
 // The index of a controller: kept while the controller is unchanged when it is one of the
@@ -361,13 +364,14 @@ DriveCounts driveCounts(const Json& ctrl) {
     return indexOf(ctrl)->driveWalk().counts;
 }
 
-size_t firstEventFrom(const Json& ctrl, uint64_t seq) {
+size_t firstEventFrom(const Json& ctrl, uint32_t seq) {
     auto ix = indexOf(ctrl);
     const EventWalk& events = ix->events();
     if (!events.inOrder) {
         return 0;
     }
-    return size_t(std::lower_bound(events.seqs.begin(), events.seqs.end(), seq) - events.seqs.begin());
+    const uint32_t place = events.order.place(seq);
+    return size_t(std::lower_bound(events.places.begin(), events.places.end(), place) - events.places.begin());
 }
 
 uint16_t driveSeq(const Json& drive) {

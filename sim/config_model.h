@@ -12,6 +12,7 @@
 
 #include "sim_api.h"
 #include "wire/blocks/ConfigData.h"
+#include "wire/blocks/EventBlocks.h"
 
 namespace sim {
 
@@ -60,9 +61,12 @@ struct DriveCounts {
     size_t disks = 0, online = 0, failed = 0, critical = 0;
 };
 DriveCounts driveCounts(const Json& ctrl);
-// The place in events.items of the first event whose "seq" is at least seq: found by search when the
-// items ascend, else 0 (a read then looks at every item).
-size_t firstEventFrom(const Json& ctrl, uint64_t seq);
+// The sequence numbers of an event log (ctrl["events"], events.cpp): the newest is nextSeq - 1, the
+// oldest the first item's (none: nextSeq).
+EventLogInfoBlock eventLogInfo(const Json& log);
+// The place in events.items of the first event at or after seq in log order (EventLogOrder): found by
+// search when the items ascend in log order, else 0 (a read then looks at every item).
+size_t firstEventFrom(const Json& ctrl, uint32_t seq);
 
 // Arrays, virtual drives and spares in state order.
 uint16_t arrayRef(const Json& array, size_t position);

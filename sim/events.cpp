@@ -2,7 +2,8 @@
 // and the list of the events from a number on, by class and locale (kOpEventCountRead, kOpEventsRead), and
 // the clear (kOpEventLogClear), which keeps the items for the listings that include deleted events, and
 // the controller shut-down (kOpCtrlShutdown), which records the newest event as the last clean shutdown.
-// Other areas post into it through postEvent.
+// Other areas post into it through postEvent; the log keeps the newest kMaxEvents. Numbers compare in log
+// order (EventLogOrder), as they wrap.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "wire/blocks/EventBlocks.h"
 #include "config_model.h"
 #include "sim_fields.h"
+#include "sim_state.h"
 
 namespace sim {
 
@@ -28,25 +30,45 @@ uint32_t nextSeq(const Json& log) {
     return uint32_t(num(log, "nextSeq", 1));
 }
 
-EventLogInfoBlock logInfo(const Json& log) {
-    EventLogInfoBlock info{};
-    info.newest = nextSeq(log) - 1;
-    const Json& items = list(log, "items");
-    info.oldest = items.empty() ? nextSeq(log) : uint32_t(num(items.front(), "seq", 0));
-    info.clear = uint32_t(num(log, "clearSeq", 0));
-    info.shutdown = uint32_t(num(log, "shutdownSeq", 0));
-    info.boot = uint32_t(num(log, "bootSeq", 0));
-    return info;
+uint32_t seqOf(const Json& item) {
+    return uint32_t(num(item, "seq", 0));
 }
 
-// An item passes the class and locale word of a count or list read.
-bool selected(const Json& item, uint32_t firstSeq, uint32_t selector) {
-    const int8_t lowestClass = int8_t(selector >> 24);
-    const uint16_t localeMask = uint16_t(selector);
-    const int8_t itemClass = int8_t(num(item, "class", 0));
-    const uint16_t locale = uint16_t(num(item, "locale", 0));
-    return num(item, "seq", 0) >= firstSeq && itemClass >= lowestClass &&
-           (localeMask == kEventLocaleAll || (locale & localeMask) != 0);
+// A count or list read from a number on, with its class and locale word.
+struct Selection {
+    Selection(const Json& log, uint32_t first, uint32_t selector)
+        : order(eventLogInfo(log)), firstPlace(order.place(first)), lowestClass(int8_t(selector >> 24)),
+          localeMask(uint16_t(selector)) {}
+
+    // An item at or after the first number that passes the class and the locale.
+    bool takes(const Json& item) const {
+        const int8_t itemClass = int8_t(num(item, "class", 0));
+        const uint16_t locale = uint16_t(num(item, "locale", 0));
+        return order.place(seqOf(item)) >= firstPlace && itemClass >= lowestClass &&
+               (localeMask == kEventLocaleAll || (locale & localeMask) != 0);
+    }
+
+    EventLogOrder order;
+    uint32_t firstPlace;
+    int8_t lowestClass;
+    uint16_t localeMask;
+};
+
+// Makes room for the event numbered seq: drops the oldest items past the bound, and those half the
+// numbers or more behind it, which would not compare in log order. Dropped items are emptied first, as a
+// document is; dropping before the new item goes in keeps the list within the room it has.
+void makeRoom(Json& items, uint32_t seq) {
+    size_t drop = items.size() >= kMaxEvents ? items.size() - kMaxEvents + 1 : 0;
+    while (drop < items.size() && seq - seqOf(items[drop]) >= EventLogOrder::kHalf) {
+        ++drop;
+    }
+    if (drop == 0) {
+        return;
+    }
+    for (size_t i = 0; i < drop; ++i) {
+        dropDocument(&items[i]);
+    }
+    items.erase(items.begin(), items.begin() + std::ptrdiff_t(drop));
 }
 
 // The first item a read from this sequence number looks at: no earlier item passes it.
@@ -57,7 +79,7 @@ Json::const_iterator fromSeq(const Json& ctrl, const Json& items, uint32_t first
 
 EventRecord record(const Json& item) {
     EventRecord r{};
-    r.seq = uint32_t(num(item, "seq", 0));
+    r.seq = seqOf(item);
     const Json* sinceReboot = present(item, "sinceReboot");
     r.time = sinceReboot ? kEventTimeSinceRebootMark | (uint32_t(num(item, "sinceReboot", 0)) &
                                                         kEventTimeSinceRebootMask)
@@ -74,6 +96,17 @@ EventRecord record(const Json& item) {
 
 } // namespace
 
+EventLogInfoBlock eventLogInfo(const Json& log) {
+    EventLogInfoBlock info{};
+    info.newest = nextSeq(log) - 1;
+    const Json& items = list(log, "items");
+    info.oldest = items.empty() ? nextSeq(log) : seqOf(items.front());
+    info.clear = uint32_t(num(log, "clearSeq", 0));
+    info.shutdown = uint32_t(num(log, "shutdownSeq", 0));
+    info.boot = uint32_t(num(log, "bootSeq", 0));
+    return info;
+}
+
 uint32_t postEvent(Json& ctrl, uint32_t code, int8_t eventClass, uint16_t locale, uint8_t argType,
                    const void* args, size_t argBytes, const std::string& description) {
     Json& log = member(ctrl, "events");
@@ -87,8 +120,10 @@ uint32_t postEvent(Json& ctrl, uint32_t code, int8_t eventClass, uint16_t locale
     item["argType"] = argType;
     item["args"] = bytesHex(args, args ? std::min<size_t>(argBytes, kEventArgsBytes) : 0);
     item["description"] = description.substr(0, kEventDescriptionBytes - 1);
-    arrayMember(log, "items").push_back(item);
-    log["nextSeq"] = seq + 1;
+    Json& items = arrayMember(log, "items");
+    makeRoom(items, seq);
+    items.push_back(item);
+    log["nextSeq"] = uint32_t(seq + 1);
     markDirty();
     return seq;
 }
@@ -114,21 +149,22 @@ void ldRefArg(uint16_t targetId, uint8_t out[4]) {
 }
 
 SIM_DCMD(kOpEventLogInfoRead, Dir::FromFw, fixedLength(sizeof(EventLogInfoBlock))) {
-    EventLogInfoBlock info = logInfo(events(call.ctrl));
+    EventLogInfoBlock info = eventLogInfo(events(call.ctrl));
     return call.reply(&info, sizeof info);
 }
 
 SIM_DCMD(kOpEventCountRead, Dir::FromFw, fixedLength(sizeof(uint32_t))) {
     const Json& log = events(call.ctrl);
     const uint32_t first = call.mboxWord(0);
+    const Selection selection(log, first, call.mboxWord(1));
     uint32_t count = 0;
-    if (first > logInfo(log).newest) {
+    if (selection.order.before(eventLogInfo(log).newest, first)) {
         call.reply(&count, sizeof count);
         return kEventStatusPastNewest;
     }
     const Json& items = list(log, "items");
     for (auto it = fromSeq(call.ctrl, items, first); it != items.end(); ++it) {
-        count += selected(*it, first, call.mboxWord(1));
+        count += selection.takes(*it);
     }
     return call.reply(&count, sizeof count);
 }
@@ -137,12 +173,14 @@ SIM_DCMD(kOpEventCountRead, Dir::FromFw, fixedLength(sizeof(uint32_t))) {
 SIM_DCMD(kOpEventsRead, Dir::FromFw, atLeast(sizeof(EventListHead))) {
     const uint32_t room = (call.length - uint32_t(sizeof(EventListHead))) / uint32_t(sizeof(EventRecord));
     EventListHead head{0, 0};
-    const Json& items = list(events(call.ctrl), "items");
+    const Json& log = events(call.ctrl);
+    const Selection selection(log, call.mboxWord(0), call.mboxWord(1));
+    const Json& items = list(log, "items");
     for (auto it = fromSeq(call.ctrl, items, call.mboxWord(0)); it != items.end(); ++it) {
         if (head.count >= room) {
             break;
         }
-        if (!selected(*it, call.mboxWord(0), call.mboxWord(1))) {
+        if (!selection.takes(*it)) {
             continue;
         }
         const EventRecord r = record(*it);

@@ -242,9 +242,12 @@ std::string hexBytes(const std::string& hex);
 int hexNibble(char c);
 std::string bytesHex(const void* data, size_t size);
 
+// The events a controller's log keeps (sim/STATE.md says why this many).
+constexpr size_t kMaxEvents = 1024;
 // Appends an event to the controller's log (ctrl["events"]): the next sequence number, the controller
 // clock's time; args (at most 96 bytes) are the record's argument area, the description at most 127
-// characters. Returns the sequence number.
+// characters. The oldest events go past kMaxEvents, and those half the numbers behind the new one.
+// Returns the sequence number.
 uint32_t postEvent(Json& ctrl, uint32_t code, int8_t eventClass, uint16_t locale, uint8_t argType,
                    const void* args, size_t argBytes, const std::string& description);
 // The 4-byte argument references: a drive (device id, enclosure index, slot) and a virtual drive.

@@ -18,6 +18,27 @@ struct EventLogInfoBlock {
 
 static_assert(sizeof(EventLogInfoBlock) == 20, "event-log information is 20 bytes");
 
+// Sequence numbers are 32 bits and wrap, so two of them compare by their places in the log: their
+// distances from a base below the oldest. A log whose newest is below its oldest and that spans at most
+// half the numbers has wrapped; its base is the middle of the numbers between its newest and its
+// oldest, so the nearer half past the newest is past it and the other half before the oldest. Any other
+// log has the base 0: there the places are the numbers.
+class EventLogOrder {
+public:
+    constexpr EventLogOrder(uint32_t oldest, uint32_t newest)
+        : base_(newest < oldest && oldest - newest > kHalf ? newest + 1 + (oldest - newest - 1) / 2 : 0) {}
+    explicit constexpr EventLogOrder(const EventLogInfoBlock& info) : EventLogOrder(info.oldest, info.newest) {}
+
+    constexpr uint32_t place(uint32_t seq) const { return seq - base_; }
+    constexpr bool before(uint32_t a, uint32_t b) const { return place(a) < place(b); }
+
+    // A log spans at most half the numbers: an event this far behind the newest is gone.
+    static constexpr uint32_t kHalf = 0x80000000u;
+
+private:
+    uint32_t base_;
+};
+
 // A time stamp whose top byte is this holds seconds since the last reboot in its low 24 bits.
 constexpr uint32_t kEventTimeSinceRebootMark = 0xFF000000u;
 constexpr uint32_t kEventTimeSinceRebootMask = 0x00FFFFFFu;

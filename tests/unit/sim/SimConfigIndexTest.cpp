@@ -1,6 +1,7 @@
 // The configuration look-ups: the first of duplicate ids wins everywhere, as a walk down the state's
 // lists finds it, and a state read again or changed by a packet is looked up afresh. The event reads
-// start by search where the items ascend, and the trace counts the drive records each packet decodes.
+// start by search where the items ascend in log order, and the trace counts the drive records each
+// packet decodes.
 #include "support/SimHarness.h"
 
 #include <cstdlib>
@@ -162,9 +163,13 @@ std::vector<uint32_t> eventsFrom(SimMachine& m, uint32_t first) {
     return seqs;
 }
 
-uint32_t eventCountFrom(SimMachine& m, uint32_t first) {
+uint32_t eventCountFrom(SimMachine& m, uint32_t first, int* status = nullptr) {
     uint32_t count = 0;
-    m.dcmd(0, kOpEventCountRead, wire::kDirFromDevice, &count, sizeof count, first, kEventSelectAll);
+    const int answered =
+        m.dcmd(0, kOpEventCountRead, wire::kDirFromDevice, &count, sizeof count, first, kEventSelectAll);
+    if (status) {
+        *status = answered;
+    }
     return count;
 }
 
@@ -180,6 +185,44 @@ TEST_F(SimConfigIndex, EventReadsFromAnyNumber) {
     writeController(R"("events": {"nextSeq": 9, "items": [{"seq": 7}, {"seq": 2}, {"seq": 8}, {"seq": 5}]})");
     EXPECT_EQ(eventsFrom(*this, 5), (std::vector<uint32_t>{7, 8, 5}));
     EXPECT_EQ(eventCountFrom(*this, 3), 3u);
+}
+
+// Numbers compare in log order: past the newest up to half the numbers between the newest and the
+// oldest, before the oldest beyond. A log that never wrapped compares plainly.
+TEST_F(SimConfigIndex, EventReadsInLogOrder) {
+    const char* const kWrapped = R"("events": {"nextSeq": 3, "items": [{"seq": 4294967293}, {"seq": 4294967294},
+        {"seq": 4294967295}, {"seq": 0}, {"seq": 1}, {"seq": 2}]})";
+    const char* const kPlain = R"("events": {"nextSeq": 5, "items": [{"seq": 1}, {"seq": 2}, {"seq": 3},
+        {"seq": 4}]})";
+    const std::vector<uint32_t> kAllWrapped = {0xFFFFFFFDu, 0xFFFFFFFEu, 0xFFFFFFFFu, 0, 1, 2};
+    struct Case {
+        const char* log;
+        uint32_t first;
+        std::vector<uint32_t> seqs;
+        int status;
+    };
+    const Case cases[] = {
+        {kWrapped, 0xFFFFFFFDu, kAllWrapped, 0},
+        {kWrapped, 0xFFFFFFFFu, {0xFFFFFFFFu, 0, 1, 2}, 0},
+        {kWrapped, 0, {0, 1, 2}, 0},
+        {kWrapped, 2, {2}, 0},
+        {kWrapped, 3, {}, kEventStatusPastNewest},
+        {kWrapped, 0x7FFFFFFFu, {}, kEventStatusPastNewest},
+        {kWrapped, 0x80000000u, kAllWrapped, 0},
+        {kWrapped, 0xFFFFFFF0u, kAllWrapped, 0},
+        {kPlain, 0, {1, 2, 3, 4}, 0},
+        {kPlain, 3, {3, 4}, 0},
+        {kPlain, 0x90000000u, {}, kEventStatusPastNewest},
+        {kPlain, 0xFFFFFFFFu, {}, kEventStatusPastNewest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.log == kWrapped ? "wrapped" : "plain") << " from " << c.first);
+        writeController(c.log);
+        EXPECT_EQ(eventsFrom(*this, c.first), c.seqs);
+        int status = -1;
+        EXPECT_EQ(eventCountFrom(*this, c.first, &status), c.seqs.size());
+        EXPECT_EQ(status, c.status);
+    }
 }
 
 TEST_F(SimConfigIndex, TraceCountsDecodedDriveRecords) {

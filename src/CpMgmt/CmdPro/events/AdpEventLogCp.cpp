@@ -131,10 +131,10 @@ int AdpEventLogCp::takeBatch(const u8* list, u32 records, u8 classFilter, FileHa
 
 int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, AdpEventLogPo* po) {
     const int number = po->getAdapter();
-    u32 first = startOf(info, po->getOperation());
-    if (info.oldest > first) {
-        first = info.oldest;
-    }
+    const u32 start = startOf(info, po->getOperation());
+    // A start before the oldest starts at the oldest; the two compare in log order, as the numbers
+    // wrap.
+    const u32 first = eventlog::startAtOldest(info, start);
     u32 count = 0;
     int status = adapter->getEventCount(&count, first, kEventSelectAll);
     if (status != 0 && status != kEventStatusPastNewest) {
@@ -153,7 +153,7 @@ int AdpEventLogCp::listEvents(Adapter* adapter, const EventLogInfoBlock& info, A
             return writeFailed(out);
         }
     }
-    int result = eventlog::readBatches(adapter, first, info.newest, [&](const u8* list, u32 records) {
+    int result = eventlog::readBatches(adapter, first, info, [&](const u8* list, u32 records) {
         const int taken = takeBatch(list, records, po->getClassFilter(), file);
         return taken == -1 ? writeFailed(out) : taken;
     });
@@ -171,7 +171,7 @@ int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, A
         }
     }
     u32 written = 0;
-    u32 last = 0xFFFFFFFFu;
+    u32 last = 0;
     auto take = [&](const EventRecord& record) {
         if (!passesFilter(record, po->getClassFilter())) {
             return 0;
@@ -181,7 +181,7 @@ int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, A
             return 1;
         }
         // A number that no longer exists answers the next newer event: it is written once.
-        if (record.seq != last) {
+        if (written == 0 || record.seq != last) {
             if (eventtext::writeEvent(record, file) == -1) {
                 return writeFailed(out);
             }
@@ -190,7 +190,7 @@ int AdpEventLogCp::listLatest(Adapter* adapter, const EventLogInfoBlock& info, A
         }
         return written < wanted ? 0 : 1;
     };
-    const int result = wanted == 0 ? 0 : eventlog::countDown(adapter, info.newest, info.oldest, take);
+    const int result = wanted == 0 ? 0 : eventlog::countDown(adapter, info, take);
     return closeWith(out, result);
 }
 

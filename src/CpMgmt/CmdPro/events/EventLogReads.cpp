@@ -81,10 +81,10 @@ int collectVdEvents(RaidManager* manager, Adapter* adapter, u32 boot, int number
     return 0;
 }
 
-int readBatches(Adapter* adapter, u32 first, u32 newest, const BatchTaker& take) {
+int readBatches(Adapter* adapter, u32 first, const EventLogInfoBlock& info, const BatchTaker& take) {
     std::vector<u8> list(kEventBatchLength, 0);
     u32 records = kEventBatchRecords;
-    while (records == kEventBatchRecords && newest >= first) {
+    while (records == kEventBatchRecords && !EventLogOrder(info).before(info.newest, first)) {
         ARCO_APP_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(first), 0, 0);
         int status = adapter->getEventList(first, list.data(), kEventBatchLength, kEventSelectAll);
         if (status != 0) {
@@ -96,16 +96,16 @@ int readBatches(Adapter* adapter, u32 first, u32 newest, const BatchTaker& take)
         if (taken != 0) {
             return taken == -1 ? -1 : 0;
         }
-        if (records > 0) {
-            first = recordAt(list.data(), records - 1).seq + 1;
+        if (records > 0 && !advancePast(info, recordAt(list.data(), records - 1), &first)) {
+            break;
         }
     }
     return 0;
 }
 
-int countDown(Adapter* adapter, u32 newest, u32 oldest, const RecordTaker& take) {
+int countDown(Adapter* adapter, const EventLogInfoBlock& info, const RecordTaker& take) {
     std::vector<u8> list(eventListLength(1), 0);
-    for (u32 seq = newest; seq >= oldest; --seq) {
+    for (u32 seq = info.newest, reads = countDownReads(info); reads > 0; --reads, --seq) {
         ARCO_DEBUG_LOG_BY_ID(LOG_MOD_COMMAND_TOOL, LOG_DEBUG, LOG_STR_EVENT, kOpEventsRead, int(seq), 0, 0);
         int status = adapter->getEventList(seq, list.data(), u32(list.size()), kEventSelectEveryClass);
         if (status != 0) {
@@ -119,11 +119,29 @@ int countDown(Adapter* adapter, u32 newest, u32 oldest, const RecordTaker& take)
         if (taken != 0) {
             return taken == -1 ? -1 : 0;
         }
-        if (seq == oldest || seq == 0) {
-            break;
-        }
     }
     return 0;
+}
+
+u32 startAtOldest(const EventLogInfoBlock& info, u32 start) {
+    return EventLogOrder(info).before(start, info.oldest) ? info.oldest : start;
+}
+
+bool advancePast(const EventLogInfoBlock& info, const EventRecord& last, u32* first) {
+    const u32 next = last.seq + 1;
+    if (!EventLogOrder(info).before(*first, next)) {
+        return false;
+    }
+    *first = next;
+    return true;
+}
+
+u32 countDownReads(const EventLogInfoBlock& info) {
+    const EventLogOrder order(info);
+    if (order.before(info.newest, info.oldest)) {
+        return 0;
+    }
+    return std::min(order.place(info.newest) - order.place(info.oldest), kEventCountDownReads - 1) + 1;
 }
 
 bool isCcInconsistency(const EventRecord& record, u16 ldRef) {

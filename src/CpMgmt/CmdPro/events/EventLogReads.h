@@ -34,12 +34,27 @@ int collectVdEvents(RaidManager* manager, Adapter* adapter, u32 boot, int number
 using BatchTaker = std::function<int(const u8* list, u32 records)>;
 using RecordTaker = std::function<int(const EventRecord& record)>;
 
-// Lists from first on (every locale, information and up) in batches of 128 while a batch is full and
-// the newest number is not below the next one. 0, the failed read's status, or -1.
-int readBatches(Adapter* adapter, u32 first, u32 newest, const BatchTaker& take);
-// Reads the event at each number from the newest down, every class, until the oldest number or a reply
-// without a record. 0, the failed read's status, or -1.
-int countDown(Adapter* adapter, u32 newest, u32 oldest, const RecordTaker& take);
+// The numbers below compare in the log's order (EventLogOrder), so a log whose numbers wrapped reads as
+// one that did not.
+// A listing's start: the oldest number when the start is before it.
+u32 startAtOldest(const EventLogInfoBlock& info, u32 start);
+// Lists from first on (every locale, information and up) in batches of 128 while a batch is full, the
+// newest number is not before the next one and the next one is after the last start. 0, the failed
+// read's status, or -1.
+int readBatches(Adapter* adapter, u32 first, const EventLogInfoBlock& info, const BatchTaker& take);
+// The numbers a count-down reads at most: far more than a controller's log holds, so that an answer
+// that makes every number look like an event cannot keep it going through all of them.
+constexpr u32 kEventCountDownReads = 1u << 16;
+// Reads the event at each number from the newest down, every class, until the oldest number, a reply
+// without a record or kEventCountDownReads reads. 0, the failed read's status, or -1.
+int countDown(Adapter* adapter, const EventLogInfoBlock& info, const RecordTaker& take);
+// The next batch's first number, after the last record of a batch read from *first: false, *first
+// unchanged, when that is not after *first (a batch ending before it, or at the last place of the
+// numbers, leaves nothing after it to read).
+bool advancePast(const EventLogInfoBlock& info, const EventRecord& last, u32* first);
+// The numbers a count-down reads: from the newest to the oldest, at most kEventCountDownReads; 0 for
+// an empty log.
+u32 countDownReads(const EventLogInfoBlock& info);
 
 // The event is a consistency-check inconsistency of the virtual drive with that LD reference.
 bool isCcInconsistency(const EventRecord& record, u16 ldRef);

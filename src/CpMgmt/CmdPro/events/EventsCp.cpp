@@ -166,14 +166,14 @@ int EventsCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
     if (status != 0) {
         return status;
     }
-    u32 first = mode == MODE_SINCE_REBOOT     ? info->boot
-                : mode == MODE_SINCE_SHUTDOWN ? info->shutdown
-                : mode == MODE_EVENTS         ? info->clear
-                                              : 0;
-    if (first < info->oldest) {
-        first = info->oldest;
-    }
-    const u32 newest = info->newest;
+    // Events that include the deleted ones start at the oldest, wherever the numbers wrapped.
+    const u32 start = mode == MODE_SINCE_REBOOT     ? info->boot
+                      : mode == MODE_SINCE_SHUTDOWN ? info->shutdown
+                      : mode == MODE_EVENTS         ? info->clear
+                                                    : info->oldest;
+    const u32 first = eventlog::startAtOldest(*info, start);
+    // A copy: later reads may fill the block info points to again.
+    const EventLogInfoBlock log = *info;
     u32 count = 0;
     status = adapter->getEventCount(&count, first, kEventSelectAll);
     if (status != 0 && status != kEventStatusPastNewest) {
@@ -191,7 +191,7 @@ int EventsCp::showEvents(CpController* unit, CmdObject* command, Mode mode) {
             return writeFailed(out);
         }
     }
-    int result = eventlog::readBatches(adapter, first, newest, [&](const u8* list, u32 records) {
+    int result = eventlog::readBatches(adapter, first, log, [&](const u8* list, u32 records) {
         bool shown = false;
         for (u32 i = 0; i < records; ++i) {
             const EventRecord& record = eventlog::recordAt(list, i);
@@ -218,8 +218,8 @@ int EventsCp::showLatestEvents(CpController* unit, CmdObject* command) {
     if (status != 0) {
         return status;
     }
-    const u32 oldest = info->oldest;
-    const u32 newest = info->newest;
+    // A copy: later reads may fill the block info points to again.
+    const EventLogInfoBlock log = *info;
     OutputFile out;
     FileHandle* file = nullptr;
     if (!options.fileName.empty()) {
@@ -231,10 +231,10 @@ int EventsCp::showLatestEvents(CpController* unit, CmdObject* command) {
         }
     }
     u32 shown = 0;
-    u32 last = 0xFFFFFFFFu;
+    u32 last = 0;
     // Newest first; a number that no longer exists answers the next newer event, shown once.
     auto take = [&](const EventRecord& record) {
-        if (passes(record, options.filter) && record.seq != last) {
+        if (passes(record, options.filter) && (shown == 0 || record.seq != last)) {
             shownEventMark = 0;
             if (showRecord(record, file) == -1) {
                 return writeFailed(out);
@@ -244,7 +244,7 @@ int EventsCp::showLatestEvents(CpController* unit, CmdObject* command) {
         }
         return shown < options.latest ? 0 : 1;
     };
-    const int result = options.latest == 0 ? 0 : eventlog::countDown(adapter, newest, oldest, take);
+    const int result = options.latest == 0 ? 0 : eventlog::countDown(adapter, log, take);
     return closeWith(out, result);
 }
 

@@ -87,7 +87,9 @@ int AdpAllInOneLogCp::printEventHistory(CpController* unit) {
     newline();
     text("EVENT DETAILS");
     text("\n------------\n");
-    i64 remaining = i64(seq.newest) - i64(seq.oldest) + 1;
+    // From the oldest to the newest in log order, wherever the numbers wrapped.
+    const EventLogOrder order(seq);
+    i64 remaining = i64(order.place(seq.newest)) - i64(order.place(seq.oldest)) + 1;
     u32 next = seq.oldest;
     std::vector<u8> chunk;
     while (remaining > 0) {
