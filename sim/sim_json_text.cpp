@@ -963,7 +963,8 @@ public:
     void commit(const char* end) { used_ = size_t(end - text_->data()); }
 
 private:
-    void grow(size_t n) {
+    // Out of line, so that the puts stay small enough to be inlined.
+    __attribute__((noinline, cold)) void grow(size_t n) {
         if (n > limit_ - used_) {
             throw TextFull();
         }
