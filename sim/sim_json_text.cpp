@@ -54,12 +54,6 @@ enum Place : unsigned {
 // revisions, ids), with room for the vectors' growth.
 constexpr size_t kCostPerController = 128;
 
-// Heap bytes of a block of n bytes: malloc's header, its steps and its smallest block.
-size_t heapBlock(size_t n) {
-    constexpr size_t step = 2 * sizeof(size_t);
-    return n == 0 ? 0 : std::max<size_t>(2 * step, (n + sizeof(size_t) + step - 1) & ~(step - 1));
-}
-
 // A string's own block: none while its bytes fit the string's inline room (what its size of three
 // words leaves beside its pointer and length, less the NUL).
 constexpr size_t kInlineText = sizeof(std::string) - sizeof(char*) - sizeof(size_t) - 1;
@@ -325,6 +319,18 @@ private:
         refund(old);
         return true;
     }
+    // The same for a scratch string, which keeps the room of the longest string with escapes.
+    bool roomFor(std::string* s, size_t more) { return s->capacity() - s->size() >= more || grow(s, more); }
+    __attribute__((noinline)) bool grow(std::string* s, size_t more) {
+        const size_t room = std::max(2 * s->capacity(), s->size() + more);
+        const size_t old = textBlock(s->capacity());
+        if (!charge(textBlock(room))) {
+            return false;
+        }
+        s->reserve(room);
+        refund(old);
+        return true;
+    }
 
     static const char* literal(const char* p, const char* word) {
         // Byte by byte: a NUL in the text stops it.
@@ -524,6 +530,10 @@ private:
             }
         }
         obj->swap(kept);
+        // The values of the members dropped go as a dropped document does, taking nothing more.
+        for (Member& m : kept) {
+            dropDocument(&m.second);
+        }
     }
 
     static uint32_t tagOf(const Text& t) {
@@ -641,6 +651,10 @@ private:
             return nullptr; // a control character or the end
         }
         std::string& out = *scratch;
+        out.clear();
+        if (!roomFor(&out, size_t(e - start))) {
+            return nullptr;
+        }
         out.assign(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(e));
         const char* p = reinterpret_cast<const char*>(e);
         for (;;) {
@@ -648,6 +662,10 @@ private:
             if (c == '"') {
                 *t = Text{out.data(), out.size()};
                 return p + 1;
+            }
+            // Room for the longest character an escape or a multi-byte sequence puts.
+            if (!roomFor(&out, 4)) {
+                return nullptr;
             }
             if (plain_[c]) {
                 out.push_back(char(c));
@@ -819,8 +837,12 @@ private:
     }
 
     // As nlohmann reads a number that is no 64-bit integer: strtod with the locale's decimal point;
-    // false beyond the range of a double.
-    static bool toDouble(const char* from, const char* to, double* out) {
+    // false beyond the range of a double (or when its copy would pass the cost).
+    bool toDouble(const char* from, const char* to, double* out) {
+        const size_t copy = textBlock(size_t(to - from));
+        if (!charge(copy)) {
+            return false;
+        }
         std::string token(from, to);
         const lconv* loc = std::localeconv();
         const char point = loc && loc->decimal_point && *loc->decimal_point ? *loc->decimal_point : '.';
@@ -831,6 +853,7 @@ private:
         }
         char* end = nullptr;
         *out = std::strtod(token.c_str(), &end);
+        refund(copy);
         return std::isfinite(*out);
     }
 

@@ -272,6 +272,8 @@ void State::adopt(std::string text, const FileIdentity& id, bool settled) {
     dropDocument(&doc_);
     valid_ = readStateText(text_, kMaxStateDepth, &doc_, &spans, &tooCostly_) && doc_.is_object();
     if (!valid_) {
+        // A text that reads but is no object: its document goes as any other does.
+        dropDocument(&doc_);
         doc_ = Json::object();
         spans.clear();
     }

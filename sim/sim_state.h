@@ -2,6 +2,7 @@
 // written back atomically after a packet that changed it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -74,6 +75,21 @@ bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
                    std::vector<ControllerSpan>* spans = nullptr, bool* tooCostly = nullptr);
 // Tears the document down to null without taking anything from the heap (as its destructor may).
 void dropDocument(Json* doc) noexcept;
+// The heap malloc takes for a block of n bytes, as this build's malloc counts it: the bytes and a size
+// word, rounded up to its alignment (that of max_align_t) and at least its smallest chunk of four
+// words; a block from its mapping threshold on is mapped in whole pages, with its size word and room for
+// the alignment.
+inline size_t heapBlock(size_t n) {
+    constexpr size_t step = alignof(std::max_align_t);
+    constexpr size_t smallest = (4 * sizeof(size_t) + step - 1) & ~(step - 1);
+    constexpr size_t mappedFrom = size_t(128) << 10;
+    constexpr size_t page = 4096;
+    const size_t chunk = (n + sizeof(size_t) + step - 1) & ~(step - 1);
+    if (chunk < mappedFrom) {
+        return n == 0 ? 0 : chunk < smallest ? smallest : chunk;
+    }
+    return (chunk + sizeof(size_t) + step - 1 + page - 1) & ~(page - 1);
+}
 // The document as compact JSON text: nlohmann's dump(-1), invalid UTF-8 replaced, whole numbers
 // beyond 64 bits as they were read.
 std::string writeStateText(const Json& doc);

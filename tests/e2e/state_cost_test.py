@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """State texts within the size limit that would fill memory.
 
-A default machine with a member of empty objects, empty arrays, zeros or one-member objects beside its
-controllers or inside its first one, as large as the state file may be, is refused as an unreadable
-state is: the same output and exit code, the trace's own mark, the file as it was, under an address
-space of 256 MiB. The same member of 1 MiB is read and written back under that limit, and so are the
+A default machine with a member of empty objects, empty arrays, zeros, one-member objects, empty texts,
+texts or member names of 16 characters or whole numbers of 20 digits beside its controllers or inside its
+first one, as large as the state file may be or a 32nd smaller, is refused as an unreadable state is:
+the same output and exit code, the trace's own mark, the file as it was, under an address space of
+256 MiB. The same member of 1 MiB is read and written back under that limit, and so are the
 largest machine the tool addresses (sixteen controllers of the firmware's maxima, written with
 blanks), a machine whose event log fills the file, and the largest foreign configuration the reader
 takes is shown, imported and cleared.
@@ -27,7 +28,10 @@ SIM_STATE_H = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.pa
                            "sim", "sim_state.h")
 READ = ["-AdpGetProp", "RebuildRate", "-a0"]
 WRITE = ["-AdpSetProp", "RebuildRate", "40", "-a0"]
-VALUES = ["{}", "[]", "0", '{"a":0}']
+# Values of every kind the reader charges: an empty text, a text and a member name of a block of their
+# own, a whole number beyond 64 bits.
+VALUES = ["{}", "[]", "0", '{"a":0}', '""', '"sixteen letters!"', '{"sixteen letters!":0}',
+          "99999999999999999999"]
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                                 "bench"))
@@ -194,13 +198,19 @@ def main():
     unreadable = folder.run(limited, READ)[:2]
     folder.close()
     rows = 0
+    # A text a 32nd below the size limit is refused too: the heap, not the size, stops each value.
+    below = LARGEST_STATE - LARGEST_STATE // 32
     for value in VALUES:
         for inside in (False, True):
             where = "inside a controller" if inside else "beside the controllers"
-            check_refused(limited, f"{value} {where}, {LARGEST_STATE} bytes",
-                          with_member(value, inside, LARGEST_STATE), unreadable, failures)
+            for size in (LARGEST_STATE, below):
+                text = with_member(value, inside, size)
+                if len(text) > size:
+                    failures.append(f"{value} {where}: a text of {len(text)} bytes, more than {size}")
+                check_refused(limited, f"{value} {where}, {size} bytes", text, unreadable, failures)
+                rows += 1
             check_taken(limited, f"{value} {where}, 1 MiB", with_member(value, inside, 1 << 20), failures)
-            rows += 2
+            rows += 1
     check_taken(limited, "the largest machine", largest_machine(), failures)
     check_taken(limited, "an event log that fills the file", event_log(LARGEST_STATE - 4096), failures)
     check_foreign(limited, failures)

@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sim_registry.h"
 #include "sim_state.h"
+#include "support/SimHarness.h"
 
 namespace {
 
@@ -505,17 +508,25 @@ TEST(SimStateText, TextsThatWouldTakeTooMuchOfTheHeapAreRefused) {
 }
 
 // The heap a document takes, as malloc counts it, is within what the reader lets through: the largest
-// text of each kind of value that is taken takes no more than kMaxStateCost.
+// text of each kind of value that is taken takes no more than kMaxStateCost. Each kind is refused for
+// its heap within the size limit, so that the size limit stops none of them first.
 TEST(SimStateText, TheLargestDocumentTakenTakesNoMoreThanTheCost) {
     if (sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
     }
     const std::string values[] = {
-        "{}", "0", R"({"a":0})", R"("a text of twenty-four..")", R"({"a member name of twenty-four":0})",
-        "123456789012345678901234567890", "[[[]]]",
+        "{}", "0", R"({"a":0})", R"("")", R"("sixteen letters!")", R"({"sixteen letters!":0})",
+        "99999999999999999999", "[[[]]]",
     };
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
+        bool tooCostly = false;
+        {
+            Json doc;
+            ASSERT_FALSE(sim::readStateText(filledWith(value, false, sim::kMaxStateBytes), sim::kMaxStateDepth, &doc,
+                                            nullptr, &tooCostly));
+            ASSERT_TRUE(tooCostly) << "refused for its heap within the size limit";
+        }
         // The largest size taken, to within 2 %.
         size_t taken = 0;
         size_t refused = sim::kMaxStateBytes;
@@ -525,6 +536,7 @@ TEST(SimStateText, TheLargestDocumentTakenTakesNoMoreThanTheCost) {
             (sim::readStateText(filledWith(value, false, size), sim::kMaxStateDepth, &doc) ? taken : refused) = size;
         }
         ASSERT_GT(taken, 0u);
+        EXPECT_LT(refused, sim::kMaxStateBytes) << "a text within the size limit refused for its heap";
         const std::string text = filledWith(value, false, taken);
         const struct mallinfo2 before = mallinfo2();
         Json doc;
@@ -578,4 +590,395 @@ TEST(SimStateText, ADocumentIsTornDownWithoutTheHeap) {
     EXPECT_EXIT(tearDownWithTheHeapFull(true), testing::ExitedWithCode(0), "");
     // What the limit does to nlohmann's own teardown, which lists a value's children on the heap first.
     EXPECT_EXIT(tearDownWithTheHeapFull(false), [](int status) { return status != 0; }, "");
+}
+
+namespace {
+
+// The heap a block takes, by malloc's own count.
+size_t blockHeap(const void* block) {
+    return block ? malloc_usable_size(const_cast<void*>(block)) + sizeof(size_t) : 0;
+}
+
+size_t textHeap(const std::string& s) {
+    const char* at = s.data();
+    const bool inside = at >= reinterpret_cast<const char*>(&s) && at < reinterpret_cast<const char*>(&s + 1);
+    return inside ? 0 : blockHeap(at);
+}
+
+// What the blocks of a document take of the heap, each by malloc's own count.
+size_t documentHeap(const Json& v) {
+    size_t heap = 0;
+    if (const Json::object_t* obj = v.get_ptr<const Json::object_t*>()) {
+        heap = blockHeap(obj) + (obj->capacity() ? blockHeap(obj->data()) : 0);
+        for (const auto& m : *obj) {
+            heap += textHeap(m.first) + documentHeap(m.second);
+        }
+    } else if (const Json::array_t* arr = v.get_ptr<const Json::array_t*>()) {
+        heap = blockHeap(arr) + (arr->capacity() ? blockHeap(arr->data()) : 0);
+        for (const Json& e : *arr) {
+            heap += documentHeap(e);
+        }
+    } else if (const Json::string_t* text = v.get_ptr<const Json::string_t*>()) {
+        heap = blockHeap(text) + textHeap(*text);
+    } else if (const Json::binary_t* bytes = v.get_ptr<const Json::binary_t*>()) {
+        heap = blockHeap(bytes) + (bytes->capacity() ? blockHeap(bytes->data()) : 0);
+    }
+    return heap;
+}
+
+std::string repeated(const std::string& unit, size_t times) {
+    std::string out;
+    out.reserve(unit.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        out += unit;
+    }
+    return out;
+}
+
+// A machine of one controller beside a member of count arrays of 1000 values each, and after it the
+// member text of after. The arrays after the first are each given their size at once: what the
+// document takes grows by one array a step, and none of its blocks is moved.
+std::string arraysOf(const std::string& value, size_t count, const std::string& after = "") {
+    const std::string inner = "[" + value + repeated("," + value, 999) + "]";
+    std::string text = R"({"controllers":[{"libraryId":0}],"junk":[)";
+    text.reserve(text.size() + count * (inner.size() + 1) + after.size() + 4);
+    for (size_t i = 0; i < count; ++i) {
+        if (i) {
+            text += ',';
+        }
+        text += inner;
+    }
+    text += ']';
+    if (!after.empty()) {
+        text += ',' + after;
+    }
+    return text + "}";
+}
+
+bool taken(const std::string& text, bool* tooCostly = nullptr) {
+    Json doc;
+    bool costly = false;
+    const bool read = sim::readStateText(text, sim::kMaxStateDepth, &doc, nullptr, &costly);
+    sim::dropDocument(&doc);
+    if (tooCostly) {
+        *tooCostly = costly;
+    }
+    return read;
+}
+
+// The largest count that passes, where every count from 0 to it passes and none beyond: searched from a
+// guess, which most often is right to within a step or two.
+size_t largestPassing(const std::function<bool(size_t)>& passes, size_t guess) {
+    size_t lo = 0; // passes
+    size_t hi = 0; // fails
+    size_t step = 1;
+    if (passes(std::max<size_t>(guess, 1))) {
+        lo = std::max<size_t>(guess, 1);
+        while (passes(lo + step)) {
+            lo += step;
+            step *= 2;
+        }
+        hi = lo + step;
+    } else {
+        hi = std::max<size_t>(guess, 1);
+        while (hi > step && !passes(hi - step)) {
+            hi -= step;
+            step *= 2;
+        }
+        lo = hi > step ? hi - step : 0;
+    }
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        (passes(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+// The reader counts a block as malloc takes it in this build: the same below malloc's mapping
+// threshold; past it, where a block may be mapped or come from the heap, no less and at most a page more.
+TEST(SimStateText, TheHeapOfABlockIsMallocs) {
+    if (sanitized()) {
+        GTEST_SKIP() << "the sanitizer runtime has an allocator of its own";
+    }
+    std::vector<size_t> sizes;
+    for (size_t n = 1; n <= 4096; ++n) {
+        sizes.push_back(n);
+    }
+    for (size_t n : {size_t(65535), size_t(131052), size_t(131053), size_t(131072), size_t(200000),
+                     size_t(1) << 20, (size_t(12) << 20) + 1}) {
+        sizes.push_back(n);
+    }
+    for (size_t n : sizes) {
+        void* block = std::malloc(n);
+        ASSERT_NE(block, nullptr);
+        const size_t heap = blockHeap(block);
+        std::free(block);
+        if (n <= 65535) {
+            EXPECT_EQ(sim::heapBlock(n), heap) << n << " bytes";
+        } else {
+            EXPECT_GE(sim::heapBlock(n), heap) << n << " bytes";
+            EXPECT_LE(sim::heapBlock(n), heap + 4096) << n << " bytes";
+        }
+    }
+    EXPECT_EQ(sim::heapBlock(0), 0u) << "an empty vector takes no block";
+}
+
+// What the reader counts is what the document takes: a document of arrays of one kind of value, none of
+// its blocks moved, is taken up to the cost and refused past it, and where it is taken its blocks take
+// within one percent of the cost by malloc's own count. The cost is what a document may take of the
+// 256 MiB a run may: a quarter.
+TEST(SimStateText, TheCountIsWhatMallocTakes) {
+    if (sanitized()) {
+        GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
+    }
+    constexpr size_t kQuarterOfARun = size_t(64) << 20;
+    const std::string values[] = {
+        R"("")", "0", "{}", R"({"a":0})", R"(["sixteen letters!"])", R"({"sixteen letters!":0})",
+        "[99999999999999999999]",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        Json doc;
+        ASSERT_TRUE(sim::readStateText(arraysOf(value, 1), sim::kMaxStateDepth, &doc));
+        const size_t one = documentHeap(doc);
+        ASSERT_TRUE(sim::readStateText(arraysOf(value, 2), sim::kMaxStateDepth, &doc));
+        const size_t each = documentHeap(doc) - one;
+        const size_t count = largestPassing([&](size_t n) { return taken(arraysOf(value, n)); },
+                                            (sim::kMaxStateCost - one) / each + 1);
+        const std::string past = arraysOf(value, count + 1);
+        bool tooCostly = false;
+        EXPECT_FALSE(taken(past, &tooCostly));
+        EXPECT_TRUE(tooCostly);
+        EXPECT_LE(past.size(), sim::kMaxStateBytes) << "refused for its heap within the size limit";
+        ASSERT_TRUE(sim::readStateText(arraysOf(value, count), sim::kMaxStateDepth, &doc));
+        const size_t heap = documentHeap(doc);
+        EXPECT_LE(heap, sim::kMaxStateCost) << count << " arrays";
+        EXPECT_GE(heap, sim::kMaxStateCost - sim::kMaxStateCost / 100) << count << " arrays";
+        EXPECT_LE(heap, kQuarterOfARun) << count << " arrays";
+        sim::dropDocument(&doc);
+    }
+}
+
+// What the read holds beside the document is counted with it: of two texts whose documents take the same
+// heap, the one whose read holds more beside it is refused where the other is taken. Both come after
+// arrays of zeros that bring the document near the cost.
+TEST(SimStateText, WhatTheReadHoldsBesideTheDocumentIsCounted) {
+    // Objects of one place, each of the names of the one before or each of other names than it: the
+    // reader keeps the names of those that differ.
+    const auto objects = [](bool alternate) {
+        std::string text = "[";
+        for (int i = 0; i < 200000; ++i) {
+            text += i ? "," : "";
+            text += alternate && i % 2 ? R"({"b":0,"a":0})" : R"({"a":0,"b":0})";
+        }
+        return text + "]";
+    };
+    // Objects nested 250 deep, each of 2047 members and the next object: the reader holds the names of
+    // every open object, all of them when each nests the next as its last member.
+    const auto nested = [](bool last) {
+        std::string names = R"("a0":0)";
+        for (int i = 1; i < 2047; ++i) {
+            names += ",\"a" + std::to_string(i) + "\":0";
+        }
+        return last ? repeated("{" + names + ",\"n\":", 250) + "0" + repeated("}", 250)
+                    : repeated("{\"n\":", 250) + "0" + repeated("," + names + "}", 250);
+    };
+    struct Pair {
+        const char* what;
+        std::string plain;
+        std::string held;
+    };
+    const Pair pairs[] = {
+        {"the names of objects that differ from the one before", objects(false), objects(true)},
+        {"the names of the open objects", nested(false), nested(true)},
+        {"a text with escapes, copied as it is read", "\"" + std::string(1 << 20, 'a') + "\"",
+         "\"" + repeated("\\n", 1 << 20) + "\""},
+        {"a number of a long fraction, copied as it is read", "1.5", "1." + std::string(1 << 20, '5')},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const auto text = [&](size_t n, const std::string& member) { return arraysOf("0", n, "\"x\":" + member); };
+        Json doc;
+        ASSERT_TRUE(sim::readStateText(text(1, p.plain), sim::kMaxStateDepth, &doc));
+        const size_t one = documentHeap(doc);
+        ASSERT_TRUE(sim::readStateText(text(2, p.plain), sim::kMaxStateDepth, &doc));
+        const size_t each = documentHeap(doc) - one;
+        ASSERT_TRUE(sim::readStateText(text(1, p.held), sim::kMaxStateDepth, &doc));
+        EXPECT_EQ(documentHeap(doc), one) << "the two documents take the same heap";
+        sim::dropDocument(&doc);
+        const size_t count = largestPassing([&](size_t n) { return taken(text(n, p.plain)); },
+                                            (sim::kMaxStateCost - one) / each + 1);
+        ASSERT_GT(count, 0u);
+        bool tooCostly = false;
+        EXPECT_FALSE(taken(text(count, p.held), &tooCostly)) << count << " arrays";
+        EXPECT_TRUE(tooCostly);
+    }
+}
+
+// An array or object is first given the room the last one of its place took, but no more than the rest
+// of the text can fill: a small one at the end of the text, after large ones, takes no more than its own.
+TEST(SimStateText, TheFirstRoomIsNoMoreThanTheRestOfTheTextCanFill) {
+    const std::string zeros = "[" + repeated("0,", (1 << 21) - 1) + "0]";
+    std::string members = "{";
+    for (int i = 0; i < 1 << 19; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s\"%x\":0", i ? "," : "", unsigned(i));
+        members += name;
+    }
+    members += "}";
+    const std::string texts[] = {
+        R"({"controllers":[{"libraryId":0}],"junk":[)" + zeros + "," + zeros + ",[0]]}",
+        R"({"controllers":[{"libraryId":0}],"junk":[)" + members + "," + members + "," + members + R"(,{"a":0}]})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(text.size() - 12));
+        ASSERT_LE(text.size(), sim::kMaxStateBytes);
+        bool tooCostly = true;
+        EXPECT_TRUE(taken(text, &tooCostly));
+        EXPECT_FALSE(tooCostly);
+    }
+}
+
+// Each controller is charged what the state keeps for it beside the document (its span, place, revision
+// and id): a list of faults makes the same objects as a list of controllers, and a nine-tenths of the
+// largest count of faults taken is refused as controllers; at the largest count of controllers a state
+// takes, what the state holds but its text is within the cost.
+TEST(SimStateText, EachControllerIsChargedWhatTheStateKeepsForIt) {
+    const auto listOf = [](const char* member, size_t n) {
+        return std::string("{\"controllers\":[{}],\"") + member + "\":[" + repeated("{},", n - 1) + "{}]}";
+    };
+    {
+        Json faults;
+        Json controllers;
+        ASSERT_TRUE(sim::readStateText(listOf("faults", 1000), sim::kMaxStateDepth, &faults));
+        ASSERT_TRUE(sim::readStateText(R"({"controllers":[)" + repeated("{},", 999) + R"({}],"faults":[{}]})",
+                                       sim::kMaxStateDepth, &controllers));
+        if (!sanitized()) {
+            EXPECT_EQ(documentHeap(faults), documentHeap(controllers)) << "the two documents take the same heap";
+        }
+        sim::dropDocument(&faults);
+        sim::dropDocument(&controllers);
+    }
+    const size_t faults =
+        largestPassing([&](size_t n) { return taken(listOf("faults", n)); }, sim::kMaxStateCost / 640);
+    ASSERT_GT(faults, 10u);
+    const size_t fewer = faults - faults / 10;
+    bool tooCostly = false;
+    EXPECT_FALSE(taken(R"({"controllers":[)" + repeated("{},", fewer - 1) + R"({}],"faults":[{}]})", &tooCostly))
+        << fewer << " controllers";
+    EXPECT_TRUE(tooCostly);
+
+    if (sanitized()) {
+        return; // the sanitizer runtime counts the heap its own way
+    }
+    testsupport::SimMachine machine{testsupport::SimMachine::Blank{}};
+    const auto controllers = [](size_t n) { return "{\"controllers\":[" + repeated("{},", n - 1) + "{}]}"; };
+    wire::CtrlListBlock list;
+    const auto listed = [&](const std::string& text) {
+        machine.writeText(text);
+        return machine.listControllers(&list) == 0;
+    };
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t count =
+        largestPassing([&](size_t n) { return listed(controllers(n)); }, sim::kMaxStateCost / 800);
+    ASSERT_GT(count, 1u);
+    const std::string text = controllers(count);
+    ASSERT_TRUE(listed(controllers(1)));
+    const size_t before = heap();
+    ASSERT_TRUE(listed(text));
+    const size_t held = heap() - before - sim::heapBlock(text.size() + 1);
+    EXPECT_LE(held, sim::kMaxStateCost) << count << " controllers";
+    ASSERT_TRUE(listed(controllers(1)));
+}
+
+namespace {
+
+// The address space the process takes.
+size_t addressSpace() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (!statm || std::fscanf(statm, "%lu", &pages) != 1) {
+        std::_Exit(4);
+    }
+    std::fclose(statm);
+    return size_t(pages) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A state read under an address space of what the process takes and more, after another read without
+// a limit; the controller list's answer and the trace's STATE mark.
+struct LimitedRead {
+    const char* what;
+    std::string before;
+    std::string text;
+    size_t more;
+    int status;
+    const char* mark;
+};
+
+// Exits 0 when the controller list answers as the case says under the limit.
+[[noreturn]] void listUnderTheLimit(const LimitedRead& c) {
+    int code = 0;
+    {
+        testsupport::SimMachine machine{testsupport::SimMachine::Blank{}};
+        wire::CtrlListBlock list;
+        machine.writeText(c.before);
+        if (machine.listControllers(&list) != 0) {
+            std::_Exit(3);
+        }
+        machine.writeText(c.text);
+        struct rlimit unlimited;
+        getrlimit(RLIMIT_AS, &unlimited);
+        struct rlimit limit = unlimited;
+        limit.rlim_cur = rlim_t(addressSpace() + c.more);
+        setrlimit(RLIMIT_AS, &limit);
+        const int status = machine.listControllers(&list);
+        setrlimit(RLIMIT_AS, &unlimited);
+        const std::string trace = machine.lastTrace() + " ";
+        const size_t at = trace.find(" STATE=");
+        const std::string mark = at == std::string::npos ? "" : trace.substr(at + 1, trace.find(' ', at + 1) - at - 1);
+        if (status != c.status || mark != c.mark) {
+            std::fprintf(stderr, "status 0x%X, trace %s\n", unsigned(status), trace.c_str());
+            code = 1;
+        }
+    }
+    std::_Exit(code);
+}
+
+} // namespace
+
+// A state read where the address space runs out before the count does: refused as too costly, and a
+// document torn down (the one read before, a text that is no object, a repeated member's dropped value)
+// goes before the next is read and takes nothing from the heap.
+TEST(SimStateText, ReadsWhereTheAddressSpaceRunsOut) {
+    if (sanitized()) {
+        GTEST_SKIP() << "the sanitizer runtime needs more address space than a limit leaves";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // An array of 2^21 zeros: its block of 24 MiB, and half of that while it grew.
+    const std::string zeros = "[" + repeated("0,", (1 << 21) - 1) + "0]";
+    const size_t block = size_t(24) << 20;
+    const size_t text = zeros.size();
+    const std::string machine = R"({"controllers":[{"libraryId":0}]})";
+    const std::string withZeros = R"({"controllers":[{"libraryId":0}],"junk":)" + zeros + "}";
+    std::string otherZeros = withZeros;
+    otherZeros[otherZeros.size() - 3] = '1';
+    const LimitedRead cases[] = {
+        {"a document the address space cannot hold", machine, withZeros, text + block,
+         sim::kLibStatusStateUnreadable, "STATE=unreadable-memory"},
+        {"a document read after another", withZeros, otherZeros, block, 0, ""},
+        {"a text that reads but is no object", machine, zeros, text + block * 7 / 4, sim::kLibStatusStateUnreadable,
+         "STATE=unreadable"},
+        {"a member repeated", machine, withZeros.substr(0, withZeros.size() - 1) + R"(,"junk":0})",
+         text + block * 7 / 4, 0, ""},
+    };
+    ASSERT_TRUE(taken(withZeros)) << "its document is within the cost";
+    for (const LimitedRead& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(listUnderTheLimit(c), testing::ExitedWithCode(0), "");
+    }
 }
