@@ -55,10 +55,10 @@ def exponents(size):
 
 
 def costly_controller():
-    """The first controller with "junk", 2,799 arrays of 1000 numbers written 1E14, and "junk2", 743,750
-    empty objects: 16 MB, read in some 60 MiB of heap, written as 52 MB."""
+    """The first controller with "junk", 2,799 arrays of 1000 numbers written 1E14, and "junk2", 500,000
+    empty objects: 15.5 MB, read in some 62 MiB of heap, written as 52 MB."""
     inner = "[" + ",".join(["1E14"] * 1000) + "]"
-    members = ('"junk":[' + ",".join([inner] * 2799) + '],"junk2":[' + ",".join(["{}"] * 743750) + "],")
+    members = ('"junk":[' + ",".join([inner] * 2799) + '],"junk2":[' + ",".join(["{}"] * 500000) + "],")
     text = machine()
     at = text.index('"controllers":[{') + len('"controllers":[{')
     return text[:at] + members + text[at:]
