@@ -182,18 +182,18 @@ void logAndPrint(const char* file, int line, u8 module, u8 level, const char* te
     KrPrint::getInstance()->print(text ? text : "");
 }
 
-void appLogById(const char* file, int line, u8 module, u8 level, u16 code, ...) {
+void appLogById(const char* file, int line, u8 module, u8 level, unsigned code, ...) {
     char buffer[kLogBufferSize];
     va_list args;
     va_start(args, code);
-    bool formatted = formatLogString(buffer, code, args);
+    bool formatted = formatLogString(buffer, u16(code), args);
     va_end(args);
     if (formatted) {
         appLog(file, line, module, level, buffer);
     }
 }
 
-void debugLogById(const char* file, int line, u8 module, u8 level, u16 code, ...) {
+void debugLogById(const char* file, int line, u8 module, u8 level, unsigned code, ...) {
     FileLogger& logger = debugLogger();
     if (debugLogMode == LOG_MODE_OFF || level < logger.getMinLevel()) {
         return;
@@ -201,7 +201,7 @@ void debugLogById(const char* file, int line, u8 module, u8 level, u16 code, ...
     char buffer[kLogBufferSize];
     va_list args;
     va_start(args, code);
-    bool formatted = formatLogString(buffer, code, args);
+    bool formatted = formatLogString(buffer, u16(code), args);
     va_end(args);
     if (formatted) {
         logger.log(file, line, module, level, buffer);

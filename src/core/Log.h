@@ -77,8 +77,8 @@ void appLog(const char* file, int line, u8 module, u8 level, const char* text);
 // appLog, then the text on the console.
 void logAndPrint(const char* file, int line, u8 module, u8 level, const char* text);
 // Text by code from KarvoDebugStrings, formatted with the arguments.
-void appLogById(const char* file, int line, u8 module, u8 level, u16 code, ...);
-void debugLogById(const char* file, int line, u8 module, u8 level, u16 code, ...);
+void appLogById(const char* file, int line, u8 module, u8 level, unsigned code, ...);
+void debugLogById(const char* file, int line, u8 module, u8 level, unsigned code, ...);
 
 // Log string tables; a code is group << 8 | index. Unknown codes give "".
 class KarvoDebugStrings {

@@ -18,6 +18,6 @@ public:
     u16 getTimeout() const override { return 180; }
 
 private:
-    u16 unused16;
-    u32 unused32;
+    [[maybe_unused]] u16 unused16;
+    [[maybe_unused]] u32 unused32;
 };

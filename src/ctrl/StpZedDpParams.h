@@ -17,9 +17,10 @@ public:
     u32 getPassThruWord() const { return passThruWord; }
 
 private:
-    u8 secondId;
-    u8 thirdByte;
-    u32 furtherWord;
+    // Taken for the frame's caller, never read.
+    [[maybe_unused]] u8 secondId;
+    [[maybe_unused]] u8 thirdByte;
+    [[maybe_unused]] u32 furtherWord;
     u32 fisLength;
     u32 responseAddress;
     u8 fis[20];

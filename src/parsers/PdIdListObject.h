@@ -18,8 +18,8 @@ public:
 private:
     u16 enclId; // kNoEnclosure without one, kEnclosureAsked written as "?"
     u8 slot;
-    i32 first; // always -1; never read
-    i32 second;
+    [[maybe_unused]] i32 first; // always -1; never read
+    [[maybe_unused]] i32 second;
 };
 
 // A new list with a new element (same enclosure and slot, -1, -1) per element of the source; null for null.

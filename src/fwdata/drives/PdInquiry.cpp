@@ -19,7 +19,6 @@ constexpr u8 kToDevice = 1;
 constexpr u8 kFromDevice = 2;
 
 const u8 kInquiryCdb[6] = {kCdbInquiry, 0x00, 0x00, 0x00, 0xFF, 0x00};
-constexpr u32 kInquiryLength = PdDataZed::kInquiryLength;
 constexpr u32 kPartNumberOffset = 114;
 constexpr u32 kPartNumberLength = 12;
 const char kPartNumberVendor[] = "IBM-ESXS";

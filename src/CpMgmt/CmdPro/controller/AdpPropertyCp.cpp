@@ -1,6 +1,7 @@
 // -AdpGetProp / -AdpSetProp: reads and prints one controller property, or changes it.
 #include "CpMgmt/CmdPro/controller/AdpPropertyCp.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -71,8 +72,11 @@ struct Run {
     u32 value() const { return static_cast<u32>(po->getValue()); }
     u8 value8() const { return static_cast<u8>(value()); }
     u16 value16() const { return static_cast<u16>(value()); }
-    template <class... Args> void setText(const char* format, Args... args) {
-        std::snprintf(text, sizeof text, format, args...);
+    __attribute__((format(printf, 2, 3))) void setText(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
     }
 };
 
