@@ -11,6 +11,8 @@ blanks), a machine whose event log fills the file, and the largest foreign confi
 takes is shown, imported and cleared.
 """
 import argparse
+import concurrent.futures
+import functools
 import json
 import os
 import re
@@ -187,35 +189,47 @@ def check_taken(limited, what, text, failures):
         folder.close()
 
 
+def check_refused_row(limited, value, inside, where, size, unreadable, failures):
+    text = with_member(value, inside, size)
+    if len(text) > size:
+        failures.append(f"{value} {where}: a text of {len(text)} bytes, more than {size}")
+    check_refused(limited, f"{value} {where}, {size} bytes", text, unreadable, failures)
+
+
+def row_failures(row):
+    failures = []
+    row(failures)
+    return failures
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
     opts = ap.parse_args()
     limited = restore_size_test.Limited(os.path.abspath(opts.binary), ADDRESS_SPACE)
-    failures = []
     # What any unreadable state answers.
     folder = Folder("not a state")
     unreadable = folder.run(limited, READ)[:2]
     folder.close()
-    rows = 0
+    # The rows run a few at a time, each in its own folder; their failures are listed in row order.
+    rows = []
     # A text a 32nd below the size limit is refused too: the heap, not the size, stops each value.
     below = LARGEST_STATE - LARGEST_STATE // 32
     for value in VALUES:
         for inside in (False, True):
             where = "inside a controller" if inside else "beside the controllers"
             for size in (LARGEST_STATE, below):
-                text = with_member(value, inside, size)
-                if len(text) > size:
-                    failures.append(f"{value} {where}: a text of {len(text)} bytes, more than {size}")
-                check_refused(limited, f"{value} {where}, {size} bytes", text, unreadable, failures)
-                rows += 1
-            check_taken(limited, f"{value} {where}, 1 MiB", with_member(value, inside, 1 << 20), failures)
-            rows += 1
-    check_taken(limited, "the largest machine", largest_machine(), failures)
-    check_taken(limited, "an event log that fills the file", event_log(LARGEST_STATE - 4096), failures)
-    check_foreign(limited, failures)
-    rows += len(FOREIGN)
-    rows += 2
+                rows.append(functools.partial(check_refused_row, limited, value, inside, where, size, unreadable))
+            rows.append(functools.partial(check_taken, limited, f"{value} {where}, 1 MiB",
+                                          with_member(value, inside, 1 << 20)))
+    rows.append(functools.partial(check_taken, limited, "the largest machine", largest_machine()))
+    rows.append(functools.partial(check_taken, limited, "an event log that fills the file",
+                                  event_log(LARGEST_STATE - 4096)))
+    rows.append(functools.partial(check_foreign, limited))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        found = list(pool.map(lambda row: row_failures(row), rows))
+    failures = [f for row in found for f in row]
+    rows = len(rows) - 1 + len(FOREIGN)
     for failure in failures:
         print(failure)
     print(f"{rows} state texts: {len(failures)} failures")

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/List.h"
+#include "support/TestSupport.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,11 +19,7 @@ namespace {
 
 // Under AddressSanitizer the runtime's own operator new serves the test binary.
 bool failingAllocationsAllowed() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#else
-    return true;
-#endif
+    return !testsupport::sanitized();
 }
 
 } // namespace

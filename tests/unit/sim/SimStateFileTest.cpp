@@ -83,13 +83,6 @@ protected:
         CtrlPropsBlock props{};
         return dcmd(0, kOpCtrlPropsRead, wire::kDirFromDevice, &props, sizeof props);
     }
-    int writeYear(uint16_t year, uint32_t ctrl = 0) {
-        CtrlTimeBlock t{};
-        t.year = year;
-        t.month = 1;
-        t.day = 1;
-        return dcmd(ctrl, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
-    }
     int rebuildRate() {
         return readState()["controllers"][0].value("properties", Json::object()).value("rebuildRate", 0);
     }
@@ -145,13 +138,6 @@ protected:
         return pid;
     }
 
-    uint32_t controllerTime() {
-        std::vector<uint8_t> buf(2048);
-        EXPECT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), 2048), 0);
-        CtrlInfoBlock b;
-        std::memcpy(&b, buf.data(), sizeof b);
-        return b.currentTime;
-    }
 };
 
 std::string nested(size_t depth, const char* open, const char* close, const char* inner) {
@@ -480,13 +466,6 @@ TEST_F(SimStateFile, FailedWriteBackAnswersFromTheFile) {
 // A change whose write-back fails did not happen: it answers busy, the file stays as it was and the
 // next packets see the file's machine; a machine never written goes back to the default machine.
 TEST_F(SimStateFile, ChangeThatCannotBeWrittenAnswersBusy) {
-    const auto setTime = [&](uint16_t year) {
-        CtrlTimeBlock t{};
-        t.year = year;
-        t.month = 1;
-        t.day = 1;
-        return dcmd(0, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
-    };
     struct Place {
         const char* name;
         std::function<std::string()> state; // the state's path, made ready
@@ -510,7 +489,7 @@ TEST_F(SimStateFile, ChangeThatCannotBeWrittenAnswersBusy) {
         setenv("ARDSIM_STATE", path.c_str(), 1);
         const std::string before = readFile(path);
         const uint32_t time = controllerTime();
-        EXPECT_EQ(setTime(2001), 0x2D);
+        EXPECT_EQ(writeYear(2001), 0x2D);
         EXPECT_NE(lastTrace().find("STATE=write-failed"), std::string::npos) << lastTrace();
         EXPECT_EQ(controllerTime(), time) << "the change is gone from memory too";
         EXPECT_EQ(readFile(path), before);

@@ -472,14 +472,6 @@ std::string filledWith(const std::string& value, bool inController, size_t size)
 
 const char* const kCheapTexts[] = {"{}", "[]", "0", R"({"a":0})"};
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 } // namespace
 
 // A text within the size limit whose document would take more of the heap than a state may is refused
@@ -511,7 +503,7 @@ TEST(SimStateText, TextsThatWouldTakeTooMuchOfTheHeapAreRefused) {
 // text of each kind of value that is taken takes no more than kMaxStateCost. Each kind is refused for
 // its heap within the size limit, so that the size limit stops none of them first.
 TEST(SimStateText, TheLargestDocumentTakenTakesNoMoreThanTheCost) {
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
     }
     const std::string values[] = {
@@ -583,7 +575,7 @@ namespace {
 } // namespace
 
 TEST(SimStateText, ADocumentIsTornDownWithoutTheHeap) {
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime needs more address space than a limit leaves";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -699,7 +691,7 @@ size_t largestPassing(const std::function<bool(size_t)>& passes, size_t guess) {
 // The reader counts a block as malloc takes it in this build: the same below malloc's mapping
 // threshold; past it, where a block may be mapped or come from the heap, no less and at most a page more.
 TEST(SimStateText, TheHeapOfABlockIsMallocs) {
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime has an allocator of its own";
     }
     std::vector<size_t> sizes;
@@ -730,7 +722,7 @@ TEST(SimStateText, TheHeapOfABlockIsMallocs) {
 // within one percent of the cost by malloc's own count. The cost is what a document may take of the
 // 256 MiB a run may: a quarter.
 TEST(SimStateText, TheCountIsWhatMallocTakes) {
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
     }
     constexpr size_t kQuarterOfARun = size_t(64) << 20;
@@ -855,7 +847,7 @@ TEST(SimStateText, EachControllerIsChargedWhatTheStateKeepsForIt) {
         ASSERT_TRUE(sim::readStateText(listOf("faults", 1000), sim::kMaxStateDepth, &faults));
         ASSERT_TRUE(sim::readStateText(R"({"controllers":[)" + repeated("{},", 999) + R"({}],"faults":[{}]})",
                                        sim::kMaxStateDepth, &controllers));
-        if (!sanitized()) {
+        if (!testsupport::sanitized()) {
             EXPECT_EQ(documentHeap(faults), documentHeap(controllers)) << "the two documents take the same heap";
         }
         sim::dropDocument(&faults);
@@ -870,7 +862,7 @@ TEST(SimStateText, EachControllerIsChargedWhatTheStateKeepsForIt) {
         << fewer << " controllers";
     EXPECT_TRUE(tooCostly);
 
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         return; // the sanitizer runtime counts the heap its own way
     }
     testsupport::SimMachine machine{testsupport::SimMachine::Blank{}};
@@ -955,7 +947,7 @@ struct LimitedRead {
 // document torn down (the one read before, a text that is no object, a repeated member's dropped value)
 // goes before the next is read and takes nothing from the heap.
 TEST(SimStateText, ReadsWhereTheAddressSpaceRunsOut) {
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime needs more address space than a limit leaves";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -104,14 +104,6 @@ TEST(SimStateWrite, TextStopsAtItsLimit) {
     }
 }
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 // The heap in use, as malloc counts it.
 size_t heapInUse() {
     const struct mallinfo2 m = mallinfo2();
@@ -130,7 +122,7 @@ Json filled(const Json& value, size_t n) {
 // gone from its controller gives back what it kept, and a controller of more members than have entries
 // is written as nlohmann writes it.
 TEST(SimStateWrite, WhatTheWriterKeepsStaysWithinItsBudget) {
-    if (sanitized()) {
+    if (testsupport::sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime counts the heap its own way";
     }
     const size_t slack = 2u << 20; // the program's allocator keeps up to 1 MiB of small blocks
@@ -185,20 +177,6 @@ protected:
         doc["pad"] = "";
         const std::string text = doc.dump();
         return text.substr(0, text.size() - 2) + std::string(size - text.size(), 'x') + "\"}";
-    }
-    int writeYear(uint16_t year) {
-        CtrlTimeBlock t{};
-        t.year = year;
-        t.month = 1;
-        t.day = 1;
-        return dcmd(0, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
-    }
-    uint32_t controllerTime() {
-        std::vector<uint8_t> buf(2048);
-        EXPECT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), 2048), 0);
-        CtrlInfoBlock b;
-        std::memcpy(&b, buf.data(), sizeof b);
-        return b.currentTime;
     }
     size_t temporaryFiles() {
         size_t n = 0;

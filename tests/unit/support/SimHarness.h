@@ -29,6 +29,8 @@
 #include "support/TestSupport.h"
 #include "wire/FwPackets.h"
 #include "wire/LibPacket.h"
+#include "wire/blocks/CtrlInfoBlock.h"
+#include "wire/blocks/CtrlTimeBlock.h"
 
 namespace testsupport {
 
@@ -257,6 +259,22 @@ public:
         d.mbox[1] = mbox1;
         d.dataAddress = addr(buf);
         return send(wire::kPktTypeFirmware, wire::kPktCmdFirmware, ctrl, &d, sizeof d);
+    }
+    // Sets the controller clock to January 1 of the year: a change of the controller.
+    int writeYear(uint16_t year, uint32_t ctrl = 0) {
+        CtrlTimeBlock t{};
+        t.year = year;
+        t.month = 1;
+        t.day = 1;
+        return dcmd(ctrl, kOpCtrlTimeWrite, wire::kDirToDevice, &t, sizeof t);
+    }
+    // The controller clock as the controller information gives it.
+    uint32_t controllerTime() {
+        std::vector<uint8_t> buf(2048);
+        EXPECT_EQ(dcmd(0, kOpCtrlInfoRead, wire::kDirFromDevice, buf.data(), 2048), 0);
+        CtrlInfoBlock b;
+        std::memcpy(&b, buf.data(), sizeof b);
+        return b.currentTime;
     }
     // A SCSI pass-through of a CDB; the data area comes back in data.
     int scsi(uint32_t ctrl, uint16_t target, std::vector<uint8_t> cdb, uint8_t dir,

@@ -11,6 +11,15 @@
 
 namespace testsupport {
 
+// Whether the test runs under AddressSanitizer, whose runtime serves and counts the heap its own way.
+inline bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // A fixture state of tests/e2e/fixtures as a whole machine: the build writes every fixture, patches
 // applied to the default machine, into the build folder.
 inline std::string fixturePath(const std::string& name) {
