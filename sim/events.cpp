@@ -37,8 +37,8 @@ uint32_t seqOf(const Json& item) {
 // A count or list read from a number on, with its class and locale word.
 struct Selection {
     Selection(const Json& log, uint32_t first, uint32_t selector)
-        : order(eventLogInfo(log)), firstPlace(order.place(first)), lowestClass(int8_t(selector >> 24)),
-          localeMask(uint16_t(selector)) {}
+        : info(eventLogInfo(log)), order(info), firstPlace(order.place(first)),
+          lowestClass(int8_t(selector >> 24)), localeMask(uint16_t(selector)) {}
 
     // An item at or after the first number that passes the class and the locale.
     bool takes(const Json& item) const {
@@ -48,6 +48,7 @@ struct Selection {
                (localeMask == kEventLocaleAll || (locale & localeMask) != 0);
     }
 
+    EventLogInfoBlock info;
     EventLogOrder order;
     uint32_t firstPlace;
     int8_t lowestClass;
@@ -158,7 +159,7 @@ SIM_DCMD(kOpEventCountRead, Dir::FromFw, fixedLength(sizeof(uint32_t))) {
     const uint32_t first = call.mboxWord(0);
     const Selection selection(log, first, call.mboxWord(1));
     uint32_t count = 0;
-    if (selection.order.before(eventLogInfo(log).newest, first)) {
+    if (selection.order.before(selection.info.newest, first)) {
         call.reply(&count, sizeof count);
         return kEventStatusPastNewest;
     }

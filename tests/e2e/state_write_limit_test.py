@@ -5,24 +5,20 @@ A change whose state text, with its line end, would be larger than the reader ta
 file is touched: its command's failure text and exit code (as for a write-back that fails), the
 trace's own mark, the file as it was byte for byte, and the next read answers from it. Each change
 below is made on a machine padded so that its text reaches the limit exactly, which is taken, and, when
-the change lengthens the text, on one a byte longer, which is refused. A text that grows when it is written (numbers in exponent form come
-back as doubles) is refused the same way, and so are both changes of a command that makes two on a
-controller holding such numbers and many empty objects. Every run has a 256 MiB address space.
+the change lengthens the text, on one a byte longer, which is refused. A text that grows when it is
+written (numbers in exponent form come back as doubles) is refused the same way, and so are both changes
+of a command that makes two on a controller holding such numbers and many empty objects. Every run has a 256 MiB address space.
 """
 import argparse
 import json
 import os
-import shutil
 import sys
-import tempfile
 
 import full_disk_state_test
 import restore_size_test
 import run_case
 import state_cost_test
 
-STATE = "ardsim-state.json"
-TRACE = "ardsim-trace.txt"
 LIMIT = state_cost_test.LARGEST_STATE
 READ = (["-AdpGetProp", "RebuildRate", "-a0"], "Adapter 0: Rebuild Rate = 30%")
 TOO_LARGE = "STATE=write-too-large"
@@ -64,34 +60,22 @@ def costly_controller():
     return text[:at] + members + text[at:]
 
 
-class Folder:
+class Folder(state_cost_test.Folder):
+    """The cost test's folder of one run's state and trace, its runs under one address space."""
+
     def __init__(self, limited, text):
+        super().__init__(text)
         self.limited = limited
-        self.path = tempfile.mkdtemp(prefix="arco-state-write-")
-        self.state = os.path.join(self.path, STATE)
-        with open(self.state, "w") as f:
-            f.write(text)
 
     def run(self, args):
         """Output, exit code and the trace's STATE marks of a run."""
-        trace = os.path.join(self.path, TRACE)
-        if os.path.exists(trace):
-            os.unlink(trace)
-        out, err, code = self.limited.run(self.path, args)
-        marks = set()
-        if os.path.exists(trace):
-            for line in restore_size_test.read(trace).decode(errors="replace").splitlines():
-                marks.update(w for w in line.split() if w.startswith("STATE="))
-        return out + err, code, marks
+        return super().run(self.limited, args)
 
     def text(self):
-        return restore_size_test.read(self.state)
+        return self.state()
 
     def leftovers(self):
         return sorted(n for n in os.listdir(self.path) if ".tmp." in n)
-
-    def close(self):
-        shutil.rmtree(self.path, ignore_errors=True)
 
 
 def growth(limited, args):
