@@ -10,9 +10,15 @@ top=$(pwd)
 secs=${1:-90}
 dir=build-fuzz
 . scripts/step.sh
+# ARCO_WERROR as for scripts/build.sh.
+werror=()
+if [ -n "${ARCO_WERROR:-}" ]; then
+  werror=(-DARCO_WERROR="$ARCO_WERROR")
+fi
 build_target() {
-  if [ ! -f "$dir/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DARCO_SANITIZE=ON -DARCO_FUZZ=ON \
+  if [ ! -f "$dir/build.ninja" ] ||
+     { [ ${#werror[@]} -gt 0 ] && ! grep -qx "ARCO_WERROR:BOOL=$ARCO_WERROR" "$dir/CMakeCache.txt"; }; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DARCO_SANITIZE=ON -DARCO_FUZZ=ON "${werror[@]}" \
       -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
   fi
   cmake --build "$dir" --target fuzz_parse_driver -j "${JOBS:-$(nproc)}"
