@@ -214,16 +214,16 @@ int process(void* packet) {
     if (state.staleBlock() && rec.marks.find(" STATE=") == std::string::npos) {
         rec.mark("STATE", "stale");
     }
-    bool written = false;
+    State::WriteBack written = State::WriteBack::Failed;
     try {
         written = state.flush();
     } catch (...) {
     }
-    if (written && state.changed()) {
+    if (written == State::WriteBack::Ok && state.changed()) {
         followOwnChange(pkt.controllerId);
     }
-    if (!written) {
-        rec.mark("STATE", state.writeTooLarge() ? "write-too-large" : "write-failed");
+    if (written != State::WriteBack::Ok) {
+        rec.mark("STATE", State::markOf(written));
         // The change is not in the file, so it did not happen.
         if (state.changed() && status == kStatusOk) {
             status = kLibStatusStateBusy;

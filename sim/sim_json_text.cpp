@@ -128,8 +128,9 @@ void moveMembers(Json::object_t* obj, size_t room) {
 // reads at and returns the place after what it read, or null for a text nlohmann refuses.
 class Reader {
 public:
-    Reader(const char* text, size_t size, unsigned maxDepth, std::vector<ControllerSpan>* spans)
-        : begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans) {}
+    Reader(const char* text, size_t size, unsigned maxDepth, std::vector<ControllerSpan>* spans,
+           size_t costLimit)
+        : begin_(text), end_(text + size), maxDepth_(maxDepth), spans_(spans), costLimit_(costLimit) {}
 
     bool document(Json* out) {
         const char* p = begin_;
@@ -257,7 +258,7 @@ private:
 
     // The heap the document takes: false, counting nothing, when bytes more would pass the cost.
     bool charge(size_t bytes) {
-        if (bytes > kMaxStateCost - cost_) {
+        if (bytes > costLimit_ - cost_) {
             tooCostly_ = true;
             return false;
         }
@@ -864,11 +865,12 @@ private:
     const char* const end_;
     const unsigned maxDepth_;
     std::vector<ControllerSpan>* const spans_;
+    const size_t costLimit_;
     const bool* const plain_ = kPlain.plain;
     // Text the writer would give otherwise, seen so far: blanks, escapes, fractions and exponents, -0,
     // repeated members.
     unsigned quirks_ = 0;
-    size_t cost_ = 0; // the heap the document and the reader's lists take
+    size_t cost_ = 0; // the heap the document and the reader's lists take, at most costLimit_
     bool tooCostly_ = false;
 
     std::vector<uint32_t> tags_; // length and three bytes of each member name of the open objects
@@ -906,9 +908,9 @@ void dropDocument(Json* doc) noexcept {
 }
 
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out, std::vector<ControllerSpan>* spans,
-                   bool* tooCostly) {
+                   bool* tooCostly, size_t costLimit) {
     std::vector<ControllerSpan> found;
-    Reader reader(text.c_str(), text.size(), maxDepth, spans ? &found : nullptr);
+    Reader reader(text.c_str(), text.size(), maxDepth, spans ? &found : nullptr, costLimit);
     Json doc;
     bool read = false;
     bool costly = false;
@@ -941,6 +943,10 @@ namespace {
 
 // Thrown by a TextOut that would pass its limit: the writer stops there.
 struct TextFull {};
+// Thrown where a value would be nested deeper than the reader takes: the writer stops there.
+struct TextTooDeep {};
+// The depth of the values a whole text writer nests: any.
+constexpr unsigned kAnyDepth = ~0u;
 
 // A limit no text reaches.
 constexpr size_t kNoLimit = ~size_t(0) / 4;
@@ -995,7 +1001,8 @@ private:
         while (room - used_ < n) {
             room = room > limit_ / 2 ? limit_ : 2 * room;
         }
-        reroom(room);
+        // The first room of 256 bytes may pass a smaller limit.
+        reroom(std::min(room, limit_));
     }
     void reroom(size_t room) {
         if (room < text_->capacity()) {
@@ -1102,7 +1109,12 @@ void putString(TextOut* out, const std::string& s) {
     out->commit(at);
 }
 
-void put(TextOut* out, const Json& v) {
+// The depth is that of the value holding v (0 for the document), checked against maxDepth as the
+// reader checks it.
+void put(TextOut* out, const Json& v, unsigned depth, unsigned maxDepth) {
+    if (v.is_structured() && depth >= maxDepth) {
+        throw TextTooDeep();
+    }
     switch (v.type()) {
     case Json::value_t::object: {
         out->put('{');
@@ -1114,7 +1126,7 @@ void put(TextOut* out, const Json& v) {
             first = false;
             putString(out, m.first);
             out->put(':');
-            put(out, m.second);
+            put(out, m.second, depth + 1, maxDepth);
         }
         out->put('}');
         return;
@@ -1127,7 +1139,7 @@ void put(TextOut* out, const Json& v) {
                 out->put(',');
             }
             first = false;
-            put(out, e);
+            put(out, e, depth + 1, maxDepth);
         }
         out->put(']');
         return;
@@ -1399,11 +1411,13 @@ private:
     size_t cost_ = 0;
 };
 
-void putController(TextOut* out, const Json& ctrl, size_t index) {
+// A controller of the top object's list: its depth is that of the list. A kept member's text was
+// written at the same place, so it nests no deeper than the check let it then.
+void putController(TextOut* out, const Json& ctrl, size_t index, unsigned depth) {
     Written& all = Written::get();
     std::vector<WrittenMember>* written = ctrl.is_object() ? all.of(index) : nullptr;
     if (!written) {
-        put(out, ctrl);
+        put(out, ctrl, depth, kMaxStateDepth);
         return;
     }
     size_t next = 0;
@@ -1418,7 +1432,7 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
         out->put(':');
         WrittenMember* w = m.second.is_structured() ? all.entry(*written, m.first, &next) : nullptr;
         if (!w) {
-            put(out, m.second);
+            put(out, m.second, depth + 1, kMaxStateDepth);
             continue;
         }
         if (w->kept && sameValue(w->value, m.second)) {
@@ -1427,7 +1441,7 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
             continue;
         }
         const size_t from = out->size();
-        put(out, m.second);
+        put(out, m.second, depth + 1, kMaxStateDepth);
         // Kept again unless it differed at this write or the last one.
         const bool keep = !w->kept && !w->changed;
         w->changed = w->kept;
@@ -1440,13 +1454,54 @@ void putController(TextOut* out, const Json& ctrl, size_t index) {
     all.prune(written);
 }
 
+// The top object, each controller whose span in keep is compact copied from old; *growing counts the
+// elements of its lists of objects that keep room to grow.
+void putTop(TextOut* out, const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+            std::vector<ControllerSpan>* spans, uint64_t* growing) {
+    out->put('{');
+    bool first = true;
+    for (const auto& m : *doc.get_ptr<const Json::object_t*>()) {
+        if (!first) {
+            out->put(',');
+        }
+        first = false;
+        putString(out, m.first);
+        out->put(':');
+        if ((m.first == "controllers" || m.first == "faults") && m.second.is_array()) {
+            *growing += m.second.size();
+        }
+        if (m.first != "controllers" || !m.second.is_array()) {
+            put(out, m.second, 1, kMaxStateDepth);
+            continue;
+        }
+        out->put('[');
+        const Json::array_t& ctrls = *m.second.get_ptr<const Json::array_t*>();
+        for (size_t i = 0; i < ctrls.size(); ++i) {
+            if (i) {
+                out->put(',');
+            }
+            const size_t from = out->size();
+            const ControllerSpan* kept = i < keep.size() ? &keep[i] : nullptr;
+            // A kept controller's text was read at this place: the reader took its depth there.
+            if (kept && kept->compact && kept->offset + kept->size <= old.size()) {
+                out->put(old.data() + kept->offset, kept->size);
+            } else {
+                putController(out, ctrls[i], i, 2);
+            }
+            spans->push_back(ControllerSpan{from, out->size() - from, true});
+        }
+        out->put(']');
+    }
+    out->put('}');
+}
+
 } // namespace
 
 std::string writeStateText(const Json& doc) {
     std::string text;
     {
         TextOut out(&text, 4096, kNoLimit);
-        put(&out, doc);
+        put(&out, doc, 0, kAnyDepth);
     }
     return text;
 }
@@ -1458,50 +1513,29 @@ std::string writeStateText(const Json& doc, const std::string& old, const std::v
     return text;
 }
 
-bool writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
-                    std::vector<ControllerSpan>* spans, std::string* text, size_t limit) {
+TextWrite writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                         std::vector<ControllerSpan>* spans, std::string* text, size_t limit) {
     spans->clear();
+    // The objects that keep room to grow when read: the top one, and the elements of its lists of them.
+    uint64_t growing = 0;
+    size_t size = 0;
     try {
         TextOut out(text, old.size() + old.size() / 8 + 2, limit);
-        if (!doc.is_object()) {
-            put(&out, doc);
-            return true;
+        if (doc.is_object()) {
+            growing = 1;
+            putTop(&out, doc, old, keep, spans, &growing);
+        } else {
+            put(&out, doc, 0, kMaxStateDepth);
         }
-        out.put('{');
-        bool first = true;
-        for (const auto& m : *doc.get_ptr<const Json::object_t*>()) {
-            if (!first) {
-                out.put(',');
-            }
-            first = false;
-            putString(&out, m.first);
-            out.put(':');
-            if (m.first != "controllers" || !m.second.is_array()) {
-                put(&out, m.second);
-                continue;
-            }
-            out.put('[');
-            const Json::array_t& ctrls = *m.second.get_ptr<const Json::array_t*>();
-            for (size_t i = 0; i < ctrls.size(); ++i) {
-                if (i) {
-                    out.put(',');
-                }
-                const size_t from = out.size();
-                const ControllerSpan* kept = i < keep.size() ? &keep[i] : nullptr;
-                if (kept && kept->compact && kept->offset + kept->size <= old.size()) {
-                    out.put(old.data() + kept->offset, kept->size);
-                } else {
-                    putController(&out, ctrls[i], i);
-                }
-                spans->push_back(ControllerSpan{from, out.size() - from, true});
-            }
-            out.put(']');
-        }
-        out.put('}');
-        return true;
+        size = out.size();
     } catch (const TextFull&) {
-        return false;
+        return TextWrite::TooLarge;
+    } catch (const TextTooDeep&) {
+        return TextWrite::TooDeep;
     }
+    // Judged with the caller's line end.
+    return mostReadCost(uint64_t(size) + 1, growing) <= kMaxStateCost ? TextWrite::Readable
+                                                                      : TextWrite::MayCostTooMuch;
 }
 
 } // namespace sim

@@ -423,10 +423,25 @@ void State::discard() {
     }
 }
 
-bool State::flush() {
-    tooLarge_ = false;
+const char* State::markOf(WriteBack w) {
+    switch (w) {
+    case WriteBack::Ok:
+        return nullptr;
+    case WriteBack::TooLarge:
+        return "write-too-large";
+    case WriteBack::TooDeep:
+        return "write-too-deep";
+    case WriteBack::TooCostly:
+        return "write-unreadable-memory";
+    case WriteBack::Failed:
+        break;
+    }
+    return "write-failed";
+}
+
+State::WriteBack State::flush() {
     if (!dirty_ || !valid_) {
-        return true;
+        return WriteBack::Ok;
     }
     dirty_ = false;
     const bool created = created_;
@@ -435,20 +450,21 @@ bool State::flush() {
     // reads the file again.
     const bool kept = memoryOnly_;
     loaded_ = false;
-    if (write()) {
+    const WriteBack written = write();
+    if (written == WriteBack::Ok) {
         loaded_ = true;
         memoryOnly_ = false;
-        return true;
+        return WriteBack::Ok;
     }
     if ((created || kept) && !changed_) {
         // A place that cannot be written keeps the new machine in memory for the run.
         loaded_ = true;
         memoryOnly_ = true;
-        return created;
+        return created ? WriteBack::Ok : written;
     }
     // A change that could not be written is dropped: a machine never written is made anew.
     memoryOnly_ = false;
-    return false;
+    return written;
 }
 
 void State::removeStaleTemporaries() {
@@ -486,7 +502,7 @@ void State::removeStaleTemporaries() {
     closedir(dir);
 }
 
-bool State::write() {
+State::WriteBack State::write() {
     // Compact. Text a handler stored that is not UTF-8 is written with replacement characters, never
     // refused.
     // Controllers no packet looked up since the last load or write are copied as they stand.
@@ -500,12 +516,19 @@ bool State::write() {
         keep[i].compact = keep[i].compact && &(*ctrls)[i] == spanOwners_[i];
     }
     std::vector<ControllerSpan> spans;
-    // With its line end, a text the reader takes: a longer one is refused before the file is touched.
-    if (!writeStateText(doc_, text_, keep, &spans, &next_, size_t(kMaxStateBytes) - 1)) {
-        tooLarge_ = true;
-        return false;
+    // Only a text the reader takes is written (with its line end, within kMaxStateBytes): any other is
+    // refused before the file is touched.
+    const TextWrite made = writeStateText(doc_, text_, keep, &spans, &next_, size_t(kMaxStateBytes) - 1);
+    if (made == TextWrite::TooLarge) {
+        return WriteBack::TooLarge;
+    }
+    if (made == TextWrite::TooDeep) {
+        return WriteBack::TooDeep;
     }
     next_ += '\n';
+    if (made == TextWrite::MayCostTooMuch && !readable(next_)) {
+        return WriteBack::TooCostly;
+    }
     const std::string& text = next_;
     // Created anew under an unused name (never through a link planted there), then renamed over:
     // readers see the old file or the new one, whole.
@@ -515,7 +538,7 @@ bool State::write() {
     tmp.push_back('\0');
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return WriteBack::Failed;
     }
     bool ok = id_.mode == 0 || fchmod(fd, mode_t(id_.mode & 07777)) == 0;
     size_t done = 0;
@@ -534,7 +557,7 @@ bool State::write() {
             close(held);
         }
         unlink(tmp.data());
-        return false;
+        return WriteBack::Failed;
     }
     // The written file stays open until the next write, so no later file takes its inode number.
     if (writtenFd_ >= 0) {
@@ -556,7 +579,16 @@ bool State::write() {
     }
     text_.swap(next_);
     keepSpans(std::move(spans));
-    return true;
+    return WriteBack::Ok;
+}
+
+bool State::readable(const std::string& text) {
+    // Read as the next run reads it, beside the document: the two are held at once only here, for a
+    // text large enough to need it.
+    Json read;
+    const bool taken = readStateText(text, kMaxStateDepth, &read);
+    dropDocument(&read);
+    return taken;
 }
 
 uint32_t State::libraryIdOf(const Json& ctrl, size_t index) {

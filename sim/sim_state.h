@@ -25,7 +25,8 @@ constexpr unsigned kMaxStateDepth = 256;
 constexpr size_t kMaxStateCost = size_t(64) << 20;
 // What the write-back keeps of the controllers it wrote, to write them again quickly (a copy of their
 // members and of their texts), takes at most this of the heap, counted as the reader counts a document.
-// Every run stays within 256 MiB with the document, its three texts and this.
+// Every run stays within 256 MiB with the document, its three texts, this and, while a large text is
+// read before it is written, the document read from it.
 constexpr size_t kMaxKeptCost = size_t(32) << 20;
 
 // A whole number beyond the 64-bit range in a state text is kept as its text, so that a write-back
@@ -64,7 +65,7 @@ struct ControllerSpan {
 };
 
 // The text of a state file read into a document, as nlohmann's parser reads it, with arrays and
-// objects nested at most maxDepth deep and taking at most kMaxStateCost of the heap; false (the
+// objects nested at most maxDepth deep and taking at most costLimit of the heap; false (the
 // document untouched) for any other text, *tooCostly telling whether the heap was why. Two
 // differences: nothing but white space may follow the document (a NUL byte and text after it make
 // the text refused), and whole numbers beyond 64 bits are kept as their text (kBigIntegerSubtype).
@@ -72,7 +73,21 @@ struct ControllerSpan {
 // later.
 // spans, when given, gets the span of each element of the top object's "controllers" array.
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
-                   std::vector<ControllerSpan>* spans = nullptr, bool* tooCostly = nullptr);
+                   std::vector<ControllerSpan>* spans = nullptr, bool* tooCostly = nullptr,
+                   size_t costLimit = kMaxStateCost);
+// The most the reader takes of the heap, at its peak, for a text of this many bytes with that many
+// growing objects: objects that keep room for members added later (the top object, and the elements of
+// its "controllers" and "faults" arrays). Per byte, at most some 25 and 48 to be sure: an empty text in
+// an array, 3 bytes with its comma, takes 32 for itself and up to 36 for its place while the array
+// grows (a member of an object up to 108 for 7 bytes); a first room that the last object of its place
+// left (up to 36 a member of that object, 5 bytes or more of text), the reader's own lists and its
+// copies of escaped texts and long numbers add less than 10. Per growing object: 16 members of room,
+// up to three times while it moves, and what the state keeps for a controller.
+constexpr uint64_t kReadCostPerByte = 48;
+constexpr uint64_t kReadCostPerGrowing = 4096;
+inline uint64_t mostReadCost(uint64_t textBytes, uint64_t growing) {
+    return kReadCostPerByte * textBytes + kReadCostPerGrowing * growing;
+}
 // Tears the document down to null without taking anything from the heap (as its destructor may).
 void dropDocument(Json* doc) noexcept;
 // The heap malloc takes for a block of n bytes, as this build's malloc counts it: the bytes and a size
@@ -97,11 +112,19 @@ std::string writeStateText(const Json& doc);
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans);
+// What a write of the state text came to: whether the reader takes the text.
+enum class TextWrite {
+    Readable,
+    MayCostTooMuch, // within the size and the depth, but past what mostReadCost is sure of: a read tells
+    TooLarge,       // longer than the limit: the writer stopped there
+    TooDeep,        // nested deeper than kMaxStateDepth: the writer stopped there
+};
 // The same into *text, written over (a buffer kept from write to write keeps its room), at most limit
-// bytes of it: false for a text that would be longer, which the writer stops making at the limit. The
-// buffer never takes more than limit + 1 bytes (one for the caller's line end).
-bool writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
-                    std::vector<ControllerSpan>* spans, std::string* text, size_t limit);
+// bytes of it; the writer stops making a text longer than the limit or nested deeper than
+// kMaxStateDepth (then the text is cut). The buffer never takes more than limit + 1 bytes (one for the
+// caller's line end, which the text's cost is judged with).
+TextWrite writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
+                         std::vector<ControllerSpan>* spans, std::string* text, size_t limit);
 
 // The variables the library reads, taken from the environment when a packet starts: a change between
 // packets is seen by the next one, and the environment is scanned only when it changed.
@@ -181,12 +204,16 @@ public:
     bool current();
     // Drops the packet's changes: the next packet reads the file again.
     void discard();
-    // Writes the document back when it changed; false when the write failed. After a failed write
-    // the next packet reads the file again; a changed machine that was never written (its file
-    // missing) is made anew from the default machine.
-    bool flush();
-    // Whether the last write failed because its text would pass kMaxStateBytes (the file untouched).
-    bool writeTooLarge() const { return tooLarge_; }
+    // What a write-back came to. But for Failed, the file is untouched: the text would be one the
+    // reader refuses (longer than kMaxStateBytes, nested deeper than kMaxStateDepth, or its document
+    // taking more than kMaxStateCost).
+    enum class WriteBack { Ok, Failed, TooLarge, TooDeep, TooCostly };
+    // Its mark in the trace, or null for Ok.
+    static const char* markOf(WriteBack w);
+    // Writes the document back when it changed (Ok when it had not). After a failed write the next
+    // packet reads the file again; a changed machine that was never written (its file missing) is
+    // made anew from the default machine.
+    WriteBack flush();
 
     // The controller whose library id this is, or null (also when the library hides its controllers).
     // A packet changes the top-level members and the controller it looked up here, no other: the
@@ -214,7 +241,9 @@ private:
     void reloaded();
     // Takes the places of the document's controllers; false when they moved since last taken.
     bool placeControllers();
-    bool write();
+    WriteBack write();
+    // Whether the reader takes the text.
+    static bool readable(const std::string& text);
     // Removes the temporary files of write-backs that never finished (a run killed in its write):
     // under the lock no other write is under way.
     void removeStaleTemporaries();
@@ -240,7 +269,6 @@ private:
     uint64_t fileChanges_ = 0;
     bool created_ = false; // the document is the default machine for a missing file, not yet written
     bool memoryOnly_ = false;
-    bool tooLarge_ = false; // the last write's text would pass kMaxStateBytes
     uint64_t revision_ = 0;
     uint64_t loadRevision_ = 0;
     // The document's controllers as at the last load or change, and by position the revision of the

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,8 @@ TEST(SimStateWrite, TextStopsAtItsLimit) {
         const std::string full = nlohmannText(r.doc);
         std::vector<sim::ControllerSpan> spans;
         std::string text;
-        const bool written = sim::writeStateText(r.doc, std::string(), {}, &spans, &text, r.limit);
+        const bool written =
+            sim::writeStateText(r.doc, std::string(), {}, &spans, &text, r.limit) != sim::TextWrite::TooLarge;
         EXPECT_EQ(written, full.size() <= r.limit);
         if (written) {
             EXPECT_EQ(text, full);
@@ -97,10 +99,104 @@ TEST(SimStateWrite, TextStopsAtItsLimit) {
         EXPECT_LE(text.capacity(), std::max(r.limit + 1, std::string().capacity()));
         // A buffer kept from an earlier write keeps its room and gives the same answer.
         std::string kept(full.size() + 100, 'x');
-        EXPECT_EQ(sim::writeStateText(r.doc, std::string(), {}, &spans, &kept, r.limit), written);
+        EXPECT_EQ(sim::writeStateText(r.doc, std::string(), {}, &spans, &kept, r.limit) !=
+                      sim::TextWrite::TooLarge,
+                  written);
         if (written) {
             EXPECT_EQ(kept, full);
         }
+    }
+}
+
+// A text as long as its limit is written and one a byte longer refused, whatever put fills the room
+// last and whatever room the buffer had: the room a put grows to may be the limit exactly.
+TEST(SimStateWrite, TextAsLongAsItsLimitIsWritten) {
+    // Texts of the length: a text alone (one put of it all), an object ending in a put of one byte,
+    // and an array of many small puts.
+    const auto docs = [](size_t length) {
+        std::vector<Json> d;
+        if (length >= 2) {
+            d.push_back(std::string(length - 2, 'a'));
+        }
+        if (length >= 8) {
+            d.push_back({{"p", std::string(length - 8, 'a')}});
+        }
+        // [0,0,...] of an odd length, [10,0,...] of an even one.
+        if (length >= 3) {
+            std::string zeros = length % 2 ? "[0" : "[10";
+            while (zeros.size() + 1 < length) {
+                zeros += ",0";
+            }
+            d.push_back(Json::parse(zeros + "]"));
+        }
+        return d;
+    };
+    for (size_t length = 2; length <= 2100; ++length) {
+        for (const Json& doc : docs(length)) {
+            const std::string full = nlohmannText(doc);
+            ASSERT_EQ(full.size(), length);
+            // A new buffer, and buffers kept from shorter and longer texts.
+            for (size_t room : {size_t(0), size_t(100), length - 1, length, size_t(3000)}) {
+                std::vector<sim::ControllerSpan> spans;
+                std::string text(room, 'x');
+                ASSERT_EQ(sim::writeStateText(doc, std::string(), {}, &spans, &text, length),
+                          sim::TextWrite::Readable)
+                    << length << " bytes into a buffer of " << room << ": " << full;
+                ASSERT_EQ(text, full);
+                std::string shorter(room, 'x');
+                ASSERT_EQ(sim::writeStateText(doc, std::string(), {}, &spans, &shorter, length - 1),
+                          sim::TextWrite::TooLarge)
+                    << length << " bytes into a buffer of " << room << ": " << full;
+            }
+        }
+    }
+}
+
+// Arrays nested n deep around a zero.
+Json nested(size_t n) {
+    Json v = 0;
+    for (size_t i = 0; i < n; ++i) {
+        v = Json::array({std::move(v)});
+    }
+    return v;
+}
+
+// A value nested deeper than the reader takes is refused, beside the controllers, in a controller and
+// in a controller's member written before (which the writer keeps); at the deepest the reader takes,
+// the text is written and read.
+TEST(SimStateWrite, TextNestedDeeperThanTheReaderTakesIsRefused) {
+    struct Row {
+        const char* where;
+        size_t deepest; // arrays the reader takes there, below the top object and what holds them
+        std::function<void(Json*, Json)> place;
+    };
+    const Row rows[] = {
+        {"beside the controllers", sim::kMaxStateDepth - 1,
+         [](Json* doc, Json v) { (*doc)["x"] = std::move(v); }},
+        {"in a controller", sim::kMaxStateDepth - 3,
+         [](Json* doc, Json v) { (*doc)["controllers"][0]["x"] = std::move(v); }},
+        {"in a controller's member written before", sim::kMaxStateDepth - 4,
+         [](Json* doc, Json v) { (*doc)["controllers"][0]["kept"]["x"] = std::move(v); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.where);
+        Json doc = machineWith({0});
+        doc["controllers"][0]["kept"] = {{"x", 0}};
+        std::vector<sim::ControllerSpan> spans;
+        std::string text;
+        ASSERT_EQ(sim::writeStateText(doc, std::string(), {}, &spans, &text, 1 << 20),
+                  sim::TextWrite::Readable);
+        r.place(&doc, nested(r.deepest));
+        EXPECT_EQ(sim::writeStateText(doc, std::string(), {}, &spans, &text, 1 << 20),
+                  sim::TextWrite::Readable);
+        Json read;
+        EXPECT_TRUE(sim::readStateText(text, sim::kMaxStateDepth, &read));
+        EXPECT_EQ(read, doc);
+        sim::dropDocument(&read);
+        r.place(&doc, nested(r.deepest + 1));
+        EXPECT_EQ(sim::writeStateText(doc, std::string(), {}, &spans, &text, 1 << 20),
+                  sim::TextWrite::TooDeep);
+        sim::dropDocument(&doc);
     }
 }
 
@@ -169,6 +265,18 @@ TEST(SimStateWrite, WhatTheWriterKeepsStaysWithinItsBudget) {
     }
 }
 
+// The write-backs' temporary files left in the folder.
+size_t temporaryFilesIn(const std::string& folder) {
+    size_t n = 0;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            n += std::string(e->d_name).find(".tmp.") != std::string::npos;
+        }
+        closedir(d);
+    }
+    return n;
+}
+
 class SimStateWriteBack : public SimTest {
 protected:
     // A machine of one controller whose text, with a member "pad" of that many bytes, takes size bytes.
@@ -178,16 +286,7 @@ protected:
         const std::string text = doc.dump();
         return text.substr(0, text.size() - 2) + std::string(size - text.size(), 'x') + "\"}";
     }
-    size_t temporaryFiles() {
-        size_t n = 0;
-        if (DIR* d = opendir(dir.path().c_str())) {
-            while (dirent* e = readdir(d)) {
-                n += std::string(e->d_name).find(".tmp.") != std::string::npos;
-            }
-            closedir(d);
-        }
-        return n;
-    }
+    size_t temporaryFiles() { return temporaryFilesIn(dir.path()); }
 };
 
 // A change whose text, with its line end, reaches the size limit is written; one whose text would pass
@@ -218,6 +317,84 @@ TEST_F(SimStateWriteBack, ChangeWhoseTextWouldPassTheLimitIsRefused) {
         EXPECT_EQ(controllerTime(), time) << "the change is gone from memory too";
         EXPECT_NE(time, written);
         EXPECT_EQ(lastTrace().find(" STATE="), std::string::npos) << lastTrace();
+    }
+}
+
+// n empty objects in arrays of 100.
+Json emptyObjects(size_t n) {
+    Json all = Json::array();
+    for (; n > 0; n -= std::min<size_t>(n, 100)) {
+        all.push_back(filled(Json::object(), std::min<size_t>(n, 100)));
+    }
+    return all;
+}
+
+// The same as a text.
+std::string emptyObjectsText(size_t n) {
+    std::string text = "[";
+    for (size_t i = 0; i < n; i += 100) {
+        const size_t in = std::min<size_t>(n - i, 100);
+        text += (i ? ",[" : "[") + std::string("{}");
+        for (size_t k = 1; k < in; ++k) {
+            text += ",{}";
+        }
+        text += "]";
+    }
+    return text + "]";
+}
+
+// The write-back of the run's own state: a change whose document the reader would refuse (nested too
+// deep, or taking more than kMaxStateCost of the heap, which only a read of a text this large tells) is
+// refused before the file is touched, and the next look reads the file again; a change that keeps the
+// document within both is written, and the file reads.
+TEST(SimStateWriteRefusal, DocumentTheReaderWouldRefuseIsNotWritten) {
+    struct Row {
+        const char* what;
+        bool large; // on a machine whose text is too large for the bound to be sure of
+        Json member;
+        sim::State::WriteBack written;
+        const char* mark;
+    };
+    const Row rows[] = {
+        {"nested too deep", false, nested(sim::kMaxStateDepth), sim::State::WriteBack::TooDeep,
+         "write-too-deep"},
+        {"nested as deep as read", false, nested(sim::kMaxStateDepth - 1), sim::State::WriteBack::Ok,
+         nullptr},
+        {"taking too much of the heap", true, emptyObjects(500000), sim::State::WriteBack::TooCostly,
+         "write-unreadable-memory"},
+        {"within the heap", true, emptyObjects(1000), sim::State::WriteBack::Ok, nullptr},
+    };
+    // A small machine, and one of 2,000,000 empty objects (some 57 MiB of the heap, 6 MB of text).
+    const std::string small = machineWith({0}).dump();
+    const std::string large =
+        small.substr(0, small.size() - 1) + ",\"junk\":" + emptyObjectsText(2000000) + "}\n";
+    sim::State& state = sim::State::get();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SimFiles files;
+        const std::string text = r.large ? large : small;
+        files.writeText(text);
+        sim::lookAtEnvironment();
+        ASSERT_TRUE(state.sync());
+        state.doc()["added"] = r.member;
+        state.markDirty();
+        EXPECT_EQ(state.flush(), r.written);
+        const char* mark = sim::State::markOf(r.written);
+        EXPECT_EQ(mark ? std::string(mark) : "", r.mark ? std::string(r.mark) : "");
+        if (r.written == sim::State::WriteBack::Ok) {
+            Json read;
+            ASSERT_TRUE(sim::readStateText(files.state(), sim::kMaxStateDepth, &read)) << "the file reads";
+            EXPECT_EQ(read["added"], r.member);
+            sim::dropDocument(&read);
+        } else {
+            EXPECT_TRUE(files.state() == text) << "the file as it was";
+            EXPECT_EQ(temporaryFilesIn(files.dir.path()), 0u);
+        }
+        if (!r.large) {
+            ASSERT_TRUE(state.sync());
+            EXPECT_EQ(state.doc().contains("added"), r.written == sim::State::WriteBack::Ok)
+                << "the next look reads the file";
+        }
     }
 }
 
