@@ -54,7 +54,8 @@ namespace {
 
 // One pass of a two-step read; *changed when the second read's counts are not those of the first.
 int readBothSteps(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                  u8** out, u32* outLength, u32 sameFrom, u32 sameTo, bool* changed) {
+                  SameCountsFn sameCounts, u8** out, u32* outLength, u32 sameFrom, u32 sameTo,
+                  bool* changed) {
     u8* first = new u8[firstLength];
     if (first == nullptr) {
         return -1;
@@ -83,12 +84,13 @@ int readBothSteps(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength
     if (status == 0) {
         const u32 again = fullLength(full, length);
         const bool sameLength = again == length || (again == 0 && length <= firstLength);
-        const bool sameCounts = !(sameTo > sameFrom && sameTo <= firstLength && sameTo <= length) ||
-                                std::memcmp(first + sameFrom, full + sameFrom, sameTo - sameFrom) == 0;
+        const bool sameHead = !(sameTo > sameFrom && sameTo <= firstLength && sameTo <= length) ||
+                              std::memcmp(first + sameFrom, full + sameFrom, sameTo - sameFrom) == 0;
+        const bool same = sameCounts != nullptr ? sameCounts(first, full) : sameLength && sameHead;
         // A block whose counts changed between the reads cannot be walked safely.
         if (again == kRefuseBlock) {
             status = -1;
-        } else if (!sameLength || !sameCounts) {
+        } else if (!same) {
             *changed = true;
             status = -1;
         }
@@ -103,18 +105,29 @@ int readBothSteps(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength
     return 0;
 }
 
-} // namespace
-
-int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
+int readInPasses(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                 SameCountsFn sameCounts, u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
     int status = -1;
     for (u32 pass = 0; pass < kTwoStepReadTries; ++pass) {
         bool changed = false;
-        status = readBothSteps(controller, opcode, mbox0, firstLength, fullLength, out, outLength, sameFrom,
-                               sameTo, &changed);
+        status = readBothSteps(controller, opcode, mbox0, firstLength, fullLength, sameCounts, out, outLength,
+                               sameFrom, sameTo, &changed);
         if (!changed) {
             break;
         }
     }
     return status;
+}
+
+} // namespace
+
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
+    return readInPasses(controller, opcode, mbox0, firstLength, fullLength, nullptr, out, outLength, sameFrom,
+                        sameTo);
+}
+
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                SameCountsFn sameCounts, u8** out, u32* outLength) {
+    return readInPasses(controller, opcode, mbox0, firstLength, fullLength, sameCounts, out, outLength, 0, 0);
 }

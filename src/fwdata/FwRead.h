@@ -35,6 +35,12 @@ constexpr u32 kTwoStepReadTries = 4;
 int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
                 u8** out, u32* outLength, u32 sameFrom = 0, u32 sameTo = 0);
 
+// Whether the second read's counts are those of the first, for a block that judges them by its own rule.
+typedef bool (*SameCountsFn)(const u8* first, const u8* second);
+// twoStepRead whose passes compare the counts by sameCounts instead of by the length and the head's bytes.
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                SameCountsFn sameCounts, u8** out, u32* outLength);
+
 // Little-endian u32 at an offset of a byte block.
 u32 readU32(const u8* bytes, u32 offset);
 

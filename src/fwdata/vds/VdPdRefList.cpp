@@ -10,51 +10,45 @@ namespace {
 
 constexpr u32 kEntrySize = 12;
 
+// The count comes from the firmware: one past the bound reads the most a list holds, and is bounded by
+// what was read instead of refused.
+u32 pdRefListLength(const u8* first, u32) {
+    const u32 count = readU32(first, 4);
+    if (count == 0) {
+        return 0;
+    }
+    return (count < kMaxTargetIds ? count : kMaxTargetIds) * kEntrySize;
+}
+
+// A count past the bound is no change of the list: it is bounded after the read, not read again.
+bool sameIdCount(const u8* first, const u8* second) {
+    const u32 before = readU32(first, 4);
+    const u32 after = readU32(second, 4);
+    return before == after || before > kMaxTargetIds || after > kMaxTargetIds;
+}
+
 } // namespace
 
 int VdDataZed::getPdRefList(u32** out) {
-    for (u32 pass = 1;; ++pass) {
-        TargetIdListHead header;
-        int status = dcmdRead(controller, kOpLdAssocListRead, targetId(), &header, sizeof header);
-        if (status != 0) {
-            return status;
-        }
-        if (header.count == 0) {
-            u32* copy = new u32[kEntrySize / 4];
-            if (copy == nullptr) {
-                return -1;
-            }
-            std::memcpy(copy, &header, sizeof header);
-            *out = copy;
-            return 0;
-        }
-        // The count comes from the firmware: bound the buffer, then the count by what the buffer holds.
-        u32 wanted = header.count < kMaxTargetIds ? header.count : kMaxTargetIds;
-        u32 length = wanted * kEntrySize;
-        u32* list = new u32[length / 4];
-        if (list == nullptr) {
-            return -1;
-        }
-        status = dcmdRead(controller, kOpLdAssocListRead, targetId(), list, length);
-        if (status != 0) {
-            delete[] list;
-            return status;
-        }
-        // Another run changed the list between the reads: both again, a few times, then the second as
-        // read. A count past the bound is no change of the list and is bounded below.
-        if (list[1] != header.count && header.count <= kMaxTargetIds && list[1] <= kMaxTargetIds &&
-            pass < kTwoStepReadTries) {
-            delete[] list;
-            continue;
-        }
-        u32 room = length - kTargetIdListIdsOffset;
-        if (list[1] > room) {
-            list[1] = room;
-        }
-        if (list[1] > wanted) {
-            list[1] = wanted;
-        }
-        *out = list;
-        return 0;
+    u8* bytes = nullptr;
+    u32 length = 0;
+    const int status = twoStepRead(controller, kOpLdAssocListRead, targetId(), kTargetIdListHeaderSize,
+                                   &pdRefListLength, &sameIdCount, &bytes, &length);
+    if (status != 0) {
+        return status;
     }
+    // The list as the words its callers take.
+    u32* list = new u32[length / 4];
+    if (list == nullptr) {
+        delete[] bytes;
+        return -1;
+    }
+    std::memcpy(list, bytes, length);
+    delete[] bytes;
+    const u32 entries = length / kEntrySize;
+    if (list[1] > entries) {
+        list[1] = entries;
+    }
+    *out = list;
+    return 0;
 }

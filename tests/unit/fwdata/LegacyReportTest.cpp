@@ -2,7 +2,9 @@
 // layout or value depends on the record, the capabilities or a second firmware read.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "raid/PhysicalDevice.h"
 #include "raid/RaidElement.h"
@@ -10,6 +12,7 @@
 #include "raid/VirtualDisk.h"
 #include "support/SimHarness.h"
 #include "wire/FwOpcodes.h"
+#include "wire/blocks/DeviceLists.h"
 
 using testsupport::SimMachine;
 using testsupport::enclosure;
@@ -165,54 +168,82 @@ std::string assocCountFault(int nth, int repeat, u32 count) {
            ", \"patch\": [{\"offset\": 4, \"value\": " + std::to_string(count) + ", \"width\": 4}]}";
 }
 
-TEST(VdReport, AssociationCountIsBoundedByTheReply) {
-    // The second read claims four billion ids: the list walk stays inside the reply.
-    const std::string faults = assocCountFault(2, -1, 4000000000u);
-    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5]}"), faults);
-    ASSERT_EQ(0, sim.rm()->refresh());
-    VirtualDisk* vd = vdOf(sim.rm(), 0);
-    ASSERT_NE(nullptr, vd);
-    u32* list = nullptr;
-    ASSERT_EQ(0, vd->getPdRefList(&list));
-    ASSERT_NE(nullptr, list);
-    EXPECT_EQ(1u, list[1]);
-    EXPECT_EQ(5, reinterpret_cast<u8*>(list)[11]);
-    delete[] list;
+// Faults that write count over the id count of the associated-drive list's answers at each of these reads
+// (1 the first), one read each.
+std::string assocCountFaults(const std::vector<int>& reads, u32 count) {
+    std::string faults;
+    for (int nth : reads) {
+        faults += (faults.empty() ? "" : ", ") + assocCountFault(nth, 1, count);
+    }
+    return faults;
 }
 
-TEST(VdReport, HugeFirstCountDoesNotSizeTheBuffer) {
-    const std::string faults = assocCountFault(1, 1, 4000000000u);
-    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [0]}"), faults);
+// The associated-drive list of drive 0 read while its answers' counts are faulted: the read's status, the
+// ids it gives and the length of every read of the list.
+struct AssocCase {
+    const char* name;
+    std::string associations;
+    std::string faults;
+    int status;
+    std::vector<u8> ids;
+    std::vector<unsigned> lengths;
+};
+
+void PrintTo(const AssocCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AssociationCountTest : public ::testing::TestWithParam<AssocCase> {};
+
+TEST_P(AssociationCountTest, ListFollowsTheCounts) {
+    const AssocCase& c = GetParam();
+    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": " + c.associations + "}"),
+                   c.faults);
     ASSERT_EQ(0, sim.rm()->refresh());
     VirtualDisk* vd = vdOf(sim.rm(), 0);
     ASSERT_NE(nullptr, vd);
     sim.clearTrace();
     u32* list = nullptr;
-    ASSERT_EQ(0, vd->getPdRefList(&list));
-    ASSERT_NE(nullptr, list);
-    EXPECT_EQ(1u, list[1]);
+    ASSERT_EQ(c.status, vd->getPdRefList(&list));
+    if (c.status == 0) {
+        ASSERT_NE(nullptr, list);
+        const u8* bytes = reinterpret_cast<u8*>(list);
+        EXPECT_EQ(c.ids,
+                  std::vector<u8>(bytes + kTargetIdListIdsOffset, bytes + kTargetIdListIdsOffset + list[1]));
+    } else {
+        EXPECT_EQ(nullptr, list);
+    }
     delete[] list;
-    // 256 ids at most: 256 entries of 12 bytes.
-    EXPECT_EQ(std::vector<unsigned>({12, 3072}), sim.lengths(kOpLdAssocListRead));
+    EXPECT_EQ(c.lengths, sim.lengths(kOpLdAssocListRead));
 }
 
-TEST(VdReport, AssociationsChangedBetweenTheReadsAreReadAgain) {
-    // Another run added id 6 between the reads: the first answer counts one id, the second two.
-    const std::string faults = assocCountFault(1, 1, 1);
-    SimMachine sim(machine(std::string(kVd0) + "\"raidLevel\": 1, \"associations\": [5, 6]}"), faults);
-    ASSERT_EQ(0, sim.rm()->refresh());
-    VirtualDisk* vd = vdOf(sim.rm(), 0);
-    ASSERT_NE(nullptr, vd);
-    sim.clearTrace();
-    u32* list = nullptr;
-    ASSERT_EQ(0, vd->getPdRefList(&list));
-    ASSERT_NE(nullptr, list);
-    EXPECT_EQ(2u, list[1]);
-    EXPECT_EQ(5, reinterpret_cast<u8*>(list)[11]);
-    EXPECT_EQ(6, reinterpret_cast<u8*>(list)[12]);
-    delete[] list;
-    EXPECT_EQ(std::vector<unsigned>({12, 12, 12, 24}), sim.lengths(kOpLdAssocListRead));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AssociationCountTest,
+    ::testing::Values(
+        // The second read claims four billion ids: the list walk stays inside the reply.
+        AssocCase{"CountIsBoundedByTheReply", "[5]", assocCountFault(2, -1, 4000000000u), 0, {5}, {12, 12}},
+        // 256 ids at most: 256 entries of 12 bytes.
+        AssocCase{"HugeFirstCountDoesNotSizeTheBuffer",
+                  "[0]",
+                  assocCountFault(1, 1, 4000000000u),
+                  0,
+                  {0},
+                  {12, 3072}},
+        // Another run added id 6 between the reads: the first answer counts one id, the second two.
+        AssocCase{"ChangedBetweenTheReadsIsReadAgain",
+                  "[5, 6]",
+                  assocCountFault(1, 1, 1),
+                  0,
+                  {5, 6},
+                  {12, 12, 12, 24}},
+        // Each second read counts one id where its first read counted two: four passes, then refused.
+        AssocCase{"ChangedAtEveryReadIsRefused",
+                  "[5, 6]",
+                  assocCountFaults({2, 4, 6, 8}, 1),
+                  -1,
+                  {},
+                  {12, 24, 12, 24, 12, 24, 12, 24}}),
+    [](const ::testing::TestParamInfo<AssocCase>& info) { return std::string(info.param.name); });
 
 std::string driveReport(const std::string& drivesText, const std::string& info = "", u16 deviceId = 8) {
     SimMachine sim(enclosure() + ", \"info\": {" + info + "}, \"drives\": [" + drivesText +
