@@ -49,6 +49,17 @@ u32 targetIdListLength(const u8* first, u32) {
     return count > kMaxTargetIds ? kRefuseBlock : count * 12;
 }
 
+int readAssocList(Controller* controller, u8 targetId, u8** out) {
+    u8* list = nullptr;
+    u32 length = 0;
+    const int status = twoStepRead(controller, kOpLdAssocListRead, targetId, kTargetIdListHeaderSize,
+                                   &targetIdListLength, &list, &length);
+    if (status == 0) {
+        *out = list;
+    }
+    return status;
+}
+
 bool targetIdListHolds(const u8* list, u8 targetId) {
     u32 count = readU32(list, 4);
     for (u32 i = 0; i < count; ++i) {

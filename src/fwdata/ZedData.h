@@ -92,6 +92,9 @@ private:
 
 // Length of a target-id list from its 12-byte head: 0 when the head is all of it.
 u32 targetIdListLength(const u8* first, u32 firstLength);
+// The whole list of the virtual drives associated with the target id (kOpLdAssocListRead), in a new
+// buffer the caller owns; a list of more than kMaxTargetIds ids is refused.
+int readAssocList(Controller* controller, u8 targetId, u8** out);
 // Whether a whole target-id list holds the id.
 bool targetIdListHolds(const u8* list, u8 targetId);
 // The target ids of a whole list, in list order.

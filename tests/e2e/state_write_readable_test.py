@@ -155,12 +155,6 @@ def check_deepest(limited, what, make, deepest, failures):
         failures.append(f"{what}: arrays nested {deepest + 1} deep are read")
 
 
-def row_failures(row):
-    failures = []
-    row(failures)
-    return failures
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -187,7 +181,7 @@ def main():
             refused = costly and change[0] not in SHRINKING
             rows.append(functools.partial(check_change, limited, what, text, change, refused))
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        found = list(pool.map(row_failures, rows))
+        found = list(pool.map(state_cost_test.row_failures, rows))
     failures += [f for row in found for f in row]
     for failure in failures:
         print(failure)

@@ -674,12 +674,10 @@ int RmDataZed::getSscWriteMode(u8* out) {
 }
 
 int RmDataZed::getSscAssociation(void** out, u8 targetId) {
-    u8* buffer = nullptr;
-    u32 length = 0;
-    int status = twoStepRead(controller, kOpLdAssocListRead, targetId, kTargetIdListHeaderSize,
-                             &targetIdListLength, &buffer, &length);
+    u8* list = nullptr;
+    const int status = readAssocList(controller, targetId, &list);
     if (status == 0) {
-        *out = buffer;
+        *out = list;
     }
     return status;
 }

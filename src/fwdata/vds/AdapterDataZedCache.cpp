@@ -38,14 +38,7 @@ int AdapterDataZed::getSscAssociation(u8** out, u8 targetId) {
     if (out == nullptr || ctrl == nullptr) {
         return -1;
     }
-    u8* record = nullptr;
-    u32 length = 0;
-    int status = twoStepRead(ctrl, kOpLdAssocListRead, targetId, kTargetIdListHeaderSize, &targetIdListLength,
-                             &record, &length);
-    if (status == 0) {
-        *out = record;
-    }
-    return status;
+    return readAssocList(ctrl, targetId, out);
 }
 
 int AdapterDataZed::setSscAssociation(const u32* record) {

@@ -9,19 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "sim_state.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using sim::Json;
 
-std::string repeated(const std::string& unit, size_t times) {
-    std::string out;
-    out.reserve(unit.size() * times);
-    for (size_t i = 0; i < times; ++i) {
-        out += unit;
-    }
-    return out;
-}
+using testsupport::repeated;
 
 // count copies of unit between open and close, with commas.
 std::string listOf(const char* open, const std::string& unit, size_t count, const char* close) {

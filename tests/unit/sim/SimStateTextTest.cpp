@@ -618,14 +618,7 @@ size_t documentHeap(const Json& v) {
     return heap;
 }
 
-std::string repeated(const std::string& unit, size_t times) {
-    std::string out;
-    out.reserve(unit.size() * times);
-    for (size_t i = 0; i < times; ++i) {
-        out += unit;
-    }
-    return out;
-}
+using testsupport::repeated;
 
 // A machine of one controller beside a member of count arrays of 1000 values each, and after it the
 // member text of after. The arrays after the first are each given their size at once: what the

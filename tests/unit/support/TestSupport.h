@@ -73,4 +73,14 @@ inline std::string buildDir() {
     return d ? d : ARCO_BUILD_DIR;
 }
 
+// The unit over and over, times times.
+inline std::string repeated(const std::string& unit, size_t times) {
+    std::string out;
+    out.reserve(unit.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        out += unit;
+    }
+    return out;
+}
+
 } // namespace testsupport
