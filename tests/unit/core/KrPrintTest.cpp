@@ -22,6 +22,7 @@
 #include "core/json/Output.h"
 #include "ctrl/System.h"
 #include "support/TestSupport.h"
+#include "support/TimeLimit.h"
 
 namespace {
 
@@ -428,7 +429,7 @@ TEST_F(KrPrintTest, AnEndSignalOnAnotherThreadDuringTheFlushWritesTheTextsOnce) 
         writeTrap.armed = true;
         flushConsoleCopy();
         // The other thread's handler ends the run; a run that outlives it exits 0.
-        const struct timespec wait = {5, 0};
+        const struct timespec wait = {testsupport::limitSeconds(5), 0};
         nanosleep(&wait, nullptr);
     });
     EXPECT_EQ(ending.signal, SIGTERM);

@@ -2,6 +2,7 @@
 // identity, write-backs never write through a planted link, and parallel runs lose no update.
 #include "support/ChildProcess.h"
 #include "support/SimHarness.h"
+#include "support/TimeLimit.h"
 
 #include "sim_registry.h"
 #include "sim_state.h"
@@ -139,6 +140,11 @@ protected:
     }
 
 };
+
+// A lock wait, as ARDSIM_LOCK_WAIT, that must not run out while other runs work: a time limit.
+std::string limitMs(long ms) {
+    return std::to_string(limit(std::chrono::milliseconds(ms)).count());
+}
 
 std::string nested(size_t depth, const char* open, const char* close, const char* inner) {
     std::string s;
@@ -635,10 +641,10 @@ public:
     uint64_t start = 0;
 
 private:
-    // Waits, with a deadline no loaded machine reaches, until the process is in the state and the lock
-    // judges it waiting.
+    // Waits, within a time limit, until the process is in the state and the lock judges it waiting.
     bool judgedWaiting(char letter) const {
-        for (int tries = 0; tries < 30000; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + limit(std::chrono::seconds(10));
+        while (std::chrono::steady_clock::now() < deadline) {
             if (stateLetter(pid) == letter && sim::judgeRun(pid, start) == sim::RunState::Waiting) {
                 return true;
             }
@@ -1437,7 +1443,7 @@ TEST_F(SimStateFile, ParallelRunsLoseNoUpdate) {
     auto run = [&](int n) {
         std::vector<pid_t> pids;
         for (int i = 0; i < n; ++i) {
-            pids.push_back(startRun({"-AdpCount"}, "10000"));
+            pids.push_back(startRun({"-AdpCount"}, limitMs(10000)));
         }
         for (pid_t pid : pids) {
             int status = 0;
