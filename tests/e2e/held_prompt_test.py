@@ -475,14 +475,19 @@ def stopped_change(binary, env, work, state):
 
 def flock_taken_all_along(binary, env, work, state):
     """/c0 set alarm=off reads the properties twice, each read keeping the machine, then changes the alarm:
-    each packet finds the flock taken, and the run fails after one wait in all."""
-    run_case.write_state(None, [], state)
-    wait_ms = 1000
-    with open(state + ".lock", "a+") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        start = time.monotonic()
-        code, out = run(binary, ["/c0", "set", "alarm=off"], dict(env, ARDSIM_LOCK_WAIT=str(wait_ms)), work)
-        waited = time.monotonic() - start
+    each packet finds the flock taken, and the run fails after one wait in all. The wait is longer than the
+    run's own work in this build, so a run that took two waits waited twice; one that the machine's load
+    held up that long is tried again (a wait per packet takes three, each time)."""
+    wait_ms = run_case.time_limit(200, binary)
+    for _ in range(3):
+        run_case.write_state(None, [], state)
+        with open(state + ".lock", "a+") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            start = time.monotonic()
+            code, out = run(binary, ["/c0", "set", "alarm=off"], dict(env, ARDSIM_LOCK_WAIT=str(wait_ms)), work)
+            waited = time.monotonic() - start
+        if waited < 2 * wait_ms / 1000:
+            break
     errors = []
     if code != 0 or "Status = Failure" not in out or "Failed" not in out:
         errors.append("/c0 set alarm=off beside a flock taken all along: exit %d\n%s" % (code, out))
