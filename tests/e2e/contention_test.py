@@ -44,7 +44,8 @@ def object_run(keyword, k):
 def writer(binary, env, work, runs, errors):
     for args, code, text in runs:
         p = subprocess.run([binary] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           timeout=run_case.time_limit(20, binary))
         out = p.stdout.decode(errors="replace")
         if p.returncode != code or text not in out:
             errors.append("%s: exit %d\n%s" % (" ".join(args), p.returncode, out))
@@ -59,7 +60,9 @@ def main():
         state = os.path.join(work, "ardsim-state.json")
         counting = {"faults": [{"opcode": PROPS_WRITE, "nth": 1000000000}]}
         run_case.write_state(None, [counting], state)
-        env = dict(os.environ, ARDSIM_STATE=state, LC_ALL="C", TZ="UTC")
+        # The runs wait for each other's lock: the waits of a run in all are a time limit too.
+        env = dict(os.environ, ARDSIM_STATE=state, ARDSIM_LOCK_WAIT=str(run_case.time_limit(10000, opts.binary)),
+                   LC_ALL="C", TZ="UTC")
         env.pop("ARDSIM_TRACE", None)
         plans = [[legacy_run(option, k) for k in range(1, SETS + 1)] for option, _ in NUMBERS]
         plans += [[object_run(keyword, k) for k in range(1, SETS + 1)] for keyword, _, _, _ in SWITCHES]

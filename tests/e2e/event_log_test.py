@@ -63,7 +63,8 @@ class Machine:
 
     def run(self, args):
         p = subprocess.run([self.binary] + args, cwd=self.work, env=self.env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           timeout=run_case.time_limit(10, self.binary))
         return p.stdout.decode(errors="replace"), p.returncode
 
     def items(self):

@@ -86,11 +86,12 @@ class Runner:
     def __init__(self, binary):
         self.binary = binary
 
-    def process(self, work, args, patches=(), umask=None, lock_wait=None, timeout=20, extra_env=None,
+    def process(self, work, args, patches=(), umask=None, lock_wait=None, timeout=10, extra_env=None,
                 preexec_fn=None):
         """The finished run of the program in the folder work, on its state (the default machine with the
         patches, when there are any) and trace there, with only the lock wait the caller gives; extra_env
-        adds to the environment, preexec_fn runs in the child before the program."""
+        adds to the environment, preexec_fn runs in the child before the program. timeout is the run's
+        time limit before the build's scale (run_case.time_limit)."""
         state = os.path.join(work, "ardsim-state.json")
         if patches:
             run_case.write_state(None, patches, state)
@@ -105,8 +106,8 @@ class Runner:
         old = os.umask(umask) if umask is not None else None
         try:
             return subprocess.run([self.binary] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
-                                  preexec_fn=preexec_fn)
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  timeout=run_case.time_limit(timeout, self.binary), preexec_fn=preexec_fn)
         finally:
             if old is not None:
                 os.umask(old)

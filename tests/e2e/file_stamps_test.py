@@ -110,7 +110,7 @@ class Skip(Exception):
 def run(runner, work, command, lock_wait=None):
     """A command's words, its output and error output with the run's own numbers in words, and its exit
     code."""
-    p = runner.process(work, command.split(), lock_wait=lock_wait, timeout=30)
+    p = runner.process(work, command.split(), lock_wait=lock_wait)
     return (command, normal(work, p.stdout), normal(work, p.stderr), p.returncode)
 
 

@@ -61,7 +61,8 @@ class Runner:
 
     def __call__(self, args):
         p = subprocess.run([self.binary] + args.split(), cwd=self.work, env=self.env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           timeout=run_case.time_limit(10, self.binary))
         return p.returncode, p.stdout.decode(errors="replace")
 
 

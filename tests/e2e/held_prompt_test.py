@@ -27,7 +27,12 @@ import time
 
 import run_case
 
-WAIT_MS = 5000  # what a writer waits for the lock in all; far beyond the longest keep of a machine
+# What a writer waits for the lock in all: far beyond the longest keep of a machine, which no build's
+# slowness lengthens.
+WAIT_MS = 5000
+# A time limit, before the build's scale (run_case.time_limit): a run, a page's coming, a process's
+# coming to a state.
+LIMIT = 10
 SET_RATE = ["-AdpSetProp", "RebuildRate", "41", "-a0"]
 GET_RATE = ["-AdpGetProp", "RebuildRate", "-a0"]
 # A change whose only locked packet is a change: it waits for a kept machine with a wait line.
@@ -77,9 +82,13 @@ def read_until(fd, text, seconds):
     return out.decode(errors="replace")
 
 
+def limit(binary):
+    return run_case.time_limit(LIMIT, binary)
+
+
 def run(binary, args, env, work):
     p = subprocess.run([binary] + args, cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                       stderr=subprocess.STDOUT, timeout=60)
+                       stderr=subprocess.STDOUT, timeout=limit(binary))
     return p.returncode, p.stdout.decode(errors="replace")
 
 
@@ -96,7 +105,7 @@ def proc_state(pid):
 ENDED = ("Z", "X", "")
 
 
-def wait_state(pid, letter, seconds=30):
+def wait_state(pid, letter, seconds):
     """Whether the process comes to the state within the time; False at once once it has ended."""
     end = time.monotonic() + seconds
     while True:
@@ -161,14 +170,14 @@ def reader_row(binary, env, work, state, reader, writer, holds, stop=None):
     os.close(side)
     early = None  # what the reader ended before, when it ended early
     try:
-        shown = read_until(terminal, "continue", 30)
+        shown = read_until(terminal, "continue", limit(binary))
         if not running(proc):
             early = "its prompt was answered"
         elif "continue" not in shown:
             errors.append("no paging prompt:\n" + shown)
         if early is None and stop is not None:
             os.kill(proc.pid, stop)
-            if not wait_state(proc.pid, "T"):
+            if not wait_state(proc.pid, "T", limit(binary)):
                 if running(proc):
                     errors.append("not stopped by %s" % signal.Signals(stop).name)
                 else:
@@ -184,8 +193,8 @@ def reader_row(binary, env, work, state, reader, writer, holds, stop=None):
             proc.stdin.close()
         except BrokenPipeError:  # it ended, its output says why
             pass
-        shown += read_until(terminal, "\0", 60)
-        proc.wait(timeout=60)
+        shown += read_until(terminal, "\0", limit(binary))
+        proc.wait(timeout=limit(binary))
     finally:
         reap(proc)
         os.close(terminal)
@@ -244,8 +253,8 @@ def background_row(binary, env, work, state, reader, writer, holds):
             if not said.strip().isdigit():
                 return [" ".join(reader) + " in the background: the shell failed:\n" + said + f.read()]
             pid = int(said)
-        shown = read_until(terminal, "continue", 30)
-        stopped = wait_state(pid, "T")
+        shown = read_until(terminal, "continue", limit(binary))
+        stopped = wait_state(pid, "T", limit(binary))
         # The shell reaps the job only once it is told to go on: an ended job is a zombie until then.
         early = proc_state(pid) in ENDED
         if not early:
@@ -256,8 +265,8 @@ def background_row(binary, env, work, state, reader, writer, holds):
             errors += check_writer(writer, run(binary, writer, env, work), alone_writer, holds, state)
         os.write(go_write, b"g")
         os.write(terminal, b"\n" * 200)
-        shown += read_until(terminal, "\0", 60)
-        sh.wait(timeout=60)
+        shown += read_until(terminal, "\0", limit(binary))
+        sh.wait(timeout=limit(binary))
     finally:
         os.close(go_write)
         reap(sh)
@@ -306,7 +315,7 @@ def blocked_output(binary, env, work, state):
     early = False
     try:
         # Blocked once all its packets went and it sleeps: nothing is left for it but its output.
-        end = time.monotonic() + 30
+        end = time.monotonic() + limit(binary)
         while not (traced_packets(trace) == packets and proc_state(proc.pid) == "S"):
             if not running(proc):
                 early = True
@@ -323,7 +332,7 @@ def blocked_output(binary, env, work, state):
             if not chunk:
                 break
             out += chunk
-        proc.wait(timeout=60)
+        proc.wait(timeout=limit(binary))
     finally:
         os.close(out_read)
         reap(proc)
@@ -370,7 +379,7 @@ def flock_free(lock_path):
             return False
 
 
-def stop_without_flock(proc, lock_path):
+def stop_without_flock(proc, lock_path, seconds):
     """Stops the run between two of its tries of the flock: a SIGSTOP in a try would stop it with the
     flock, and every other run would wait for it. "stopped", "ended" (it ended before it was stopped)
     or "not stopped"."""
@@ -378,7 +387,7 @@ def stop_without_flock(proc, lock_path):
         if not running(proc):
             return "ended"
         os.kill(proc.pid, signal.SIGSTOP)
-        if not wait_state(proc.pid, "T"):
+        if not wait_state(proc.pid, "T", seconds):
             return "not stopped" if running(proc) else "ended"
         if flock_free(lock_path):
             return "stopped"
@@ -387,9 +396,9 @@ def stop_without_flock(proc, lock_path):
     return "not stopped"
 
 
-def ended_change(proc, before):
+def ended_change(proc, before, seconds):
     """The fault of a change that ended early, in its own words."""
-    out, _ = proc.communicate(timeout=60)
+    out, _ = proc.communicate(timeout=seconds)
     return [" ".join(DATE_SET) + " stopped while waiting: " +
             ended_early("the change", before, proc.returncode, out.decode(errors="replace"))]
 
@@ -419,12 +428,12 @@ def stopped_change(binary, env, work, state):
         proc = subprocess.Popen([binary] + DATE_SET, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         # Kept for it however long it takes to come: renewed until its wait line is there.
-        end = time.monotonic() + 30
+        end = time.monotonic() + limit(binary)
         renewed = time.monotonic()
         waiting = "wait %d " % proc.pid
         while not any(l.startswith(waiting) for l in lock_lines(lock_path)):
             if not running(proc):
-                return ended_change(proc, "its wait line stood in the lock file")
+                return ended_change(proc, "its wait line stood in the lock file", limit(binary))
             if time.monotonic() > end:
                 errors.append("the change never waited for the kept machine")
                 break
@@ -432,16 +441,16 @@ def stopped_change(binary, env, work, state):
                 renew_keep(lock_path, keeper)
                 renewed = time.monotonic()
             time.sleep(0.002)
-        stop = stop_without_flock(proc, lock_path)
+        stop = stop_without_flock(proc, lock_path, limit(binary))
         if stop == "ended":
-            return ended_change(proc, "it was stopped (SIGSTOP)")
+            return ended_change(proc, "it was stopped (SIGSTOP)", limit(binary))
         if stop != "stopped":
             errors.append("the change did not stop between its tries of the flock")
         keeper.kill()
         keeper.wait()
         reader = subprocess.Popen([binary] + GET_RATE, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        out, _ = reader.communicate(timeout=60)
+        out, _ = reader.communicate(timeout=limit(binary))
         got = (reader.returncode, out.decode(errors="replace"))
         if got != alone_read:
             errors.append("%s: exit %d\n%s\nalone: exit %d\n%s" % ((" ".join(GET_RATE),) + got + alone_read))
@@ -450,7 +459,7 @@ def stopped_change(binary, env, work, state):
         errors += check_writer(SET_RATE, run(binary, SET_RATE, env, work), alone_writer, rate_set, state)
         if proc.poll() is None:
             os.kill(proc.pid, signal.SIGCONT)
-        out, _ = proc.communicate(timeout=60)
+        out, _ = proc.communicate(timeout=limit(binary))
     finally:
         reap(keeper)
         if proc is not None:
@@ -466,14 +475,19 @@ def stopped_change(binary, env, work, state):
 
 def flock_taken_all_along(binary, env, work, state):
     """/c0 set alarm=off reads the properties twice, each read keeping the machine, then changes the alarm:
-    each packet finds the flock taken, and the run fails after one wait in all."""
-    run_case.write_state(None, [], state)
-    wait_ms = 1000
-    with open(state + ".lock", "a+") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        start = time.monotonic()
-        code, out = run(binary, ["/c0", "set", "alarm=off"], dict(env, ARDSIM_LOCK_WAIT=str(wait_ms)), work)
-        waited = time.monotonic() - start
+    each packet finds the flock taken, and the run fails after one wait in all. The wait is longer than the
+    run's own work in this build, so a run that took two waits waited twice; one that the machine's load
+    held up that long is tried again (a wait per packet takes three, each time)."""
+    wait_ms = run_case.time_limit(200, binary)
+    for _ in range(3):
+        run_case.write_state(None, [], state)
+        with open(state + ".lock", "a+") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            start = time.monotonic()
+            code, out = run(binary, ["/c0", "set", "alarm=off"], dict(env, ARDSIM_LOCK_WAIT=str(wait_ms)), work)
+            waited = time.monotonic() - start
+        if waited < 2 * wait_ms / 1000:
+            break
     errors = []
     if code != 0 or "Status = Failure" not in out or "Failed" not in out:
         errors.append("/c0 set alarm=off beside a flock taken all along: exit %d\n%s" % (code, out))

@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+import run_case
+
 
 LOGS = ("Karvo.log", "KrDbg.log", "QuelSAS.log")
 FLAGS = {"O_WRONLY", "O_CREAT", "O_APPEND", "O_NOFOLLOW", "O_NONBLOCK", "O_CLOEXEC", "O_LARGEFILE"}
@@ -34,7 +36,8 @@ def trace_run(strace, binary, work, args):
     env.update({"ARDSIM_STATE": os.path.join(work, "ardsim-state.json"), "LC_ALL": "C", "TZ": "UTC"})
     trace = os.path.join(work, "strace.txt")
     p = subprocess.run([strace, "-f", "-qq", "-o", trace, binary] + args, cwd=work, env=env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=run_case.time_limit(20, binary))
     if not os.path.exists(trace) or p.returncode == 77:
         return None
     with open(trace, encoding="utf-8", errors="replace") as f:

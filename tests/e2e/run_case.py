@@ -113,6 +113,30 @@ def merge_patch(target, patch):
     return out
 
 
+def time_scale(binary=None):
+    """How much longer than the release build on an idle machine a test's run may take: ARCO_TIME_SCALE,
+    which ctest sets for the build (its sanitizer build's slowness, and room for a machine shared with
+    other work); run by hand, the number in the file time-scale beside the program; else 1."""
+    for text in (os.environ.get("ARCO_TIME_SCALE"), read_scale(binary or DEFAULT_BINARY)):
+        if text and text.strip().isdigit() and int(text) > 0:
+            return int(text)
+    return 1
+
+
+def read_scale(binary):
+    try:
+        with open(os.path.join(os.path.dirname(os.path.abspath(binary)), "time-scale")) as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def time_limit(seconds, binary=None):
+    """A time limit, which catches a hang and not a slow machine: seconds, what the release build takes
+    at the most on an idle machine, times the time scale of the program's build."""
+    return seconds * time_scale(binary)
+
+
 def clock_seconds(text):
     """The seconds since the epoch of a "clock:" header's value, or None when it is neither form."""
     if re.fullmatch(r"-?\d+", text):
@@ -508,8 +532,8 @@ def main():
         stdin = "".join(l + "\n" for l in step.stdin)
         try:
             p = subprocess.run([opts.binary] + step.args, input=stdin.encode(), cwd=work, env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
-                               preexec_fn=limited(step))
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               timeout=time_limit(10, opts.binary), preexec_fn=limited(step))
         except subprocess.TimeoutExpired:
             print(f"line {step.lineno}: $ {shlex.join(step.args)}: timed out")
             failed = True

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The case runner's merge patch, patch headers, input files, waits file, clock, --bless rewriting and paths,
-without the program (a shell stand-in where a step must run)."""
+"""The case runner's merge patch, patch headers, input files, waits file, clock, --bless rewriting, paths and
+time limits, without the program (a shell stand-in where a step must run)."""
 import os
 import sys
 import tempfile
@@ -219,6 +219,19 @@ class PathsTest(unittest.TestCase):
                                                    case="x.case"))
         self.assertEqual(opts.sleep_stub, os.path.join(self.dir, "b", "e2e", "libe2e_sleep_stub.so"))
         self.assertEqual(opts.clock_stub, os.path.join(self.dir, "b", "e2e", "libe2e_clock_stub.so"))
+
+    def test_time_limit_takes_the_scale_of_the_programs_build(self):
+        """ctest's ARCO_TIME_SCALE; run by hand, the file time-scale beside the program; else 1."""
+        from unittest import mock
+        os.mkdir("b")
+        with mock.patch.dict(os.environ):
+            os.environ.pop("ARCO_TIME_SCALE", None)
+            self.assertEqual(run_case.time_limit(10, "b/prog"), 10)
+            with open("b/time-scale", "w") as f:
+                f.write("30\n")
+            self.assertEqual(run_case.time_limit(10, "b/prog"), 300)
+            os.environ["ARCO_TIME_SCALE"] = "3"
+            self.assertEqual(run_case.time_limit(10, "b/prog"), 30)
 
     def run_runner(self, *args):
         import subprocess

@@ -158,7 +158,7 @@ def run_row(binary, row):
         env = dict(os.environ)
         env.update({"ARDSIM_STATE": state, "ARDSIM_TRACE": trace, "LC_ALL": "C", "TZ": "UTC"})
         p = subprocess.run([binary.encode()] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=run_case.time_limit(10, binary))
         errors = []
         for name, data in [("stdout", p.stdout), ("stderr", p.stderr)]:
             errors += [f"{name} holds {piece!r}" for piece in leaks(data, secrets, True)]

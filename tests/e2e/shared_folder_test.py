@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "bench"))
 
 import run_bench  # noqa: E402
+import run_case  # noqa: E402
 
 CONTROLLERS, DRIVES = 2, 240
 REPORT = ["-PDList", "-aALL"]
@@ -34,8 +35,8 @@ def start(binary, env, folder):
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def finish(run, failures):
-    _, err = run.communicate(timeout=120)
+def finish(run, limit, failures):
+    _, err = run.communicate(timeout=limit)
     if run.returncode != 0:
         failures.append("a run exited %d: %s" % (run.returncode, err.decode(errors="replace").strip()))
 
@@ -61,7 +62,9 @@ def main():
 
         lone = os.path.join(work, "lone")
         os.mkdir(lone)
-        finish(start(binary, env, lone), failures)
+        # A run of the 480 drives' list: a time limit (before the build's scale) far beyond its second.
+        limit = run_case.time_limit(20, binary)
+        finish(start(binary, env, lone), limit, failures)
         lone_lines = copy_lines(lone)
         lone_size = os.path.getsize(os.path.join(lone, COPY_FILE))
         if lone_size < 4 * COPY_CHUNK:
@@ -73,7 +76,7 @@ def main():
         for _ in range(ROUNDS):
             runs = [start(binary, env, shared) for _ in range(RUNS)]
             for run in runs:
-                finish(run, failures)
+                finish(run, limit, failures)
         lines = copy_lines(shared)
         broken = [line for line in lines if line not in known]
         for line in broken[:5]:

@@ -25,8 +25,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "bench"))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
 import run_bench  # noqa: E402
+import run_case  # noqa: E402
 
 CONTROLLERS = 2
 SMALL, LARGE = 60, 240
@@ -52,7 +54,7 @@ def run(binary, args, machine, work, counter):
     # A sanitized program takes a preloaded library that is not its runtime.
     env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
     done = subprocess.run([binary] + args, cwd=work, env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL, timeout=600)
+                          stderr=subprocess.DEVNULL, timeout=run_case.time_limit(20, binary))
     calls, most = 0, 0
     with open(trace) as f:
         for line in f:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "core/json/Output.h"
 #include "ctrl/System.h"
 #include "support/TestSupport.h"
+#include "support/TimeLimit.h"
 
 namespace {
 
@@ -376,12 +378,25 @@ struct WriteTrap {
     dev_t device = 0;
     ino_t inode = 0;
     pthread_t other;
+    std::atomic<long> otherThread{0}; // its thread id, once it runs
     int signal = 0;
 };
 
 WriteTrap writeTrap;
 
+// Whether the signal still waits to be taken by the thread of this process (its handler not entered).
+bool pendingFor(long thread, int signal) {
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, 7, "SigPnd:") == 0) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+        }
+    }
+    return false;
+}
+
 void* waitForSignals(void*) {
+    writeTrap.otherThread = syscall(SYS_gettid);
     for (;;) {
         pause();
     }
@@ -397,6 +412,13 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
         info.st_ino == writeTrap.inode && writeTrap.armed.exchange(false)) {
         const long half = syscall(SYS_write, fd, bytes, length / 2);
         pthread_kill(writeTrap.other, writeTrap.signal);
+        // However late the other thread gets the processor: its handler, once entered, finds the texts
+        // claimed while this write lasts (well within the 2 s it waits for them).
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::limit(std::chrono::seconds(5));
+        while (pendingFor(writeTrap.otherThread, writeTrap.signal) &&
+               std::chrono::steady_clock::now() < deadline) {
+            usleep(1000);
+        }
         const struct timespec meanwhile = {0, 150 * 1000 * 1000};
         nanosleep(&meanwhile, nullptr);
         return half;
@@ -422,13 +444,17 @@ TEST_F(KrPrintTest, AnEndSignalOnAnotherThreadDuringTheFlushWritesTheTextsOnce) 
             pthread_create(&writeTrap.other, nullptr, waitForSignals, nullptr) != 0) {
             _exit(2);
         }
+        // Running, so that the trap can tell when it takes the signal.
+        while (writeTrap.otherThread == 0) {
+            usleep(1000);
+        }
         writeTrap.device = info.st_dev;
         writeTrap.inode = info.st_ino;
         writeTrap.signal = SIGTERM;
         writeTrap.armed = true;
         flushConsoleCopy();
         // The other thread's handler ends the run; a run that outlives it exits 0.
-        const struct timespec wait = {5, 0};
+        const struct timespec wait = {testsupport::limitSeconds(5), 0};
         nanosleep(&wait, nullptr);
     });
     EXPECT_EQ(ending.signal, SIGTERM);

@@ -2,6 +2,7 @@
 // identity, write-backs never write through a planted link, and parallel runs lose no update.
 #include "support/ChildProcess.h"
 #include "support/SimHarness.h"
+#include "support/TimeLimit.h"
 
 #include "sim_registry.h"
 #include "sim_state.h"
@@ -15,11 +16,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -139,6 +141,11 @@ protected:
     }
 
 };
+
+// A lock wait, as ARDSIM_LOCK_WAIT, that must not run out while other runs work: a time limit.
+std::string limitMs(long ms) {
+    return std::to_string(limit(std::chrono::milliseconds(ms)).count());
+}
 
 std::string nested(size_t depth, const char* open, const char* close, const char* inner) {
     std::string s;
@@ -635,10 +642,10 @@ public:
     uint64_t start = 0;
 
 private:
-    // Waits, with a deadline no loaded machine reaches, until the process is in the state and the lock
-    // judges it waiting.
+    // Waits, within a time limit, until the process is in the state and the lock judges it waiting.
     bool judgedWaiting(char letter) const {
-        for (int tries = 0; tries < 30000; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + limit(std::chrono::seconds(10));
+        while (std::chrono::steady_clock::now() < deadline) {
             if (stateLetter(pid) == letter && sim::judgeRun(pid, start) == sim::RunState::Waiting) {
                 return true;
             }
@@ -956,17 +963,32 @@ TEST_F(SimStateFile, KeepingReadThatWritesIsAKeepingRead) {
 
 // A run looks twice at a waiting keeper within one take before it takes the machine: a look of an
 // earlier take, however long ago, does not count. Here the run's wait is shorter than the two looks,
-// so each change sees the keeper once and answers busy.
+// so each change sees the keeper once and answers busy. A change that the machine's load held up for a
+// look interval between the keeper line's planting and its answer may have looked twice in its take:
+// its answer tells nothing, and it is made again on the state as it was.
 TEST_F(SimStateFile, LookOfAnEarlierTakeDoesNotCount) {
     writeState(machineWith({0}));
     OtherProcess asleep(OtherProcess::Asleep);
+    const int64_t look = sim::StateLock::kKeeperLookMs * kMsNs;
     setenv("ARDSIM_LOCK_WAIT", "2", 1);
     for (uint16_t year : {2001, 2002}) {
         SCOPED_TRACE(year);
-        ASSERT_TRUE(plantRecord(asleep.keep(sim::monotonicNs())));
-        EXPECT_EQ(writeYear(year), 0x2D);
-        EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 * sim::StateLock::kKeeperLookMs));
+        bool prompt = false;
+        for (int tries = 0; tries < 20 && !prompt; ++tries) {
+            const int64_t planted = sim::monotonicNs();
+            ASSERT_TRUE(plantRecord(asleep.keep(planted)));
+            const int status = writeYear(year);
+            prompt = sim::monotonicNs() - planted < look;
+            if (prompt) {
+                EXPECT_EQ(status, 0x2D);
+                EXPECT_NE(lastTrace().find("STATE=busy"), std::string::npos) << lastTrace();
+            } else if (status == 0) {
+                writeState(machineWith({0}));
+            }
+            // Any look of this take is past the look interval at the next.
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 * sim::StateLock::kKeeperLookMs));
+        }
+        EXPECT_TRUE(prompt) << "no change answered within a look interval of the planting";
     }
     unsetenv("ARDSIM_LOCK_WAIT");
     EXPECT_EQ(controllerTime(), 0u);
@@ -1333,24 +1355,33 @@ TEST_F(SimStateFile, ReadWithoutTheLockLeavesTheWriteToItsBlock) {
 }
 
 // All the waits of a run for the lock end within one ARDSIM_LOCK_WAIT: two reads that would keep the
-// machine and a change that all find the lock taken wait once together, not three times.
+// machine and a change that all find the lock taken wait once together, not three times. Packets that
+// the machine's load held up for a second wait are sent again on a state of their own (a run's waits
+// start anew there); waits of their own would take three each time.
 TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
-    writeState(countingMachine());
-    int flocked;
-    ASSERT_TRUE(takeLock(&flocked));
+    const auto wait = std::chrono::milliseconds(600);
     setenv("ARDSIM_LOCK_WAIT", "600", 1);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(readProperties(), 0);
-    EXPECT_EQ(readProperties(), 0);
-    wire::CtrlListBlock list;
-    EXPECT_EQ(listControllers(&list), 0x2D);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(600));
-    EXPECT_LT(waited, std::chrono::milliseconds(1200)) << "one wait, not three";
-    close(flocked);
-    EXPECT_EQ(listControllers(&list), 0) << "a free lock is still taken";
+    bool once = false;
+    for (int tries = 0; tries < 3 && !once; ++tries) {
+        statePath = dir.file("waits-" + std::to_string(tries) + ".json");
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        writeState(countingMachine());
+        int flocked;
+        ASSERT_TRUE(takeLock(&flocked));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(readProperties(), 0);
+        EXPECT_EQ(readProperties(), 0);
+        wire::CtrlListBlock list;
+        EXPECT_EQ(listControllers(&list), 0x2D);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, wait);
+        once = waited < 2 * wait;
+        close(flocked);
+        EXPECT_EQ(listControllers(&list), 0) << "a free lock is still taken";
+        EXPECT_EQ(listsSeen(), 1u);
+    }
     unsetenv("ARDSIM_LOCK_WAIT");
-    EXPECT_EQ(listsSeen(), 1u);
+    EXPECT_TRUE(once) << "one wait, not three";
 }
 
 // A run that changed the machine while this packet waited for the lock: the packet runs again on
@@ -1359,13 +1390,18 @@ TEST_F(SimStateFile, ChangeMadeWhileWaitingIsKept) {
     writeState(countingMachine());
     int flocked;
     ASSERT_TRUE(takeLock(&flocked));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, statePath.c_str(), IN_CLOSE_NOWRITE), 0);
     int status = -1;
     std::thread packet([&] {
         wire::CtrlListBlock list;
         status = listControllers(&list);
     });
-    // Most often the packet has run and waits by now; if not, it reads the newer file first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The other run's file comes once the packet has read this one, however late it gets to.
+    pollfd closed{watch, POLLIN, 0};
+    EXPECT_EQ(poll(&closed, 1, int(limit(std::chrono::milliseconds(10000)).count())), 1) << "the packet read";
+    close(watch);
     Json other = countingMachine();
     other["faults"][0]["seen"] = 41;
     other["otherRun"] = true;
@@ -1437,7 +1473,7 @@ TEST_F(SimStateFile, ParallelRunsLoseNoUpdate) {
     auto run = [&](int n) {
         std::vector<pid_t> pids;
         for (int i = 0; i < n; ++i) {
-            pids.push_back(startRun({"-AdpCount"}, "10000"));
+            pids.push_back(startRun({"-AdpCount"}, limitMs(10000)));
         }
         for (pid_t pid : pids) {
             int status = 0;

@@ -2,6 +2,9 @@
 // instead of hanging the suite.
 #pragma once
 
+#include "support/TimeLimit.h"
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -21,14 +24,16 @@ struct ChildResult {
 
 namespace detail {
 
-// Waits for the child at most `seconds`, killing it when the time is up.
+// Waits for the child at most `seconds` (a time limit, stretched by the test run's scale), killing it
+// when the time is up.
 inline ChildResult awaitChild(pid_t pid, int seconds, int outFd) {
     ChildResult result;
     if (outFd >= 0) {
         fcntl(outFd, F_SETFL, O_NONBLOCK);
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds(seconds));
     int status = 0;
-    for (int tick = 0;; ++tick) {
+    for (;;) {
         char buffer[4096];
         ssize_t n;
         while (outFd >= 0 && (n = read(outFd, buffer, sizeof buffer)) > 0) {
@@ -37,7 +42,7 @@ inline ChildResult awaitChild(pid_t pid, int seconds, int outFd) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             break;
         }
-        if (tick >= seconds * 100) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             result.timedOut = true;
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
