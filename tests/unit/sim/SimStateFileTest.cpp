@@ -159,15 +159,6 @@ std::string nested(size_t depth, const char* open, const char* close, const char
     return s;
 }
 
-std::string repeated(const std::string& unit, size_t times) {
-    std::string s;
-    s.reserve(unit.size() * times);
-    for (size_t i = 0; i < times; ++i) {
-        s += unit;
-    }
-    return s;
-}
-
 struct HostileFile {
     const char* name;
     std::function<void(const std::string& path)> make;
