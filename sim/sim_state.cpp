@@ -502,6 +502,19 @@ void State::removeStaleTemporaries() {
     closedir(dir);
 }
 
+namespace {
+
+// Whether the reader takes the text, read as the next run reads it, beside the document: the two are
+// held at once only here, for a text large enough to need it.
+bool readable(const std::string& text) {
+    Json read;
+    const bool taken = readStateText(text, kMaxStateDepth, &read);
+    dropDocument(&read);
+    return taken;
+}
+
+} // namespace
+
 State::WriteBack State::write() {
     // Compact. Text a handler stored that is not UTF-8 is written with replacement characters, never
     // refused.
@@ -580,15 +593,6 @@ State::WriteBack State::write() {
     text_.swap(next_);
     keepSpans(std::move(spans));
     return WriteBack::Ok;
-}
-
-bool State::readable(const std::string& text) {
-    // Read as the next run reads it, beside the document: the two are held at once only here, for a
-    // text large enough to need it.
-    Json read;
-    const bool taken = readStateText(text, kMaxStateDepth, &read);
-    dropDocument(&read);
-    return taken;
 }
 
 uint32_t State::libraryIdOf(const Json& ctrl, size_t index) {

@@ -242,8 +242,6 @@ private:
     // Takes the places of the document's controllers; false when they moved since last taken.
     bool placeControllers();
     WriteBack write();
-    // Whether the reader takes the text.
-    static bool readable(const std::string& text);
     // Removes the temporary files of write-backs that never finished (a run killed in its write):
     // under the lock no other write is under way.
     void removeStaleTemporaries();

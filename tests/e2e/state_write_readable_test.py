@@ -109,6 +109,9 @@ def largest(limited, make, guess, failures, what):
     low, high = guess, guess + 1
     step = 1
     while reads(limited, make(low)) is not None:
+        if low == 0:
+            failures.append(f"{what}: no text is read")
+            return 0
         low, high, step = max(low - step, 0), low, step * 4
     while reads(limited, make(high)) is None:
         low, high, step = high, high + step, step * 4
