@@ -88,6 +88,9 @@ constexpr uint64_t kReadCostPerGrowing = 4096;
 inline uint64_t mostReadCost(uint64_t textBytes, uint64_t growing) {
     return kReadCostPerByte * textBytes + kReadCostPerGrowing * growing;
 }
+// The most the reader takes of the heap at once for the text, counted as it counts against the cost
+// limit (with none); 0 when it refuses the text.
+size_t readCostOf(const std::string& text);
 // Tears the document down to null without taking anything from the heap (as its destructor may).
 void dropDocument(Json* doc) noexcept;
 // The heap malloc takes for a block of n bytes, as this build's malloc counts it: the bytes and a size
@@ -110,6 +113,7 @@ inline size_t heapBlock(size_t n) {
 std::string writeStateText(const Json& doc);
 // The same text, with each controller whose span in keep is compact copied from old as it stands
 // (its value unchanged since old was read or written); spans gets each controller's span in the text.
+// Empty (no state text is) for a document nested deeper than kMaxStateDepth.
 std::string writeStateText(const Json& doc, const std::string& old, const std::vector<ControllerSpan>& keep,
                            std::vector<ControllerSpan>* spans);
 // What a write of the state text came to: whether the reader takes the text.
