@@ -108,6 +108,56 @@ void moveMembers(Json::object_t* obj, size_t room) {
     obj->swap(moved);
 }
 
+// What the reader takes at most: the bound mostReadCost, which the writer trusts for every text it
+// writes, rests on these rules of the reader.
+// (a) A value's own blocks are taken as it is read and stay with it: the node of an object or array
+//     (16 bytes), of a string or a whole number beyond 64 bits (32), a string's bytes or a long member
+//     name (its length and 20 at the most).
+// (b) The list of an array or object (12 bytes a slot of an element, 36 of a member) holds while it is
+//     open, beyond its first room, max(4, 2s) slots at the most for s elements, and s more while it
+//     moves (the old list beside the new one: a growth, the move to its final size, or the kept members
+//     of repeated names); once closed, s (and 16 more of a growing object).
+// (c) A first room is the count of one array or object closed before (with the 16 of a growing one),
+//     of the same kind, written at its close into the one entry of the hints its place had at its
+//     opening; a value takes an entry only at its own place, compared whole, and the values open at
+//     once stand at depths of their own, so no two hold the room of one closed value at once.
+// (d) The reader's own lists grow by doubling, to three times what they hold while they grow: a tag
+//     (4 bytes) of each member of the open objects, and of each member of the closed objects whose
+//     names all differ; while an object closes, its names (8 bytes a member) or, when a name repeats,
+//     lists of positions (10 bytes a member), beside its lists of (b). A copy of an escaped string or
+//     of a number's text is no longer than its text.
+// The terms. Give each element its value's bytes but those of the elements inside it, and the comma or
+// bracket after it; a member also its name and colon. Then an element takes 3 slots of its list (b), a
+// slot of the room of a value that takes its list's count (c), for a member 24 bytes of tags and 10 of
+// positions (d), and for a value of elements of its own its node and its list's rounding (16 each).
+// - Per byte: the costliest element for its bytes is a member holding such a value, 5 bytes ("":[ and
+//   a comma), then an array's element holding one, 2 bytes; the others take less for their bytes (a
+//   text, name or number adds three times its bytes and 52 at the most, with its copies: a, d). Blocks
+//   from 128 KiB on are mapped in pages, at most a 31st more.
+// - Per growing object: its 16 slots of room, in its own list and in the room of a value that takes
+//   its count (c), and what the state keeps for a controller (kCostPerController).
+// - Fixed: an open list of one element holds 4 slots, one more than the 3 its element is given, and an
+//   open empty value's first room its rounding, in each of the kMaxStateDepth values open at once; and
+//   the rounding of the few blocks that are no element's (the old list while one moves, the reader's
+//   own lists and copies, the top object's node).
+constexpr uint64_t kNode = heapBlock(sizeof(Json::object_t));
+constexpr uint64_t kRounding = 16;
+constexpr uint64_t mapped(uint64_t bytes) {
+    return (bytes * 32 + 30) / 31;
+}
+constexpr uint64_t kCostliestMember =
+    mapped(3 * sizeof(Member) + sizeof(Member) + 24 + 10) + kNode + kRounding;
+constexpr uint64_t kCostliestElement = mapped(3 * sizeof(Json) + sizeof(Json)) + kNode + kRounding;
+static_assert(kNode == 16 && heapBlock(sizeof(Json::array_t)) == kNode, "the nodes counted");
+static_assert(kCostliestMember <= 5 * kReadCostPerByte && kCostliestElement <= 2 * kReadCostPerByte,
+              "the costliest elements within the bound a byte");
+static_assert(mapped(2 * kRoomToGrow * sizeof(Member)) + kCostPerController + 2 * kRounding <= kReadCostPerGrowing,
+              "a growing object within its term");
+// The blocks of the fixed term that are no element's: the old list, two of each of the reader's four
+// lists and copies while it grows, the positions, the number copy, the top node.
+static_assert(kMaxStateDepth * (sizeof(Member) + kRounding) + 16 * (kRounding + 4) <= kReadCostFixed,
+              "the fixed term");
+
 // The reader works on a text followed by a NUL byte (a std::string's): every scan stops at a NUL,
 // which the grammar takes nowhere but at the end of the text. Each step takes the place it
 // reads at and returns the place after what it read, or null for a text nlohmann refuses.
@@ -150,19 +200,21 @@ private:
         size_t size;
     };
 
-    // What the last object or array read at a place was like: the place is its depth and the name of
-    // the member holding it (or its array). Objects of one place mostly have the same names: when the
-    // tags of an object's names are those of the last object there whose tags all differed, its names
-    // differ too.
+    // What the last object or array read at a place was like: the place is its depth, the tag of the
+    // member name holding it (or its array) and whether it is an object, all three compared whole, so
+    // that the values open at once (each at a depth of its own) never share one. Objects of one place
+    // mostly have the same names: when the tags of an object's names are those of the last object
+    // there whose tags all differed, its names differ too.
     struct Hint {
-        uint32_t place = ~0u;
+        uint64_t place = 0;     // holder << 32 | depth << 1 | whether an object; 0 for none
         uint32_t room = 0;      // the room it took
         uint32_t shape = 0;     // where in shapes_ its tags stand
         uint32_t shapeSize = 0; // how many, or 0
     };
-    Hint& hint(unsigned depth, uint32_t holder) {
-        const uint32_t place = (holder ^ depth) * 0x9E3779B1u;
-        Hint& h = hints_[place >> 24];
+    Hint& hint(unsigned depth, uint32_t holder, bool object) {
+        const uint32_t at = depth << 1 | uint32_t(object);
+        const uint64_t place = uint64_t(holder) << 32 | at;
+        Hint& h = hints_[((holder ^ at) * 0x9E3779B1u) >> 24];
         if (h.place != place) {
             h = Hint();
             h.place = place;
@@ -337,7 +389,7 @@ private:
     const char* object(const char* p, Json::object_t& obj, unsigned depth, uint32_t holder, unsigned place) {
         p = skip(p + 1);
         const size_t room = depth == 1 || (place & kGrowing) ? kRoomToGrow : 0;
-        Hint& h = hint(depth, holder);
+        Hint& h = hint(depth, holder, true);
         if (h.room && !moveTo(&obj, firstRoom(p, h.room, room), 0)) {
             return nullptr;
         }
@@ -426,9 +478,10 @@ private:
         }
         if (repeated) {
             ++quirks_;
-            // The kept members and their names, beside two lists of positions while they are sorted.
+            // The kept members and their names, beside two lists of positions and the sort's own buffer
+            // of half as many while they are sorted.
             const size_t old = heapBlock(obj.capacity() * sizeof(Member));
-            const size_t work = 2 * heapBlock(count * sizeof(size_t));
+            const size_t work = 2 * heapBlock(count * sizeof(size_t)) + heapBlock((count + 1) / 2 * sizeof(size_t));
             const size_t kept = heapBlock((count + room) * sizeof(Member)) + names;
             if (!charge(kept + work)) {
                 return nullptr;
@@ -538,7 +591,7 @@ private:
 
     const char* array(const char* p, Json::array_t& arr, unsigned depth, uint32_t holder, unsigned place) {
         p = skip(p + 1);
-        Hint& h = hint(depth, holder);
+        Hint& h = hint(depth, holder, false);
         if (h.room && !moveTo(&arr, firstRoom(p, h.room, 0))) {
             return nullptr;
         }

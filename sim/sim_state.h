@@ -75,18 +75,15 @@ struct ControllerSpan {
 bool readStateText(const std::string& text, unsigned maxDepth, Json* out,
                    std::vector<ControllerSpan>* spans = nullptr, bool* tooCostly = nullptr,
                    size_t costLimit = kMaxStateCost);
-// The most the reader takes of the heap, at its peak, for a text of this many bytes with that many
+// The most the reader takes of the heap at its peak, for a text of this many bytes with that many
 // growing objects: objects that keep room for members added later (the top object, and the elements of
-// its "controllers" and "faults" arrays). Per byte, at most some 25 and 48 to be sure: an empty text in
-// an array, 3 bytes with its comma, takes 32 for itself and up to 36 for its place while the array
-// grows (a member of an object up to 108 for 7 bytes); a first room that the last object of its place
-// left (up to 36 a member of that object, 5 bytes or more of text), the reader's own lists and its
-// copies of escaped texts and long numbers add less than 10. Per growing object: 16 members of room,
-// up to three times while it moves, and what the state keeps for a controller.
+// its "controllers" and "faults" arrays). It holds for every text: the rules of the reader it rests on
+// and why each term is enough stand beside the reader's count (sim_json_read.cpp).
 constexpr uint64_t kReadCostPerByte = 48;
 constexpr uint64_t kReadCostPerGrowing = 4096;
+constexpr uint64_t kReadCostFixed = 16384;
 inline uint64_t mostReadCost(uint64_t textBytes, uint64_t growing) {
-    return kReadCostPerByte * textBytes + kReadCostPerGrowing * growing;
+    return kReadCostPerByte * textBytes + kReadCostPerGrowing * growing + kReadCostFixed;
 }
 // The most the reader takes of the heap at once for the text, counted as it counts against the cost
 // limit (with none); 0 when it refuses the text.
@@ -97,7 +94,7 @@ void dropDocument(Json* doc) noexcept;
 // word, rounded up to its alignment (that of max_align_t) and at least its smallest chunk of four
 // words; a block from its mapping threshold on is mapped in whole pages, with its size word and room for
 // the alignment.
-inline size_t heapBlock(size_t n) {
+constexpr size_t heapBlock(size_t n) {
     constexpr size_t step = alignof(std::max_align_t);
     constexpr size_t smallest = (4 * sizeof(size_t) + step - 1) & ~(step - 1);
     constexpr size_t mappedFrom = size_t(128) << 10;
