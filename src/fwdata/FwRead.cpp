@@ -52,32 +52,47 @@ u32 readU32(const u8* bytes, u32 offset) {
 
 namespace {
 
+// A buffer of length bytes held as Word[] (the array its caller releases); a word buffer is zeroed, so that
+// its last word holds no stray bytes past the block.
+template <class Word> u8* newBlock(u32 length) {
+    if constexpr (sizeof(Word) == 1) {
+        return new u8[length];
+    } else {
+        return reinterpret_cast<u8*>(new Word[(length + sizeof(Word) - 1) / sizeof(Word)]());
+    }
+}
+
+template <class Word> void deleteBlock(u8* block) {
+    delete[] reinterpret_cast<Word*>(block);
+}
+
 // One pass of a two-step read; *changed when the second read's counts are not those of the first.
+template <class Word>
 int readBothSteps(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                  SameCountsFn sameCounts, u8** out, u32* outLength, u32 sameFrom, u32 sameTo,
+                  SameCountsFn sameCounts, Word** out, u32* outLength, u32 sameFrom, u32 sameTo,
                   bool* changed) {
-    u8* first = new u8[firstLength];
+    u8* first = newBlock<Word>(firstLength);
     if (first == nullptr) {
         return -1;
     }
     int status = dcmdRead(controller, opcode, mbox0, first, firstLength);
     if (status != 0) {
-        delete[] first;
+        deleteBlock<Word>(first);
         return status;
     }
     u32 length = fullLength(first, firstLength);
     if (length == kRefuseBlock) {
-        delete[] first;
+        deleteBlock<Word>(first);
         return -1;
     }
     if (length == 0) {
-        *out = first;
+        *out = reinterpret_cast<Word*>(first);
         *outLength = firstLength;
         return 0;
     }
-    u8* full = new u8[length];
+    u8* full = newBlock<Word>(length);
     if (full == nullptr) {
-        delete[] first;
+        deleteBlock<Word>(first);
         return -1;
     }
     status = dcmdRead(controller, opcode, mbox0, full, length);
@@ -95,18 +110,19 @@ int readBothSteps(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength
             status = -1;
         }
     }
-    delete[] first;
+    deleteBlock<Word>(first);
     if (status != 0) {
-        delete[] full;
+        deleteBlock<Word>(full);
         return status;
     }
-    *out = full;
+    *out = reinterpret_cast<Word*>(full);
     *outLength = length;
     return 0;
 }
 
+template <class Word>
 int readInPasses(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
-                 SameCountsFn sameCounts, u8** out, u32* outLength, u32 sameFrom, u32 sameTo) {
+                 SameCountsFn sameCounts, Word** out, u32* outLength, u32 sameFrom, u32 sameTo) {
     int status = -1;
     for (u32 pass = 0; pass < kTwoStepReadTries; ++pass) {
         bool changed = false;
@@ -129,5 +145,10 @@ int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, 
 
 int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
                 SameCountsFn sameCounts, u8** out, u32* outLength) {
+    return readInPasses(controller, opcode, mbox0, firstLength, fullLength, sameCounts, out, outLength, 0, 0);
+}
+
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                SameCountsFn sameCounts, u32** out, u32* outLength) {
     return readInPasses(controller, opcode, mbox0, firstLength, fullLength, sameCounts, out, outLength, 0, 0);
 }

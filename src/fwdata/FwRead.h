@@ -40,6 +40,10 @@ typedef bool (*SameCountsFn)(const u8* first, const u8* second);
 // twoStepRead whose passes compare the counts by sameCounts instead of by the length and the head's bytes.
 int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
                 SameCountsFn sameCounts, u8** out, u32* outLength);
+// The same read into a new buffer of u32 words (released with delete[] as u32[]), for a block its callers
+// take as words; the reads and *outLength keep their lengths in bytes.
+int twoStepRead(Controller* controller, u32 opcode, u32 mbox0, u32 firstLength, FullLengthFn fullLength,
+                SameCountsFn sameCounts, u32** out, u32* outLength);
 
 // Little-endian u32 at an offset of a byte block.
 u32 readU32(const u8* bytes, u32 offset);

@@ -1,6 +1,4 @@
 // The virtual drives associated with this one (kOpLdAssocListRead), as a target-id list.
-#include <cstring>
-
 #include "wire/FwOpcodes.h"
 #include "fwdata/FwRead.h"
 #include "fwdata/vds/VdDataZed.h"
@@ -30,21 +28,13 @@ bool sameIdCount(const u8* first, const u8* second) {
 } // namespace
 
 int VdDataZed::getPdRefList(u32** out) {
-    u8* bytes = nullptr;
+    u32* list = nullptr;
     u32 length = 0;
     const int status = twoStepRead(controller, kOpLdAssocListRead, targetId(), kTargetIdListHeaderSize,
-                                   &pdRefListLength, &sameIdCount, &bytes, &length);
+                                   &pdRefListLength, &sameIdCount, &list, &length);
     if (status != 0) {
         return status;
     }
-    // The list as the words its callers take.
-    u32* list = new u32[length / 4];
-    if (list == nullptr) {
-        delete[] bytes;
-        return -1;
-    }
-    std::memcpy(list, bytes, length);
-    delete[] bytes;
     const u32 entries = length / kEntrySize;
     if (list[1] > entries) {
         list[1] = entries;
