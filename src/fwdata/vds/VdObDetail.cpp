@@ -1,8 +1,7 @@
-// The object-syntax detail of one virtual drive (show all) and its short properties object.
+// The object-syntax detail of one virtual drive (show all).
 #include <cstdio>
 #include <cstring>
 
-#include "core/SizeText.h"
 #include "core/json/Elements.h"
 #include "ctrl/Controller.h"
 #include "ctrl/ControllerId.h"
@@ -181,51 +180,4 @@ int VdDataZed::addDetailedInfo(json::Object& out) {
     snprintf(name, sizeof name, "VD%d Properties", target);
     out[name] = props;
     return 0;
-}
-
-int VdDataZed::addProperties(json::Object& out) {
-    int status = readInfo();
-    if (status != 0 || ldInfo == nullptr) {
-        return status != 0 ? status : -1;
-    }
-    const LdInfoBlock record = *ldInfo;
-    const LdPropsBlock& p = record.properties;
-    const LdParamsPart& prm = record.parameters;
-    if (isSsdCacheVd()) {
-        out["Virtual Drive Type"] = "Velotier";
-        out["Name"] = vdNameText(p);
-        out["Size"] = sizeText(record.size / 2);
-        u32* refs = nullptr;
-        if ((status = getPdRefList(&refs)) != 0) {
-            return status;
-        }
-        const u32 count = targetListCount(refs);
-        if (count == 0) {
-            out["Target Id of the Associated LDs :"] = "None";
-        } else {
-            json::Array ids;
-            for (u32 i = 0; i < count; ++i) {
-                ids.Insert(json::Integer(targetListId(refs, i)));
-            }
-            out["Target Id of the Associated LDs :"] = ids;
-        }
-        delete[] refs;
-        return 0;
-    }
-    out["VD"] = json::Integer(targetId());
-    out["Name"] = vdNameText(p);
-    out["State"] = vdStateText(prm.state);
-    u8 level = 0;
-    status = getRaidLevel(&level);
-    char text[32] = {};
-    snprintf(text, sizeof text, "%d,%d,%d ", level, prm.secondaryRaidLevel, prm.raidLevelQualifier);
-    out["RAID Level(PRL,SRL,RLQ)"] = text;
-    u64 sectors = record.size;
-    if (!((record.recoveryFlags & 0x01) != 0)) {
-        u64 redundancy = 0;
-        getSizes(&sectors, &redundancy);
-    }
-    out["Size"] = sizeText(sectors / 2);
-    out["Strip"] = vdStripText(prm.stripeSize, 512);
-    return status;
 }

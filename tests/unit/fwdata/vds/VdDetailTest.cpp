@@ -1,4 +1,4 @@
-// The object-syntax detail of a virtual drive and its short properties object against a simulated controller.
+// The object-syntax detail of a virtual drive against a simulated controller.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,18 +93,6 @@ TEST_F(VdDetail, SecondDriveIdleWithCreationTime) {
     EXPECT_EQ(probe::member(*props, "Active Operations"), "None");
     EXPECT_EQ(probe::member(*props, "Creation Date"), "02-01-2000");
     EXPECT_NE(probe::member(*props, "Creation Time"), "N/A");
-}
-
-TEST_F(VdDetail, PropertiesOfAPlainDrive) {
-    VirtualDisk* first = vd(0);
-    ASSERT_NE(first, nullptr);
-    json::Object out;
-    ASSERT_EQ(first->addProperties(out), 0);
-    EXPECT_EQ(memberNames(out), "VD|Name|State|RAID Level(PRL,SRL,RLQ)|Size|Strip");
-    EXPECT_EQ(probe::member(out, "Name"), "Parity");
-    EXPECT_EQ(probe::member(out, "State"), "Optimal");
-    EXPECT_EQ(probe::member(out, "RAID Level(PRL,SRL,RLQ)").back(), ' ');
-    EXPECT_EQ(probe::member(out, "Strip"), "128 KB");
 }
 
 TEST_F(VdDetail, FailedProgressReadEndsTheDetailWithoutProperties) {
