@@ -426,7 +426,7 @@ void State::discard() {
 const char* State::markOf(WriteBack w) {
     switch (w) {
     case WriteBack::Ok:
-        return nullptr;
+        return "";
     case WriteBack::TooLarge:
         return "write-too-large";
     case WriteBack::TooDeep:

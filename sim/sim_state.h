@@ -209,7 +209,7 @@ public:
     // reader refuses (longer than kMaxStateBytes, nested deeper than kMaxStateDepth, or its document
     // taking more than kMaxStateCost).
     enum class WriteBack { Ok, Failed, TooLarge, TooDeep, TooCostly };
-    // Its mark in the trace, or null for Ok.
+    // Its mark in the trace; empty for Ok, which is never marked.
     static const char* markOf(WriteBack w);
     // Writes the document back when it changed (Ok when it had not). After a failed write the next
     // packet reads the file again; a changed machine that was never written (its file missing) is

@@ -1,6 +1,7 @@
 // The write-back's bounds: a text past a limit is not made past it, a change whose text would pass the
 // state's size limit is refused with the file as it was, what the writer keeps between writes stays
-// within its budget, and the writer's pieces of escaped text give nlohmann's text.
+// within its budget, the writer's pieces of escaped text give nlohmann's text, and a machine kept in
+// memory for want of a writable place marks the write-backs that fail.
 #include "support/SimHarness.h"
 
 #include "sim_state.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -346,56 +348,119 @@ std::string emptyObjectsText(size_t n) {
 // The write-back of the run's own state: a change whose document the reader would refuse (nested too
 // deep, or taking more than kMaxStateCost of the heap, which only a read of a text this large tells) is
 // refused before the file is touched, and the next look reads the file again; a change that keeps the
-// document within both is written, and the file reads.
+// document within both is written, and the file reads. A controller's member past those the writer
+// keeps an entry for is checked at its own depth too.
 TEST(SimStateWriteRefusal, DocumentTheReaderWouldRefuseIsNotWritten) {
+    enum Machine {
+        Small,
+        Large,   // its text too large for the bound to be sure of
+        Crowded, // the change in a controller of more structured members than have entries
+    };
     struct Row {
         const char* what;
-        bool large; // on a machine whose text is too large for the bound to be sure of
+        Machine machine;
         Json member;
         sim::State::WriteBack written;
         const char* mark;
     };
     const Row rows[] = {
-        {"nested too deep", false, nested(sim::kMaxStateDepth), sim::State::WriteBack::TooDeep,
+        {"nested too deep", Small, nested(sim::kMaxStateDepth), sim::State::WriteBack::TooDeep,
          "write-too-deep"},
-        {"nested as deep as read", false, nested(sim::kMaxStateDepth - 1), sim::State::WriteBack::Ok,
-         nullptr},
-        {"taking too much of the heap", true, emptyObjects(500000), sim::State::WriteBack::TooCostly,
+        {"nested as deep as read", Small, nested(sim::kMaxStateDepth - 1), sim::State::WriteBack::Ok, ""},
+        {"taking too much of the heap", Large, emptyObjects(500000), sim::State::WriteBack::TooCostly,
          "write-unreadable-memory"},
-        {"within the heap", true, emptyObjects(1000), sim::State::WriteBack::Ok, nullptr},
+        {"within the heap", Large, emptyObjects(1000), sim::State::WriteBack::Ok, ""},
+        {"in the controller, nested too deep", Crowded, nested(sim::kMaxStateDepth - 2),
+         sim::State::WriteBack::TooDeep, "write-too-deep"},
+        {"in the controller, nested as deep as read", Crowded, nested(sim::kMaxStateDepth - 3),
+         sim::State::WriteBack::Ok, ""},
     };
-    // A small machine, and one of 2,000,000 empty objects (some 57 MiB of the heap, 6 MB of text).
+    // A small machine; one of 2,000,000 empty objects (some 57 MiB of the heap, 6 MB of text); one whose
+    // controller has an object member for each of the writer's entries (kMostWrittenMembers), ahead of
+    // the member the change adds.
     const std::string small = machineWith({0}).dump();
     const std::string large =
         small.substr(0, small.size() - 1) + ",\"junk\":" + emptyObjectsText(2000000) + "}\n";
+    Json crowded = machineWith({0});
+    for (int i = 0; i < 64; ++i) {
+        crowded["controllers"][0]["m" + std::to_string(i)] = Json::object();
+    }
+    const std::string texts[] = {small, large, crowded.dump()};
+    // Where the change adds its member.
+    const auto holder = [](Machine m, Json& doc) -> Json& {
+        return m == Crowded ? doc["controllers"][0] : doc;
+    };
     sim::State& state = sim::State::get();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         SimFiles files;
-        const std::string text = r.large ? large : small;
+        const std::string& text = texts[r.machine];
         files.writeText(text);
         sim::lookAtEnvironment();
         ASSERT_TRUE(state.sync());
-        state.doc()["added"] = r.member;
+        // Looked up, so that the write-back writes the controller anew.
+        ASSERT_NE(state.controller(0), nullptr);
+        holder(r.machine, state.doc())["added"] = r.member;
         state.markDirty();
         EXPECT_EQ(state.flush(), r.written);
-        const char* mark = sim::State::markOf(r.written);
-        EXPECT_EQ(mark ? std::string(mark) : "", r.mark ? std::string(r.mark) : "");
+        EXPECT_STREQ(sim::State::markOf(r.written), r.mark);
         if (r.written == sim::State::WriteBack::Ok) {
             Json read;
             ASSERT_TRUE(sim::readStateText(files.state(), sim::kMaxStateDepth, &read)) << "the file reads";
-            EXPECT_EQ(read["added"], r.member);
+            EXPECT_EQ(holder(r.machine, read)["added"], r.member);
             sim::dropDocument(&read);
         } else {
             EXPECT_TRUE(files.state() == text) << "the file as it was";
             EXPECT_EQ(temporaryFilesIn(files.dir.path()), 0u);
         }
-        if (!r.large) {
+        if (r.machine != Large) {
             ASSERT_TRUE(state.sync());
-            EXPECT_EQ(state.doc().contains("added"), r.written == sim::State::WriteBack::Ok)
+            EXPECT_EQ(holder(r.machine, state.doc()).contains("added"),
+                      r.written == sim::State::WriteBack::Ok)
                 << "the next look reads the file";
         }
+        state.endPacket();
     }
+}
+
+// A missing state whose place cannot be written (under a file): the default machine made for it is
+// kept in memory for the run, its first write-back failing unmarked. A later failed write-back of that
+// machine is marked: fault counts alone stay in memory, a change is dropped with the machine, and the
+// next look makes the default machine anew.
+TEST(SimStateWriteBackInMemory, FailedWritesOfAMachineKeptInMemory) {
+    SimFiles files;
+    std::ofstream(files.dir.file("plain")) << "x";
+    setenv("ARDSIM_STATE", files.dir.file("plain/state.json").c_str(), 1);
+    sim::lookAtEnvironment();
+    sim::State& state = sim::State::get();
+    state.endPacket(); // nothing left of an earlier test's packet
+    ASSERT_TRUE(state.sync());
+    EXPECT_EQ(state.flush(), sim::State::WriteBack::Ok) << "the machine just made";
+    state.endPacket();
+    const Json made = state.doc();
+
+    const Json faults = Json::parse(R"([{"type": 0, "command": 3, "nth": 2, "status": 45}])");
+    state.doc()["faults"] = faults;
+    state.markCountersDirty();
+    const sim::State::WriteBack counted = state.flush();
+    EXPECT_EQ(counted, sim::State::WriteBack::Failed) << "fault counts";
+    EXPECT_STREQ(sim::State::markOf(counted), "write-failed");
+    state.endPacket();
+    ASSERT_TRUE(state.sync());
+    EXPECT_EQ(state.doc()["faults"], faults) << "kept in memory";
+
+    state.doc()["added"] = 1;
+    state.markDirty();
+    const sim::State::WriteBack changed = state.flush();
+    EXPECT_EQ(changed, sim::State::WriteBack::Failed) << "a change";
+    EXPECT_STREQ(sim::State::markOf(changed), "write-failed");
+    state.endPacket();
+    ASSERT_TRUE(state.sync());
+    EXPECT_TRUE(state.doc() == made) << "the default machine anew";
+    state.endPacket();
+
+    setenv("ARDSIM_STATE", files.statePath.c_str(), 1);
+    sim::lookAtEnvironment();
 }
 
 } // namespace
