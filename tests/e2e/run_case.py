@@ -116,19 +116,34 @@ def merge_patch(target, patch):
 def time_scale(binary=None):
     """How much longer than the release build on an idle machine a test's run may take: ARCO_TIME_SCALE,
     which ctest sets for the build (its sanitizer build's slowness, and room for a machine shared with
-    other work); run by hand, the number in the file time-scale beside the program; else 1."""
-    for text in (os.environ.get("ARCO_TIME_SCALE"), read_scale(binary or DEFAULT_BINARY)):
-        if text and text.strip().isdigit() and int(text) > 0:
-            return int(text)
-    return 1
+    other work); run by hand, the build's own (build_scale). Without either, an error that names both."""
+    set_scale = os.environ.get("ARCO_TIME_SCALE")
+    if not set_scale:
+        return build_scale(binary, "ARCO_TIME_SCALE is not set, and ")
+    scale = scale_of(set_scale)
+    if not scale:
+        raise RuntimeError(f"ARCO_TIME_SCALE is {set_scale!r}, not a whole number above 0")
+    return scale
 
 
-def read_scale(binary):
+def build_scale(binary=None, why=""):
+    """The time scale of the program's build: the number in the file time-scale beside it; an error
+    that names the file, after why, when it is missing or holds no scale."""
+    path = os.path.join(os.path.dirname(os.path.abspath(binary or DEFAULT_BINARY)), "time-scale")
     try:
-        with open(os.path.join(os.path.dirname(os.path.abspath(binary)), "time-scale")) as f:
-            return f.read()
+        with open(path) as f:
+            scale = scale_of(f.read())
     except OSError:
-        return None
+        scale = None
+    if not scale:
+        raise RuntimeError(f"no time scale: {why}{path} is missing or holds no whole number above 0")
+    return scale
+
+
+def scale_of(text):
+    """The scale a text gives, a whole number above 0 (space around it aside); else None."""
+    text = text.strip()
+    return int(text) if text.isascii() and text.isdigit() and int(text) > 0 else None
 
 
 def time_limit(seconds, binary=None):
@@ -495,6 +510,10 @@ def main():
     header, steps = parse_case(opts.case)
     if not os.path.isfile(opts.binary):
         raise SystemExit(f"{opts.case}: no program at {opts.binary}")
+    try:
+        limit = time_limit(10, opts.binary)
+    except RuntimeError as e:
+        raise SystemExit(f"{opts.case}: {e}")
 
     work = tempfile.mkdtemp(prefix="arco-e2e-")
     state = os.path.join(work, "ardsim-state.json")
@@ -533,7 +552,7 @@ def main():
         try:
             p = subprocess.run([opts.binary] + step.args, input=stdin.encode(), cwd=work, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               timeout=time_limit(10, opts.binary), preexec_fn=limited(step))
+                               timeout=limit, preexec_fn=limited(step))
         except subprocess.TimeoutExpired:
             print(f"line {step.lineno}: $ {shlex.join(step.args)}: timed out")
             failed = True

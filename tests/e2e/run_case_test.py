@@ -221,28 +221,47 @@ class PathsTest(unittest.TestCase):
         self.assertEqual(opts.clock_stub, os.path.join(self.dir, "b", "e2e", "libe2e_clock_stub.so"))
 
     def test_time_limit_takes_the_scale_of_the_programs_build(self):
-        """ctest's ARCO_TIME_SCALE; run by hand, the file time-scale beside the program; else 1."""
+        """ctest's ARCO_TIME_SCALE; run by hand, the file time-scale beside the program; without either,
+        or with one that is no scale, an error that names what is missing."""
         from unittest import mock
         os.mkdir("b")
+        scale_file = os.path.join(self.dir, "b", "time-scale")
         with mock.patch.dict(os.environ):
             os.environ.pop("ARCO_TIME_SCALE", None)
-            self.assertEqual(run_case.time_limit(10, "b/prog"), 10)
+            for text in (None, "0\n", "x\n"):
+                with self.subTest(file=text):
+                    if text is not None:
+                        with open("b/time-scale", "w") as f:
+                            f.write(text)
+                    with self.assertRaises(RuntimeError) as raised:
+                        run_case.time_limit(10, "b/prog")
+                    self.assertIn("ARCO_TIME_SCALE is not set", str(raised.exception))
+                    self.assertIn(scale_file, str(raised.exception))
             with open("b/time-scale", "w") as f:
                 f.write("30\n")
             self.assertEqual(run_case.time_limit(10, "b/prog"), 300)
             os.environ["ARCO_TIME_SCALE"] = "3"
             self.assertEqual(run_case.time_limit(10, "b/prog"), 30)
+            os.environ["ARCO_TIME_SCALE"] = "three"
+            with self.assertRaisesRegex(RuntimeError, "ARCO_TIME_SCALE is 'three'"):
+                run_case.time_limit(10, "b/prog")
 
     def run_runner(self, *args):
         import subprocess
         return subprocess.run([sys.executable, os.path.join(HERE, "run_case.py")] + list(args),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
 
-    def test_run_and_bless_by_relative_paths(self):
+    def program(self, script):
+        """bin/prog, a shell script, with the time-scale file its build would write beside it."""
         os.mkdir("bin")
         with open("bin/prog", "w") as f:
-            f.write('#!/bin/sh\necho "$@"\n')
+            f.write("#!/bin/sh\n" + script)
         os.chmod("bin/prog", 0o755)
+        with open("bin/time-scale", "w") as f:
+            f.write("1\n")
+
+    def test_run_and_bless_by_relative_paths(self):
+        self.program('echo "$@"\n')
         os.mkdir("cases")
         with open("cases/x.case", "w") as f:
             f.write("$ a b\n> a c\n? 0\n")
@@ -259,10 +278,7 @@ class PathsTest(unittest.TestCase):
     def test_stand_ins_preloaded(self):
         """Each header preloads its stand-in, both headers both; the program here only shows what it was
         given (the empty files are no libraries, so the loader skips them with a word on stderr)."""
-        os.mkdir("bin")
-        with open("bin/prog", "w") as f:
-            f.write('#!/bin/sh\necho "[$LD_PRELOAD] [$E2E_CLOCK] [${E2E_SLEEP_LOG##*/}]"\n')
-        os.chmod("bin/prog", 0o755)
+        self.program('echo "[$LD_PRELOAD] [$E2E_CLOCK] [${E2E_SLEEP_LOG##*/}]"\n')
         for name in ("s.so", "c.so"):
             open(name, "w").close()
         s, c = os.path.join(self.dir, "s.so"), os.path.join(self.dir, "c.so")

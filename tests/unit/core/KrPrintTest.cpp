@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -380,20 +381,11 @@ struct WriteTrap {
     pthread_t other;
     std::atomic<long> otherThread{0}; // its thread id, once it runs
     int signal = 0;
+    std::atomic<int> handlerSleeps{0};     // of the other thread's handler, waiting for the write
+    std::chrono::milliseconds patience{0}; // how long the write waits for them: a time limit
 };
 
 WriteTrap writeTrap;
-
-// Whether the signal still waits to be taken by the thread of this process (its handler not entered).
-bool pendingFor(long thread, int signal) {
-    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, 7, "SigPnd:") == 0) {
-            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-        }
-    }
-    return false;
-}
 
 void* waitForSignals(void*) {
     writeTrap.otherThread = syscall(SYS_gettid);
@@ -412,18 +404,31 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
         info.st_ino == writeTrap.inode && writeTrap.armed.exchange(false)) {
         const long half = syscall(SYS_write, fd, bytes, length / 2);
         pthread_kill(writeTrap.other, writeTrap.signal);
-        // However late the other thread gets the processor: its handler, once entered, finds the texts
-        // claimed while this write lasts (well within the 2 s it waits for them).
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::limit(std::chrono::seconds(5));
-        while (pendingFor(writeTrap.otherThread, writeTrap.signal) &&
-               std::chrono::steady_clock::now() < deadline) {
+        // This write lasts until the handler, however late the other thread gets the processor, found
+        // the texts claimed and slept 100 of the 2000 times it waits for them at the most (of 1 ms
+        // each or longer, so the rest has 1.9 s). A handler that writes them again, or ends the run
+        // sooner, ends it here.
+        const auto deadline = std::chrono::steady_clock::now() + writeTrap.patience;
+        while (writeTrap.handlerSleeps < 100 && std::chrono::steady_clock::now() < deadline) {
             usleep(1000);
         }
-        const struct timespec meanwhile = {0, 150 * 1000 * 1000};
-        nanosleep(&meanwhile, nullptr);
         return half;
     }
     return syscall(SYS_write, fd, bytes, length);
+}
+
+// Stands in for the C library's nanosleep in this program, so that the trap counts the sleeps of the
+// handler on the other thread.
+extern "C" int nanosleep(const struct timespec* wait, struct timespec* left) {
+    if (writeTrap.otherThread.load() == syscall(SYS_gettid)) {
+        ++writeTrap.handlerSleeps;
+    }
+    const int error = clock_nanosleep(CLOCK_REALTIME, 0, wait, left);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
 }
 
 // An end signal taken on another thread while this one writes the held texts finds them claimed: it
@@ -432,7 +437,9 @@ TEST_F(KrPrintTest, AnEndSignalOnAnotherThreadDuringTheFlushWritesTheTextsOnce) 
     if (ignored(SIGTERM)) {
         GTEST_SKIP() << "SIGTERM is ignored by whoever started the tests";
     }
-    Ending ending = runChild([] {
+    writeTrap.patience = testsupport::limit(std::chrono::seconds(5));
+    const struct timespec outlive = {testsupport::limitSeconds(5), 0};
+    Ending ending = runChild([&] {
         KrPrint* printer = KrPrint::getInstance();
         printer->setMode(KrPrint::MODE_FILE_COPY);
         printer->print("first\n");
@@ -454,8 +461,7 @@ TEST_F(KrPrintTest, AnEndSignalOnAnotherThreadDuringTheFlushWritesTheTextsOnce) 
         writeTrap.armed = true;
         flushConsoleCopy();
         // The other thread's handler ends the run; a run that outlives it exits 0.
-        const struct timespec wait = {testsupport::limitSeconds(5), 0};
-        nanosleep(&wait, nullptr);
+        nanosleep(&outlive, nullptr);
     });
     EXPECT_EQ(ending.signal, SIGTERM);
     EXPECT_EQ(readFile("QuelSAS.log"), "first\nsecond\n");

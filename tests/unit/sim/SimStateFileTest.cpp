@@ -876,25 +876,38 @@ TEST_F(SimStateFile, WaitingChangesGoBeforeKeptReads) {
     }
     unsetenv("ARDSIM_LOCK_WAIT");
 
+    // The keep lasts kKeepMaxMs from its planting, so the change's wait cannot grow with the time
+    // scale: a try whose change or look the machine's load held up past its wait is made again, on a
+    // state of its own (a run's waits start anew there).
     OtherProcess keeper(OtherProcess::Working);
-    ASSERT_TRUE(plantRecord(keeper.keep(sim::monotonicNs())));
     setenv("ARDSIM_LOCK_WAIT", "300", 1);
-    int status = -1;
-    wire::CtrlListBlock list;
-    std::thread change([&] { status = listControllers(&list); });
     bool recorded = false;
-    for (int i = 0; i < 200 && !recorded; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        for (const sim::LockRecord::Run& w : lockRecord().waits) {
-            recorded = recorded || w.pid == getpid();
+    int status = -1;
+    for (int tries = 0; tries < 5 && !(recorded && status == 0x2D); ++tries) {
+        statePath = dir.file("waiting-" + std::to_string(tries) + ".json");
+        setenv("ARDSIM_STATE", statePath.c_str(), 1);
+        writeState(countingMachine());
+        ASSERT_TRUE(plantRecord(keeper.keep(sim::monotonicNs())));
+        std::atomic<bool> done{false};
+        std::thread change([&] {
+            wire::CtrlListBlock list;
+            status = listControllers(&list);
+            done = true;
+        });
+        recorded = false;
+        while (!done && !recorded) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (const sim::LockRecord::Run& w : lockRecord().waits) {
+                recorded = recorded || w.pid == getpid();
+            }
         }
+        change.join();
+        EXPECT_EQ(lockRecord().waits.size(), 0u) << "and no longer once it gave up";
+        EXPECT_EQ(listsSeen(), status == 0x2D ? 0u : 1u);
     }
-    change.join();
     unsetenv("ARDSIM_LOCK_WAIT");
     EXPECT_TRUE(recorded) << "a change waiting for the kept machine says so";
     EXPECT_EQ(status, 0x2D);
-    EXPECT_EQ(lockRecord().waits.size(), 0u) << "and no longer once it gave up";
-    EXPECT_EQ(listsSeen(), 0u);
 }
 
 // A keeping read that also changes the document - a fault counts it, or it writes the default machine
@@ -1350,8 +1363,9 @@ TEST_F(SimStateFile, ReadWithoutTheLockLeavesTheWriteToItsBlock) {
 // the machine's load held up for a second wait are sent again on a state of their own (a run's waits
 // start anew there); waits of their own would take three each time.
 TEST_F(SimStateFile, RunWaitsForTheLockOnceInAll) {
-    const auto wait = std::chrono::milliseconds(600);
-    setenv("ARDSIM_LOCK_WAIT", "600", 1);
+    // The wait is also the margin for the three packets' own work.
+    const auto wait = limit(std::chrono::milliseconds(200));
+    setenv("ARDSIM_LOCK_WAIT", std::to_string(wait.count()).c_str(), 1);
     bool once = false;
     for (int tries = 0; tries < 3 && !once; ++tries) {
         statePath = dir.file("waits-" + std::to_string(tries) + ".json");

@@ -6,26 +6,37 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "support/TestSupport.h"
 
 namespace testsupport {
 
+// A scale as the text gives it: a whole number above 0, alone or ending a line; 0 for any other text.
+inline long scaleOf(const std::string& text) {
+    char* end = nullptr;
+    const long scale = std::strtol(text.c_str(), &end, 10);
+    return scale > 0 && (*end == '\0' || (*end == '\n' && end[1] == '\0')) ? scale : 0;
+}
+
 // ARCO_TIME_SCALE of the environment (ctest sets it); run by hand, the build's own, from the file
-// time-scale beside the program; 1 without either.
+// time-scale beside the program. Without either, an error that names both.
 inline long timeScale() {
-    const auto parse = [](const std::string& text) {
-        char* end = nullptr;
-        const long scale = std::strtol(text.c_str(), &end, 10);
-        return scale > 0 && (*end == '\0' || *end == '\n') ? scale : 0;
-    };
     const char* set = std::getenv("ARCO_TIME_SCALE");
-    long scale = set ? parse(set) : 0;
-    if (scale == 0) {
-        scale = parse(readFile(buildDir() + "/time-scale"));
+    if (set && *set) {
+        if (const long scale = scaleOf(set)) {
+            return scale;
+        }
+        throw std::runtime_error("ARCO_TIME_SCALE is \"" + std::string(set) +
+                                 "\", not a whole number above 0");
     }
-    return scale > 0 ? scale : 1;
+    const std::string file = buildDir() + "/time-scale";
+    if (const long scale = scaleOf(readFile(file))) {
+        return scale;
+    }
+    throw std::runtime_error("no time scale: ARCO_TIME_SCALE is not set, and " + file +
+                             " is missing or holds no whole number above 0");
 }
 
 inline int limitSeconds(int seconds) {
