@@ -135,7 +135,8 @@ void moveMembers(Json::object_t* obj, size_t room) {
 //   text, name or number adds three times its bytes and 52 at the most, with its copies: a, d). Blocks
 //   from 128 KiB on are mapped in pages, at most a 31st more.
 // - Per growing object: its 16 slots of room, in its own list and in the room of a value that takes
-//   its count (c), and what the state keeps for a controller (kCostPerController).
+//   its count (c), and what the state keeps for a controller (kCostPerController). Each array the
+//   top object holds under those names counts, a name given twice too; the writer repeats none.
 // - Fixed: an open list of one element holds 4 slots, one more than the 3 its element is given, and an
 //   open empty value's first room its rounding, in each of the kMaxStateDepth values open at once; and
 //   the rounding of the few blocks that are no element's (the old list while one moves, the reader's
