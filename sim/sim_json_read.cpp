@@ -141,7 +141,8 @@ void moveMembers(Json::object_t* obj, size_t room) {
 //   open empty value's first room its rounding, in each of the kMaxStateDepth values open at once; and
 //   the rounding of the few blocks that are no element's (the old list while one moves, the reader's
 //   own lists and copies, the top object's node).
-constexpr uint64_t kNode = heapBlock(sizeof(Json::object_t));
+// The larger node of an object and an array (16 bytes of g++'s; clang lays the object's out larger).
+constexpr uint64_t kNode = std::max(heapBlock(sizeof(Json::object_t)), heapBlock(sizeof(Json::array_t)));
 constexpr uint64_t kRounding = 16;
 constexpr uint64_t mapped(uint64_t bytes) {
     return (bytes * 32 + 30) / 31;
@@ -149,7 +150,6 @@ constexpr uint64_t mapped(uint64_t bytes) {
 constexpr uint64_t kCostliestMember =
     mapped(3 * sizeof(Member) + sizeof(Member) + 24 + 10) + kNode + kRounding;
 constexpr uint64_t kCostliestElement = mapped(3 * sizeof(Json) + sizeof(Json)) + kNode + kRounding;
-static_assert(kNode == 16 && heapBlock(sizeof(Json::array_t)) == kNode, "the nodes counted");
 static_assert(kCostliestMember <= 5 * kReadCostPerByte && kCostliestElement <= 2 * kReadCostPerByte,
               "the costliest elements within the bound a byte");
 static_assert(mapped(2 * kRoomToGrow * sizeof(Member)) + kCostPerController + 2 * kRounding <= kReadCostPerGrowing,
