@@ -14,7 +14,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string_view>
 #include <tuple>
@@ -46,7 +45,6 @@ enum Place : unsigned {
 // What the state keeps beside the document for each element of its controller list (spans, places,
 // revisions, ids), with room for the vectors' growth.
 constexpr size_t kCostPerController = 128;
-
 
 void appendUtf8(std::string* out, uint32_t cp) {
     if (cp < 0x80) {

@@ -18,7 +18,6 @@ using jsontext::kPlain;
 using jsontext::Member;
 using jsontext::textBlock;
 
-
 // Thrown by a TextOut that would pass its limit: the writer stops there.
 struct TextFull {};
 // Thrown where a value would be nested deeper than the reader takes: the writer stops there.
